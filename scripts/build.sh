@@ -1,0 +1,26 @@
+#!/usr/bin/env bash
+# Configures and builds one variant: build.sh [normal|asan|tsan] ; prints the build folder.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+variant=${1:-normal}
+jobs=$(nproc)
+case "$variant" in
+  normal) dir=$root/build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  asan) dir=$root/build-asan
+        flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+               -DQUORVEX_SANITIZE=ON -DQUORVEX_FUZZ=ON -DQUORVEX_BENCH=OFF) ;;
+  tsan) dir=$root/build-tsan
+        flags=(-DCMAKE_BUILD_TYPE=Debug -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
+               -DQUORVEX_TSAN=ON -DQUORVEX_BENCH=OFF) ;;
+  *) echo "unknown variant $variant" >&2; exit 2 ;;
+esac
+cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >&2
+if [ "$variant" = tsan ]; then
+  # Only the thread tests run under ThreadSanitizer; build just them, if any exist yet.
+  if cmake --build "$dir" --target help | grep -q '^thread_tests:'; then
+    cmake --build "$dir" -j "$jobs" --target thread_tests >&2
+  fi
+else
+  cmake --build "$dir" -j "$jobs" >&2
+fi
+echo "$dir"

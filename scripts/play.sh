@@ -1,0 +1,15 @@
+#!/usr/bin/env bash
+# README command 1: installs what is missing, builds the player and the bundled default game,
+# and plays it. Any arguments are passed on (a stage file to play directly).
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+dir=$("$root/scripts/build.sh" normal)
+game=$dir/game
+if [ ! -d "$game" ]; then
+  # No default game built yet: start in an empty folder and go as far as the start-up goes.
+  game=$dir/empty-game
+  mkdir -p "$game"
+fi
+cd "$game"
+exec "$dir/quorvex" "$@"

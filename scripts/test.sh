@@ -1,0 +1,54 @@
+#!/usr/bin/env bash
+# README command 2: installs what is missing, builds, and runs every test — a normal build,
+# one under AddressSanitizer + UndefinedBehaviorSanitizer (with the fuzz targets over their
+# seed corpus), and the thread tests under ThreadSanitizer.
+set -euo pipefail
+root=$(cd "$(dirname "$0")/.." && pwd)
+"$root/scripts/install-deps.sh"
+
+export SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy
+export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
+jobs=$(nproc)
+passed=0
+failed=0
+
+run_ctest() {
+  local dir=$1; shift
+  local log
+  log=$(mktemp)
+  set +e
+  (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
+  local rc=${PIPESTATUS[0]}
+  set -e
+  local line
+  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
+  if [ -n "$line" ]; then
+    local f t
+    f=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests failed out of ([0-9]+).*/\1/')
+    t=$(echo "$line" | sed -E 's/.*failed out of ([0-9]+).*/\1/')
+    passed=$((passed + t - f))
+    failed=$((failed + f))
+  fi
+  rm -f "$log"
+  return "$rc"
+}
+
+status=0
+echo "== normal build =="
+dir=$("$root/scripts/build.sh" normal)
+run_ctest "$dir" || status=1
+
+echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
+dir=$("$root/scripts/build.sh" asan)
+run_ctest "$dir" || status=1
+
+echo "== ThreadSanitizer build (thread tests) =="
+dir=$("$root/scripts/build.sh" tsan)
+if [ -x "$dir/tests/thread_tests" ]; then
+  run_ctest "$dir" || status=1
+fi
+
+echo "all: $passed passed, $failed failed"
+exit $status
