@@ -1,0 +1,18 @@
+#pragma once
+// The report log "Report_Game.txt" (recreated at each start, every line opened-appended-closed
+// so it survives a crash) and the switchable game log "EC_Game.txt" (off in this player).
+// Texts are CP932 bytes; the report file is written in UTF-8 for Linux editors.
+#include <string>
+
+bool OpenReport(const std::string& path);
+bool WriteReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool WriteReportAndLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool WriteReportAndBox(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+void SetGameLog(bool on, const std::string& path);
+void WriteGameLog(const std::string& text);
+void WriteGameLogLine(const std::string& text);
+void WriteGameLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Game-log line, then the close request, whether or not the game log is on.
+void FatalErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
+bool IsGameLogOn();

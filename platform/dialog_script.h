@@ -1,0 +1,28 @@
+#pragma once
+// Scripted answers for every message box and dialog, for tests: the file named by
+// QUORVEX_DIALOG_SCRIPT holds one answer a line; each question shown is appended with its
+// answer to "<file>.transcript". An exhausted script answers with an empty line.
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class DialogScript {
+public:
+    // The script named by the environment, or null when none is set. Read once.
+    static DialogScript* Active();
+
+    explicit DialogScript(const std::string& path);
+
+    // Records the question (kind, text, choices) and returns the next answer line.
+    std::string Answer(const std::string& kind, const std::string& text, const std::string& choices);
+
+private:
+    std::mutex mutex_;
+    std::string transcriptPath_;
+    std::vector<std::string> answers_;
+    size_t next_ = 0;
+};
+
+}  // namespace platform

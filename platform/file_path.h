@@ -1,0 +1,27 @@
+#pragma once
+// Paths from the game data are Windows paths in CP932: backslashes, any letter case. These
+// turn them into real paths on this machine, so a game folder copied from Windows plays as is.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace platform {
+
+// True for a CP932 lead byte (the first byte of a double-byte character).
+constexpr bool IsCp932LeadByte(unsigned char c) {
+    return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
+}
+
+// Splits a CP932 path at '\' and '/' that are not the second byte of a double-byte character.
+std::vector<std::string> SplitCp932Path(std::string_view cp932Path);
+
+// The real UTF-8 path for a CP932 Windows path: each component is matched against the folder
+// on disk, exactly first, then case-insensitively, then as raw CP932 bytes on disk. Components
+// that do not exist yet are kept as converted (so the result can be created).
+std::string ResolvePath(std::string_view cp932Path);
+
+// True when the resolved path names an existing regular file / folder.
+bool FileExists(std::string_view cp932Path);
+bool DirectoryExists(std::string_view cp932Path);
+
+}  // namespace platform

@@ -1,0 +1,90 @@
+#include "platform/message_box.h"
+
+#include <SDL.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <mutex>
+
+#include "platform/dialog_script.h"
+
+namespace platform {
+namespace {
+
+const char* ButtonsName(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::Ok: return "OK";
+        case BoxButtons::OkCancel: return "OK/Cancel";
+        case BoxButtons::YesNo: return "Yes/No";
+    }
+    return "OK";
+}
+
+BoxAnswer DefaultAnswer(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::Ok: return BoxAnswer::Ok;
+        case BoxButtons::OkCancel: return BoxAnswer::Cancel;
+        case BoxButtons::YesNo: return BoxAnswer::No;
+    }
+    return BoxAnswer::Ok;
+}
+
+BoxAnswer ParseAnswer(const std::string& word, BoxButtons buttons) {
+    if (word == "yes" || word == "Yes") return BoxAnswer::Yes;
+    if (word == "no" || word == "No") return BoxAnswer::No;
+    if (word == "cancel" || word == "Cancel") return BoxAnswer::Cancel;
+    if (word == "ok" || word == "OK" || word == "Ok") return BoxAnswer::Ok;
+    return DefaultAnswer(buttons);
+}
+
+bool HaveDisplay() {
+    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
+    if (driver && std::string(driver) == "dummy") return false;
+    return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
+}
+
+}  // namespace
+
+BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
+                         BoxButtons buttons) {
+    if (DialogScript* script = DialogScript::Active()) {
+        std::string answer = script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
+        return ParseAnswer(answer, buttons);
+    }
+    if (!HaveDisplay()) {
+        static std::mutex stderrMutex;
+        std::lock_guard lock(stderrMutex);
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return DefaultAnswer(buttons);
+    }
+    SDL_MessageBoxButtonData data[2]{};
+    int count = 0;
+    switch (buttons) {
+        case BoxButtons::Ok:
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                             static_cast<int>(BoxAnswer::Ok), "OK"};
+            break;
+        case BoxButtons::OkCancel:
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Ok), "OK"};
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::Cancel), "Cancel"};
+            break;
+        case BoxButtons::YesNo:
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Yes), "Yes"};
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::No), "No"};
+            break;
+    }
+    SDL_MessageBoxData box{};
+    box.flags = SDL_MESSAGEBOX_INFORMATION;
+    box.title = caption.c_str();
+    box.message = text.c_str();
+    box.numbuttons = count;
+    box.buttons = data;
+    int pressed = static_cast<int>(DefaultAnswer(buttons));
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
+        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+        return DefaultAnswer(buttons);
+    }
+    return static_cast<BoxAnswer>(pressed);
+}
+
+}  // namespace platform
