@@ -8,7 +8,7 @@ packages=(
   libsdl2-dev libfreetype-dev fonts-ipafont-gothic
   libfluidsynth-dev fluid-soundfont-gm
   libvorbis-dev libogg-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev
   xvfb x11-apps imagemagick
 )
