@@ -4,6 +4,8 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-normal}
 jobs=$(nproc)
+# Let ccache share objects between checkouts in different folders (CI builds a fresh clone).
+export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 case "$variant" in
   normal) dir=$root/build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan) dir=$root/build-asan
