@@ -1,0 +1,65 @@
+#pragma once
+// The animation frame sequencer of sprites: a set of patterns (one per action), each a list
+// of frames shown for a number of ticks and closed by an end record that holds the last
+// frame, loops, or continues with another pattern. It only yields frame values (cell
+// numbers for its owner); it draws nothing.
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+// One record of a source row: the lock is an 8-bit flag in the low byte of its field.
+struct AnimeFrameRecord {
+    int32_t value;
+    int32_t duration;
+    int32_t lock;
+};
+
+class cAnimePlayer {
+public:
+    // End codes in the value of a pattern's last record.
+    static constexpr int32_t kEndHold = -1;
+    static constexpr int32_t kEndLoop = -2;
+    static constexpr int32_t kEndContinue = -3;  // the next pattern's number is in the duration
+
+    struct Frame {
+        int32_t value;
+        int32_t duration;
+        int32_t lock;
+    };
+
+    // Replaces all patterns from a null-terminated array of rows, each row ended by a record
+    // with a negative value. A null table leaves the player unchanged. The current pattern,
+    // frame and tick counter stay as they were.
+    void SetPatternTable(const AnimeFrameRecord* const* table);
+    // The same from rows of known length: a row without a negative record ends in a hold.
+    void SetPatternTable(std::span<const std::span<const AnimeFrameRecord>> rows);
+
+    // Makes a pattern current from its first frame; refused (0) while the current frame is
+    // locked unless forced.
+    int SetPattern(int pattern, int forced);
+    // As SetPattern, but a pattern that is already current runs on undisturbed (1).
+    int ChangePattern(int pattern, int forced);
+    // Advances one tick; the value of the frame now current (0 without patterns).
+    int32_t Update();
+    int32_t GetFrameValue() const;
+    void Clear();
+
+    size_t PatternCount() const { return m_patterns.size(); }
+    int CurrentPattern() const { return m_nPattern; }
+    int CurrentFrame() const { return m_nFrame; }
+    int TickCount() const { return m_nTick; }
+
+private:
+    using Pattern = std::vector<Frame>;
+    void AddPattern(std::span<const AnimeFrameRecord> row, bool terminated);
+    // Guarded access: an index out of range is reported, asks the program to close and
+    // yields the first element (or a zero frame when there is none).
+    const Pattern* PatternAt(int index) const;
+    const Frame& FrameAt(int pattern, int frame) const;
+
+    std::vector<Pattern> m_patterns;
+    int m_nPattern = 0;
+    int m_nFrame = 0;
+    int m_nTick = 0;
+};
