@@ -1,9 +1,10 @@
 #include "app/message_box.h"
 
+#include <atomic>
 #include <cstdarg>
-#include <cstdio>
 
 #include "app/close_request.h"
+#include "app/format_string.h"
 #include "app/report_log.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
@@ -11,21 +12,14 @@
 namespace {
 
 // Set by the drawing layer while it holds the full screen; boxes then go through it.
-MesBoxHook g_fullScreenBox = nullptr;
-
-std::string FormatLine(const char* format, va_list args) {
-    char buffer[1024];
-    std::vsnprintf(buffer, sizeof buffer, format, args);
-    return buffer;
-}
+std::atomic<MesBoxHook> g_fullScreenBox{nullptr};
 
 }  // namespace
 
-void SetFullScreenMesBoxHook(MesBoxHook hook) { g_fullScreenBox = hook; }
+void SetFullScreenMesBoxHook(MesBoxHook hook) { g_fullScreenBox.store(hook); }
 
 int MesBox(const std::string& text, const std::string& caption, int type) {
-    if (g_fullScreenBox) {
-        MesBoxHook hook = g_fullScreenBox;
+    if (MesBoxHook hook = g_fullScreenBox.load()) {
         if (int shown = hook(text, caption, type); shown >= 0) return shown;
     }
     platform::BoxButtons buttons = platform::BoxButtons::Ok;
@@ -46,7 +40,7 @@ void ErrorBox(const std::string& text) { MesBox(text, SJ("エラー"), MB_OK); }
 void ErrorBoxF(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = FormatLine(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     ErrorBox(line);
 }
@@ -55,7 +49,7 @@ int DebugBoxF(const char* format, ...) {
     if (!IsGameLogOn()) return 0;
     va_list args;
     va_start(args, format);
-    std::string line = FormatLine(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     return MesBox(line, SJ("エラー"), MB_OK);
 }

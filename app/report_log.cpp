@@ -5,47 +5,39 @@
 #include <mutex>
 
 #include "app/close_request.h"
+#include "app/format_string.h"
 #include "app/message_box.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
-// Lines from several threads must never interleave; one lock covers both logs.
-std::mutex g_logMutex;
-std::string g_reportPath;
-bool g_gameLogOn = false;
-bool g_gameLogWritten = false;
-std::string g_gameLogPath = "EC_Game.txt";
+// Lines from several threads must never interleave: one lock covers each open-write-close of
+// both logs. The state is never destroyed, so threads stopped during static destruction can
+// still log.
+struct LogState {
+    std::mutex mutex;
+    std::string reportPath;
+    bool gameLogOn = false;
+    bool gameLogWritten = false;
+    std::string gameLogPath = "EC_Game.txt";
+};
 
-constexpr size_t kLineBufferSize = 1024;
-
-std::string FormatV(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    if (needed <= 0) return std::string();
-    std::string text(static_cast<size_t>(needed) + 1, '\0');
-    std::vsnprintf(text.data(), text.size(), format, args);
-    text.resize(static_cast<size_t>(needed));
-    return text;
+LogState& Logs() {
+    static LogState* state = new LogState;
+    return *state;
 }
 
-// The fixed line buffer of the log's boxed forms: at most 1,023 characters survive.
-std::string FormatLineV(const char* format, va_list args) {
-    std::string text = FormatV(format, args);
-    if (text.size() > kLineBufferSize - 1) text.resize(kLineBufferSize - 1);
-    return text;
-}
-
+// One line: opened for update (the file must exist: it was created at start), written at its
+// end and closed, so the log survives a crash.
 bool AppendReportLine(const std::string& cp932Line) {
-    std::lock_guard lock(g_logMutex);
-    if (g_reportPath.empty()) return false;
-    FILE* file = std::fopen(g_reportPath.c_str(), "r+");
-    if (!file) return false;
-    std::fseek(file, 0, SEEK_END);
+    LogState& logs = Logs();
     const std::string line = platform::Cp932ToUtf8(cp932Line) + "\n";
-    bool ok = std::fwrite(line.data(), 1, line.size(), file) == line.size();
+    std::lock_guard lock(logs.mutex);
+    if (logs.reportPath.empty()) return false;
+    FILE* file = std::fopen(logs.reportPath.c_str(), "r+");
+    if (!file) return false;
+    bool ok = std::fseek(file, 0, SEEK_END) == 0;
+    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
     ok = (std::fclose(file) == 0) && ok;
     return ok;
 }
@@ -56,15 +48,16 @@ bool OpenReport(const std::string& path) {
     FILE* file = std::fopen(path.c_str(), "w");
     if (!file) return false;
     std::fclose(file);
-    std::lock_guard lock(g_logMutex);
-    g_reportPath = path;
+    LogState& logs = Logs();
+    std::lock_guard lock(logs.mutex);
+    logs.reportPath = path;
     return true;
 }
 
 bool WriteReport(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     return AppendReportLine(line);
 }
@@ -72,7 +65,7 @@ bool WriteReport(const char* format, ...) {
 bool WriteReportAndLog(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = FormatLineV(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     bool ok = AppendReportLine(line);
     WriteGameLog(line);
@@ -82,7 +75,7 @@ bool WriteReportAndLog(const char* format, ...) {
 bool WriteReportAndBox(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = FormatLineV(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     bool ok = AppendReportLine(line);
     WriteGameLog(line);
@@ -91,17 +84,20 @@ bool WriteReportAndBox(const char* format, ...) {
 }
 
 void SetGameLog(bool on, const std::string& path) {
-    std::lock_guard lock(g_logMutex);
-    g_gameLogOn = on;
-    g_gameLogPath = path;
+    LogState& logs = Logs();
+    std::lock_guard lock(logs.mutex);
+    logs.gameLogOn = on;
+    logs.gameLogPath = path;
+    logs.gameLogWritten = false;  // the first line after switching truncates the file
 }
 
 void WriteGameLog(const std::string& text) {
-    std::lock_guard lock(g_logMutex);
-    if (!g_gameLogOn) return;
-    const bool first = !g_gameLogWritten;
-    g_gameLogWritten = true;
-    FILE* file = std::fopen(g_gameLogPath.c_str(), first ? "w" : "a");
+    LogState& logs = Logs();
+    std::lock_guard lock(logs.mutex);
+    if (!logs.gameLogOn) return;
+    const bool first = !logs.gameLogWritten;
+    logs.gameLogWritten = true;
+    FILE* file = std::fopen(logs.gameLogPath.c_str(), first ? "w" : "a");
     if (!file) return;
     const std::string line = platform::Cp932ToUtf8(text) + "\n";
     std::fwrite(line.data(), 1, line.size(), file);
@@ -111,9 +107,10 @@ void WriteGameLog(const std::string& text) {
 void WriteGameLogLine(const std::string& text) { WriteGameLog(text); }
 
 void WriteGameLogF(const char* format, ...) {
+    if (!IsGameLogOn()) return;
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     WriteGameLog(line);
 }
@@ -121,13 +118,20 @@ void WriteGameLogF(const char* format, ...) {
 void FatalErrorF(const char* format, ...) {
     va_list args;
     va_start(args, format);
-    std::string line = FormatV(format, args);
+    std::string line = StringPrintfV(format, args);
     va_end(args);
     WriteGameLog(line);
     RequestAppClose(CloseReason::InternalError);
 }
 
 bool IsGameLogOn() {
-    std::lock_guard lock(g_logMutex);
-    return g_gameLogOn;
+    LogState& logs = Logs();
+    std::lock_guard lock(logs.mutex);
+    return logs.gameLogOn;
+}
+
+std::string ReportPath() {
+    LogState& logs = Logs();
+    std::lock_guard lock(logs.mutex);
+    return logs.reportPath;
 }

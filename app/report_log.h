@@ -1,7 +1,9 @@
 #pragma once
 // The report log "Report_Game.txt" (recreated at each start, every line opened-appended-closed
 // so it survives a crash) and the switchable game log "EC_Game.txt" (off in this player).
-// Texts are CP932 bytes; the report file is written in UTF-8 for Linux editors.
+// Texts are CP932 bytes; the report file is written in UTF-8 for Linux editors. Formatted lines
+// have no length limit and are written as they stand; each line is written whole under one
+// process-wide lock, so lines from several threads never mix.
 #include <string>
 
 bool OpenReport(const std::string& path);
@@ -16,3 +18,5 @@ void WriteGameLogF(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Game-log line, then the close request, whether or not the game log is on.
 void FatalErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool IsGameLogOn();
+// The path OpenReport remembered (empty before it).
+std::string ReportPath();

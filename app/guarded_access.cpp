@@ -1,0 +1,14 @@
+#include "app/guarded_access.h"
+
+#include "app/close_request.h"
+#include "app/format_string.h"
+#include "app/report_log.h"
+
+void ReportGuardedAccessError(char kind, int index, size_t count, size_t elementSize) {
+    std::string text;
+    FormatString(text, "err %c[%d] ( %d , %d )", kind, index, static_cast<int>(count),
+                 static_cast<int>(elementSize));
+    WriteGameLog(text);
+    WriteReport("%s", text.c_str());
+    RequestAppClose(CloseReason::InternalError);
+}
