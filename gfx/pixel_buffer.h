@@ -1,0 +1,42 @@
+#pragma once
+// The pixel memory every surface of the drawing layer lives in. Both back ends draw in software
+// into these buffers; only the finished frame leaves for the window (platform/video).
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+enum class PixelFormat : uint8_t {
+    Index8,    // DirectDraw at 8 bits: palette indices
+    R5G6B5,    // DirectDraw at 16 bits; Direct3D full-screen back buffer at 16 bits
+    A1R5G5B5,  // Direct3D textures at 16 bits; Direct3D window back buffer at 16 bits
+    X8R8G8B8,  // DirectDraw at 32 bits; Direct3D back buffer at 32 bits
+    A8R8G8B8,  // Direct3D textures at 32 bits
+};
+
+constexpr int BytesPerPixel(PixelFormat f) {
+    return f == PixelFormat::Index8 ? 1 : (f == PixelFormat::X8R8G8B8 || f == PixelFormat::A8R8G8B8) ? 4 : 2;
+}
+
+struct PixelBuffer {
+    PixelFormat format = PixelFormat::X8R8G8B8;
+    int width = 0;
+    int height = 0;
+    int bytesPerPixel = 4;
+    int pitch = 0;  // bytes per row
+    std::vector<uint8_t> data;
+
+    // Zero-filled buffer; false (and empty) for sizes that are not positive or too large.
+    bool Allocate(PixelFormat f, int w, int h);
+    void Release();
+    bool Empty() const { return data.empty(); }
+    uint8_t* Row(int y) { return data.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch); }
+    const uint8_t* Row(int y) const {
+        return data.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    }
+    // Raw pixel value (index, 16-bit word or 32-bit word); no bounds check.
+    uint32_t Get(int x, int y) const;
+    void Set(int x, int y, uint32_t value);
+};
+
+// Largest surface side the layer accepts (the device's maximum texture size).
+constexpr int kMaxSurfaceSide = 8192;

@@ -1,0 +1,370 @@
+#include "gfx/soft_device.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace {
+
+struct Tables {
+    uint8_t widen5[32];
+    uint8_t widen6[64];
+    uint8_t narrow5[256];
+    uint8_t narrow6[256];
+    uint16_t a1555to565[65536];
+    Tables() {
+        for (int c = 0; c < 32; ++c) widen5[c] = static_cast<uint8_t>(c * 255 / 31);
+        for (int c = 0; c < 64; ++c) widen6[c] = static_cast<uint8_t>(c * 255 / 63);
+        for (int v = 0; v < 256; ++v) {
+            narrow5[v] = static_cast<uint8_t>((v * 31 + 127) / 255);
+            narrow6[v] = static_cast<uint8_t>((v * 63 + 127) / 255);
+        }
+        for (uint32_t p = 0; p < 65536; ++p) {
+            uint32_t r = widen5[(p >> 10) & 31], g = widen5[(p >> 5) & 31], b = widen5[p & 31];
+            a1555to565[p] = static_cast<uint16_t>((narrow5[r] << 11) | (narrow6[g] << 5) | narrow5[b]);
+        }
+    }
+};
+
+const Tables& T() {
+    static const Tables tables;
+    return tables;
+}
+
+inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+
+inline uint32_t Pick(int arg, uint32_t texel, uint32_t diffuse, uint32_t factor) {
+    switch (arg & 7) {
+        case D3DTA_TEXTURE: return texel;
+        case D3DTA_TFACTOR: return factor;
+        default: return diffuse;  // diffuse, and "current" at stage 0
+    }
+}
+
+inline uint32_t ChannelOp(int op, uint32_t a1, uint32_t a2, uint32_t factorAlpha, uint32_t current) {
+    switch (op) {
+        case D3DTOP_SELECTARG1: return a1;
+        case D3DTOP_SELECTARG2: return a2;
+        case D3DTOP_MODULATE: return Mul255(a1, a2);
+        case D3DTOP_ADD: return std::min<uint32_t>(a1 + a2, 255);
+        case D3DTOP_SUBTRACT: return a1 > a2 ? a1 - a2 : 0;
+        case D3DTOP_BLENDFACTORALPHA: return (a1 * factorAlpha + a2 * (255 - factorAlpha) + 127) / 255;
+        default: return current;  // disable: the stage passes its input on
+    }
+}
+
+inline uint32_t Shade(const StageState& s, uint32_t texel, uint32_t diffuse) {
+    const uint32_t c1 = Pick(s.nColorArg1, texel, diffuse, s.dwTextureFactor);
+    const uint32_t c2 = Pick(s.nColorArg2, texel, diffuse, s.dwTextureFactor);
+    const uint32_t fa = s.dwTextureFactor >> 24;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 24; shift += 8) {
+        uint32_t v = ChannelOp(s.nColorOp, (c1 >> shift) & 255, (c2 >> shift) & 255, fa, (diffuse >> shift) & 255);
+        out |= v << shift;
+    }
+    const uint32_t a1 = Pick(s.nAlphaArg1, texel, diffuse, s.dwTextureFactor) >> 24;
+    const uint32_t a2 = Pick(s.nAlphaArg2, texel, diffuse, s.dwTextureFactor) >> 24;
+    return out | (ChannelOp(s.nAlphaOp, a1, a2, fa, diffuse >> 24) << 24);
+}
+
+inline uint32_t Blend(uint32_t src, uint32_t dst) {
+    const uint32_t a = src >> 24;
+    if (a == 255) return src;
+    if (a == 0) return dst;
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        uint32_t s = (src >> shift) & 255, d = (dst >> shift) & 255;
+        out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
+    }
+    return out;
+}
+
+// The state reduces to "output = texel" (the usual sprite).
+bool IsPlain(const StageState& s, uint32_t diffuse) {
+    const bool colorPlain = (s.nColorOp == D3DTOP_SELECTARG1 && s.nColorArg1 == D3DTA_TEXTURE) ||
+                            (s.nColorOp == D3DTOP_MODULATE && diffuse == 0xFFFFFFFF &&
+                             ((s.nColorArg1 == D3DTA_TEXTURE && s.nColorArg2 == D3DTA_DIFFUSE) ||
+                              (s.nColorArg1 == D3DTA_DIFFUSE && s.nColorArg2 == D3DTA_TEXTURE)));
+    const bool alphaPlain = (s.nAlphaOp == D3DTOP_SELECTARG1 && s.nAlphaArg1 == D3DTA_TEXTURE) ||
+                            (s.nAlphaOp == D3DTOP_MODULATE && (diffuse >> 24) == 255 &&
+                             ((s.nAlphaArg1 == D3DTA_TEXTURE && s.nAlphaArg2 == D3DTA_DIFFUSE) ||
+                              (s.nAlphaArg1 == D3DTA_DIFFUSE && s.nAlphaArg2 == D3DTA_TEXTURE)));
+    return colorPlain && alphaPlain;
+}
+
+inline int WrapIndex(double coord, int size) {
+    long long i = static_cast<long long>(std::floor(coord * size));
+    long long m = i % size;
+    return static_cast<int>(m < 0 ? m + size : m);
+}
+
+// One span of texels (already sampled into ARGB or raw) written into a target row.
+template <typename Dst>
+inline Dst Load(const uint8_t* row, int x) {
+    Dst v;
+    std::memcpy(&v, row + x * static_cast<int>(sizeof(Dst)), sizeof(Dst));
+    return v;
+}
+template <typename Dst>
+inline void Store(uint8_t* row, int x, Dst v) {
+    std::memcpy(row + x * static_cast<int>(sizeof(Dst)), &v, sizeof(Dst));
+}
+
+}  // namespace
+
+uint32_t PixelToArgb(PixelFormat format, uint32_t raw) {
+    const Tables& t = T();
+    switch (format) {
+        case PixelFormat::R5G6B5:
+            return 0xFF000000u | (uint32_t{t.widen5[(raw >> 11) & 31]} << 16) |
+                   (uint32_t{t.widen6[(raw >> 5) & 63]} << 8) | t.widen5[raw & 31];
+        case PixelFormat::A1R5G5B5:
+            return ((raw & 0x8000) ? 0xFF000000u : 0u) | (uint32_t{t.widen5[(raw >> 10) & 31]} << 16) |
+                   (uint32_t{t.widen5[(raw >> 5) & 31]} << 8) | t.widen5[raw & 31];
+        case PixelFormat::X8R8G8B8: return 0xFF000000u | (raw & 0xFFFFFF);
+        case PixelFormat::A8R8G8B8: return raw;
+        case PixelFormat::Index8: return 0xFF000000u | (raw & 255);
+    }
+    return raw;
+}
+
+uint32_t ArgbToPixel(PixelFormat format, uint32_t argb) {
+    const Tables& t = T();
+    const uint32_t r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255, a = argb >> 24;
+    switch (format) {
+        case PixelFormat::R5G6B5: return (uint32_t{t.narrow5[r]} << 11) | (uint32_t{t.narrow6[g]} << 5) | t.narrow5[b];
+        case PixelFormat::A1R5G5B5:
+            return (a >= 128 ? 0x8000u : 0u) | (uint32_t{t.narrow5[r]} << 10) | (uint32_t{t.narrow5[g]} << 5) |
+                   t.narrow5[b];
+        case PixelFormat::X8R8G8B8: return 0xFF000000u | (argb & 0xFFFFFF);
+        case PixelFormat::A8R8G8B8: return argb;
+        case PixelFormat::Index8: return b;
+    }
+    return argb;
+}
+
+bool SoftDevice::Create(PixelFormat backBufferFormat, int width, int height) {
+    if (!BackBuffer.Allocate(backBufferFormat, width, height)) return false;
+    lpRenderTarget = &BackBuffer;
+    SetDefaultStates();
+    bLost = false;
+    bResettable = true;
+    return true;
+}
+
+void SoftDevice::SetDefaultStates() {
+    bAlphaBlend = true;
+    lpTexture = nullptr;
+}
+
+void SoftDevice::Clear(int x, int y, int w, int h, uint32_t argb) {
+    PixelBuffer* rt = lpRenderTarget;
+    if (!rt || rt->Empty()) return;
+    int x0 = std::max(x, 0), y0 = std::max(y, 0);
+    int x1 = std::min<long long>(static_cast<long long>(x) + w, rt->width);
+    int y1 = std::min<long long>(static_cast<long long>(y) + h, rt->height);
+    if (x0 >= x1 || y0 >= y1) return;
+    const uint32_t value = ArgbToPixel(rt->format, argb);
+    for (int py = y0; py < y1; ++py)
+        for (int px = x0; px < x1; ++px) rt->Set(px, py, value);
+}
+
+namespace {
+
+// Writes one shaded pixel (ARGB) into the target with blending.
+inline void Put(PixelBuffer* rt, uint8_t* row, int px, uint32_t src, bool blend) {
+    switch (rt->format) {
+        case PixelFormat::X8R8G8B8:
+        case PixelFormat::A8R8G8B8: {
+            uint32_t d = Load<uint32_t>(row, px);
+            uint32_t out = blend ? Blend(src, PixelToArgb(rt->format, d)) : src;
+            Store<uint32_t>(row, px, ArgbToPixel(rt->format, out));
+            break;
+        }
+        case PixelFormat::R5G6B5:
+        case PixelFormat::A1R5G5B5: {
+            uint16_t d = Load<uint16_t>(row, px);
+            uint32_t out = blend ? Blend(src, PixelToArgb(rt->format, d)) : src;
+            Store<uint16_t>(row, px, static_cast<uint16_t>(ArgbToPixel(rt->format, out)));
+            break;
+        }
+        case PixelFormat::Index8: break;
+    }
+}
+
+// Fast spans for the plain sprite: texel raw values straight into the target.
+void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuffer* tex,
+               const uint8_t* texRow, const int* cols, bool contiguous, bool blend) {
+    if (tex->format == PixelFormat::A8R8G8B8 || tex->format == PixelFormat::X8R8G8B8) {
+        const uint32_t forceAlpha = tex->format == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
+        if (rt->format == PixelFormat::X8R8G8B8 || rt->format == PixelFormat::A8R8G8B8) {
+            uint32_t* d = reinterpret_cast<uint32_t*>(dstRow) + px0;
+            const uint32_t* s = reinterpret_cast<const uint32_t*>(texRow);
+            const bool x8 = rt->format == PixelFormat::X8R8G8B8;
+            for (int i = 0; i < n; ++i) {
+                uint32_t t = (contiguous ? s[cols[0] + i] : s[cols[i]]) | forceAlpha;
+                uint32_t a = t >> 24;
+                if (a == 255 || !blend) {
+                    d[i] = x8 ? (t | 0xFF000000u) : t;
+                } else if (a != 0) {
+                    uint32_t out = Blend(t, PixelToArgb(rt->format, d[i]));
+                    d[i] = x8 ? (out | 0xFF000000u) : out;
+                }
+            }
+            return;
+        }
+    }
+    if (tex->format == PixelFormat::A1R5G5B5 &&
+        (rt->format == PixelFormat::A1R5G5B5 || rt->format == PixelFormat::R5G6B5)) {
+        uint16_t* d = reinterpret_cast<uint16_t*>(dstRow) + px0;
+        const uint16_t* s = reinterpret_cast<const uint16_t*>(texRow);
+        const uint16_t* to565 = T().a1555to565;
+        const bool same = rt->format == PixelFormat::A1R5G5B5;
+        for (int i = 0; i < n; ++i) {
+            uint16_t t = contiguous ? s[cols[0] + i] : s[cols[i]];
+            if (!(t & 0x8000) && blend) continue;
+            d[i] = same ? t : to565[t];
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i) {
+        uint32_t raw = 0;
+        int c = contiguous ? cols[0] + i : cols[i];
+        switch (tex->bytesPerPixel) {
+            case 2: raw = Load<uint16_t>(texRow, c); break;
+            case 4: raw = Load<uint32_t>(texRow, c); break;
+            default: raw = texRow[c]; break;
+        }
+        Put(rt, dstRow, px0 + i, PixelToArgb(tex->format, raw), blend);
+    }
+}
+
+uint32_t FetchTexel(const PixelBuffer* tex, int tx, int ty) {
+    if (!tex || tex->Empty()) return 0xFFFFFFFF;
+    return PixelToArgb(tex->format, tex->Get(tx, ty));
+}
+
+inline uint32_t LerpColor(uint32_t c0, uint32_t c1, uint32_t c2, double w0, double w1, double w2) {
+    uint32_t out = 0;
+    for (int shift = 0; shift < 32; shift += 8) {
+        double v = ((c0 >> shift) & 255) * w0 + ((c1 >> shift) & 255) * w1 + ((c2 >> shift) & 255) * w2;
+        int iv = static_cast<int>(v + 0.5);
+        out |= static_cast<uint32_t>(std::clamp(iv, 0, 255)) << shift;
+    }
+    return out;
+}
+
+}  // namespace
+
+void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
+    PixelBuffer* rt = lpRenderTarget;
+    if (!rt || rt->Empty()) return;
+    const PixelBuffer* tex = (lpTexture && !lpTexture->Empty()) ? lpTexture : nullptr;
+    const bool axisAligned = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y &&
+                             v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v &&
+                             v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse &&
+                             v[0].diffuse == v[3].diffuse;
+    if (axisAligned) {
+        double left = v[0].x, right = v[2].x, uL = v[0].u, uR = v[2].u;
+        double top = v[0].y, bottom = v[1].y, vT = v[0].v, vB = v[1].v;
+        if (left > right) std::swap(left, right), std::swap(uL, uR);
+        if (top > bottom) std::swap(top, bottom), std::swap(vT, vB);
+        if (!(right > left) || !(bottom > top)) return;
+        long long px0 = static_cast<long long>(std::ceil(left)), px1 = static_cast<long long>(std::ceil(right));
+        long long py0 = static_cast<long long>(std::ceil(top)), py1 = static_cast<long long>(std::ceil(bottom));
+        px0 = std::max<long long>(px0, 0);
+        py0 = std::max<long long>(py0, 0);
+        px1 = std::min<long long>(px1, rt->width);
+        py1 = std::min<long long>(py1, rt->height);
+        if (px0 >= px1 || py0 >= py1) return;
+        const int n = static_cast<int>(px1 - px0);
+        const uint32_t diffuse = v[0].diffuse;
+        const bool blend = bAlphaBlend;
+        thread_local std::vector<int> cols;
+        cols.resize(static_cast<size_t>(n));
+        bool contiguous = tex != nullptr;
+        if (tex) {
+            const double du = (uR - uL) / (right - left);
+            for (int i = 0; i < n; ++i) {
+                double u = uL + (static_cast<double>(px0 + i) - left) * du;
+                cols[static_cast<size_t>(i)] = WrapIndex(u, tex->width);
+                if (cols[static_cast<size_t>(i)] != cols[0] + i) contiguous = false;
+            }
+        }
+        const double dv = (vB - vT) / (bottom - top);
+        const bool plain = tex && IsPlain(Stage, diffuse);
+        for (long long py = py0; py < py1; ++py) {
+            uint8_t* dstRow = rt->Row(static_cast<int>(py));
+            int ty = 0;
+            if (tex) ty = WrapIndex(vT + (static_cast<double>(py) - top) * dv, tex->height);
+            if (plain) {
+                PlainSpan(rt, dstRow, static_cast<int>(px0), n, tex, tex->Row(ty), cols.data(), contiguous, blend);
+                continue;
+            }
+            for (int i = 0; i < n; ++i) {
+                uint32_t texel = tex ? FetchTexel(tex, cols[static_cast<size_t>(i)], ty) : 0xFFFFFFFF;
+                Put(rt, dstRow, static_cast<int>(px0) + i, Shade(Stage, texel, diffuse), blend);
+            }
+        }
+        return;
+    }
+    // General quad: two triangles of the strip, each rasterised with edge functions.
+    const int tris[2][3] = {{0, 1, 2}, {1, 3, 2}};
+    for (const auto& tri : tris) {
+        const D3DVERTEX& a = v[tri[0]];
+        const D3DVERTEX& b = v[tri[1]];
+        const D3DVERTEX& c = v[tri[2]];
+        double area = (b.x - a.x) * (c.y - a.y) - (b.y - a.y) * (c.x - a.x);
+        if (area == 0 || !std::isfinite(area)) continue;
+        const D3DVERTEX* p0 = &a;
+        const D3DVERTEX* p1 = &b;
+        const D3DVERTEX* p2 = &c;
+        if (area < 0) std::swap(p1, p2), area = -area;
+        double minX = std::min({p0->x, p1->x, p2->x}), maxX = std::max({p0->x, p1->x, p2->x});
+        double minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
+        int x0 = static_cast<int>(std::max(0.0, std::ceil(minX)));
+        int x1 = static_cast<int>(std::min<double>(rt->width - 1, std::floor(maxX)));
+        int y0 = static_cast<int>(std::max(0.0, std::ceil(minY)));
+        int y1 = static_cast<int>(std::min<double>(rt->height - 1, std::floor(maxY)));
+        // Edge i runs from vertex i to vertex i+1; top-left edges own the pixels on them.
+        const D3DVERTEX* pv[3] = {p0, p1, p2};
+        bool topLeft[3];
+        for (int e = 0; e < 3; ++e) {
+            const D3DVERTEX* s = pv[e];
+            const D3DVERTEX* t = pv[(e + 1) % 3];
+            double dx = t->x - s->x, dy = t->y - s->y;
+            // With positive area in y-down coordinates the top edge runs rightwards and the left
+            // edges run upwards.
+            topLeft[e] = (dy == 0 && dx > 0) || dy < 0;
+        }
+        for (int py = y0; py <= y1; ++py) {
+            uint8_t* dstRow = rt->Row(py);
+            for (int px = x0; px <= x1; ++px) {
+                double w[3];
+                bool inside = true;
+                for (int e = 0; e < 3 && inside; ++e) {
+                    const D3DVERTEX* s = pv[(e + 1) % 3];
+                    const D3DVERTEX* t = pv[(e + 2) % 3];
+                    // Weight of vertex e: edge opposite to it.
+                    double we = (t->x - s->x) * (py - s->y) - (t->y - s->y) * (px - s->x);
+                    w[e] = we;
+                    const bool owns = topLeft[(e + 1) % 3];
+                    if (we < 0 || (we == 0 && !owns)) inside = false;
+                }
+                if (!inside) continue;
+                double l0 = w[0] / area, l1 = w[1] / area, l2 = w[2] / area;
+                uint32_t texel = 0xFFFFFFFF;
+                if (tex) {
+                    double u = p0->u * l0 + p1->u * l1 + p2->u * l2;
+                    double vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
+                    texel = FetchTexel(tex, WrapIndex(u, tex->width), WrapIndex(vv, tex->height));
+                }
+                uint32_t diffuse = p0->diffuse == p1->diffuse && p0->diffuse == p2->diffuse
+                                       ? p0->diffuse
+                                       : LerpColor(p0->diffuse, p1->diffuse, p2->diffuse, l0, l1, l2);
+                Put(rt, dstRow, px, Shade(Stage, texel, diffuse), bAlphaBlend);
+            }
+        }
+    }
+}

@@ -1,0 +1,69 @@
+#pragma once
+// The window of the player and the presenter that shows finished frames in it. The drawing
+// layer draws in software; this takes a frame in any of its formats, converts it to ARGB and
+// shows it 640 x 480 (nearest scaling; full screen keeps the logical size; vsync when asked).
+//
+// Headless mode (SDL_VIDEODRIVER=dummy, or no display): no window; frames are kept in memory
+// so tests can read them. SaveFrameBmp writes the last frame shown for looking at.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace platform::video {
+
+enum class FrameFormat { Index8, RGB565, ARGB1555, XRGB8888 };
+
+struct FrameView {
+    const uint8_t* pixels = nullptr;
+    int width = 0;
+    int height = 0;
+    int pitch = 0;  // bytes
+    FrameFormat format = FrameFormat::XRGB8888;
+    const uint32_t* palette = nullptr;  // 256 XRGB entries for Index8
+    // RGB565 only: the pixels' channel layout (shifts) when it is not 11, 5, 0.
+};
+
+struct WindowConfig {
+    int width = 640;
+    int height = 480;
+    bool fullScreen = false;
+    bool vsync = false;
+    std::string titleUtf8 = "Quorvex";
+};
+
+// Opens the window (main thread). Reopening with another config applies it. False with the
+// reason in `error` when SDL cannot give a window; a headless run never fails.
+bool OpenWindow(const WindowConfig& config, std::string* error = nullptr);
+void CloseWindow();
+bool IsWindowOpen();
+bool IsHeadless();
+// Forces the headless presenter (tests, tools); call before OpenWindow.
+void SetHeadless(bool headless);
+
+// Desktop depth in bits (24 counts as 32) and refresh rate in Hz (60 when unknown).
+int DesktopDepth();
+int RefreshRate();
+
+bool SetFullScreen(bool on);
+bool IsFullScreen();
+void ShowCursor(bool show);
+void MinimizeWindow();
+void RestoreWindow();
+void SetVSync(bool on);
+
+// Converts and shows one frame. From the window thread it shows at once; from another thread
+// the frame is handed to the window thread (PumpPresent) and this waits until it was shown or
+// a short timeout passed, so a stalled window thread never stops the game.
+bool PresentFrame(const FrameView& frame);
+// The window thread calls this in its event loop: shows a frame handed over by another thread.
+void PumpPresent();
+// Marks the calling thread as the window thread (OpenWindow does it too).
+void SetWindowThread();
+
+// The last frame presented, ARGB, width x height (empty before the first).
+std::vector<uint32_t> LastFrame(int* width, int* height);
+uint64_t FramesPresented();
+// Writes the last frame as a 24-bit BMP file (a real path).
+bool SaveFrameBmp(const std::string& path, std::string* error = nullptr);
+
+}  // namespace platform::video
