@@ -1,19 +1,6 @@
 #include "gfx/anime_player.h"
 
-#include "app/close_request.h"
-#include "app/report_log.h"
-
-namespace {
-
-const cAnimePlayer::Frame kNoFrame{0, 0, 0};
-
-void ReportBadIndex(int index, size_t count, size_t size) {
-    WriteReportAndLog("err V[%d] ( %d , %d )", index, static_cast<int>(count),
-                      static_cast<int>(size));
-    RequestAppClose(CloseReason::InternalError);
-}
-
-}  // namespace
+#include "app/guarded_access.h"
 
 void cAnimePlayer::AddPattern(std::span<const AnimeFrameRecord> row, bool terminated) {
     Pattern pattern;
@@ -45,17 +32,11 @@ void cAnimePlayer::SetPatternTable(std::span<const std::span<const AnimeFrameRec
 }
 
 const cAnimePlayer::Pattern* cAnimePlayer::PatternAt(int index) const {
-    if (index >= 0 && static_cast<size_t>(index) < m_patterns.size()) return &m_patterns[index];
-    ReportBadIndex(index, m_patterns.size(), sizeof(Pattern));
-    return m_patterns.empty() ? nullptr : &m_patterns[0];
+    return &cVector::At(m_patterns, index);
 }
 
 const cAnimePlayer::Frame& cAnimePlayer::FrameAt(int pattern, int frame) const {
-    const Pattern* p = PatternAt(pattern);
-    if (!p || p->empty()) return kNoFrame;
-    if (frame >= 0 && static_cast<size_t>(frame) < p->size()) return (*p)[frame];
-    ReportBadIndex(frame, p->size(), sizeof(Frame));
-    return (*p)[0];
+    return cVector::At(*PatternAt(pattern), frame);
 }
 
 int cAnimePlayer::SetPattern(int pattern, int forced) {

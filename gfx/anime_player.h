@@ -54,7 +54,7 @@ private:
     using Pattern = std::vector<Frame>;
     void AddPattern(std::span<const AnimeFrameRecord> row, bool terminated);
     // Guarded access: an index out of range is reported, asks the program to close and
-    // yields the first element (or a zero frame when there is none).
+    // yields the first element.
     const Pattern* PatternAt(int index) const;
     const Frame& FrameAt(int pattern, int frame) const;
 

@@ -1,0 +1,37 @@
+#include <gtest/gtest.h>
+
+#include "gfx/menu_cmd.h"
+#include "platform/text_encoding.h"
+
+namespace {
+std::vector<cCmd> Menu(std::initializer_list<std::pair<int, std::string>> entries) {
+    std::vector<cCmd> menu;
+    for (const auto& [enabled, caption] : entries) menu.push_back(cCmd{enabled, caption});
+    return menu;
+}
+}  // namespace
+
+TEST(MenuCmd, EnabledEntriesAreCountedAndFound) {
+    const auto menu = Menu({{1, "a"}, {1, "b"}, {0, "c"}, {1, "d"}});
+    EXPECT_EQ(cCmd::CountEnabled(menu), 3);
+    struct Case {
+        int n, index;
+    };
+    // Past the enabled entries (and below them) the answer is entry 0.
+    for (const Case c : {Case{0, 0}, Case{1, 1}, Case{2, 3}, Case{3, 0}, Case{-1, 0}})
+        EXPECT_EQ(cCmd::GetCmdNum(c.n, menu), c.index) << c.n;
+    EXPECT_EQ(cCmd::CountEnabled({}), 0);
+    EXPECT_EQ(cCmd::GetCmdNum(0, {}), 0);
+    EXPECT_EQ(cCmd().bEnabled, 1);
+    EXPECT_TRUE(cCmd().strCaption.empty());
+}
+
+TEST(MenuCmd, WindowIsCentredOnTheWidestEnabledCaption) {
+    // Five full-width characters and three: (5 + 1) x 16 = 96 dots wide.
+    const auto menu = Menu({{1, SJ("はじめから")}, {1, SJ("つづき")}, {0, SJ("とても長い項目です")}});
+    EXPECT_EQ(GetCmdWindowX(320, menu), 320 - 48);
+    // A half-width katakana caption counts one character per byte.
+    EXPECT_EQ(GetCmdWindowX(100, Menu({{1, "\xB1\xB2\xB3"}})), 100 - 32);
+    // Only empty or disabled captions: the given x.
+    EXPECT_EQ(GetCmdWindowX(320, Menu({{1, ""}, {0, "hidden"}})), 320);
+}
