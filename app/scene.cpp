@@ -1,0 +1,16 @@
+#include "app/scene.h"
+
+#include "app/message_box.h"
+#include "app/report_log.h"
+
+void ReportSceneThrow(const char* text) { FatalErrorF("%s", text); }
+
+void ReportSceneOutOfMemory() { OutOfMemoryQuit(); }
+
+bool cScene::BeginTick() {
+    if (m_nState == -1) {
+        m_bInitFailed = !RunSceneGuarded([this] { Init(); });
+        m_nState = 0;
+    }
+    return !m_bInitFailed;
+}

@@ -1,0 +1,25 @@
+#pragma once
+// The scene classes behind each kind, and what the frame and the window thread touch of the
+// play scene. Scene kinds register here as their subsystems exist; tests put their own in.
+#include <cstdint>
+
+class cScene;
+class cPlayScene;
+
+// The play scene while it exists, else null.
+extern cPlayScene* pPlayScene;
+
+using SceneCreator = cScene* (*)();
+// The creator of a kind (null: that kind has no scene yet and is never created).
+SceneCreator GetSceneCreator(int kind);
+// Replaces the creator of a kind; returns the previous one.
+SceneCreator SetSceneCreator(int kind, SceneCreator creator);
+
+// The manager's play slot changed (a new play scene, or null when it was deleted).
+void OnPlaySceneChanged(cScene* scene);
+// The frame hands the measured frames per second to the play scene.
+void SetPlaySceneFps(int fps);
+// The running stage's frame rate, 60 without a play scene.
+int PlaySceneStageFps();
+// The close path while a modal loop of the play scene runs: the play scene closes afterwards.
+void SetPlaySceneQuit();
