@@ -1,0 +1,93 @@
+#include "data/record/data_file.h"
+
+#include "app/report_log.h"
+#include "platform/file_io.h"
+#include "platform/file_path.h"
+#include "platform/text_encoding.h"
+
+std::string DataFilePath(const std::string& path) {
+    return platform::ResolvePath(path.empty() ? std::string("err") : path);
+}
+
+LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fileName,
+                         const ReadContext& options,
+                         const std::function<void(DataReader&)>& readContent) {
+    LoadStatus status;
+    DataReader in(data, size, fileName);
+    in.ctx = options;
+    in.ctx.depth = 0;
+    try {
+        if (size < 4) in.Fail("too short for a data file");
+        status.version = in.I32();
+        if (status.version > DATA_VERSION) {
+            status.result = LoadResult::Newer;
+            status.detail = fileName + ": data version " + std::to_string(status.version) +
+                            " is newer than " + std::to_string(DATA_VERSION);
+            return status;
+        }
+        if (status.version < kOldestDataVersion) {
+            in.Fail("data version %d", status.version);
+        }
+        in.ctx.version = status.version;
+        readContent(in);
+        if (in.Remaining() > 0) {
+            WriteReport("%s: %zu bytes after the end of the data ignored", fileName.c_str(),
+                        in.Remaining());
+        }
+        status.result = LoadResult::Ok;
+    } catch (const DataError& error) {
+        status.result = LoadResult::Damaged;
+        status.detail = error.what();
+    } catch (const std::bad_alloc&) {
+        status.result = LoadResult::Damaged;
+        status.detail = fileName + ": out of memory while reading";
+    }
+    return status;
+}
+
+LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
+                        const std::function<void(DataReader&)>& readContent) {
+    const std::string name = path.empty() ? std::string("err") : path;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadWholeFile(DataFilePath(name), bytes, &error)) {
+        LoadStatus status;
+        status.result = LoadResult::Missing;
+        status.detail = platform::Utf8ToCp932(error);
+        return status;
+    }
+    return ReadDataBytes(bytes.data(), bytes.size(), name, options, readContent);
+}
+
+std::vector<uint8_t> BuildDataBytes(const WriteContext& options,
+                                    const std::function<void(DataWriter&)>& writeContent) {
+    DataWriter out;
+    out.ctx = options;
+    out.I32(options.version);
+    writeContent(out);
+    return std::move(out.bytes);
+}
+
+bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent,
+                   std::string* error, const WriteContext& options) {
+    const std::vector<uint8_t> bytes = BuildDataBytes(options, writeContent);
+    std::string why;
+    if (!platform::WriteFileAtomically(DataFilePath(path), bytes, &why)) {
+        if (error) *error = platform::Utf8ToCp932(why);
+        WriteReport("%s", platform::Utf8ToCp932(why).c_str());
+        return false;
+    }
+    return true;
+}
+
+void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
+    if (status.result == LoadResult::Damaged || status.result == LoadResult::Missing) {
+        if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
+    }
+    if (status.result == LoadResult::Newer) {
+        WriteReportAndBox(SJ("%s の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。").c_str(),
+                          fileName.c_str());
+    } else {
+        WriteReportAndBox(SJ("%s の読み込みに失敗しました！").c_str(), fileName.c_str());
+    }
+}

@@ -1,0 +1,51 @@
+#pragma once
+// Data files: an int32 version, then what the owning loader reads. Loads read the whole file,
+// refuse newer versions and damaged contents (nothing is changed then); saves build the file
+// in memory and replace the old one atomically.
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "data/record/data_reader.h"
+#include "data/record/data_writer.h"
+
+enum class LoadResult {
+    Ok,
+    Missing,  // the file does not exist or cannot be read
+    Newer,    // its version is above DATA_VERSION
+    Damaged,  // its contents do not hold together (detail says where)
+};
+
+struct LoadStatus {
+    LoadResult result = LoadResult::Missing;
+    int32_t version = 0;  // the file's version, when it could be read
+    std::string detail;   // what failed, naming the file (CP932)
+    bool Ok() const { return result == LoadResult::Ok; }
+};
+
+// Reads a data file from memory: version check, then `readContent` with a reader at the file's
+// version (the other settings from `options`). Any DataError becomes Damaged.
+LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fileName,
+                         const ReadContext& options,
+                         const std::function<void(DataReader&)>& readContent);
+// The same for a file; `path` is a program path (CP932, backslashes allowed). An empty path
+// names the file "err", as the program always did.
+LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
+                        const std::function<void(DataReader&)>& readContent);
+
+// Builds a data file in memory: the version, then `writeContent`.
+std::vector<uint8_t> BuildDataBytes(const WriteContext& options,
+                                    const std::function<void(DataWriter&)>& writeContent);
+// Builds and saves a data file at DATA_VERSION through a temporary file and a rename; false
+// (old file untouched) when any step fails, with `error` naming the file.
+bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent,
+                   std::string* error = nullptr, const WriteContext& options = {});
+
+// The real file for a program path.
+std::string DataFilePath(const std::string& path);
+
+// The common report of a project file that failed to load: an error box and the report log
+// with "%s の読み込みに失敗しました！" (with the newer-version line for a newer file), and the
+// detail of a damaged file in the report log.
+void ShowLoadError(const std::string& fileName, const LoadStatus& status);

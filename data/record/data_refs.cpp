@@ -1,0 +1,6 @@
+#include "data/record/data_refs.h"
+
+DataRefs& GlobalDataRefs() {
+    static DataRefs refs;
+    return refs;
+}

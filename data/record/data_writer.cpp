@@ -1,0 +1,16 @@
+#include "data/record/data_writer.h"
+
+#include <cstring>
+
+void DataWriter::Text(const std::string& text) {
+    const size_t length = strnlen(text.data(), text.size());
+    I32(static_cast<int32_t>(length + 1));
+    if (length == 0) return;
+    Bytes(text.data(), length);
+    U8(0);
+}
+
+void DataWriter::ByteList(const std::vector<uint8_t>& list) {
+    I32(static_cast<int32_t>(list.size()));
+    Bytes(list.data(), list.size());
+}
