@@ -4,13 +4,26 @@
 // the enabled ones.
 #include <cstdint>
 #include <string>
+#include <tuple>
+#include <utility>
 #include <vector>
+
+#include "data/record/save_object.h"
 
 struct DDSURFACEDATA;
 
-struct cCmd {
+// Stored inside other records as the int32 enabled flag and the caption text.
+struct cCmd : cSaveObject<cCmd> {
     int32_t bEnabled = 1;
     std::string strCaption;
+
+    cCmd() = default;
+    cCmd(int32_t enabled, std::string caption)
+        : bEnabled(enabled), strCaption(std::move(caption)) {}
+    static constexpr auto Layout() {
+        return std::tuple{rec::Num("enabled", &cCmd::bEnabled),
+                          rec::Str("caption", &cCmd::strCaption)};
+    }
 
     // Entries whose enabled flag is not 0.
     static int CountEnabled(const std::vector<cCmd>& menu);

@@ -35,3 +35,18 @@ TEST(MenuCmd, WindowIsCentredOnTheWidestEnabledCaption) {
     // Only empty or disabled captions: the given x.
     EXPECT_EQ(GetCmdWindowX(320, Menu({{1, ""}, {0, "hidden"}})), 320);
 }
+
+TEST(MenuCmd, StoredAsEnabledFlagAndCaption) {
+    cCmd cmd(0, SJ("戻る"));
+    const std::vector<uint8_t> bytes = cmd.ToFileBytes();
+    // Version, one plain block (the flag), one text (length with its zero, the bytes).
+    const std::vector<uint8_t> want = {0x4A, 0x03, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
+                                       5,    0,    0, 0, 0x96, 0xDF, 0x82, 0xE9, 0};
+    EXPECT_EQ(bytes, want);
+    cCmd back;
+    const LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), "cmd", {},
+                                            [&](DataReader& in) { back.Load(in); });
+    ASSERT_TRUE(status.Ok()) << status.detail;
+    EXPECT_EQ(back.bEnabled, 0);
+    EXPECT_EQ(back.strCaption, SJ("戻る"));
+}
