@@ -1,0 +1,306 @@
+// Surfaces from bitmap files, in both back ends, with mirror cells and palette index maps.
+#include <algorithm>
+
+#include "app/close_request.h"
+#include "app/message_box.h"
+#include "app/report_log.h"
+#include "gfx/bitmap_file.h"
+#include "gfx/dd.h"
+#include "gfx/dd_internal.h"
+#include "gfx/soft_device.h"
+#include "gfx/surface_lock.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+// Column of the picture shown at column x of a surface whose cells of `cell` pixels are flipped
+// in place; -1 when that column lies in a cell the picture's edge cuts.
+inline int MirrorColumn(int x, int cell, int size) {
+    if (cell <= 0) return x;
+    const int m = (x / cell + 1) * cell - (x % cell) - 1;
+    return m < size ? m : -1;
+}
+
+bool LoadBitmapLogged(const std::string& file, BitmapImage* image) {
+    std::string error;
+    if (LoadBitmapFile(file, image, &error)) return true;
+    WriteGameLog(file);
+    WriteGameLogF("%s", error.c_str());
+    return false;
+}
+
+}  // namespace
+
+bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int indexMap, int mirrorWidth,
+                int mirrorHeight) {
+    if (lpDTCon) return true;
+    if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface) return false;
+    BitmapImage bmp;
+    if (!LoadBitmapLogged(file, &bmp)) return false;
+    PixelBuffer& dst = *sd->lpDDS->lpSurface;
+    const int w = std::min(bmp.width, dst.width), h = std::min(bmp.height, dst.height);
+    const bool whole = mirrorWidth > 0 || mirrorHeight > 0;
+    if (depth == 8) {
+        if (dst.width != bmp.width || dst.height != bmp.height) {
+            WriteGameLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file.c_str(), dst.width, dst.height,
+                          bmp.width, bmp.height);
+            return true;
+        }
+        // Indices only mean something when the picture has a colour table.
+        if (bmp.bitCount > 8) {
+            WriteGameLogF("CopyBitmap Err %s %dbit", file.c_str(), bmp.bitCount);
+            return false;
+        }
+        for (int y = 0; y < h; ++y) {
+            const int by = MirrorColumn(y, mirrorHeight, bmp.height);
+            if (by < 0) continue;
+            for (int x = 0; x < w; ++x) {
+                const int bx = MirrorColumn(x, mirrorWidth, bmp.width);
+                if (bx >= 0) dst.Set(x, y, bmp.Index(bx, by));
+            }
+        }
+    } else if (depth == 16 && bmp.bitCount >= 24) {
+        const RGBTRIPLE key = lpDDCon ? lpDDCon->rgbTransmit16 : RGBTRIPLE{};
+        const uint32_t keyRgb = (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
+        const PixelLayout& l = SurfaceLayout;
+        for (int y = 0; y < h; ++y) {
+            const int by = MirrorColumn(y, mirrorHeight, bmp.height);
+            if (by < 0) continue;
+            for (int x = 0; x < w; ++x) {
+                const int bx = MirrorColumn(x, mirrorWidth, bmp.width);
+                if (bx < 0) continue;
+                const uint32_t p = bmp.Pixel(bx, by);
+                if (p == keyRgb) {
+                    dst.Set(x, y, dwDDTransmit);
+                    continue;
+                }
+                const int r = static_cast<int>(p >> 16) & 255, g = static_cast<int>(p >> 8) & 255, b = static_cast<int>(p) & 255;
+                int cb = b * l.nBMax / 255;
+                uint32_t v = static_cast<uint32_t>((cb << l.nBShift) | ((g * l.nGMax / 255) << l.nGShift) |
+                                                   ((r * l.nRMax / 255) << l.nRShift));
+                if (v == dwDDTransmit) {
+                    // A colour that packs to the key must stay visible: one blue step away.
+                    cb = cb == l.nBMax ? cb - 1 : cb + 1;
+                    v = (v & ~(static_cast<uint32_t>(l.nBMax) << l.nBShift)) | (static_cast<uint32_t>(cb) << l.nBShift);
+                }
+                dst.Set(x, y, v);
+            }
+        }
+    } else {
+        // The plain copy of other depths: 8 bits per channel cut to the surface's channel bits.
+        for (int y = 0; y < h; ++y) {
+            const int by = MirrorColumn(y, mirrorHeight, bmp.height);
+            if (by < 0 && whole) continue;
+            for (int x = 0; x < w; ++x) {
+                const int bx = MirrorColumn(x, mirrorWidth, bmp.width);
+                if (bx < 0 && whole) continue;
+                const uint32_t p = bmp.Pixel(bx, by);
+                uint32_t v;
+                if (depth == 16) {
+                    v = ((p >> 19 & 31) << 11) | ((p >> 10 & 63) << 5) | (p >> 3 & 31);
+                } else {
+                    v = p & 0xFFFFFF;
+                }
+                dst.Set(x, y, v);
+            }
+        }
+    }
+    sd->nWidth = bmp.width;
+    sd->nHeight = bmp.height;
+    sd->nMirrorWidth = mirrorWidth;
+    sd->nMirrorHeight = mirrorHeight;
+    sd->strFile = file;
+    if (indexMap && depth != 8) return DDBuildIndexMap(&sd->lpDDS->IndexMap, sd);
+    sd->lpDDS->IndexMap.clear();
+    return true;
+}
+
+int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colorKey, int depth, int memory,
+                            int memoryType, int alias, int indexMap, int mirrorWidth, int mirrorHeight,
+                            int restore) {
+    if (!sd) return DDCSF_LOADIMAGE_ERR;
+    if (!lpDTCon) {
+        BitmapImage bmp;
+        if (!LoadBitmapLogged(file, &bmp)) return DDCSF_LOADIMAGE_ERR;
+        if (!DDCreateSurface(sd, bmp.width, bmp.height, colorKey, memory, 0, 0, 0)) return DDCSF_CREATESURFACE_ERR;
+        if (!CopyBitmap(sd, file, depth, indexMap, mirrorWidth, mirrorHeight)) return DDCSF_LOADIMAGE_ERR;
+        sd->nMirrorWidth = mirrorWidth;
+        sd->nMirrorHeight = mirrorHeight;
+        sd->nWidth = sd->nTexWidth = bmp.width;
+        sd->nHeight = sd->nTexHeight = bmp.height;
+        sd->strFile = file;
+        sd->nMemory = memory;
+        return DDCSF_OK;
+    }
+
+    DDAllocSurfaceBody(sd);
+    DTSURFACEDATA& dt = *sd->lpDT;
+    if (!restore) {
+        sd->strName = "OffScreenFromFile";
+        sd->strFile = file;
+        dt.nMemoryType = memoryType;
+        dt.lpTexture.reset();
+        dt.lpSurface = nullptr;
+        dt.bColorKey = colorKey == 1;
+        if (!alias) {
+            dt.nVertexBufferId = lpDTCon->nNextVertexBufferId++;
+            dt.bHasVertexBuffer = true;
+        }
+    }
+    BitmapImage bmp;
+    std::string error;
+    if (!LoadBitmapFile(file, &bmp, &error)) {
+        if (!file.empty()) WriteReport("LoadImage Err %s", file.c_str());
+        return DDCSF_LOADIMAGE_ERR;
+    }
+    if (alias) {
+        sd->nWidth = sd->nTexWidth = bmp.width;
+        sd->nHeight = sd->nTexHeight = bmp.height;
+    } else {
+        int texWidth = bmp.width, texHeight = bmp.height;
+        DDAdjustTextureSize(&texWidth, &texHeight);
+        if (!DDCheckTextureSize(texWidth, texHeight))
+            WriteGameLogF(SJ("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)").c_str(), file.c_str());
+        if (memoryType == DTMEMORYTYPE_VIDEO_NORT) {
+            WriteGameLog(SJ("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。"
+                            "DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。"));
+        }
+        // Every file texture takes the transmit colour as its key, whatever the colour-key flag:
+        // keyed texels become transparent black.
+        const RGBTRIPLE& key = nDDBpp == 16 ? lpDTCon->rgbTransmit16 : lpDTCon->rgbTransmit;
+        const uint32_t keyRgb = (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
+        auto texture = std::make_unique<PixelBuffer>();
+        if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight)) {
+            WriteGameLogF("D3DXCreateTextureFromFileEx Err %x %s", 0x8876017Cu, file.c_str());
+            if (!lpDTCon->strPendingMessage.empty()) ErrorBox(lpDTCon->strPendingMessage);
+            RequestAppClose(CloseReason::InternalError);
+            return -2005532292;  // out of video memory
+        }
+        for (int y = 0; y < bmp.height; ++y) {
+            for (int x = 0; x < bmp.width; ++x) {
+                const uint32_t p = bmp.Pixel(x, y);
+                uint32_t argb = p == keyRgb ? 0 : (0xFF000000u | p);
+                uint32_t v;
+                if (texture->format == PixelFormat::A1R5G5B5) {
+                    // Channels cut to five bits, as the texture loader converts.
+                    v = argb ? (0x8000u | ((argb >> 19 & 31) << 10) | ((argb >> 11 & 31) << 5) | (argb >> 3 & 31)) : 0u;
+                } else {
+                    v = argb;
+                }
+                texture->Set(x, y, v);
+            }
+        }
+        dt.bRenderTarget = 0;
+        dt.lpTexture = std::move(texture);
+        dt.lpSurface = dt.lpTexture.get();
+        dt.Desc = {lpDTCon->TextureFormat, memoryType == DTMEMORYTYPE_SYSTEM ? 0x200 : 0,
+                   memoryType == DTMEMORYTYPE_SYSTEM ? 2 : 1, texWidth, texHeight};
+        sd->nWidth = bmp.width;
+        sd->nHeight = bmp.height;
+        sd->nTexWidth = texWidth;
+        sd->nTexHeight = texHeight;
+        if (mirrorWidth > 0 || mirrorHeight > 0) {
+            DDSURFACEDATA plain;
+            const int code = DDCreateSurfaceFromFile(&plain, file, colorKey, depth, memory, memoryType, 0, 0, 0, 0, 1);
+            const bool ok = code == DDCSF_OK && DDMirrorStrips(sd, &plain, mirrorWidth, mirrorHeight);
+            DDReleaseSurface(&plain);
+            if (!ok) {
+                WriteGameLog("CreateMirror Err");
+                return DDCSF_MIRROR_ERR;
+            }
+        }
+        if (!restore && std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
+            LiveSurfaceList.push_back(sd);
+    }
+    sd->nMirrorWidth = mirrorWidth;
+    sd->nMirrorHeight = mirrorHeight;
+    sd->nMemory = memory;
+    if (indexMap && depth != 8 && !alias) {
+        if (!DDBuildIndexMap(&dt.IndexMap, sd)) return DDCSF_LOADIMAGE_ERR;
+    } else {
+        dt.IndexMap.clear();
+    }
+    return DDCSF_OK;
+}
+
+bool DDMirrorStrips(DDSURFACEDATA* dst, DDSURFACEDATA* src, int cellWidth, int cellHeight) {
+    if (!lpDTCon || cellWidth <= 0 || cellHeight != 0) return true;
+    if (!dst || !src) return false;
+    PixelBuffer* pixels = DDSurfacePixels(dst);
+    if (!pixels) return false;
+    // The cells are drawn over a cleared texture, so a cell the edge cuts stays empty.
+    const uint32_t clear = ArgbToPixel(pixels->format, lpDTCon->dwTransmit);
+    for (int y = 0; y < pixels->height; ++y)
+        for (int x = 0; x < pixels->width; ++x) pixels->Set(x, y, clear);
+    const int cells = src->nWidth / cellWidth;
+    for (int k = 0; k < cells; ++k)
+        DDBltCore(dst, k * cellWidth, 0, cellWidth, src->nHeight, src, k * cellWidth + cellWidth, 0, -cellWidth,
+                  src->nHeight, 0);
+    return true;
+}
+
+bool DDBuildIndexMap(std::vector<uint8_t>* map, DDSURFACEDATA* sd) {
+    if (!map || !sd) return false;
+    cSurfaceLock lock;
+    if (!lock.Lock(sd)) {
+        OutOfMemoryQuit();
+        return false;
+    }
+    // Pixels that match no palette colour read as index 0.
+    map->assign(static_cast<size_t>(lock.Pitch()) * static_cast<size_t>(lock.Height()), 0);
+    const bool keyed = lpDTCon && lock.Surface()->lpDT && lock.Surface()->lpDT->bColorKey;
+    for (int y = 0; y < lock.Height(); ++y) {
+        for (int x = 0; x < lock.Width(); ++x) {
+            const uint32_t p = lock.Get(x, y);
+            int found = -1;
+            if (nDDBpp == 16) {
+                if (lpDTCon) {
+                    if (keyed && p == 0) {
+                        found = 0;
+                    } else {
+                        const PixelLayout& l = SurfaceLayout;
+                        const int r = static_cast<int>((p >> l.nRShift) & static_cast<uint32_t>(l.nRMax)) * 255 / l.nRMax;
+                        const int g = static_cast<int>((p >> l.nGShift) & static_cast<uint32_t>(l.nGMax)) * 255 / l.nGMax;
+                        const int b = static_cast<int>((p >> l.nBShift) & static_cast<uint32_t>(l.nBMax)) * 255 / l.nBMax;
+                        for (int i = 0; i < 256 && found < 0; ++i)
+                            if (PaletteTable[i].peRed == r && PaletteTable[i].peGreen == g && PaletteTable[i].peBlue == b) found = i;
+                    }
+                } else {
+                    for (int i = 0; i < 256 && found < 0; ++i)
+                        if (DDPalToRGB16(PaletteTable[i]) == p) found = i;
+                }
+            } else if (nDDBpp == 24 || nDDBpp == 32) {
+                const uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+                for (int i = 0; i < 256 && found < 0; ++i)
+                    if (PaletteTable[i].peRed == r && PaletteTable[i].peGreen == g && PaletteTable[i].peBlue == b) found = i;
+            }
+            if (found >= 0) (*map)[static_cast<size_t>(y) * static_cast<size_t>(lock.Pitch()) + static_cast<size_t>(x)] = static_cast<uint8_t>(found);
+        }
+    }
+    return true;
+}
+
+const std::vector<uint8_t>* DDGetIndexMap(DDSURFACEDATA* sd) {
+    if (!sd) return nullptr;
+    if (lpDTCon) DDResolveAlias(&sd);
+    const std::vector<uint8_t>* map = sd->lpDT ? &sd->lpDT->IndexMap : sd->lpDDS ? &sd->lpDDS->IndexMap : nullptr;
+    return map && !map->empty() ? map : nullptr;
+}
+
+bool DDReloadSurface(DDSURFACEDATA* sd, int depth) {
+    if (lpDTCon) return true;
+    if (!sd || !sd->lpDDS) return false;
+    return CopyBitmap(sd, sd->strFile, depth, !sd->lpDDS->IndexMap.empty(), sd->nMirrorWidth, sd->nMirrorHeight);
+}
+
+int DDIsBitmapTooLarge(int* result, const std::string& file, int width, int height) {
+    if (lpDTCon) return 1;
+    BitmapImage bmp;
+    std::string error;
+    if (!LoadBitmapFile(file, &bmp, &error)) {
+        if (result) *result = 0;
+        return 0;
+    }
+    if (result) *result = (bmp.width > width || bmp.height > height) ? 1 : 0;
+    return 1;
+}
