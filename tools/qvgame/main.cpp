@@ -1,0 +1,132 @@
+// qvgame: builds the bundled default game's assets from its readable sources.
+//
+//   qvgame SOURCE-DIR GAME-DIR
+//
+// SOURCE-DIR is the game/ folder of the repository (sprites/, sounds.json, music/, System.ini);
+// GAME-DIR receives bmp/ (fixed sheets, backgrounds, pictures, blend tables), wave/, bgm/ and
+// System.ini. The record files under default/ are built from JSON by qvdata.
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "platform/file_io.h"
+#include "tools/qvgame/blend_table.h"
+#include "tools/qvgame/bmp_writer.h"
+#include "tools/qvgame/ogg_encoder.h"
+#include "tools/qvgame/palette.h"
+#include "tools/qvgame/pixel_map.h"
+#include "tools/qvgame/score.h"
+#include "tools/qvgame/sheets.h"
+#include "tools/qvgame/wav_synth.h"
+
+namespace fs = std::filesystem;
+
+namespace qvgame {
+namespace {
+
+constexpr int kOggRate = 22050;
+
+bool ReadText(const fs::path& path, std::string& out, std::string& error) {
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path.string(), bytes, &error, 16u << 20)) return false;
+    out.assign(bytes.begin(), bytes.end());
+    return true;
+}
+
+bool Write(const fs::path& root, const std::string& relative, const std::vector<uint8_t>& bytes,
+           std::string& error) {
+    fs::path path = root / relative;
+    std::error_code ec;
+    fs::create_directories(path.parent_path(), ec);
+    if (ec) {
+        error = path.parent_path().string() + ": cannot create folder (" + ec.message() + ")";
+        return false;
+    }
+    return platform::WriteFileAtomically(path.string(), bytes, &error);
+}
+
+bool BuildBitmaps(const fs::path& source, const fs::path& game, std::string& error) {
+    SpriteSet sprites;
+    if (!LoadPixelMapFolder((source / "sprites").string(), sprites, error)) return false;
+    std::vector<SheetFile> sheets;
+    if (!BuildSheets(sprites, sheets, error)) return false;
+    for (const SheetFile& sheet : sheets)
+        if (!Write(game, sheet.path, EncodeBmp8(sheet.image, GamePalette()), error)) return false;
+    // One blend table per colour set of 8-bit mode.
+    for (int set = 0; set < 24; ++set) {
+        char name[32];
+        std::snprintf(name, sizeof name, "bmp/hbt/hbt%02d.dat", set);
+        if (!Write(game, name, BuildBlendTable(PaletteForColourSet(set)), error)) return false;
+    }
+    return true;
+}
+
+bool BuildSounds(const fs::path& source, const fs::path& game, std::string& error) {
+    std::string text;
+    if (!ReadText(source / "sounds.json", text, error)) return false;
+    std::vector<SoundEffect> sounds;
+    if (!ParseSoundList(text, sounds, error)) return false;
+    for (const SoundEffect& fx : sounds)
+        if (!Write(game, fx.file, EncodeWav16Mono(SynthesizeTones(fx.tones)), error)) return false;
+    return true;
+}
+
+bool BuildMusic(const fs::path& source, const fs::path& game, std::string& error) {
+    std::vector<fs::path> scores;
+    std::error_code ec;
+    for (const auto& entry : fs::directory_iterator(source / "music", ec))
+        if (entry.is_regular_file() && entry.path().extension() == ".score") scores.push_back(entry.path());
+    if (ec) {
+        error = (source / "music").string() + ": cannot list (" + ec.message() + ")";
+        return false;
+    }
+    std::sort(scores.begin(), scores.end());
+    for (const fs::path& path : scores) {
+        std::string text;
+        if (!ReadText(path, text, error)) return false;
+        Score score;
+        if (!ParseScore(text, path.string(), score, error)) return false;
+        const std::string stem = "bgm/" + path.stem().string();
+        if (score.output != "ogg" && !Write(game, stem + ".mid", EncodeMidi(score), error)) return false;
+        if (score.output != "mid") {
+            std::vector<uint8_t> ogg;
+            if (!EncodeOggVorbis(RenderScore(score, kOggRate), kOggRate, 0.3f, score.title, ogg, error) ||
+                !Write(game, stem + ".ogg", ogg, error))
+                return false;
+        }
+    }
+    return true;
+}
+
+bool CopySystemIni(const fs::path& source, const fs::path& game, std::string& error) {
+    std::string text;
+    if (!ReadText(source / "System.ini", text, error)) return false;
+    // The player's reader keeps a carriage return in a text value: store plain line feeds.
+    std::string clean;
+    for (char c : text)
+        if (c != '\r') clean += c;
+    if (clean.empty() || clean.back() != '\n') clean += '\n';
+    return Write(game, "System.ini", std::vector<uint8_t>(clean.begin(), clean.end()), error);
+}
+
+}  // namespace
+}  // namespace qvgame
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: qvgame SOURCE-DIR GAME-DIR\n");
+        return 2;
+    }
+    const fs::path source = argv[1], game = argv[2];
+    std::string error;
+    if (!qvgame::BuildBitmaps(source, game, error) || !qvgame::BuildSounds(source, game, error) ||
+        !qvgame::BuildMusic(source, game, error) || !qvgame::CopySystemIni(source, game, error)) {
+        std::fprintf(stderr, "qvgame: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
