@@ -72,7 +72,7 @@ struct SheetCase {
 };
 constexpr SheetCase kSheets[] = {
     {"bmp/plt/Palette.bmp", 16, 24},   {"bmp/Debug.bmp", 128, 256},       {"bmp/Block.bmp", 64, 480},
-    {"bmp/Character1.bmp", 64, 480},   {"bmp/Shot.bmp", 128, 480},        {"bmp/Item.bmp", 64, 480},
+    {"bmp/Character1.bmp", 64, 480},   {"bmp/Character2.bmp", 64, 64},    {"bmp/Character8.bmp", 32, 32},   {"bmp/Shot.bmp", 128, 480},        {"bmp/Item.bmp", 64, 480},
     {"bmp/Item_Mini.bmp", 32, 240},    {"bmp/Mark.bmp", 32, 480},         {"bmp/Window.bmp", 640, 480},
     {"bmp/StatusWindow.bmp", 640, 20}, {"bmp/Title.bmp", 640, 480},       {"bmp/GameMode.bmp", 32, 224},
     {"bmp/Accessory.bmp", 128, 224},   {"bmp/Symbol.bmp", 416, 16},       {"bmp/Word.bmp", 320, 192},

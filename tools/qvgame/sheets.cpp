@@ -243,6 +243,34 @@ Image CharacterSheet(SpriteLookup& sprites) {
     return img;
 }
 
+// Moves every pixel of one shade row to the same shade of another row.
+Image Recolour(const Image& src, Ramp from, Ramp to) {
+    Image out = src;
+    for (uint8_t& p : out.pixels)
+        if (p >= Shade(from, 0) && p <= Shade(from, 15)) p = static_cast<uint8_t>(p - Shade(from, 0) + Shade(to, 0));
+    return out;
+}
+
+// The second page: recoloured foes (a red slime, a blue bat) for later stages.
+Image CharacterPage2(SpriteLookup& sprites) {
+    Image img(640, 480, 0);
+    img.Stamp(Recolour(sprites.Get("enemies.slime1"), Ramp::Green, Ramp::Red), 0, 0, 2);
+    img.Stamp(Recolour(sprites.Get("enemies.slime2"), Ramp::Green, Ramp::Red), 32, 0, 2);
+    img.Stamp(Recolour(sprites.Get("enemies.bat1"), Ramp::Purple, Ramp::Blue), 0, 32, 2);
+    img.Stamp(Recolour(sprites.Get("enemies.bat2"), Ramp::Purple, Ramp::Blue), 32, 32, 2);
+    return img;
+}
+
+// Pages 3..8 are not used by the game; each holds one cell with a placeholder sign, so that
+// the sheet exists and a stray reference shows something recognisable.
+Image CharacterSpare(int page) {
+    Image img(32, 32, 0);
+    img.FillRect(4, 4, 24, 24, S(Ramp::Grey, 6));
+    img.Frame(4, 4, 24, 24, kOutline);
+    DrawText(img, 14, 13, std::to_string(page), kText);
+    return img;
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shots: 16 x 16 cells; two animation frames side by side.
 
@@ -675,6 +703,9 @@ bool BuildSheets(const SpriteSet& spriteSet, std::vector<SheetFile>& out, std::s
     out.push_back({"bmp/Debug.bmp", DebugFont()});
     out.push_back({"bmp/Block.bmp", BlockSheet()});
     out.push_back({"bmp/Character1.bmp", CharacterSheet(sprites)});
+    out.push_back({"bmp/Character2.bmp", CharacterPage2(sprites)});
+    for (int page = 3; page <= 8; ++page)
+        out.push_back({"bmp/Character" + std::to_string(page) + ".bmp", CharacterSpare(page)});
     out.push_back({"bmp/Shot.bmp", ShotSheet(sprites)});
     out.push_back({"bmp/Item.bmp", ItemSheet(sprites)});
     out.push_back({"bmp/Item_Mini.bmp", ItemMiniSheet(sprites)});

@@ -1,0 +1,90 @@
+// The built default game through the program's own loaders: in every drawing mode the palette,
+// the transmit colour and every fixed surface each scene loads come up from the game folder
+// without an error line.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "gfx/dd.h"
+#include "gfx/surface_lock.h"
+#include "platform/video/video.h"
+#include "support/app_folder.h"
+
+#ifndef QUORVEX_GAME_DIR
+#error "QUORVEX_GAME_DIR names the built default game folder"
+#endif
+
+namespace {
+
+struct Mode {
+    const char* name;
+    int d3d;
+    int depth;
+};
+const Mode kModes[] = {{"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
+
+// A copy of the built game folder as the current folder, with a fresh report log.
+class GameFolder : public quorvex::test::AppFolder {
+public:
+    GameFolder() {
+        std::filesystem::copy(QUORVEX_GAME_DIR, Path(),
+                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+    }
+};
+
+std::vector<int> Range(int first, int last) {
+    std::vector<int> v;
+    for (int i = first; i <= last; ++i) v.push_back(i);
+    return v;
+}
+
+TEST(GameLoads, EveryFixedSurfaceLoadsInEveryMode) {
+    // The scenes' load lists: start-up, title, world map (its picture in entry 54), the play
+    // scene with the stage backgrounds written into entries 55..62.
+    std::vector<int> play = Range(2, 47);
+    play.push_back(49);
+    play.push_back(51);
+    for (int i : Range(55, 70)) play.push_back(i);
+    const std::vector<std::vector<int>> lists = {{1, 50}, {47, 48, 49, 45}, {54, 52, 53, 49, 45, 67}, play};
+    const char* backgrounds[] = {"bmp\\back\\Meadow.bmp", "bmp\\back\\Cave.bmp", "bmp\\back\\Sky.bmp"};
+
+    for (const Mode& mode : kModes) {
+        SCOPED_TRACE(mode.name);
+        GameFolder folder;
+        const std::vector<DDSURFACEFILE> saved(SurfaceFileTable, SurfaceFileTable + FIXED_SURFACE_COUNT);
+        for (int i = 0; i < 8; ++i) SurfaceFileTable[55 + i].szFile = i < 3 ? backgrounds[i] : "";
+        platform::video::SetHeadless(true);
+        ASSERT_TRUE(DDInit(mode.d3d, 640, 480, mode.depth, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
+                           FIXED_SURFACE_COUNT));
+        if (mode.d3d) LinkSurfaceAliases();
+        ASSERT_TRUE(DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp"));
+        ASSERT_EQ(DDSetTransmitFromFile("bmp\\plt\\Palette.bmp"), 1);
+        // The font colour is white in the mode's own channel range.
+        EXPECT_GT(PaletteTable[241].peRed, PaletteTable[243].peRed);
+        EXPECT_EQ(PaletteTable[241].peRed, PaletteTable[241].peBlue);
+        for (const auto& list : lists) EXPECT_TRUE(DDLoadSurfaces(FixedSurface, list.data(), int(list.size())));
+
+        // Sizes as drawn, and the transparent corner of a keyed sheet against an opaque title.
+        EXPECT_EQ(FixedSurface[47].nWidth, 640);
+        EXPECT_EQ(FixedSurface[49].nHeight, 224);
+        EXPECT_EQ(FixedSurface[57].nWidth, 640);
+        {
+            cSurfaceLock lock;
+            ASSERT_TRUE(lock.Lock(&FixedSurface[mode.d3d ? 20 : 38]));
+            EXPECT_EQ(lock.Get(0, 0), mode.d3d ? 0u : dwDDTransmit) << "empty shot cell is transparent";
+        }
+        DDRelease();
+        std::copy(saved.begin(), saved.end(), SurfaceFileTable);
+        for (DDSURFACEDATA& sd : FixedSurface) sd.lpAlias = nullptr;
+        // Start-up lines of the layer are normal; no load may complain.
+        for (const std::string& line : folder.ReportLines())
+            EXPECT_TRUE(line.find("Err") == std::string::npos && line.find("err") == std::string::npos &&
+                        line.find("\xE5\xA4\xB1\xE6\x95\x97") == std::string::npos)  // "失敗"
+                << "report: " << line;
+    }
+}
+
+}  // namespace
