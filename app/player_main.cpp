@@ -1,8 +1,17 @@
 #include "app/player_main.h"
 
-#include <cstdio>
+#include "app/startup.h"
 
 int PlayerMain(int argc, char** argv) {
-    std::fprintf(stderr, "quorvex: start-up is not wired yet\n");
-    return 1;
+    if (!StartupOpenLogs()) return 1;
+    StartupWriteReportHeader();
+
+    StartupSeedRandom();
+    if (!StartupDefaultData()) return 1;
+    StartupCreateFolders();
+    // The project's key table comes with its system data; until that is loaded, the keys of
+    // a fresh project.
+    StartupReadSystemIni(DefaultIniKeyTable());
+    StartupApplyCommandLine(CommandLineOf(argc, argv));
+    return 0;
 }

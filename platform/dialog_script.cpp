@@ -1,12 +1,20 @@
 #include "platform/dialog_script.h"
 
+#include <atomic>
 #include <cstdlib>
 #include <fstream>
 #include <memory>
 
 namespace platform {
 
+namespace {
+std::atomic<DialogScript*> g_override{nullptr};
+}
+
+DialogScript* DialogScript::SetOverride(DialogScript* script) { return g_override.exchange(script); }
+
 DialogScript* DialogScript::Active() {
+    if (DialogScript* script = g_override.load()) return script;
     static std::unique_ptr<DialogScript> script = []() -> std::unique_ptr<DialogScript> {
         const char* path = std::getenv("QUORVEX_DIALOG_SCRIPT");
         if (!path || !*path) return nullptr;
@@ -17,6 +25,7 @@ DialogScript* DialogScript::Active() {
 
 DialogScript::DialogScript(const std::string& path) : transcriptPath_(path + ".transcript") {
     std::ifstream in(path, std::ios::binary);
+    loaded_ = static_cast<bool>(in);
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
@@ -28,9 +37,13 @@ DialogScript::DialogScript(const std::string& path) : transcriptPath_(path + ".t
 std::string DialogScript::Answer(const std::string& kind, const std::string& text,
                                  const std::string& choices) {
     std::lock_guard lock(mutex_);
-    std::string answer = next_ < answers_.size() ? answers_[next_++] : std::string();
+    const bool exhausted = next_ >= answers_.size();
+    std::string answer = exhausted ? std::string() : answers_[next_++];
     std::ofstream out(transcriptPath_, std::ios::app | std::ios::binary);
-    out << kind << " [" << choices << "] " << text << "\n-> " << answer << "\n";
+    out << kind << " [" << choices << "] " << text << "\n-> "
+        << (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)" : "(unexpected: no script file)")
+                      : answer)
+        << "\n";
     return answer;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
 // Scripted answers for every message box and dialog, for tests: the file named by
 // QUORVEX_DIALOG_SCRIPT holds one answer a line; each question shown is appended with its
-// answer to "<file>.transcript". An exhausted script answers with an empty line.
+// answer to "<file>.transcript". An exhausted script answers with an empty line (each box then
+// takes its default answer) and the transcript marks the question as unexpected.
 #include <mutex>
 #include <string>
 #include <vector>
@@ -12,6 +13,9 @@ class DialogScript {
 public:
     // The script named by the environment, or null when none is set. Read once.
     static DialogScript* Active();
+    // Makes `script` the active one instead of the environment's (null: back to the
+    // environment's); returns the previous override. For tests.
+    static DialogScript* SetOverride(DialogScript* script);
 
     explicit DialogScript(const std::string& path);
 
@@ -21,6 +25,7 @@ public:
 private:
     std::mutex mutex_;
     std::string transcriptPath_;
+    bool loaded_ = false;
     std::vector<std::string> answers_;
     size_t next_ = 0;
 };

@@ -22,11 +22,15 @@ bool Exists(const std::string& path) {
     return ::stat(path.c_str(), &st) == 0;
 }
 
-// Finds the entry of `folder` that stands for `wantedUtf8` / `wantedCp932`.
+// Finds the entry of `folder` that stands for `wantedUtf8` / `wantedCp932`: the exact name
+// first, then a name equal but for the letter case (UTF-8 on disk, or raw CP932 bytes from a
+// tree unpacked without conversion). Several such names: the first in byte order, so the
+// choice does not depend on the order the folder lists them in.
 std::string MatchComponent(const std::string& folder, const std::string& wantedUtf8,
                            const std::string& wantedCp932) {
-    const std::string prefix = folder.empty() ? std::string() : folder + "/";
+    const std::string prefix = folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/");
     if (Exists(prefix + wantedUtf8)) return wantedUtf8;
+    if (Exists(prefix + wantedCp932)) return wantedCp932;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
     if (!dir) return wantedUtf8;
     const std::string wantedLower = AsciiLower(wantedUtf8);
@@ -34,10 +38,9 @@ std::string MatchComponent(const std::string& folder, const std::string& wantedU
     std::string found;
     while (dirent* entry = ::readdir(dir)) {
         const std::string name = entry->d_name;
-        if (AsciiLower(name) == wantedLower || AsciiLower(name) == wantedRawLower) {
-            found = name;
-            break;
-        }
+        const std::string lower = AsciiLower(name);
+        if (lower != wantedLower && lower != wantedRawLower) continue;
+        if (found.empty() || name < found) found = name;
     }
     ::closedir(dir);
     return found.empty() ? wantedUtf8 : found;

@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <cctype>
 #include <cstdio>
 #include <cstdlib>
 #include <mutex>
@@ -29,11 +30,18 @@ BoxAnswer DefaultAnswer(BoxButtons buttons) {
     return BoxAnswer::Ok;
 }
 
-BoxAnswer ParseAnswer(const std::string& word, BoxButtons buttons) {
-    if (word == "yes" || word == "Yes") return BoxAnswer::Yes;
-    if (word == "no" || word == "No") return BoxAnswer::No;
-    if (word == "cancel" || word == "Cancel") return BoxAnswer::Cancel;
-    if (word == "ok" || word == "OK" || word == "Ok") return BoxAnswer::Ok;
+// A script answer in any letter case, blanks around it ignored; an answer the box has no
+// button for, or none, takes the box's default.
+BoxAnswer ParseAnswer(const std::string& answer, BoxButtons buttons) {
+    std::string word;
+    for (char c : answer) {
+        if (c != ' ' && c != '\t') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    }
+    const bool yesNo = buttons == BoxButtons::YesNo;
+    if (yesNo && word == "yes") return BoxAnswer::Yes;
+    if (yesNo && word == "no") return BoxAnswer::No;
+    if (buttons == BoxButtons::OkCancel && word == "cancel") return BoxAnswer::Cancel;
+    if (!yesNo && word == "ok") return BoxAnswer::Ok;
     return DefaultAnswer(buttons);
 }
 
