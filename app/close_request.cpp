@@ -5,21 +5,33 @@
 #include "platform/events.h"
 
 namespace {
-std::atomic<bool> g_closeRequested{false};
-std::atomic<int> g_closeReason{static_cast<int>(CloseReason::InternalError)};
+// 0 none, else 1 + the strongest reason asked for: an internal error is never downgraded to a
+// close the user could cancel.
+std::atomic<int> g_pending{0};
+
+int Code(CloseReason reason) { return 1 + static_cast<int>(reason); }
 }  // namespace
 
 void RequestAppClose(CloseReason reason) {
-    g_closeReason.store(static_cast<int>(reason));
-    g_closeRequested.store(true);
+    const int code = Code(reason);
+    int current = g_pending.load();
+    while (current < code && !g_pending.compare_exchange_weak(current, code)) {
+    }
     platform::WakeEventLoop();
 }
 
-bool IsAppCloseRequested() { return g_closeRequested.load(); }
+bool IsAppCloseRequested() { return g_pending.load() != 0; }
 
-CloseReason AppCloseReason() { return static_cast<CloseReason>(g_closeReason.load()); }
-
-void ResetAppCloseRequest() {
-    g_closeRequested.store(false);
-    g_closeReason.store(static_cast<int>(CloseReason::InternalError));
+CloseReason AppCloseReason() {
+    const int code = g_pending.load();
+    return code == 0 ? CloseReason::InternalError : static_cast<CloseReason>(code - 1);
 }
+
+bool TakeAppCloseRequest(CloseReason* reason) {
+    const int code = g_pending.exchange(0);
+    if (code == 0) return false;
+    if (reason) *reason = static_cast<CloseReason>(code - 1);
+    return true;
+}
+
+void ResetAppCloseRequest() { g_pending.store(0); }

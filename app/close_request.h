@@ -9,5 +9,8 @@ enum class CloseReason {
 void RequestAppClose(CloseReason reason = CloseReason::InternalError);
 bool IsAppCloseRequested();
 CloseReason AppCloseReason();
+// The window thread takes the pending request (the strongest reason asked for since the last
+// take); false when none is pending.
+bool TakeAppCloseRequest(CloseReason* reason);
 // For tests and a new start: forget an earlier request.
 void ResetAppCloseRequest();

@@ -63,7 +63,7 @@ void CycleDirect3D() {
 
 void CycleDirectDraw(FrameBackend& backend) {
     if (!ColourCycle.bPaletteCycle || backend.ColorBits() != 8) return;
-    uint32_t* base = backend.BasePaletteTable();
+    PALETTEENTRY* base = backend.BasePaletteTable();
     if (!base) return;
     if (++g_paletteCounter < 6) return;
     g_paletteCounter = 0;
@@ -118,14 +118,14 @@ bool LoadHbtPalette(int colourSet) {
         WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
         return false;
     }
-    uint32_t* palette = backend.PaletteTable();
-    uint32_t* base = backend.BasePaletteTable();
+    PALETTEENTRY* palette = backend.PaletteTable();
+    PALETTEENTRY* base = backend.BasePaletteTable();
     if (!palette || !base) return false;
     if (colourSet < 12) {
         backend.RotatePalette(palette, 16, 207, colourSet * 16, 1, palette);
     } else {
         const int source = (colourSet - 11) * 16;
-        uint32_t row[16];
+        PALETTEENTRY row[16];
         for (int i = 0; i < 16; ++i) row[i] = palette[source + i];
         for (int r = 0; r < 12; ++r)
             for (int i = 0; i < 16; ++i) palette[16 + r * 16 + i] = row[i];

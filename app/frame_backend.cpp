@@ -1,75 +1,58 @@
 #include "app/frame_backend.h"
 
-#include <chrono>
-#include <thread>
+#include "app/app_globals.h"
+#include "app/frame_timing.h"
+#include "app/requests.h"
+#include "app/worker_thread.h"
+#include "gfx/dd.h"
 
 namespace {
 
-uint32_t NowMs() {
-    using namespace std::chrono;
-    return static_cast<uint32_t>(duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count());
-}
+constexpr const char* kPaletteFile = "bmp\\plt\\Palette.bmp";
 
-// The frame as it runs before a drawing layer is attached: paced by the simple limiter,
-// measured, and shown nowhere.
-class HeadlessFrameBackend final : public FrameBackend {
+// The frame over the program clock and the drawing layer (while the layer runs; before it,
+// frames are paced and measured but shown nowhere).
+class ProgramFrameBackend final : public FrameBackend {
 public:
-    bool IsDirect3D() override { return false; }
-    int ColorBits() override { return 32; }
+    bool IsDirect3D() override { return lpDTCon != nullptr; }
+    int ColorBits() override { return bDDInitialized ? nDDBpp : nColorBits; }
 
-    bool LimitFrameRate(int fps) override {
-        const uint32_t now = NowMs();
-        if (!limiterStarted_) {
-            limiterStarted_ = true;
-            deadline_ = now;
-        }
-        if (fps <= 0) return true;
-        if (static_cast<int32_t>(now - deadline_) < 0) return false;
-        deadline_ = now + 1000u / static_cast<uint32_t>(fps);
-        return true;
-    }
-    void Sleep1() override { std::this_thread::sleep_for(std::chrono::milliseconds(1)); }
-    void StampFrameStart() override { stamp_ = NowMs(); }
-    uint32_t CountFps() override {
-        const uint32_t now = NowMs();
-        if (!fpsStarted_) {
-            fpsStarted_ = true;
-            windowStart_ = now;
-        }
-        if (now - windowStart_ > 999) {
-            reported_ = counted_;
-            counted_ = 0;
-            windowStart_ = now;
-        } else {
-            ++counted_;
-        }
-        return reported_;
-    }
-    uint32_t GetFrameTime() override { return NowMs() - stamp_; }
+    bool LimitFrameRate(int fps) override { return ::LimitFrameRate(fps < 0 ? 0u : static_cast<uint32_t>(fps)); }
+    void Sleep1() override { cThread::SleepOrQuit(1); }
+    void StampFrameStart() override { ::StampFrameStart(); }
+    uint32_t CountFps() override { return ::CountFps(1); }
+    uint32_t GetFrameTime() override { return ::GetFrameTime(1); }
 
-    bool RestoreLostSurfaces() override { return true; }
+    bool RestoreLostSurfaces() override { return !bDDInitialized || DDRestore(); }
+    // The frame-rate text needs the fonts, which come with the text layer.
     void DrawFpsText(int, const std::string&) override {}
-    void Present(int, bool) override {}
+    void Present(int fps, bool) override {
+        if (!bDDInitialized) return;
+        if (!lpDTCon) {
+            DDPresent();
+            return;
+        }
+        // A lost device in a window is restored by the window thread; in full screen the
+        // restore waits for the program to be active again.
+        if (DDFlip(fps, 0, 0) == 0 && nDDWindowMode != 0) SendAppRequest(WM_APP_RESTORE);
+    }
 
-    uint32_t* PaletteTable() override { return nullptr; }
-    uint32_t* BasePaletteTable() override { return nullptr; }
-    void RotatePalette(uint32_t*, int, int, int, int, const uint32_t*) override {}
-    void SetDisplayPalette(int, int) override {}
+    PALETTEENTRY* PaletteTable() override { return bDDInitialized ? ::PaletteTable : nullptr; }
+    PALETTEENTRY* BasePaletteTable() override { return bDDInitialized ? ::BasePaletteTable : nullptr; }
+    void RotatePalette(PALETTEENTRY* out, int first, int last, int count, int direction,
+                       const PALETTEENTRY* in) override {
+        DDRotatePalette(out, first, last, count, direction, in);
+    }
+    void SetDisplayPalette(int first, int count) override {
+        DDSetPaletteEntries(first, count, ::BasePaletteTable);
+    }
+    // The blend tables of 8-bit mode come with the blending blits.
     bool LoadBlendTable(const std::string&) override { return false; }
-    bool LoadPaletteFromFile() override { return false; }
-
-private:
-    bool limiterStarted_ = false;
-    uint32_t deadline_ = 0;
-    uint32_t stamp_ = 0;
-    bool fpsStarted_ = false;
-    uint32_t windowStart_ = 0;
-    uint32_t counted_ = 0;
-    uint32_t reported_ = 0;
+    bool LoadPaletteFromFile() override { return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile); }
 };
 
-HeadlessFrameBackend g_headless;
-FrameBackend* g_backend = &g_headless;
+ProgramFrameBackend g_program;
+FrameBackend* g_backend = &g_program;
 
 }  // namespace
 
@@ -77,6 +60,6 @@ FrameBackend& GetFrameBackend() { return *g_backend; }
 
 FrameBackend* SetFrameBackend(FrameBackend* backend) {
     FrameBackend* previous = g_backend;
-    g_backend = backend ? backend : &g_headless;
-    return previous == &g_headless ? nullptr : previous;
+    g_backend = backend ? backend : &g_program;
+    return previous == &g_program ? nullptr : previous;
 }

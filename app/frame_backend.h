@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "gfx/dd_types.h"
+
 class FrameBackend {
 public:
     virtual ~FrameBackend() = default;
@@ -27,11 +29,11 @@ public:
     // for the vertical blank).
     virtual void Present(int fps, bool fastStage) = 0;
 
-    // Palettes of the 8-bit back end (256 entries of 0x00RRGGBB); null without one.
-    virtual uint32_t* PaletteTable() = 0;
-    virtual uint32_t* BasePaletteTable() = 0;
-    virtual void RotatePalette(uint32_t* out, int first, int last, int count, int direction,
-                               const uint32_t* in) = 0;
+    // Palettes of the 8-bit back end (256 entries); null without one.
+    virtual PALETTEENTRY* PaletteTable() = 0;
+    virtual PALETTEENTRY* BasePaletteTable() = 0;
+    virtual void RotatePalette(PALETTEENTRY* out, int first, int last, int count, int direction,
+                               const PALETTEENTRY* in) = 0;
     // Hands entries first .. first + count - 1 of the base table to the display palette.
     virtual void SetDisplayPalette(int first, int count) = 0;
     virtual bool LoadBlendTable(const std::string& path) = 0;

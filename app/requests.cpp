@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/worker_thread.h"
 #include "platform/events.h"
 
 namespace {
@@ -54,7 +55,9 @@ AppAnswer SendAppRequest(int message, intptr_t wParam, intptr_t lParam) {
         future = g_queue.back().answer.get_future();
     }
     platform::WakeEventLoop();
-    // The close path answers every queued request, so this wait always ends.
+    // The close path answers every queued request, so this wait always ends. Meanwhile the
+    // sender counts as parked: a dialog of the window thread need not wait for its frame.
+    cThread::BlockedScope blocked;
     return future.get();
 }
 

@@ -47,3 +47,12 @@ int ServeAppRequests();
 void CloseAppRequests();
 void OpenAppRequests();
 bool AppRequestsOpen();
+
+// Senders of the game thread for the dialogs. Each returns 1 when a file was chosen (and
+// acted on: a failure to load or save closes the program), 0 when the dialog was cancelled or
+// the program is closing.
+int RequestOpenStageFile();
+int RequestOpenReplayFile();
+int RequestSaveReplayFile(int buffer);
+// The entered name (CP932), or empty when cancelled.
+std::string RequestRankingName();

@@ -43,3 +43,24 @@ void SetPlaySceneFps(int fps) { g_playSceneFps.store(fps); }
 int PlaySceneStageFps() { return 60; }
 
 void SetPlaySceneQuit() { g_playSceneQuit.store(1); }
+
+namespace {
+std::atomic<int> g_modalDepth{0};
+std::atomic<int> g_modalQuit{0};
+}  // namespace
+
+void EnterModalLoop() {
+    if (g_modalDepth.fetch_add(1) == 0) g_modalQuit.store(0);
+}
+
+void LeaveModalLoop() {
+    if (g_modalDepth.fetch_sub(1) == 1) g_modalQuit.store(0);
+}
+
+bool ModalLoopRunning() { return g_modalDepth.load() > 0; }
+
+void RequestModalLoopQuit() { g_modalQuit.store(1); }
+
+bool ModalLoopQuitRequested() { return g_modalQuit.load() != 0; }
+
+bool PlaySceneQuitRequested() { return g_playSceneQuit.load() != 0; }

@@ -23,3 +23,13 @@ void SetPlaySceneFps(int fps);
 int PlaySceneStageFps();
 // The close path while a modal loop of the play scene runs: the play scene closes afterwards.
 void SetPlaySceneQuit();
+
+// The play scene's modal frame loops (its waits and the ranking viewer) hold the game thread
+// while they run; they mark themselves so that a close first ends the loop.
+void EnterModalLoop();
+void LeaveModalLoop();
+bool ModalLoopRunning();
+// The close path asks the running loop to end; the loop checks this on every pass.
+void RequestModalLoopQuit();
+bool ModalLoopQuitRequested();
+bool PlaySceneQuitRequested();

@@ -4,7 +4,6 @@
 #include <cstdint>
 #include <memory>
 #include <string>
-#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -66,6 +65,3 @@ void SetSystemDefaults(SystemSettingsRecord& settings, const std::vector<IniKeyE
 // (the fields read so far stay set; the caller applies the defaults again).
 bool ReadSystemIni(const std::string& path, SystemSettingsRecord& settings,
                    const std::vector<IniKeyEntry>& keys);
-// The same over the file's bytes.
-bool ParseSystemIni(std::string_view bytes, SystemSettingsRecord& settings,
-                    const std::vector<IniKeyEntry>& keys);

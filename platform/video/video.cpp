@@ -10,6 +10,8 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/window_sdl.h"
+
 namespace platform::video {
 namespace {
 
@@ -23,6 +25,7 @@ struct State {
     bool vsync = false;
     bool sdlVideo = false;
     SDL_Window* window = nullptr;
+    bool adoptedWindow = false;  // the main window made by platform/window, not ours to destroy
     SDL_Renderer* renderer = nullptr;
     SDL_Texture* texture = nullptr;
     int width = 640, height = 480;
@@ -87,7 +90,8 @@ void ShowLocked(State& s) {
 void DestroyLocked(State& s) {
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.window) SDL_DestroyWindow(s.window);
+    if (s.window && !s.adoptedWindow) SDL_DestroyWindow(s.window);
+    s.adoptedWindow = false;
     s.texture = nullptr;
     s.renderer = nullptr;
     s.window = nullptr;
@@ -154,7 +158,11 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
         }
         s.sdlVideo = true;
     }
-    if (!s.window) {
+    if (!s.window && GetMainSdlWindow()) {
+        s.window = GetMainSdlWindow();
+        s.adoptedWindow = true;
+        SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+    } else if (!s.window) {
         Uint32 flags = SDL_WINDOW_SHOWN | (s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
         s.window = SDL_CreateWindow(config.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
                                     s.height, flags);

@@ -17,6 +17,8 @@ namespace {
 
 std::vector<std::string> g_log;
 
+PALETTEENTRY Entry(int i) { return PALETTEENTRY{static_cast<uint8_t>(i), 0, 0, 0}; }
+
 // A backend that records what the frame asked of it.
 class RecordingBackend : public FrameBackend {
 public:
@@ -40,14 +42,14 @@ public:
     void Present(int fps, bool fast) override {
         g_log.push_back("present" + std::to_string(fps) + (fast ? "fast" : ""));
     }
-    uint32_t* PaletteTable() override { return palette; }
-    uint32_t* BasePaletteTable() override { return base; }
-    void RotatePalette(uint32_t* out, int first, int last, int count, int direction,
-                       const uint32_t* in) override {
+    PALETTEENTRY* PaletteTable() override { return palette; }
+    PALETTEENTRY* BasePaletteTable() override { return base; }
+    void RotatePalette(PALETTEENTRY* out, int first, int last, int count, int direction,
+                       const PALETTEENTRY* in) override {
         g_log.push_back("rotate" + std::to_string(first) + "-" + std::to_string(last) + "by" +
                         std::to_string(count) + "dir" + std::to_string(direction));
         if (out != in) return;
-        std::vector<uint32_t> range(out + first, out + last + 1);
+        std::vector<PALETTEENTRY> range(out + first, out + last + 1);
         const int n = last - first + 1;
         for (int i = 0; i < n; ++i) out[first + i] = range[(i + count) % n];
     }
@@ -59,7 +61,7 @@ public:
         return blendOk;
     }
     bool LoadPaletteFromFile() override {
-        for (int i = 0; i < 256; ++i) palette[i] = static_cast<uint32_t>(i);
+        for (int i = 0; i < 256; ++i) palette[i] = Entry(i);
         return true;
     }
 
@@ -68,8 +70,8 @@ public:
     uint32_t frameTime = 5;
     bool restoreOk = true;
     bool blendOk = true;
-    uint32_t palette[256] = {};
-    uint32_t base[256] = {};
+    PALETTEENTRY palette[256] = {};
+    PALETTEENTRY base[256] = {};
 };
 
 // A scene of a kind: fades in over two ticks, runs, and fades out to `next` when told.
@@ -354,7 +356,7 @@ TEST_F(ColourCycleTest, EightBitPaletteTurnsEverySixthCall) {
     CyclePaletteColors();
     EXPECT_TRUE(g_log.empty());  // switched off by the project
     ColourCycle.bPaletteCycle = 1;
-    for (int i = 0; i < 256; ++i) backend.base[i] = static_cast<uint32_t>(i);
+    for (int i = 0; i < 256; ++i) backend.base[i] = Entry(i);
     for (int call = 0; call < 5; ++call) CyclePaletteColors();
     EXPECT_TRUE(g_log.empty());
     CyclePaletteColors();
@@ -362,7 +364,7 @@ TEST_F(ColourCycleTest, EightBitPaletteTurnsEverySixthCall) {
     EXPECT_EQ(g_log[0], "rotate208-211by1dir1");
     EXPECT_EQ(g_log[7], "rotate236-239by1dir1");
     EXPECT_EQ(g_log[8], "display208+32");
-    EXPECT_EQ(backend.base[208], 209u);
+    EXPECT_EQ(backend.base[208].peRed, 209);
 }
 
 TEST_F(ColourCycleTest, ColourSetPalettes) {
@@ -386,8 +388,8 @@ TEST_F(ColourCycleTest, ColourSetPalettes) {
     g_log.clear();
     EXPECT_TRUE(LoadHbtPalette(12));  // every row becomes row 1
     EXPECT_EQ(g_log, (std::vector<std::string>{"blend:bmp\\hbt\\hbt12.dat", "display0+255"}));
-    for (int row = 0; row < 12; ++row) EXPECT_EQ(backend.base[16 + 16 * row + 5], 21u);
-    EXPECT_EQ(backend.base[208], 208u);
+    for (int row = 0; row < 12; ++row) EXPECT_EQ(backend.base[16 + 16 * row + 5].peRed, 21);
+    EXPECT_EQ(backend.base[208].peRed, 208);
 
     backend.blendOk = false;
     EXPECT_FALSE(LoadHbtPalette(1));

@@ -1,0 +1,115 @@
+#include "app/app_links.h"
+
+#include "app/frame_timing.h"
+#include "app/report_log.h"
+#include "app/system_report.h"
+#include "gfx/dd.h"
+#include "platform/text_encoding.h"
+#include "platform/video/video.h"
+
+namespace {
+
+// The parts of this build. A part that is not in the program yet answers as if it had
+// nothing to load, draw or play, so the frame runs on an empty scene.
+class ProgramLinks final : public AppLinks {
+public:
+    void SetDataVersion() override {}
+    void BuildCmdParamTable() override {}
+    bool LoadDatabases() override { return true; }
+    void BuildDatabaseTables() override {}
+    bool LoadSystemData(const std::string&) override { return true; }
+    std::vector<IniKeyEntry> IniKeyTable() override { return DefaultIniKeyTable(); }
+    ProjectDisplayData DisplayData() override { return ProjectDisplayData{}; }
+    void LoadOptions(const std::string&) override {}
+    OptionValues Options() override { return OptionValues{}; }
+    bool LoadWorldMap(const std::string&) override { return true; }
+    bool LoadCommonPalette(const std::string&) override { return true; }
+
+    std::optional<int> ChooseDrawingMode() override { return 1; }
+
+    bool DDInit(int useD3D, int depth, int vsync, int windowed) override {
+        // Direct3D without vertical synchronisation paces its frames in the present.
+        DDSetFrameWait([](int fps, int, int) { return LimitFrameRateSteady(fps < 0 ? 0u : static_cast<uint32_t>(fps), 0, nullptr); });
+        SetSteadyLimiterHooks([] { return lpDTCon != nullptr; }, nullptr);
+        return ::DDInit(useD3D, 640, 480, depth, vsync, windowed, 1, 60, vsync, FixedSurface,
+                        SurfaceFileTable, FIXED_SURFACE_COUNT);
+    }
+    void DDRelease() override { ::DDRelease(); }
+    void DDEnd() override { ::DDEnd(); }
+    bool IsDirect3D() override { return lpDTCon != nullptr; }
+    void SetTextureFailureText(const std::string& text) override {
+        if (lpDTCon) lpDTCon->strPendingMessage = text;
+    }
+    void LinkSurfaceAliases() override { ::LinkSurfaceAliases(); }
+    bool LoadPaletteAndTransmit(const ProjectDisplayData& display) override {
+        static const char* const kPaletteFile = "bmp\\plt\\Palette.bmp";
+        if (!lpDTCon && !lpDD) return true;
+        if (!DDLoadPaletteFromFile(PaletteTable, kPaletteFile)) {
+            WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
+            return false;
+        }
+        for (int i = 0; i < 256; ++i) BasePaletteTable[i] = PaletteTable[i];
+        const bool fromFile = display.nColorMode == 0 || nDDBpp == 16;
+        if (fromFile && !DDSetTransmitFromFile(kPaletteFile)) {
+            WriteGameLog(SJ("DDSetTransmit失敗"));
+            return false;
+        }
+        if (display.nColorMode == 1) {
+            const RGBTRIPLE colour{display.byTransmitBlue, display.byTransmitGreen, display.byTransmitRed};
+            if (nDDBpp == 16) {
+                if (lpDTCon) lpDTCon->rgbTransmit16 = colour;
+                else if (lpDDCon) lpDDCon->rgbTransmit16 = colour;
+            } else {
+                DDSetTransmit(display.byTransmitRed, display.byTransmitGreen, display.byTransmitBlue);
+            }
+        }
+        return true;
+    }
+    int RefreshRate() override { return platform::video::RefreshRate(); }
+    bool LoadStartupSurfaces() override {
+        static const int kEntries[] = {1, 50};
+        return DDLoadSurfaces(FixedSurface, kEntries, 2);
+    }
+    // The fonts and digit sheets come with the text layer.
+    bool CreateFonts() override { return true; }
+    void ReportFontCaches() override {}
+    void ReleaseFonts() override {}
+    void ReportDisplayInfo() override { ::ReportDisplayInfo(1); }
+    void ShowPendingFrame() override { platform::video::PumpPresent(); }
+    void RestoreDevice() override { DDRestoreSurface(); }
+
+    void BgmInit(int) override {}
+    void BgmStop() override {}
+    void BgmRelease() override {}
+    void PlayBgmRequest(int, int) override {}
+    bool SoundInit() override { return true; }
+    void LoadSoundTable(int) override {}
+    int SoundCount() override { return 0; }
+    void PlaySound(int) override {}
+    void SoundEnd() override {}
+
+    bool StartStageFile(const std::string&, bool) override { return false; }
+    void ClearChallengeStage() override {}
+
+    std::optional<std::string> RankingNameDialog() override { return std::nullopt; }
+    std::optional<std::string> FileDialog(int, const std::string&) override { return std::nullopt; }
+    std::string ReplayFileName() override { return std::string(); }
+    bool LoadReplay(const std::string&) override { return false; }
+    bool SaveReplay(int, const std::string&) override { return false; }
+
+    // The authoring tool has no window on this system: nothing to deliver to.
+    void NotifyTool(int, int) override {}
+};
+
+ProgramLinks g_program;
+AppLinks* g_links = &g_program;
+
+}  // namespace
+
+AppLinks& GetAppLinks() { return *g_links; }
+
+AppLinks* SetAppLinks(AppLinks* links) {
+    AppLinks* previous = g_links;
+    g_links = links ? links : &g_program;
+    return previous == &g_program ? nullptr : previous;
+}

@@ -1,0 +1,36 @@
+#include "app/game_loop.h"
+
+#include "app/app_globals.h"
+#include "app/close_request.h"
+#include "app/report_log.h"
+#include "app/scene_manager.h"
+#include "app/worker_thread.h"
+
+unsigned GameLoop(void*) {
+    for (;;) {
+        if (cThread::QuitRequested()) {
+            WriteGameLog("GameLoop WM_QUIT!");
+            return 1;
+        }
+        if (!bAppActive.load()) {
+            cThread::SleepOrQuit(1);
+            continue;
+        }
+        bool ok;
+        {
+            cThread::FrameScope frame;
+            ok = SceneManager.RunFrame();
+        }
+        if (!ok) {
+            RequestAppClose(CloseReason::InternalError);
+            return 1;
+        }
+    }
+}
+
+bool StartGameThread() {
+    bAppReady.store(1);
+    if (thGame.Start(GameLoop, nullptr)) return true;
+    WriteReport("thGame : the game thread cannot be started");
+    return false;
+}
