@@ -34,6 +34,10 @@ LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fi
             WriteReport("%s: %zu bytes after the end of the data ignored", fileName.c_str(),
                         in.Remaining());
         }
+        if (in.ctx.nRepairs > 0) {
+            WriteReport("%s: %d out-of-range values repaired (first: %s)", fileName.c_str(),
+                        in.ctx.nRepairs, in.ctx.firstRepair.c_str());
+        }
         status.result = LoadResult::Ok;
     } catch (const DataError& error) {
         status.result = LoadResult::Damaged;

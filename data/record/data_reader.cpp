@@ -15,6 +15,14 @@ std::string FormatV(const char* format, va_list args) {
 
 }  // namespace
 
+void ReadContext::NoteRepair(const char* format, ...) const {
+    if (nRepairs++ > 0) return;
+    va_list args;
+    va_start(args, format);
+    firstRepair = FormatV(format, args);
+    va_end(args);
+}
+
 DataReader::DataReader(const uint8_t* data, size_t size, std::string fileName)
     : m_data(data), m_size(size), m_fileName(std::move(fileName)) {}
 

@@ -31,8 +31,13 @@ struct ReadContext {
     bool bKeepTestFlows = false;   // started by the authoring tool, or the project keeps them
     const DataRefs* refs = nullptr;  // null: GlobalDataRefs()
     int depth = 0;
+    // Values from the file that a record had to repair (an index out of its range): counted
+    // and the first described, for one report-log line per file.
+    mutable int nRepairs = 0;
+    mutable std::string firstRepair;
 
     const DataRefs& Refs() const { return refs ? *refs : GlobalDataRefs(); }
+    void NoteRepair(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 };
 
 class DataReader {

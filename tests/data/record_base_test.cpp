@@ -7,9 +7,10 @@
 #include "data/record/save_object.h"
 #include "platform/text_encoding.h"
 #include "data_test_util.h"
+#include "support/temp_dir.h"
 
 using datatest::Bytes;
-using datatest::TempDir;
+using quorvex::test::TempDir;
 
 namespace {
 
@@ -261,8 +262,8 @@ TEST(RecordReader, OtherMemberGroupingsReadAsTheLayout) {
 }
 
 TEST(RecordFile, SavesAtomicallyAndLoadsOnlyWholeFiles) {
-    TempDir dir;
-    const std::string path = dir.File("Menu.dat");
+    TempDir dir(false);
+    const std::string path = dir / "Menu.dat";
     MenuEntry entry;
     entry.strCaption = "first";
     ASSERT_TRUE(entry.SaveToFile(path));
@@ -277,11 +278,11 @@ TEST(RecordFile, SavesAtomicallyAndLoadsOnlyWholeFiles) {
 
     // A save into a folder that does not exist fails and says so.
     std::string error;
-    EXPECT_FALSE(entry.SaveToFile(dir.File("no/such/Menu.dat"), &error));
+    EXPECT_FALSE(entry.SaveToFile(dir / "no/such/Menu.dat", &error));
     EXPECT_FALSE(error.empty());
 
     // A missing or truncated file leaves the record as it was.
-    EXPECT_FALSE(loaded.LoadFromFile(dir.File("missing.dat"), &status));
+    EXPECT_FALSE(loaded.LoadFromFile(dir / "missing.dat", &status));
     EXPECT_EQ(status.result, LoadResult::Missing);
     std::filesystem::resize_file(path, 18);
     EXPECT_FALSE(loaded.LoadFromFile(path, &status));

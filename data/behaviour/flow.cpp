@@ -1,0 +1,344 @@
+#include "data/behaviour/flow.h"
+
+#include <algorithm>
+
+namespace {
+
+// The upgrades compare the stored bytes as signed values.
+int S8(uint8_t value) { return static_cast<int8_t>(value); }
+
+void ClampTo(uint8_t& value, int max, const char* what, const ReadContext& ctx) {
+    if (value > max) {
+        ctx.NoteRepair("%s %d above %d", what, value, max);
+        value = 0;
+    }
+}
+
+}  // namespace
+
+// ---- Flows ----
+
+void cEdFlow::AfterRead(const ReadContext& ctx) {
+    const int32_t v = ctx.version;
+    if (v < DATA_VERSION) {
+        if (v <= 131 && S8(nTrigger) >= 11) nTrigger += 1;
+        if (v < 163 && nTrigger != 0) nGroup = 0;
+        if (v < 164 && S8(nTrigger) >= 5) nTrigger += 2;
+        if (v < 762 && S8(nTrigger) >= 18) nTrigger += 3;
+    }
+    strName.clear();
+    // A trigger the engine has no table entry for would index past its tables: such a flow
+    // fires only through the flow operations, as trigger "なし" does.
+    if (nTrigger >= kFlowTriggerCount) {
+        ctx.NoteRepair("flow trigger %d", nTrigger);
+        nTrigger = kFlowTriggerNone;
+    }
+    ClampTo(nFlowId, 26, "flow ID", ctx);
+    ClampTo(nGroup, 26, "flow group", ctx);
+    ClampTo(nCauserSlot, 3, "flow causer slot", ctx);
+    ClampCmds(ctx.Refs());
+}
+
+void cEdFlow::ClampCmds(const DataRefs& refs) {
+    for (cEdCommand& command : commands) ClampCmdParams(command, refs);
+}
+
+void cEdFlow::ClampCmdRefs(const DataRefs& refs) {
+    for (cEdCommand& command : commands) ClampCmdPaletteRefs(command, refs);
+}
+
+void PurgeFlaggedFlows(std::vector<cEdFlow>& flows) {
+    flows.erase(std::remove_if(flows.begin(), flows.end(),
+                               [](const cEdFlow& flow) { return flow.bTestPlay != 0; }),
+                flows.end());
+}
+
+// ---- Commands ----
+
+void cEdCommand::AfterRead(const ReadContext& ctx) {
+    if (ctx.version < DATA_VERSION) UpgradeCommand(*this, ctx.version);
+    if (!ctx.bKeepTestFlows) PurgeFlaggedFlows(flows);
+    if (CmdParamCount(nCmdSet, nKind) < 0) {
+        ctx.NoteRepair("command set %d kind %d has no parameters", nCmdSet, nKind);
+    }
+    ClampCmdParams(*this, ctx.Refs());
+}
+
+void cEdCommand::BeforeWrite(const WriteContext& ctx) { ClampCmdParams(*this, ctx.Refs()); }
+
+namespace {
+
+// Parameter edits of the upgrades. Old rows read parameters without sizing the list first;
+// a parameter the list does not hold reads as 0 and a write past the end grows the list.
+class Params {
+public:
+    explicit Params(std::vector<int32_t>& list) : m_list(list) {}
+    int32_t operator[](size_t i) const { return i < m_list.size() ? m_list[i] : 0; }
+    void Set(size_t i, int32_t value) {
+        if (i >= m_list.size()) m_list.resize(i + 1, 0);
+        m_list[i] = value;
+    }
+    void Resize(size_t n) { m_list.resize(n, 0); }
+    // Entries i .. n-2 move up one place (the last is lost), entry i becomes the value.
+    void Insert(size_t i, int32_t value) {
+        if (i >= m_list.size()) {
+            Set(i, value);
+            return;
+        }
+        for (size_t j = m_list.size() - 1; j > i; --j) m_list[j] = m_list[j - 1];
+        m_list[i] = value;
+    }
+    void Clear() { m_list.clear(); }
+
+private:
+    std::vector<int32_t>& m_list;
+};
+
+// The status renumbering of "ステータスの操作" (threshold 10 at 168, 5 at 203).
+void RenumberStatusParams(Params& p, int threshold) {
+    if (p[0] == 0 && p[3] != 2 && p[4] >= threshold) p.Set(4, p[4] + 1);
+    if (p[6] == 2 && p[12] != 2 && p[13] >= threshold) p.Set(13, p[13] + 1);
+}
+
+}  // namespace
+
+void UpgradeCommand(cEdCommand& c, int32_t v) {
+    const bool item = c.nCmdSet == CMDSET_ITEM;
+    if (c.nCmdSet != CMDSET_CHARA && !item) return;
+    // Item kind k follows the rows of character kind k + 15; the item table holds exactly the
+    // character rows of kinds 17 and above. Kinds are compared as stored at each step.
+    int kind = CharaKindOf(c.nCmdSet, c.nKind);
+    const auto is = [&](int k) { return kind == k && (!item || k >= 17); };
+    Params p(c.params);
+
+    if (v < 145 && is(17)) p.Resize(9);
+    if (v < 166 && is(35)) {  // old numbering: BGM
+        p.Resize(2);
+        p.Set(1, 1);
+    }
+    if (v < 168 && is(22)) RenumberStatusParams(p, 10);
+    if (v < 189 && is(21)) {
+        p.Resize(16);
+        p.Insert(2, 0);
+    }
+    if (v < 194 && is(31)) {  // old numbering: picture
+        p.Resize(15);
+        p.Insert(6, 1);
+    }
+    if (v < 195 && (is(29) || is(30))) {
+        p.Resize(3);
+        p.Insert(1, 0);
+    }
+    if (v < 203) {
+        if (is(14) || is(15)) p.Clear();
+        if (is(16)) p.Resize(4);
+        if (is(22)) RenumberStatusParams(p, 5);
+    }
+    if (v < 210 && is(23) && p[0] != 2 && p[1] >= 6) p.Set(1, p[1] + 1);
+    if (v < 219 && is(25) && p[0] == 3) p.Set(1, std::min(p[1] + 1, 119));  // old: graphic
+    // The repairs through a sub-record skip a command stored without it.
+    if (v < 220 && is(CCMD_SHOT) && c.shot) {
+        c.shot->nGraphic = static_cast<int16_t>(std::min(c.shot->nGraphic + 1, 119));
+    }
+    if (v < 514 && is(CCMD_STRAIGHT_MOVE) && c.move) {
+        c.move->nAngle = 0;
+        c.move->nAngleCopy = 0;
+        c.move->bMirrorAngle = 1;
+    }
+    if (v < 545) {
+        if (is(19)) {
+            p.Resize(18);
+            p.Set(10, 1);
+        }
+        if (is(31)) {
+            p.Resize(15);
+            p.Set(11, 0);
+        }
+    }
+    if (v < 546 && is(19)) p.Set(10, (p[0] == 0 || p[0] == 7) ? 1 : 0);
+    if (v < 547) {
+        if (is(19)) {
+            p.Resize(18);
+            p.Set(11, 0);
+            p.Set(12, 0);
+            p.Set(13, 0);
+            p.Set(14, 1);
+            p.Set(15, 0);
+        }
+        if (is(31)) {
+            p.Resize(15);
+            p.Set(12, 0);
+            p.Set(13, 0);
+        }
+    }
+    if (v < 556 && is(19)) {
+        p.Resize(18);
+        p.Set(16, 1);
+    }
+    if (v < 722 && is(17) && p[0] > 1) p.Set(0, p[0] + 1);
+    if (v < 723) {
+        if (is(19)) {
+            p.Resize(18);
+            p.Set(17, 0);
+        }
+        if (is(31)) {
+            p.Resize(15);
+            p.Set(14, 0);
+        }
+    }
+    if (v < 726 && is(37)) {  // old numbering: arrange
+        p.Resize(5);
+        p.Set(0, 11);
+    }
+    if (v < 727 && is(37) && p[0] == 11) {
+        for (int a : {1, 2, 3, 13, 14, 15, 16}) {
+            if (p[1] > a) p.Set(1, p[1] + 1);
+        }
+    }
+    if (v < 734 && kind > 23) {
+        kind += 1;  // a kind went in at 24
+        if (kind == CCMD_ARRANGE && p[0] > 23) p.Set(0, p[0] + 1);
+    }
+    if (v < 747 && is(21)) {
+        p.Resize(16);
+        p.Set(10, 0);
+        p.Set(11, 1);
+        p.Set(14, 0);
+    }
+    if (v < 760 && is(CCMD_FLOW_OP)) {
+        p.Resize(4);
+        p.Set(3, 0);
+    }
+    if (v < 764 && is(CCMD_FLOW_OP)) c.condList.emplace();
+    if (v < 767) {
+        if (is(CCMD_TURN) && p[0] > 3) p.Set(0, p[0] + 6);
+        if (is(CCMD_WARP) && c.move && c.move->nMoveMode > 1) c.move->nMoveMode += 3;
+        if (is(21)) {
+            p.Resize(16);
+            p.Insert(0, 0);
+        }
+        if (is(22)) {
+            if (p[0] == 0 && p[3] > 1) p.Set(3, p[3] + 3);
+            if (p[6] == 2 && p[12] > 1) p.Set(12, p[12] + 3);
+        }
+        if (is(23) && p[0] > 1) p.Set(0, p[0] + 3);
+    }
+    if (v < 820 && is(23)) p.Resize(5);
+
+    c.nKind = static_cast<uint8_t>(item ? kind - kItemToCharaKind : kind);
+}
+
+namespace {
+
+// "Not below the number of entries: 1" — with a database of one entry or none, 1 is out of
+// range too, so 0 is the only safe choice there.
+int32_t OneOrZero(int32_t count) { return count > 1 ? 1 : 0; }
+
+}  // namespace
+
+void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
+    const DbCounts& db = refs.db;
+    if (db.bKnown) {
+        if (!IndexInRange(c.nAnime, db.nAnime)) c.nAnime = 0;
+        if (!IndexInRange(c.nSound, db.nSound)) c.nSound = 0;
+    }
+    const int count = CmdParamCount(c.nCmdSet, c.nKind);
+    c.params.resize(count < 0 ? 0 : static_cast<size_t>(count), 0);
+
+    if (db.bKnown && count >= 0) {
+        const int kind = CharaKindOf(c.nCmdSet, c.nKind);
+        auto refTo = [&](int32_t entries, int32_t fallback) {
+            if (!c.params.empty() && !IndexInRange(c.params[0], entries)) c.params[0] = fallback;
+        };
+        switch (kind) {
+            case CCMD_SWORD:
+                if (c.shot) {
+                    cEdShot& shot = *c.shot;
+                    if (!IndexInRange(shot.nTrajectory, db.nSwordType)) shot.nTrajectory = 0;
+                    if (IndexInRange(shot.nTrajectory, db.nSwordType) &&
+                        shot.nTrajectory < static_cast<int>(db.swordFrameTimes.size())) {
+                        int16_t sum = 0;
+                        for (int32_t time : db.swordFrameTimes[shot.nTrajectory]) {
+                            sum = static_cast<int16_t>(sum + time);
+                            if (sum > 9999) sum = 9999;
+                        }
+                        c.nTime = sum;
+                    }
+                }
+                break;
+            case CCMD_CHANGE_GRAPHIC:
+                if (c.params[0] == 4 && !IndexInRange(c.params[1], db.nBmpCharaExc)) {
+                    c.params[1] = OneOrZero(db.nBmpCharaExc);
+                }
+                break;
+            case CCMD_CHANGE_ANIME_SET: refTo(db.nAnimeSet, 0); break;
+            case CCMD_RUN_ANIME: refTo(db.nAnime, OneOrZero(db.nAnime)); break;
+            case CCMD_RUN_EFFECT: refTo(db.nEffect, OneOrZero(db.nEffect)); break;
+            case CCMD_RUN_CHARA_EFFECT: refTo(db.nCharaEffect, OneOrZero(db.nCharaEffect)); break;
+            case CCMD_RUN_SCR_EFFECT: refTo(db.nScrEffect, OneOrZero(db.nScrEffect)); break;
+            case CCMD_SHOW_PICTURE: refTo(db.nPicture, OneOrZero(db.nPicture)); break;
+            case CCMD_PLAY_SOUND: refTo(db.nSound, OneOrZero(db.nSound)); break;
+            case CCMD_PLAY_BGM: refTo(db.nBgm, OneOrZero(db.nBgm)); break;
+            default: break;
+        }
+    }
+    for (cEdFlow& flow : c.flows) flow.ClampCmds(refs);
+}
+
+namespace {
+
+const PaletteCounts* PaletteOf(const DataRefs& refs, int source) {
+    // Item sources: 1 common, 2 stage.
+    if (source == 1) return &refs.common;
+    if (source == 2) return &refs.stage;
+    return nullptr;
+}
+
+}  // namespace
+
+void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
+    const int kind = CharaKindOf(c.nCmdSet, c.nKind);
+    if (c.nCmdSet <= CMDSET_ITEM) {
+        // Summon palettes and "アイテムの取得": 0 common, 1 stage.
+        const auto palette = [&](int which) -> const PaletteCounts* {
+            if (which == 0) return &refs.common;
+            if (which == 1) return &refs.stage;
+            return nullptr;
+        };
+        switch (kind) {
+            case CCMD_SHOT:
+            case CCMD_SWORD:
+                if (c.shot) {
+                    const PaletteCounts* pal = PaletteOf(refs, c.shot->nItemSource);
+                    if (pal && pal->bKnown && !IndexInRange(c.shot->nItemIndex, pal->nItems)) {
+                        c.shot->nItemSource = 0;
+                        c.shot->nItemIndex = 0;
+                    }
+                }
+                break;
+            case CCMD_SUMMON_BLOCK:
+            case CCMD_SUMMON_CHARA:
+            case CCMD_SUMMON_ITEM:
+                if (c.shot && c.nCmdSet == CMDSET_CHARA) {
+                    const PaletteCounts* pal = palette(c.shot->nSummonPalette);
+                    if (pal && pal->bKnown) {
+                        const int32_t n = kind == CCMD_SUMMON_BLOCK   ? pal->nBlocks
+                                          : kind == CCMD_SUMMON_CHARA ? pal->nCharas
+                                                                      : pal->nItems;
+                        if (!IndexInRange(c.shot->nSummonIndex, n)) c.shot->nSummonIndex = 1;
+                    }
+                }
+                break;
+            case CCMD_TAKE_ITEM:
+                if (c.params.size() >= 2) {
+                    const PaletteCounts* pal = palette(c.params[0]);
+                    if (pal && pal->bKnown && !IndexInRange(c.params[1], pal->nItems)) {
+                        c.params[1] = 1;
+                    }
+                }
+                break;
+            default: break;
+        }
+    }
+    for (cEdFlow& flow : c.flows) flow.ClampCmdRefs(refs);
+}

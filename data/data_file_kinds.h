@@ -1,0 +1,43 @@
+#pragma once
+// The kinds of data file the program reads, as the data tool sees them: how a file of the kind
+// is recognised by its name, how its record is dumped to JSON and built back.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/record/data_file.h"
+#include "data/record/record_json.h"
+
+struct DataFileKind {
+    const char* name;  // "stage", "palette", ...
+    const char* description;
+    // True for a file name (lower case, no folder) of this kind.
+    bool (*matches)(const std::string& lowerName);
+    // The file's record as JSON, read as the program reads it.
+    LoadStatus (*dump)(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                       rec::Json& out);
+    // The file's bytes at DATA_VERSION from the record's JSON; throws DataError.
+    std::vector<uint8_t> (*build)(const rec::Json& record);
+};
+
+const std::vector<DataFileKind>& DataFileKinds();
+const DataFileKind* FindDataFileKind(const std::string& name);
+// The kind a file name (any folder) belongs to, or null.
+const DataFileKind* DataFileKindForFile(const std::string& path);
+
+// The generic dump and build of a file that is one record after its version.
+template <class R>
+LoadStatus DumpRecordFile(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                          rec::Json& out) {
+    R record;
+    LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, {},
+                                      [&](DataReader& in) { rec::ReadRecord(in, record); });
+    if (status.Ok()) out = rec::RecordToJson(record);
+    return status;
+}
+template <class R>
+std::vector<uint8_t> BuildRecordFile(const rec::Json& json) {
+    R record;
+    rec::RecordFromJson(json, record);
+    return BuildDataBytes({}, [&](DataWriter& out) { rec::WriteRecord(out, record); });
+}

@@ -1,0 +1,138 @@
+// qvdata: dumps a data file of the player as JSON and builds one from JSON.
+//   qvdata dump FILE [--kind K]        the file's record as JSON on standard output
+//   qvdata build JSON FILE [--kind K]  writes FILE (data version 842) from the JSON
+//   qvdata kinds                       the kinds of file and how they are recognised
+// The kind comes from the file name as the player names its files, or from --kind.
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "data/data_file_kinds.h"
+#include "platform/file_io.h"
+#include "platform/text_encoding.h"
+
+namespace qvdata {
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: qvdata dump FILE [--kind K]\n"
+                 "       qvdata build JSON FILE [--kind K]\n"
+                 "       qvdata kinds\n");
+    return 2;
+}
+
+void PrintError(const std::string& cp932) {
+    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(cp932).c_str());
+}
+
+const DataFileKind* ChooseKind(const std::string& forced, const std::string& file) {
+    const DataFileKind* kind =
+        forced.empty() ? DataFileKindForFile(file) : FindDataFileKind(forced);
+    if (!kind) {
+        std::fprintf(stderr, "qvdata: %s: unknown kind of file (use --kind; see qvdata kinds)\n",
+                     forced.empty() ? file.c_str() : forced.c_str());
+    }
+    return kind;
+}
+
+int Dump(const std::string& file, const std::string& forced) {
+    const DataFileKind* kind = ChooseKind(forced, file);
+    if (!kind) return 2;
+    std::vector<uint8_t> bytes;
+    std::string error;
+    if (!platform::ReadWholeFile(file, bytes, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        PrintError(platform::Utf8ToCp932(file) + SJ(" の読み込みに失敗しました！"));
+        return 1;
+    }
+    rec::Json record;
+    const std::string name = platform::Utf8ToCp932(file);
+    const LoadStatus status = kind->dump(bytes, name, record);
+    if (!status.Ok()) {
+        if (status.result == LoadResult::Newer) {
+            PrintError(name + SJ(" の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。"));
+        } else {
+            PrintError(name + SJ(" の読み込みに失敗しました！"));
+        }
+        if (!status.detail.empty()) PrintError(status.detail);
+        return 1;
+    }
+    rec::Json out = rec::Json::object();
+    out["kind"] = kind->name;
+    out["version"] = status.version;
+    out["record"] = std::move(record);
+    std::printf("%s\n", out.dump(1).c_str());
+    return 0;
+}
+
+int Build(const std::string& jsonFile, const std::string& file, const std::string& forced) {
+    std::ifstream in(jsonFile, std::ios::binary);
+    if (!in) {
+        std::fprintf(stderr, "qvdata: %s: cannot open\n", jsonFile.c_str());
+        return 1;
+    }
+    std::stringstream text;
+    text << in.rdbuf();
+    rec::Json json;
+    try {
+        json = rec::Json::parse(text.str());
+    } catch (const std::exception& e) {
+        std::fprintf(stderr, "qvdata: %s: %s\n", jsonFile.c_str(), e.what());
+        return 1;
+    }
+    std::string kindName = forced;
+    if (kindName.empty() && json.is_object() && json.contains("kind") && json["kind"].is_string()) {
+        kindName = json["kind"].get<std::string>();
+    }
+    const DataFileKind* kind = ChooseKind(kindName, file);
+    if (!kind) return 2;
+    if (!json.is_object() || !json.contains("record")) {
+        std::fprintf(stderr, "qvdata: %s: expected {\"kind\", \"version\", \"record\"}\n",
+                     jsonFile.c_str());
+        return 1;
+    }
+    std::vector<uint8_t> bytes;
+    try {
+        bytes = kind->build(json["record"]);
+    } catch (const DataError& e) {
+        std::fprintf(stderr, "qvdata: %s: %s\n", jsonFile.c_str(),
+                     platform::Cp932ToUtf8(e.what()).c_str());
+        return 1;
+    }
+    std::string error;
+    if (!platform::WriteFileAtomically(file, bytes, &error)) {
+        std::fprintf(stderr, "qvdata: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
+int Kinds() {
+    for (const DataFileKind& kind : DataFileKinds()) {
+        std::printf("%-12s %s\n", kind.name, kind.description);
+    }
+    return 0;
+}
+
+}  // namespace
+}  // namespace qvdata
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args;
+    std::string forced;
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
+            forced = argv[++i];
+        } else {
+            args.push_back(argv[i]);
+        }
+    }
+    if (args.size() == 1 && args[0] == "kinds") return qvdata::Kinds();
+    if (args.size() == 2 && args[0] == "dump") return qvdata::Dump(args[1], forced);
+    if (args.size() == 3 && args[0] == "build") return qvdata::Build(args[1], args[2], forced);
+    return qvdata::Usage();
+}
