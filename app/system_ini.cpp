@@ -82,10 +82,16 @@ bool ReadSystemIni(const std::string& path, SystemSettingsRecord& settings,
                    const std::vector<IniKeyEntry>& keys) {
     std::vector<uint8_t> bytes;
     if (!platform::ReadWholeFile(platform::ResolvePath(path), bytes, nullptr, kMaxFileBytes)) return false;
+    return ParseSystemIni(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
+                          settings, keys);
+}
+
+bool ParseSystemIni(std::string_view bytes, SystemSettingsRecord& settings,
+                    const std::vector<IniKeyEntry>& keys) {
     size_t pos = 0;
     auto next = [&](int& c) {
         if (pos >= bytes.size()) return false;
-        c = bytes[pos++];
+        c = static_cast<unsigned char>(bytes[pos++]);
         return true;
     };
     std::string key;

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -65,3 +66,6 @@ void SetSystemDefaults(SystemSettingsRecord& settings, const std::vector<IniKeyE
 // (the fields read so far stay set; the caller applies the defaults again).
 bool ReadSystemIni(const std::string& path, SystemSettingsRecord& settings,
                    const std::vector<IniKeyEntry>& keys);
+// The same over the file's bytes.
+bool ParseSystemIni(std::string_view bytes, SystemSettingsRecord& settings,
+                    const std::vector<IniKeyEntry>& keys);

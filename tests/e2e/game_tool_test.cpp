@@ -8,6 +8,7 @@
 
 #include "tools/qvgame/palette.h"
 #include "tools/qvgame/pixel_map.h"
+#include "tools/qvgame/record_source.h"
 #include "tools/qvgame/score.h"
 #include "tools/qvgame/wav_synth.h"
 
@@ -151,6 +152,43 @@ TEST(GameSounds, ToneListsSynthesiseAndBadListsAreRefused) {
                             R"({"sounds": [{"file": "a.wav", "tones": [{"seconds": -1}]}]})", R"([1, 2])", "{"}) {
         EXPECT_FALSE(ParseSoundList(bad, sounds, error)) << bad;
         EXPECT_NE(error.find("sound list"), std::string::npos) << error;
+    }
+}
+
+TEST(GameRecordSources, MapsBecomePlacedRecordsAndCommentsVanish) {
+    auto source = nlohmann::json::parse(R"({
+        "#": "a comment",
+        "record": {
+            "width": 3,
+            "blocks": {"$map": {"origin": [10, 0], "rows": ["#.=", " #."],
+                                "legend": {"#": {"col": "$col", "row": "$row", "#note": "x"},
+                                           "=": [{"col": "$col"}, {"row": "$row", "name": "$col!"}]}}}
+        }})");
+    std::string error;
+    ASSERT_TRUE(ExpandRecordSource(source, error)) << error;
+    EXPECT_FALSE(source.contains("#"));
+    const auto expected = nlohmann::json::parse(R"([
+        {"col": 10, "row": 0}, {"col": 12}, {"row": 0, "name": "$col!"}, {"col": 11, "row": 1}])");
+    EXPECT_EQ(source["record"]["blocks"], expected);
+    EXPECT_EQ(source["record"]["width"], 3);
+}
+
+TEST(GameRecordSources, MalformedMapsAreRefusedWithTheirPath) {
+    struct Case {
+        const char* json;
+        const char* expected;
+    } cases[] = {
+        {R"({"a": {"$map": {"rows": ["#", "##"], "legend": {"#": {}}}}})", ".a: $map row 1 has 2 cells"},
+        {R"({"a": [{"$map": {"rows": ["x"], "legend": {}}}]})", ".a[0]: $map row 0 column 0: no legend entry for 'x'"},
+        {R"({"a": {"$map": {"rows": "#", "legend": {}}}})", "needs \"rows\""},
+        {R"({"a": {"$map": {"rows": [], "legend": {}, "origin": [1]}}})", "origin must be"},
+        {R"({"a": {"$map": {"rows": [7], "legend": {}}}})", "row 0 is not a string"},
+    };
+    for (const Case& c : cases) {
+        auto source = nlohmann::json::parse(c.json);
+        std::string error;
+        EXPECT_FALSE(ExpandRecordSource(source, error)) << c.json;
+        EXPECT_NE(error.find(c.expected), std::string::npos) << error;
     }
 }
 

@@ -1,10 +1,12 @@
 // qvgame: builds the bundled default game's assets from its readable sources.
 //
 //   qvgame SOURCE-DIR GAME-DIR
+//   qvgame expand RECORD-SOURCE.json OUT.json
 //
 // SOURCE-DIR is the game/ folder of the repository (sprites/, sounds.json, music/, System.ini);
 // GAME-DIR receives bmp/ (fixed sheets, backgrounds, pictures, blend tables), wave/, bgm/ and
-// System.ini. The record files under default/ are built from JSON by qvdata.
+// System.ini. The record files under default/ are built by qvdata from the JSON that "expand"
+// makes of each record source (comments dropped, stage maps turned into placed records).
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -19,6 +21,7 @@
 #include "tools/qvgame/ogg_encoder.h"
 #include "tools/qvgame/palette.h"
 #include "tools/qvgame/pixel_map.h"
+#include "tools/qvgame/record_source.h"
 #include "tools/qvgame/score.h"
 #include "tools/qvgame/sheets.h"
 #include "tools/qvgame/wav_synth.h"
@@ -113,12 +116,37 @@ bool CopySystemIni(const fs::path& source, const fs::path& game, std::string& er
     return Write(game, "System.ini", std::vector<uint8_t>(clean.begin(), clean.end()), error);
 }
 
+int ExpandCommand(const fs::path& source, const fs::path& out) {
+    std::string text, error;
+    if (!ReadText(source, text, error)) {
+        std::fprintf(stderr, "qvgame: %s\n", error.c_str());
+        return 1;
+    }
+    nlohmann::json json = nlohmann::json::parse(text, nullptr, false, true);
+    if (json.is_discarded()) {
+        std::fprintf(stderr, "qvgame: %s: not valid JSON\n", source.string().c_str());
+        return 1;
+    }
+    if (!ExpandRecordSource(json, error)) {
+        std::fprintf(stderr, "qvgame: %s: %s\n", source.string().c_str(), error.c_str());
+        return 1;
+    }
+    const std::string dumped = json.dump(1) + "\n";
+    if (!Write(out.parent_path().empty() ? fs::path(".") : out.parent_path(), out.filename().string(),
+               std::vector<uint8_t>(dumped.begin(), dumped.end()), error)) {
+        std::fprintf(stderr, "qvgame: %s\n", error.c_str());
+        return 1;
+    }
+    return 0;
+}
+
 }  // namespace
 }  // namespace qvgame
 
 int main(int argc, char** argv) {
+    if (argc == 4 && std::string(argv[1]) == "expand") return qvgame::ExpandCommand(argv[2], argv[3]);
     if (argc != 3) {
-        std::fprintf(stderr, "usage: qvgame SOURCE-DIR GAME-DIR\n");
+        std::fprintf(stderr, "usage: qvgame SOURCE-DIR GAME-DIR\n       qvgame expand RECORD-SOURCE.json OUT.json\n");
         return 2;
     }
     const fs::path source = argv[1], game = argv[2];

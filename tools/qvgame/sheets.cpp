@@ -462,24 +462,41 @@ Image AccessorySheet(SpriteLookup& sprites) {
     img.Frame(18, 50, 12, 9, kOutline);
     img.FillRect(21, 59, 6, 3, S(Ramp::Yellow, 7));
     img.FillRect(19, 62, 10, 2, S(Ramp::Orange, 5));
-    // Map hero: facing cells at (0, 64), (64, 64), (64, 96), (0, 96); the second frame 32 to the right.
-    const char* frames[2] = {"hero.walk1", "hero.walk2"};
+    // (96, 0) 32 x 32 clear mark of the challenge list: a gold medal with a star.
+    img.Disc(112, 16, 13, kOutline);
+    img.Disc(112, 16, 12, S(Ramp::Yellow, 9));
+    img.Ring(112, 16, 9, S(Ramp::Orange, 6));
+    DrawText(img, 107, 10, "*", kText, 2);
+    // Map hero, 32 x 32 by facing: down (0, 64), up (64, 64), left (64, 96), right (0, 96);
+    // the second walking frame 32 dots to the right.
     for (int f = 0; f < 2; ++f) {
-        const Image& left = sprites.Get(frames[f]);
-        Image right = left.MirroredX();
-        img.Stamp(left, 0 + f * 32, 64, 2);
-        img.Stamp(right, 64 + f * 32, 64, 2);
-        img.Stamp(right, 64 + f * 32, 96, 2);
-        img.Stamp(left, 0 + f * 32, 96, 2);
+        const std::string n = std::to_string(f + 1);
+        img.Stamp(sprites.Get("hero.front" + n), 0 + f * 32, 64, 2);
+        img.Stamp(sprites.Get("hero.back" + n), 64 + f * 32, 64, 2);
+        const Image& left = sprites.Get(f ? "hero.walk2" : "hero.walk1");
+        img.Stamp(left, 64 + f * 32, 96, 2);
+        img.Stamp(left.MirroredX(), 0 + f * 32, 96, 2);
     }
-    // Gauges: frame, bar, low bar, loss and gain parts for HP (x 0) and SP (x 64), each row 2
-    // dots high. The short layout (rows 128 + 16k) and the tall one (rows 208 + 2k) both exist,
-    // so the sheet reads right whichever its height selects.
+    // Status-bar gauges: 50 x 16 frames at (0, 128) for HP and (64, 128) for SP, the fill at
+    // row 144 and, below the warning threshold, at row 160.
+    for (int g = 0; g < 2; ++g) {
+        const int x = g * 64;
+        img.FillRect(x, 128, 50, 16, kOutline);
+        img.FillRect(x + 1, 131, 48, 10, S(Ramp::Grey, 3));
+        img.Frame(x, 128, 50, 16, kWindowFrame);
+        const Ramp ok = g ? Ramp::Sky : Ramp::Green;
+        const Ramp low = g ? Ramp::Purple : Ramp::Red;
+        // Fills keep the frame's top and bottom edge, so a short fill still looks framed.
+        img.FillRect(x, 144, 50, 16, kWindowFrame);
+        img.VerticalShades(x, 146, 50, 12, Shade(ok, 12), Shade(ok, 6));
+        img.FillRect(x, 160, 50, 16, kWindowFrame);
+        img.VerticalShades(x, 162, 50, 12, Shade(low, 12), Shade(low, 6));
+    }
+    // Gauges over characters: frame, bar, low bar, loss and gain parts, rows of 2 dots from
+    // row 208 (the sheet is taller than 208 dots, so that layout is the one read).
     const uint8_t hp[5] = {kOutline, S(Ramp::Green, 9), S(Ramp::Red, 9), S(Ramp::Red, 6), kText};
     const uint8_t sp[5] = {kOutline, S(Ramp::Sky, 10), S(Ramp::Purple, 9), S(Ramp::Purple, 5), kText};
     for (int k = 0; k < 5; ++k) {
-        img.FillRect(0, 128 + 16 * k, 50, 2, hp[k]);
-        img.FillRect(64, 128 + 16 * k, 50, 2, sp[k]);
         img.FillRect(0, 208 + 2 * k, 50, 2, hp[k]);
         img.FillRect(64, 208 + 2 * k, 50, 2, sp[k]);
     }
