@@ -108,7 +108,8 @@ TEST(QuorvexStart, DefaultDataQuestion) {
     };
     const Case cases[] = {
         {"no", 1, "-> no\n" + kErrorBox, false},
-        {"yes", 0, "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n", true},
+        // The copied data is no project (no palette bitmap): the start ends later, without a box.
+        {"yes", 1, "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n", true},
     };
     for (const Case& c : cases) {
         TempDir folder(false);
