@@ -160,7 +160,7 @@ TEST(GameRecordSources, MapsBecomePlacedRecordsAndCommentsVanish) {
         "#": "a comment",
         "record": {
             "width": 3,
-            "blocks": {"$map": {"origin": [10, 0], "rows": ["#.=", " #."],
+            "blocks": {"$map": {"origin": [10, 0], "rows": ["#.=", " #H"], "ignore": "H",
                                 "legend": {"#": {"col": "$col", "row": "$row", "#note": "x"},
                                            "=": [{"col": "$col"}, {"row": "$row", "name": "$col!"}]}}}
         }})");
@@ -173,6 +173,20 @@ TEST(GameRecordSources, MapsBecomePlacedRecordsAndCommentsVanish) {
     EXPECT_EQ(source["record"]["width"], 3);
 }
 
+TEST(GameRecordSources, LayersFillSeveralListsFromOneMap) {
+    auto source = nlohmann::json::parse(R"({"stage": {"w": 1, "$layers": {"rows": ["#H", "o#"], "origin": [1, 1],
+        "lists": {"blocks": {"#": {"x": "$col", "y": "$row"}}, "charas": {"H": {"x": "$col"}},
+                  "items": {"o": {"y": "$row"}}}}}})");
+    std::string error;
+    ASSERT_TRUE(ExpandRecordSource(source, error)) << error;
+    EXPECT_EQ(source["stage"], nlohmann::json::parse(R"({"w": 1,
+        "blocks": [{"x": 1, "y": 1}, {"x": 2, "y": 2}], "charas": [{"x": 2}], "items": [{"y": 2}]})"));
+
+    auto unknown = nlohmann::json::parse(R"({"s": {"$layers": {"rows": ["#?"], "lists": {"blocks": {"#": {}}}}}})");
+    EXPECT_FALSE(ExpandRecordSource(unknown, error));
+    EXPECT_NE(error.find(".s.blocks: $map row 0 column 1: no legend entry for '?'"), std::string::npos) << error;
+}
+
 TEST(GameRecordSources, MalformedMapsAreRefusedWithTheirPath) {
     struct Case {
         const char* json;
@@ -183,6 +197,7 @@ TEST(GameRecordSources, MalformedMapsAreRefusedWithTheirPath) {
         {R"({"a": {"$map": {"rows": "#", "legend": {}}}})", "needs \"rows\""},
         {R"({"a": {"$map": {"rows": [], "legend": {}, "origin": [1]}}})", "origin must be"},
         {R"({"a": {"$map": {"rows": [7], "legend": {}}}})", "row 0 is not a string"},
+        {R"({"a": {"$map": {"rows": [], "legend": {}, "ignore": 3}}})", "ignore must be a string"},
     };
     for (const Case& c : cases) {
         auto source = nlohmann::json::parse(c.json);

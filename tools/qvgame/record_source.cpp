@@ -31,6 +31,14 @@ bool ExpandMap(const json& spec, const std::string& path, json& out, std::string
         ox = o[0].get<int>();
         oy = o[1].get<int>();
     }
+    std::string ignore;
+    if (spec.contains("ignore")) {
+        if (!spec["ignore"].is_string()) {
+            error = path + ": $map ignore must be a string of map characters";
+            return false;
+        }
+        ignore = spec["ignore"].get<std::string>();
+    }
     out = json::array();
     size_t width = 0;
     const json& rows = spec["rows"];
@@ -48,7 +56,7 @@ bool ExpandMap(const json& spec, const std::string& path, json& out, std::string
         }
         for (size_t x = 0; x < line.size(); ++x) {
             const char c = line[x];
-            if (c == '.' || c == ' ') continue;
+            if (c == '.' || c == ' ' || ignore.find(c) != std::string::npos) continue;
             const std::string key(1, c);
             if (!spec["legend"].contains(key)) {
                 error = path + ": $map row " + std::to_string(y) + " column " + std::to_string(x) +
@@ -66,7 +74,39 @@ bool ExpandMap(const json& spec, const std::string& path, json& out, std::string
     return true;
 }
 
+// "$layers": {"rows": [...], "origin": [x, y], "lists": {"name": {legend}, ...}} fills each
+// named list of the enclosing object from the same rows; a character belongs to the list whose
+// legend has it and is ignored by the others.
+bool ExpandLayers(json& owner, const std::string& path, std::string& error) {
+    const json spec = owner["$layers"];
+    owner.erase("$layers");
+    if (!spec.is_object() || !spec.contains("lists") || !spec["lists"].is_object() || !spec.contains("rows")) {
+        error = path + ": $layers needs \"rows\" and \"lists\" (object of legends)";
+        return false;
+    }
+    std::string all;
+    for (const auto& [name, legend] : spec["lists"].items()) {
+        if (!legend.is_object()) {
+            error = path + ".$layers.lists." + name + ": a legend must be an object";
+            return false;
+        }
+        for (const auto& [key, value] : legend.items()) all += key;
+    }
+    for (const auto& [name, legend] : spec["lists"].items()) {
+        std::string others;
+        for (char c : all)
+            if (!legend.contains(std::string(1, c))) others += c;
+        json map = {{"rows", spec["rows"]}, {"legend", legend}, {"ignore", others}};
+        if (spec.contains("origin")) map["origin"] = spec["origin"];
+        json list;
+        if (!ExpandMap(map, path + "." + name, list, error)) return false;
+        owner[name] = std::move(list);
+    }
+    return true;
+}
+
 bool Expand(json& node, const std::string& path, std::string& error) {
+    if (node.is_object() && node.contains("$layers") && !ExpandLayers(node, path, error)) return false;
     if (node.is_object()) {
         if (node.size() == 1 && node.contains("$map")) {
             json expanded;

@@ -6,7 +6,11 @@
 //    becomes one record per map character found in the legend, a copy of its template in
 //    which the strings "$col" and "$row" are replaced by the cell's column and row (plus the
 //    origin). A legend entry may also be a list of templates (several records per cell).
-//    The character '.' and blanks are empty cells.
+//    The character '.', blanks and the characters of an optional "ignore" string are empty
+//    cells (so one set of rows can feed the block, character and item lists);
+//  - an object holding "$layers": {"rows": [...], "origin": [x, y], "lists": {"blocks": {...},
+//    "charas": {...}}} gets each named list made from the same rows with that list's legend;
+//    a character known to another list's legend is ignored, an unknown one is an error.
 #include <string>
 
 #include <nlohmann/json.hpp>

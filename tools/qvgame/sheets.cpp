@@ -254,6 +254,7 @@ Image Recolour(const Image& src, Ramp from, Ramp to) {
 // The second page: recoloured foes (a red slime, a blue bat) for later stages.
 Image CharacterPage2(SpriteLookup& sprites) {
     Image img(640, 480, 0);
+    // Row 0 is graphic number 15 (page 1, row 0); rows 1 and 2 are numbers 16 and 17.
     img.Stamp(Recolour(sprites.Get("enemies.slime1"), Ramp::Green, Ramp::Red), 0, 0, 2);
     img.Stamp(Recolour(sprites.Get("enemies.slime2"), Ramp::Green, Ramp::Red), 32, 0, 2);
     img.Stamp(Recolour(sprites.Get("enemies.bat1"), Ramp::Purple, Ramp::Blue), 0, 32, 2);
@@ -701,6 +702,74 @@ Image SkyBack() {
     return img;
 }
 
+// Sword slash pictures: one 64 x 32 arc per frame, three frames side by side, facing left
+// (the right-facing file is its mirror).
+Image SwordSheet() {
+    Image img(192, 32, 0);
+    for (int f = 0; f < 3; ++f) {
+        const int cx = f * 64 + 48, cy = 16;
+        for (int r = 10 + f * 4; r < 14 + f * 4; ++r)
+            for (int a = 100; a <= 260; a += 2) {
+                double t = a * 3.141592653589793 / 180.0;
+                img.Set(cx + int(std::lround(r * 1.6 * std::cos(t))), cy + int(std::lround(r * std::sin(t))),
+                        r == 10 + f * 4 ? kText : S(Ramp::Sky, 12 - (r - 10 - f * 4)));
+            }
+    }
+    return img;
+}
+
+// Effect strips: cells side by side, 32 x 32 each.
+Image HitEffect() {
+    Image img(128, 32, 0);
+    for (int k = 0; k < 4; ++k) {
+        const int cx = k * 32 + 16, r = 4 + k * 3;
+        for (int a = 0; a < 8; ++a) {
+            double t = a * 3.141592653589793 / 4.0;
+            int x1 = cx + int(std::lround(r * std::cos(t))), y1 = 16 + int(std::lround(r * std::sin(t)));
+            int x0 = cx + int(std::lround((r / 2) * std::cos(t))), y0 = 16 + int(std::lround((r / 2) * std::sin(t)));
+            img.Line(x0, y0, x1, y1, k < 2 ? kText : S(Ramp::Yellow, 12 - k));
+        }
+        if (k < 2) img.Disc(cx, 16, 3 - k, S(Ramp::Yellow, 13));
+    }
+    return img;
+}
+
+Image SmokeEffect() {
+    Image img(128, 32, 0);
+    for (int k = 0; k < 4; ++k) {
+        const int cx = k * 32 + 16;
+        for (int p = 0; p < 5; ++p) {
+            double t = p * 1.2566370614359172 + k * 0.3;
+            int x = cx + int(std::lround((3 + k * 3) * std::cos(t))), y = 16 + int(std::lround((3 + k * 3) * std::sin(t)));
+            img.Disc(x, y, 5 - k, S(Ramp::Grey, 13 - k * 2));
+        }
+    }
+    return img;
+}
+
+Image SparkleEffect() {
+    Image img(128, 32, 0);
+    for (int k = 0; k < 4; ++k) {
+        const int cx = k * 32 + 16, cy = 16 - k * 3, r = 3 + k * 2;
+        img.Line(cx - r, cy, cx + r, cy, S(Ramp::Yellow, 13));
+        img.Line(cx, cy - r, cx, cy + r, S(Ramp::Yellow, 13));
+        img.Set(cx, cy, kText);
+        if (k > 0) {
+            img.Set(cx - r / 2, cy - r / 2, kText);
+            img.Set(cx + r / 2, cy + r / 2, kText);
+        }
+    }
+    return img;
+}
+
+// The dedicated-bitmap sheet of the character bitmap database: a large bat, 64 x 64 cells.
+Image SpecialCharacter(SpriteLookup& sprites) {
+    Image img(128, 64, 0);
+    img.Stamp(Recolour(sprites.Get("enemies.bat1"), Ramp::Purple, Ramp::Red), 0, 0, 4);
+    img.Stamp(Recolour(sprites.Get("enemies.bat2"), Ramp::Purple, Ramp::Red), 64, 0, 4);
+    return img;
+}
+
 Image SignPicture() {
     Image img(192, 64, 0);
     img.FillRect(0, 0, 192, 64, S(Ramp::Blue, 4));
@@ -741,6 +810,12 @@ bool BuildSheets(const SpriteSet& spriteSet, std::vector<SheetFile>& out, std::s
     out.push_back({"bmp/back/Cave.bmp", CaveBack()});
     out.push_back({"bmp/back/Sky.bmp", SkyBack()});
     out.push_back({"bmp/picture/WellDone.bmp", SignPicture()});
+    out.push_back({"bmp/sword/SwordLeft.bmp", SwordSheet()});
+    out.push_back({"bmp/sword/SwordRight.bmp", SwordSheet().MirroredX()});
+    out.push_back({"bmp/effect/Hit.bmp", HitEffect()});
+    out.push_back({"bmp/effect/Smoke.bmp", SmokeEffect()});
+    out.push_back({"bmp/effect/Sparkle.bmp", SparkleEffect()});
+    out.push_back({"bmp/chara_sp/BigBat.bmp", SpecialCharacter(sprites)});
     if (!sprites.missing.empty()) {
         error = "sprite '" + sprites.missing + "' is missing from the pixel maps";
         return false;

@@ -26,8 +26,9 @@ enum Block : int {
     kSpikes = 8, kIce = 9, kWood = 10, kWater = 11, kLava = 12, kSpring = 13, kCaveWall = 14,
     kCaveFloor = 15, kBush = 16, kFlowers = 17, kGoalPost = 18, kBlockCount = 19
 };
-// Characters: row of the character sheet; patterns are columns.
-enum Chara : int { kHero = 0, kSlime = 1, kBat = 2, kFlagChara = 3 };
+// Characters: row of the character sheet; patterns are columns. Graphic number 0 stands for
+// no picture (a placed player character without one is no hero), so row 0 stays empty.
+enum Chara : int { kHero = 1, kSlime = 2, kBat = 3, kFlagChara = 4 };
 // Items: number n at ((n / 15) x 64 (+32 for the second frame), (n % 15) x 32).
 enum Item : int { kCoin = 1, kHeart = 2, kGem = 3, kGoalFlag = 4, kItemCount = 5 };
 // Shots: number n at 16 x 16 cells ((n / 30) x 32 (+16 second frame), (n % 30) x 16).
