@@ -2,11 +2,13 @@
 //
 //   qvgame SOURCE-DIR GAME-DIR
 //   qvgame expand RECORD-SOURCE.json OUT.json
+//   qvgame contact GAME-DIR SHEET.bmp
 //
 // SOURCE-DIR is the game/ folder of the repository (sprites/, sounds.json, music/, System.ini);
 // GAME-DIR receives bmp/ (fixed sheets, backgrounds, pictures, blend tables), wave/, bgm/ and
 // System.ini. The record files under default/ are built by qvdata from the JSON that "expand"
 // makes of each record source (comments dropped, stage maps turned into placed records).
+// "contact" lays every bitmap of a game folder, as the drawing layer loads it, on one sheet.
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +19,7 @@
 
 #include "platform/file_io.h"
 #include "tools/qvgame/blend_table.h"
+#include "tools/qvgame/contact_sheet.h"
 #include "tools/qvgame/bmp_writer.h"
 #include "tools/qvgame/ogg_encoder.h"
 #include "tools/qvgame/palette.h"
@@ -145,8 +148,17 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
 
 int main(int argc, char** argv) {
     if (argc == 4 && std::string(argv[1]) == "expand") return qvgame::ExpandCommand(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "contact") {
+        std::string error;
+        if (!qvgame::WriteContactSheet(argv[2], argv[3], error)) {
+            std::fprintf(stderr, "qvgame: %s\n", error.c_str());
+            return 1;
+        }
+        return 0;
+    }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: qvgame SOURCE-DIR GAME-DIR\n       qvgame expand RECORD-SOURCE.json OUT.json\n");
+        std::fprintf(stderr, "usage: qvgame SOURCE-DIR GAME-DIR\n       qvgame expand RECORD-SOURCE.json OUT.json\n"
+                     "       qvgame contact GAME-DIR SHEET.bmp\n");
         return 2;
     }
     const fs::path source = argv[1], game = argv[2];
