@@ -85,7 +85,11 @@ bool cThread::Start(std::function<void()> procedure) {
 void cThread::Wait() {
     if (!m_hThread) return;
     if (m_hThread->IsCurrentThread()) return;
-    m_hThread->Join();
+    {
+        // A worker waiting for another (the game thread for its modal loop) counts as parked.
+        BlockedScope waiting;
+        m_hThread->Join();
+    }
     m_hThread.reset();
 }
 

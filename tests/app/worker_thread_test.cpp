@@ -154,3 +154,31 @@ TEST(WorkerThread, AMissedStopDeadlineIsReportedAndHandled) {
     *release = true;
     EXPECT_TRUE(WaitUntil(*ended));
 }
+
+TEST(WorkerThread, AWorkerWaitingForAnotherWorkerCountsAsParked) {
+    std::atomic<bool> innerStarted{false};
+    std::atomic<bool> releaseInner{false};
+    std::atomic<bool> outerDone{false};
+    cThread inner("inner");
+    cThread outer("outer");
+    ASSERT_TRUE(outer.Start([&] {
+        cThread::FrameScope frame;
+        inner.Start([&] {
+            innerStarted = true;
+            while (!releaseInner) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        });
+        inner.Wait();
+        outerDone = true;
+    }));
+    ASSERT_TRUE(WaitUntil(innerStarted));
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));  // let outer reach its Wait
+    const auto begin = Clock::now();
+    EXPECT_TRUE(outer.Suspend());
+    EXPECT_LT(Clock::now() - begin, std::chrono::milliseconds(1000));
+    releaseInner = true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_FALSE(outerDone);  // parked after its wait until resumed
+    outer.Resume();
+    outer.Wait();
+    EXPECT_TRUE(outerDone);
+}
