@@ -35,8 +35,8 @@ public:
               int rows);
     // List movement along one axis with the first visible item kept in `scroll`; no wrap.
     // With paging, right and left move by a page of (visible - 1) items.
-    void MoveList(int dirBits, int axis, int* scroll, int origin, int step, int other,
-                  int visible, int count, int paging);
+    void MoveList(int dirBits, int axis, int* scroll, int origin, int step, int other, int visible,
+                  int count, int paging);
 
     MenuCursorLevel* Top() { return m_pTop; }
     const MenuCursorLevel* Top() const { return m_pTop; }
@@ -47,7 +47,7 @@ private:
     void Retake();
 
     MenuCursorLevel* m_pTop = nullptr;
-    MenuCursorLevel* m_pBelow = nullptr;  // null with one level
+    MenuCursorLevel* m_pBelow = nullptr;    // null with one level
     std::vector<MenuCursorLevel> m_levels;  // index 0 at the bottom
 };
 

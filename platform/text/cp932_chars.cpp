@@ -56,6 +56,8 @@ const Table& DecodeTable() {
 
 }  // namespace
 
-char32_t Cp932ToUnicode(Cp932Code code) { return DecodeTable()[code]; }
+char32_t Cp932ToUnicode(Cp932Code code) {
+    return DecodeTable()[code];
+}
 
 }  // namespace platform

@@ -74,9 +74,9 @@ std::unique_ptr<TextFace> TextFace::Open(std::string_view faceCp932, int height,
         text->m_impl->face = nullptr;
         return nullptr;
     }
-    text->m_ascent = static_cast<int>(std::lround(static_cast<double>(text->m_height) *
-                                                  static_cast<double>(ascUnits) /
-                                                  static_cast<double>(cellUnits)));
+    text->m_ascent = static_cast<int>(
+        std::lround(static_cast<double>(text->m_height) * static_cast<double>(ascUnits) /
+                    static_cast<double>(cellUnits)));
     return text;
 }
 
@@ -126,7 +126,9 @@ const GlyphImage& TextFace::Glyph(Cp932Code code, GlyphMode mode) {
     return it->second;
 }
 
-int TextFace::Advance(Cp932Code code) { return Glyph(code, GlyphMode::Mono).advance; }
+int TextFace::Advance(Cp932Code code) {
+    return Glyph(code, GlyphMode::Mono).advance;
+}
 
 bool TextFace::HasGlyph(Cp932Code code) {
     const char32_t ch = Cp932ToUnicode(code);

@@ -19,11 +19,11 @@ namespace platform {
 enum class GlyphMode { Mono, Coverage };
 
 struct GlyphImage {
-    int left = 0;     // first column, from the pen position
-    int top = 0;      // first row, from the top of the cell
+    int left = 0;  // first column, from the pen position
+    int top = 0;   // first row, from the top of the cell
     int width = 0;
     int height = 0;
-    int advance = 0;  // pen advance in pixels
+    int advance = 0;                // pen advance in pixels
     std::vector<uint8_t> coverage;  // width x height, row by row; 0 = empty, 255 = full
 
     uint8_t At(int x, int y) const { return coverage[static_cast<size_t>(y) * width + x]; }

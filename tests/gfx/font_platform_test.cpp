@@ -22,9 +22,12 @@ TEST(FontFaces, TableMapsFacesByPitch) {
         const char* file;
     };
     const Case cases[] = {
-        {SJ("ＭＳ Ｐゴシック"), "/ipagp.ttf"}, {SJ("ＭＳ ゴシック"), "/ipag.ttf"},
-        {SJ("HGPｺﾞｼｯｸE"), "/ipagp.ttf"},     {"Courier New", "/ipag.ttf"},
-        {"Arial", "/ipagp.ttf"},                {"", "/ipag.ttf"},
+        {SJ("ＭＳ Ｐゴシック"), "/ipagp.ttf"},
+        {SJ("ＭＳ ゴシック"), "/ipag.ttf"},
+        {SJ("HGPｺﾞｼｯｸE"), "/ipagp.ttf"},
+        {"Courier New", "/ipag.ttf"},
+        {"Arial", "/ipagp.ttf"},
+        {"", "/ipag.ttf"},
         {"No Such Face", "/ipag.ttf"},
     };
     for (const Case& c : cases) {
@@ -39,12 +42,12 @@ TEST(Cp932Chars, DecodesSingleAndDoubleByteCodes) {
         char32_t expected;
     };
     const Case cases[] = {
-        {'A', U'A'},          {0x5C, U'\u00A5'},    // backslash shows as the yen sign
-        {0xB1, U'\uFF71'},    {0xDF, U'\uFF9F'},    // half-width katakana
-        {0x82A0, U'あ'},      {0x8140, U'\u3000'},  // full-width space
-        {0x8740, U'\u2460'},  {0xFA40, U'\u2170'},  // NEC and IBM extension rows
-        {0x81, 0},            {0x0A, 0},            // lone lead byte, control code
-        {0x85A0, 0},                                // unassigned double-byte code
+        {'A', U'A'},         {0x5C, U'\u00A5'},    // backslash shows as the yen sign
+        {0xB1, U'\uFF71'},   {0xDF, U'\uFF9F'},    // half-width katakana
+        {0x82A0, U'あ'},     {0x8140, U'\u3000'},  // full-width space
+        {0x8740, U'\u2460'}, {0xFA40, U'\u2170'},  // NEC and IBM extension rows
+        {0x81, 0},           {0x0A, 0},            // lone lead byte, control code
+        {0x85A0, 0},                               // unassigned double-byte code
     };
     for (const Case& c : cases)
         EXPECT_EQ(platform::Cp932ToUnicode(c.code), c.expected) << std::hex << c.code;
@@ -154,13 +157,15 @@ TEST(TextFace, Cp932CoverageReport) {
                               static_cast<unsigned>(platform::Cp932ToUnicode(code)));
                 list += buf;
                 // JIS level 1 kanji (0x889F..0x9872) and the kana and symbol rows must draw.
-                EXPECT_FALSE((code >= 0x8140 && code <= 0x84BE) || (code >= 0x889F && code <= 0x9872))
+                EXPECT_FALSE((code >= 0x8140 && code <= 0x84BE) ||
+                             (code >= 0x889F && code <= 0x9872))
                     << std::hex << code;
             }
         }
-        std::printf("%s: %d of %d double-byte characters have no glyph:%s (and the %d of the "
-                    "user-defined area)\n",
-                    face, missing, assigned, list.c_str(), userDefined);
+        std::printf(
+            "%s: %d of %d double-byte characters have no glyph:%s (and the %d of the "
+            "user-defined area)\n",
+            face, missing, assigned, list.c_str(), userDefined);
         RecordProperty(f == 0 ? "missing_fixed" : "missing_proportional", missing);
         EXPECT_GT(assigned, 7000);
         EXPECT_EQ(userDefined, 1880);

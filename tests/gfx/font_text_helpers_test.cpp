@@ -12,11 +12,11 @@ TEST(TextHelpers, DoubleBytePairsCountAsOneCharacter) {
         {"", 0, 0},
         {"ab\nc", 3, 2},
         {SJ("あ") + "a", 2, 3},
-        {"\xB1\xB2\xDF", 3, 3},          // half-width katakana are single bytes
-        {SJ("表") + "\n", 1, 2},          // 0x95 0x5C: the trail byte is a backslash
-        {"\x81", 1, 1},                  // a lead byte at the end stands alone
-        {"\x81\n" + SJ("ー"), 2, 1},     // a lead byte before "\n" is no pair
-        {SJ("　") + " ", 2, 3},           // spaces are characters
+        {"\xB1\xB2\xDF", 3, 3},       // half-width katakana are single bytes
+        {SJ("表") + "\n", 1, 2},      // 0x95 0x5C: the trail byte is a backslash
+        {"\x81", 1, 1},               // a lead byte at the end stands alone
+        {"\x81\n" + SJ("ー"), 2, 1},  // a lead byte before "\n" is no pair
+        {SJ("　") + " ", 2, 3},       // spaces are characters
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CountChars(c.text), c.chars) << platform::Cp932ToUtf8(c.text);

@@ -28,7 +28,8 @@ TEST(MenuCmd, EnabledEntriesAreCountedAndFound) {
 
 TEST(MenuCmd, WindowIsCentredOnTheWidestEnabledCaption) {
     // Five full-width characters and three: (5 + 1) x 16 = 96 dots wide.
-    const auto menu = Menu({{1, SJ("はじめから")}, {1, SJ("つづき")}, {0, SJ("とても長い項目です")}});
+    const auto menu =
+        Menu({{1, SJ("はじめから")}, {1, SJ("つづき")}, {0, SJ("とても長い項目です")}});
     EXPECT_EQ(GetCmdWindowX(320, menu), 320 - 48);
     // A half-width katakana caption counts one character per byte.
     EXPECT_EQ(GetCmdWindowX(100, Menu({{1, "\xB1\xB2\xB3"}})), 100 - 32);
@@ -40,8 +41,8 @@ TEST(MenuCmd, StoredAsEnabledFlagAndCaption) {
     cCmd cmd(0, SJ("戻る"));
     const std::vector<uint8_t> bytes = cmd.ToFileBytes();
     // Version, one plain block (the flag), one text (length with its zero, the bytes).
-    const std::vector<uint8_t> want = {0x4A, 0x03, 0, 0, 1, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0,
-                                       5,    0,    0, 0, 0x96, 0xDF, 0x82, 0xE9, 0};
+    const std::vector<uint8_t> want = {0x4A, 0x03, 0, 0, 1, 0, 0, 0,    0,    0,    0,    0, 1,
+                                       0,    0,    0, 5, 0, 0, 0, 0x96, 0xDF, 0x82, 0xE9, 0};
     EXPECT_EQ(bytes, want);
     cCmd back;
     const LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), "cmd", {},

@@ -12,10 +12,10 @@ TEST(MenuCursor, GridWrapsBothAxes) {
     };
     // 2 columns x 3 rows, cells 40 x 16 from (100, 200).
     const Step steps[] = {
-        {U, 0, 2}, {D, 0, 0}, {D, 0, 1}, {L | U, 1, 0},  // left and up together move both
-        {L | R, 0, 0},                                   // left wins over right
-        {U | D, 0, 2},                                   // up wins over down
-        {R, 1, 2}, {R, 0, 2}, {D, 0, 0},
+        {U, 0, 2},     {D, 0, 0}, {D, 0, 1}, {L | U, 1, 0},  // left and up together move both
+        {L | R, 0, 0},                                       // left wins over right
+        {U | D, 0, 2},                                       // up wins over down
+        {R, 1, 2},     {R, 0, 2}, {D, 0, 0},
     };
     cMenuCursor cursor;
     for (const Step& s : steps) {
@@ -44,9 +44,9 @@ TEST(MenuCursor, ListScrollsAndPages) {
     // 10 items, 4 visible, 16-dot rows from y 160, x 32.
     const Step steps[] = {
         {D, 0, 1, 0}, {D, 0, 2, 0}, {D, 0, 3, 0}, {D, 0, 4, 1},  // the fourth down scrolls
-        {U, 0, 3, 1}, {U, 0, 2, 1}, {U, 0, 1, 1},
-        {R, 1, 4, 4}, {R, 1, 7, 6}, {R, 1, 9, 6},  // at the last page: to the last item
-        {D, 0, 9, 6},                              // no wrap at the end
+        {U, 0, 3, 1}, {U, 0, 2, 1}, {U, 0, 1, 1}, {R, 1, 4, 4},
+        {R, 1, 7, 6}, {R, 1, 9, 6},  // at the last page: to the last item
+        {D, 0, 9, 6},                // no wrap at the end
         {L, 1, 6, 3}, {L, 1, 3, 0}, {L, 1, 0, 0}, {U, 0, 0, 0},
         {R, 0, 0, 0},  // paging off: right does nothing
     };
