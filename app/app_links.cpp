@@ -2,8 +2,10 @@
 
 #include "app/frame_timing.h"
 #include "app/report_log.h"
+#include "app/system_ini.h"
 #include "app/system_report.h"
 #include "gfx/dd.h"
+#include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 
@@ -70,10 +72,14 @@ public:
         static const int kEntries[] = {1, 50};
         return DDLoadSurfaces(FixedSurface, kEntries, 2);
     }
-    // The fonts and digit sheets come with the text layer.
-    bool CreateFonts() override { return true; }
-    void ReportFontCaches() override {}
-    void ReleaseFonts() override {}
+    // The project's face and its symbol and centring switches come with the system data;
+    // until then the default face (index 60) with both switches off.
+    bool CreateFonts() override {
+        return ::SetupFonts(SJ("ＭＳ Ｐゴシック"), SystemSettings.nD3DFontCache,
+                            SystemSettings.nDDFontCache, 0, 0);
+    }
+    void ReportFontCaches() override { ::ReportFontCaches(); }
+    void ReleaseFonts() override { ::ReleaseFonts(); }
     void ReportDisplayInfo() override { ::ReportDisplayInfo(1); }
     void ShowPendingFrame() override { platform::video::PumpPresent(); }
     void RestoreDevice() override { DDRestoreSurface(); }

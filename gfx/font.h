@@ -168,8 +168,10 @@ bool CreateDigitFont(DDSURFACEDATA* sheet, Font* font);
 // switch, then the fonts, their symbol and centring flags, and the digit sheets.
 bool SetupFonts(const std::string& faceCp932, int d3dFontCache, int ddFontCache, int fontSymbols,
                 int fontCentre);
-// Shut-down: the cells in use in the full-width sheets of fonts 0 and 1 to the report log,
-// then the fonts and digit sheets released.
+// Shut-down, while the layer is up: the cells in use in the full-width sheets of fonts 0 and
+// 1 to the report log ("Font10 : %d", "Font16 : %d"), for those that cache.
+void ReportFontCaches();
+// Shut-down: the three fonts and the digit sheets released.
 void ReleaseFonts();
 // Every created font's Restore (the layer calls it after a device reset).
 void RestoreFonts();

@@ -216,12 +216,15 @@ void RestoreDigitFonts() {
     for (int i = 0; i < FONT_COUNT; ++i) CreateDigitFont(&DigitSheet[i], &SysFont[i]);
 }
 
+void ReportFontCaches() {
+    // Only fonts that cache have a sheet to count (and never before the fonts exist).
+    if (const cImageFont* full = SysFont[0].m_lpFastFont_FullAdd.get())
+        WriteReport("Font10 : %d", full->m_nUsed);
+    if (const cImageFont* full = SysFont[1].m_lpFastFont_FullAdd.get())
+        WriteReport("Font16 : %d", full->m_nUsed);
+}
+
 void ReleaseFonts() {
-    const auto used = [](const Font& f) {
-        return f.m_lpFastFont_FullAdd ? f.m_lpFastFont_FullAdd->m_nUsed : 0;
-    };
-    WriteReport("Font10 : %d", used(SysFont[0]));
-    WriteReport("Font16 : %d", used(SysFont[1]));
     for (Font& f : SysFont) f.Release();
     for (DDSURFACEDATA& sheet : DigitSheet) DDReleaseSurface(&sheet);
 }

@@ -5,10 +5,12 @@
 #include <cstdlib>
 
 #include "app/close_request.h"
+#include "app/report_log.h"
 #include "font_test_layer.h"
 #include "gfx/font.h"
 #include "gfx/menu_cmd.h"
 #include "gfx/text_helpers.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -393,6 +395,16 @@ TEST_P(FontModeTest, SheetsAreDrawnAgainAfterADeviceReset) {
     EXPECT_EQ(Pixels(&font.m_lpFastFont_Half->m_Sheet), half);
     EXPECT_EQ(Pixels(&font.m_lpFastFont_FullAdd->m_Sheet), full);
     DDReleaseSurface(&target);
+
+    // Shut-down counts the cells in use of the two cached fonts in the report log.
+    quorvex::test::TempDir dir;
+    const std::string previous = ReportPath();
+    ASSERT_TRUE(OpenReport(dir / "Report_Game.txt"));
+    ReportFontCaches();
+    const std::string report = dir.ReadFile("Report_Game.txt");
+    if (!previous.empty()) OpenReport(previous);
+    EXPECT_NE(report.find("Font10 : 258"), std::string::npos) << report;
+    EXPECT_NE(report.find("Font16 : 260"), std::string::npos) << report;
 }
 
 TEST_P(FontModeTest, CommandWindowListsEnabledCaptions) {
