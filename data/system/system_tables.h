@@ -1,0 +1,86 @@
+#pragma once
+// Fixed vocabularies of the project system data: the font face list the project picks from by
+// index, the authoring tool's labels for the colour settings, and the index constants of the
+// per-game-type, menu and ranking lists.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// Game types index the per-type lists (lives, unlimited lives, ranking rules).
+enum : int32_t { GAMETYPE_STORY = 0, GAMETYPE_CHALLENGE = 1, GAMETYPE_FREE = 2, GAMETYPE_REPLAY = 3 };
+constexpr int32_t GAMETYPE_COUNT = 4;
+
+// Title menu items.
+enum : int32_t {
+    TITLE_NEWGAME = 0,
+    TITLE_CONTINUE = 1,
+    TITLE_CHALLENGE = 2,
+    TITLE_FREE = 3,
+    TITLE_REPLAY = 4,
+    TITLE_OPTION = 5,
+    TITLE_EXIT = 6,
+};
+constexpr int32_t TITLE_MENU_COUNT = 7;
+constexpr int32_t MAP_MENU_COUNT = 4;
+
+// Option menu items by kind.
+enum : int32_t {
+    OPTION_COLOR = 0,
+    OPTION_BGM = 1,
+    OPTION_SE = 2,
+    OPTION_RANKMODE = 3,
+    OPTION_RANKNAME = 4,
+    OPTION_BACK = 5,
+};
+constexpr int32_t OPTION_MENU_COUNT = 6;
+
+// Ranking registration modes.
+enum : int32_t {
+    RANKREG_MANUAL_INPUT = 0,
+    RANKREG_MANUAL_FIXED = 1,
+    RANKREG_AUTO_INPUT = 2,
+    RANKREG_AUTO_FIXED = 3,
+};
+constexpr int32_t RANKREG_COUNT = 4;
+
+// Ranking genres.
+enum : int32_t { RANK_SCORE = 0, RANK_TIMELEFT = 1, RANK_CLEARTIME = 2, RANK_HPLEFT = 3, RANK_SPLEFT = 4 };
+constexpr int32_t RANK_GENRE_COUNT = 5;
+
+// Scene BGM slots of the project (the stage slot 4 takes its BGM from the stage).
+enum : int32_t { BGM_TITLE = 0, BGM_WORLDMAP = 1, BGM_CHALLENGE = 2, BGM_OPTION = 3 };
+constexpr int32_t SCENE_BGM_COUNT = 4;
+
+// Status bar items, in list order.
+enum : int32_t { HUD_TOTAL_SCORE = 0, HUD_STAGE_SCORE = 1, HUD_HP = 2, HUD_SP = 3, HUD_LIVES = 4 };
+constexpr int32_t HUD_ITEM_COUNT = 5;
+
+constexpr int32_t SYSTEM_SOUND_COUNT = 17;
+constexpr int32_t SYSTEM_TEXT_COUNT = 29;
+constexpr int32_t CARRY_GROUP_COUNT = 25;
+constexpr int32_t INI_ITEM_COUNT = 11;
+
+// Positions of the System.ini key table; the System.ini reader takes each setting by position.
+enum : int32_t {
+    INI_DIRECT3D = 0,
+    INI_WINDOWMODE = 1,
+    INI_BPP = 2,
+    INI_VSYNC = 3,
+    INI_D3D_FONTCACHE = 4,
+    INI_DD_FONTCACHE = 5,
+    INI_DD_VIDEOSTRETCH = 6,
+    INI_SHOWFPS = 7,
+    INI_FREESTAGE = 8,
+    INI_ENGLISH = 9,
+    INI_MIDI_DIRECTMUSIC = 10,
+};
+
+// Face names by index (CP932); the last entry is empty. The project's `nFontFace` picks one.
+extern const std::vector<std::string> FontFaceNames;
+constexpr int32_t FONT_FACE_COUNT = 123;
+constexpr int32_t FONT_FACE_DEFAULT = 60;  // "ＭＳ Ｐゴシック"
+
+// The authoring tool's labels for `nColorMode`, `nDDDepth` and `nD3DDepth` (each ends with "").
+extern const std::vector<std::string> ColorModeNames;
+extern const std::vector<std::string> DDDepthNames;
+extern const std::vector<std::string> D3DDepthNames;
