@@ -10,16 +10,6 @@ cSystemData SystemData;
 
 namespace {
 
-// A menu entry as the file stores it: the enabled flag and the caption.
-struct CmdRecord : cSaveObject<CmdRecord> {
-    int32_t bEnabled = 1;
-    std::string strCaption;
-    static constexpr auto Layout() {
-        return std::tuple{rec::Num("enabled", &CmdRecord::bEnabled),
-                          rec::Str("caption", &CmdRecord::strCaption)};
-    }
-};
-
 constexpr int32_t kMaxListEntries = 4096;
 
 }  // namespace
@@ -44,29 +34,6 @@ void WriteTexts(DataWriter& out, const std::vector<std::string>& list) {
     }
 }
 
-void ReadMenu(DataReader& in, std::vector<cCmd>& list) {
-    const int32_t n = in.Count(rec::MinEncodedSize<CmdRecord>(in.ctx.version), kMaxListEntries);
-    list.assign(static_cast<size_t>(n), cCmd{});
-    for (int32_t i = 0; i < n; ++i) {
-        DataReader::Scope scope(in, "entry", i);
-        CmdRecord entry;
-        rec::ReadRecord(in, entry);
-        list[static_cast<size_t>(i)].bEnabled = entry.bEnabled;
-        list[static_cast<size_t>(i)].strCaption = std::move(entry.strCaption);
-    }
-}
-
-void WriteMenu(DataWriter& out, std::vector<cCmd>& list) {
-    out.I32(static_cast<int32_t>(list.size()));
-    for (cCmd& cmd : list) {
-        CmdRecord entry;
-        entry.bEnabled = cmd.bEnabled;
-        entry.strCaption = cmd.strCaption;
-        rec::WriteRecord(out, entry);
-        cmd.strCaption = entry.strCaption;  // cut at a zero byte, as every save does
-    }
-}
-
 void TextsToJson(rec::Json& j, const char* name, const std::vector<std::string>& list) {
     rec::Json array = rec::Json::array();
     for (const std::string& text : list) array.push_back(rec::TextToJson(text));
@@ -81,30 +48,6 @@ void TextsFromJson(const rec::Json& j, const char* name, std::vector<std::string
     list.clear();
     for (size_t i = 0; i < it->size(); ++i) {
         list.push_back(rec::TextFromJson((*it)[i], path + "[" + std::to_string(i) + "]"));
-    }
-}
-
-void MenuToJson(rec::Json& j, const char* name, const std::vector<cCmd>& list) {
-    rec::Json array = rec::Json::array();
-    for (const cCmd& cmd : list) {
-        CmdRecord entry;
-        entry.bEnabled = cmd.bEnabled;
-        entry.strCaption = cmd.strCaption;
-        array.push_back(rec::RecordToJson(entry));
-    }
-    j[name] = std::move(array);
-}
-
-void MenuFromJson(const rec::Json& j, const char* name, std::vector<cCmd>& list) {
-    const auto it = j.find(name);
-    if (it == j.end()) return;
-    const std::string path = std::string(".") + name;
-    if (!it->is_array()) rec::JsonFail(path, "expected an array");
-    list.clear();
-    for (size_t i = 0; i < it->size(); ++i) {
-        CmdRecord entry;
-        rec::RecordFromJson((*it)[i], entry, path + "[" + std::to_string(i) + "]");
-        list.push_back(cCmd{entry.bEnabled, entry.strCaption});
     }
 }
 

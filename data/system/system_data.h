@@ -205,16 +205,12 @@ extern cSystemData SystemData;
 // ---- layout ----
 
 namespace sysdata {
-// Hand-written tails: lists of texts and of menu entries.
+// Hand-written tails: lists of texts outside any string table.
 void ReadTexts(DataReader& in, std::vector<std::string>& list);
 void WriteTexts(DataWriter& out, const std::vector<std::string>& list);
-void ReadMenu(DataReader& in, std::vector<cCmd>& list);
-void WriteMenu(DataWriter& out, std::vector<cCmd>& list);
 // JSON of those lists under their key `name` of the record's object.
 void TextsToJson(rec::Json& j, const char* name, const std::vector<std::string>& list);
 void TextsFromJson(const rec::Json& j, const char* name, std::vector<std::string>& list);
-void MenuToJson(rec::Json& j, const char* name, const std::vector<cCmd>& list);
-void MenuFromJson(const rec::Json& j, const char* name, std::vector<cCmd>& list);
 
 template <std::vector<std::string> cSystemData::*M, const char* Name>
 constexpr rec::CustomField<cSystemData> TextList(rec::Ver ver = {}) {
@@ -225,21 +221,9 @@ constexpr rec::CustomField<cSystemData> TextList(rec::Ver ver = {}) {
         [](cSystemData& r, const rec::Json& j) { TextsFromJson(j, Name, r.*M); },
         4, ver);
 }
-template <std::vector<cCmd> cSystemData::*M, const char* Name>
-constexpr rec::CustomField<cSystemData> MenuList() {
-    return rec::Custom<cSystemData>(
-        Name, [](DataReader& in, cSystemData& r) { ReadMenu(in, r.*M); },
-        [](DataWriter& out, cSystemData& r) { WriteMenu(out, r.*M); },
-        [](const cSystemData& r, rec::Json& j) { MenuToJson(j, Name, r.*M); },
-        [](cSystemData& r, const rec::Json& j) { MenuFromJson(j, Name, r.*M); },
-        4);
-}
 inline constexpr char kSystemTexts[] = "systemTexts";
 inline constexpr char kSystemSoundNames[] = "systemSoundNames";
 inline constexpr char kRankModeNames[] = "rankModeNames";
-inline constexpr char kTitleMenu[] = "titleMenu";
-inline constexpr char kMapMenu[] = "mapMenu";
-inline constexpr char kOptionMenu[] = "optionMenu";
 }  // namespace sysdata
 
 constexpr auto cSystemData::Layout() {
@@ -332,9 +316,9 @@ constexpr auto cSystemData::Layout() {
         sysdata::TextList<&R::SystemSoundNames, sysdata::kSystemSoundNames>(),
         rec::Values("sceneBgm", &R::SceneBgm, {}, 4096),
         rec::Values("sceneBgmLoop", &R::SceneBgmLoop, Since(202), 4096),
-        sysdata::MenuList<&R::TitleMenu, sysdata::kTitleMenu>(),
-        sysdata::MenuList<&R::MapMenu, sysdata::kMapMenu>(),
-        sysdata::MenuList<&R::OptionMenu, sysdata::kOptionMenu>(),
+        rec::List("titleMenu", &R::TitleMenu, {}, 4096),
+        rec::List("mapMenu", &R::MapMenu, {}, 4096),
+        rec::List("optionMenu", &R::OptionMenu, {}, 4096),
         sysdata::TextList<&R::RankModeNames, sysdata::kRankModeNames>(Since(674)),
         rec::List("iniItems", &R::IniItems, {}, 4096),
     };
