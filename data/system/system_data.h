@@ -9,6 +9,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/system_ini.h"
 #include "data/record/save_object.h"
 #include "data/system/system_tables.h"
 #include "gfx/menu_cmd.h"
@@ -174,7 +175,7 @@ public:
     std::vector<cCmd> MapMenu;             // 4
     std::vector<cCmd> OptionMenu;          // 6
     std::vector<std::string> RankModeNames;  // 4
-    std::vector<cIniItem> IniItems;        // 11
+    std::vector<cIniItem> IniItems;        // 11, by IniKeyIndex
 
     static constexpr auto Layout();
 

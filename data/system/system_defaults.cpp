@@ -118,7 +118,7 @@ void cSystemData::SetDefaults() {
     SceneBgm.assign(SCENE_BGM_COUNT, 0);
     SceneBgmLoop.assign(SCENE_BGM_COUNT, 1);
 
-    IniItems.assign(INI_ITEM_COUNT, cIniItem{});
+    IniItems.assign(INI_KEY_COUNT, cIniItem{});
     IniItems[INI_DIRECT3D].SetInt("Direct3D", 2);
     IniItems[INI_WINDOWMODE].SetInt("WindowMode", 0);
     IniItems[INI_BPP].SetInt("Bpp", 0);

@@ -58,23 +58,6 @@ constexpr int32_t HUD_ITEM_COUNT = 5;
 constexpr int32_t SYSTEM_SOUND_COUNT = 17;
 constexpr int32_t SYSTEM_TEXT_COUNT = 29;
 constexpr int32_t CARRY_GROUP_COUNT = 25;
-constexpr int32_t INI_ITEM_COUNT = 11;
-
-// Positions of the System.ini key table; the System.ini reader takes each setting by position.
-enum : int32_t {
-    INI_DIRECT3D = 0,
-    INI_WINDOWMODE = 1,
-    INI_BPP = 2,
-    INI_VSYNC = 3,
-    INI_D3D_FONTCACHE = 4,
-    INI_DD_FONTCACHE = 5,
-    INI_DD_VIDEOSTRETCH = 6,
-    INI_SHOWFPS = 7,
-    INI_FREESTAGE = 8,
-    INI_ENGLISH = 9,
-    INI_MIDI_DIRECTMUSIC = 10,
-};
-
 // Face names by index (CP932); the last entry is empty. The project's `nFontFace` picks one.
 extern const std::vector<std::string> FontFaceNames;
 constexpr int32_t FONT_FACE_COUNT = 123;

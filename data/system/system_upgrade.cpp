@@ -22,7 +22,7 @@ void InsertText(std::vector<std::string>& list, size_t k, const char* utf8) {
 }
 
 void InsertKey(std::vector<cIniItem>& list, size_t k, const char* key, int32_t value) {
-    InsertAt(list, INI_ITEM_COUNT, k).SetInt(key, value);
+    InsertAt(list, INI_KEY_COUNT, k).SetInt(key, value);
 }
 
 }  // namespace
@@ -137,7 +137,7 @@ void cSystemData::Upgrade(int32_t v) {
     if (v < 839) bCompat839 = 1;
     if (v < 841) bCompat841 = 1;
     if (v < 842) {
-        IniItems.resize(INI_ITEM_COUNT);
+        IniItems.resize(INI_KEY_COUNT);
         IniItems[INI_MIDI_DIRECTMUSIC].SetInt("Midi_DirectMusic", 1);
     }
 }

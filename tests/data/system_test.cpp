@@ -107,6 +107,17 @@ TEST(SystemData, DefaultsOfANewProject) {
     EXPECT_EQ(FontFaceNames[122], "");
 }
 
+TEST(SystemData, KeyTableFeedsTheSystemIniReader) {
+    const std::vector<IniKeyEntry> table = IniKeyTableOf(cSystemData().IniItems);
+    const std::vector<IniKeyEntry> builtIn = DefaultIniKeyTable();
+    ASSERT_EQ(table.size(), builtIn.size());
+    for (size_t i = 0; i < table.size(); ++i) {
+        EXPECT_EQ(table[i].strKey, builtIn[i].strKey);
+        EXPECT_EQ(table[i].nDefault, builtIn[i].nDefault) << table[i].strKey;
+        EXPECT_EQ(table[i].strDefault, builtIn[i].strDefault) << table[i].strKey;
+    }
+}
+
 TEST(SystemData, SettersKeepTheOtherDefault) {
     cIniItem item;
     item.SetText("FreeStage", "a.stg4");
