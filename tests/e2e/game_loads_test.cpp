@@ -41,7 +41,9 @@ std::vector<int> Range(int first, int last) {
     return v;
 }
 
-TEST(GameLoads, EveryFixedSurfaceLoadsInEveryMode) {
+class GameLoads : public ::testing::TestWithParam<Mode> {};
+
+TEST_P(GameLoads, EveryFixedSurfaceLoads) {
     // The scenes' load lists: start-up, title, world map (its picture in entry 54), the play
     // scene with the stage backgrounds written into entries 55..62.
     std::vector<int> play = Range(2, 47);
@@ -51,8 +53,8 @@ TEST(GameLoads, EveryFixedSurfaceLoadsInEveryMode) {
     const std::vector<std::vector<int>> lists = {{1, 50}, {47, 48, 49, 45}, {54, 52, 53, 49, 45, 67}, play};
     const char* backgrounds[] = {"bmp\\back\\Meadow.bmp", "bmp\\back\\Cave.bmp", "bmp\\back\\Sky.bmp"};
 
-    for (const Mode& mode : kModes) {
-        SCOPED_TRACE(mode.name);
+    const Mode& mode = GetParam();
+    {
         GameFolder folder;
         const std::vector<DDSURFACEFILE> saved(SurfaceFileTable, SurfaceFileTable + FIXED_SURFACE_COUNT);
         for (int i = 0; i < 8; ++i) SurfaceFileTable[55 + i].szFile = i < 3 ? backgrounds[i] : "";
@@ -86,5 +88,8 @@ TEST(GameLoads, EveryFixedSurfaceLoadsInEveryMode) {
                 << "report: " << line;
     }
 }
+
+INSTANTIATE_TEST_SUITE_P(AllModes, GameLoads, ::testing::ValuesIn(kModes),
+                         [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
 
 }  // namespace
