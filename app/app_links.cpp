@@ -82,6 +82,7 @@ public:
     void ReleaseFonts() override { ::ReleaseFonts(); }
     void ReportDisplayInfo() override { ::ReportDisplayInfo(1); }
     void ShowPendingFrame() override { platform::video::PumpPresent(); }
+    void SetDialogMode(int on) override { DDSetDialogMode(on); }
     void RestoreDevice() override { DDRestoreSurface(); }
 
     void BgmInit(int) override {}

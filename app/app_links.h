@@ -64,6 +64,8 @@ public:
     virtual void ReportDisplayInfo() = 0;
     // Window thread: shows a frame the game thread finished, if one waits.
     virtual void ShowPendingFrame() = 0;
+    // Window thread: a dialog is up (1) or gone (0); in full screen the drawing layer lets it show.
+    virtual void SetDialogMode(int on) = 0;
     // Window thread: brings a lost Direct3D device back.
     virtual void RestoreDevice() = 0;
 

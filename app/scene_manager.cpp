@@ -3,6 +3,7 @@
 #include <cstdio>
 
 #include "app/frame_backend.h"
+#include "app/guarded_access.h"
 #include "app/input.h"
 #include "app/key_config.h"
 #include "app/message_box.h"
@@ -81,8 +82,7 @@ bool cSceneManager::RestoreLostSurfaces() {
 }
 
 void cSceneManager::PollInput(std::vector<cInput>& inputs) {
-    if (inputs.empty()) return;
-    cInput& input = inputs[0];
+    cInput& input = cVector::At(inputs, 0);
     if (KeyConfigData.bUse) input.PollConfigured(1, 60);
     else input.PollDefault(0, 3, 60);
 }

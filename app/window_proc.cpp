@@ -42,8 +42,17 @@ auto RunModal(Dialog&& dialog) {
     return result;
 }
 
+// The dialogs of the requests: in full screen the drawing layer hands the screen over first.
+template <class Dialog>
+auto RunDialog(Dialog&& dialog) {
+    GetAppLinks().SetDialogMode(1);
+    auto result = RunModal(dialog);
+    GetAppLinks().SetDialogMode(0);
+    return result;
+}
+
 AppAnswer FileRequest(int mode, const std::string& initial) {
-    std::optional<std::string> chosen = RunModal([&] { return GetAppLinks().FileDialog(mode, initial); });
+    std::optional<std::string> chosen = RunDialog([&] { return GetAppLinks().FileDialog(mode, initial); });
     AppAnswer answer;
     answer.nResult = chosen ? 1 : 0;
     if (chosen) answer.strText = *chosen;
@@ -104,7 +113,7 @@ AppAnswer MainWindowOnRequest(const AppRequest& request) {
     AppLinks& links = GetAppLinks();
     switch (request.nMessage) {
         case WM_APP_RANKING_NAME: {
-            std::optional<std::string> name = RunModal([&] { return links.RankingNameDialog(); });
+            std::optional<std::string> name = RunDialog([&] { return links.RankingNameDialog(); });
             AppAnswer answer;
             answer.nResult = name ? 1 : 0;
             if (name) answer.strText = *name;

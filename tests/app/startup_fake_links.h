@@ -70,6 +70,7 @@ public:
     void ReleaseFonts() override { Note("ReleaseFonts"); }
     void ReportDisplayInfo() override { Note("ReportDisplayInfo"); }
     void ShowPendingFrame() override {}
+    void SetDialogMode(int on) override { Note("SetDialogMode:" + std::to_string(on)); }
     void RestoreDevice() override { Note("RestoreDevice"); }
     void BgmInit(int midi) override { Note("BgmInit:" + std::to_string(midi)); }
     void BgmStop() override { Note("BgmStop"); }

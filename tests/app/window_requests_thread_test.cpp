@@ -58,11 +58,13 @@ TEST_F(WindowRequests, SenderGetsTheHandlersAnswerInOrder) {
     EXPECT_EQ(answers[200].nResult, 1);
     EXPECT_EQ(answers[200].strText, "data\\stg4\\a.stg4_000");
     const std::vector<std::string> calls = links.Calls();
-    ASSERT_EQ(calls.size(), 202u);
+    ASSERT_EQ(calls.size(), 204u);
     EXPECT_EQ(calls[0], "PlaySound:0");
     EXPECT_EQ(calls[199], "PlaySound:19");
-    EXPECT_EQ(calls[200], "FileDialog:0,");
-    EXPECT_EQ(calls[201], "PlayBgm:4,9");
+    EXPECT_EQ(calls[200], "SetDialogMode:1");
+    EXPECT_EQ(calls[201], "FileDialog:0,");
+    EXPECT_EQ(calls[202], "SetDialogMode:0");
+    EXPECT_EQ(calls[203], "PlayBgm:4,9");
     EXPECT_FALSE(IsAppCloseRequested());
 }
 
@@ -127,7 +129,8 @@ TEST_F(WindowRequests, SaveReplayWithoutAStageShowsNoDialog) {
     links.replayName = "stage__2026";
     links.fileChoice.reset();
     EXPECT_EQ(RequestSaveReplayFile(0), 0);
-    EXPECT_EQ(links.Calls(), (std::vector<std::string>{"FileDialog:2,stage__2026"}));
+    EXPECT_EQ(links.Calls(),
+              (std::vector<std::string>{"SetDialogMode:1", "FileDialog:2,stage__2026", "SetDialogMode:0"}));
 }
 
 TEST_F(WindowRequests, SoundIdOutsideTheTablePlaysEntryZeroAndCloses) {
