@@ -7,6 +7,7 @@
 #include "gfx/dd_batch.h"
 #include "gfx/dd_internal.h"
 #include "gfx/soft_device.h"
+#include "gfx/span_ops.h"
 #include "gfx/surface_lock.h"
 
 namespace {
@@ -86,7 +87,28 @@ void RawBlt(PixelBuffer* dst, int x, int y, int w, int h, const PixelBuffer* src
         src = &temp;
     }
     const int bpp = dst->bytesPerPixel;
-    const bool same = sw == w && sh == h;
+    if (sw == w && sh == h) {
+        // Same size: the columns inside both buffers are found once, then whole rows go.
+        const int i0 = std::max({0, -x, -sx}), i1 = std::min({w, dst->width - x, src->width - sx});
+        if (i1 <= i0) return;
+        const size_t n = static_cast<size_t>(i1 - i0);
+        for (int j = 0; j < h; ++j) {
+            const int dy = y + j, srow = sy + j;
+            if (dy < 0 || dy >= dst->height || srow < 0 || srow >= src->height) continue;
+            uint8_t* d = dst->Row(dy) + (x + i0) * bpp;
+            const uint8_t* s = src->Row(srow) + (sx + i0) * bpp;
+            if (!keyed) {
+                std::memcpy(d, s, n * static_cast<size_t>(bpp));
+            } else if (bpp == 1) {
+                span::KeyedCopy8(d, s, n, static_cast<uint8_t>(key));
+            } else if (bpp == 2) {
+                span::KeyedCopy16(d, s, n, static_cast<uint16_t>(key));
+            } else {
+                span::KeyedCopy32(d, s, n, key);
+            }
+        }
+        return;
+    }
     for (int j = 0; j < h; ++j) {
         const int dy = y + j;
         if (dy < 0 || dy >= dst->height) continue;
@@ -94,35 +116,14 @@ void RawBlt(PixelBuffer* dst, int x, int y, int w, int h, const PixelBuffer* src
         if (srow < 0 || srow >= src->height) continue;
         uint8_t* drow = dst->Row(dy);
         const uint8_t* srowp = src->Row(srow);
-        if (same && !keyed) {
-            int i0 = std::max({0, -x, -sx}), i1 = std::min({w, dst->width - x, src->width - sx});
-            if (i1 > i0) std::memcpy(drow + (x + i0) * bpp, srowp + (sx + i0) * bpp, static_cast<size_t>(i1 - i0) * static_cast<size_t>(bpp));
-            continue;
-        }
         for (int i = 0; i < w; ++i) {
             const int dx = x + i;
             if (dx < 0 || dx >= dst->width) continue;
-            const int scol = same ? sx + i : sx + static_cast<int>(static_cast<int64_t>(i) * sw / w);
+            const int scol = sx + static_cast<int>(static_cast<int64_t>(i) * sw / w);
             if (scol < 0 || scol >= src->width) continue;
-            switch (bpp) {
-                case 1: {
-                    const uint8_t v = srowp[scol];
-                    if (!keyed || v != key) drow[dx] = v;
-                    break;
-                }
-                case 2: {
-                    uint16_t v;
-                    std::memcpy(&v, srowp + scol * 2, 2);
-                    if (!keyed || v != key) std::memcpy(drow + dx * 2, &v, 2);
-                    break;
-                }
-                default: {
-                    uint32_t v;
-                    std::memcpy(&v, srowp + scol * 4, 4);
-                    if (!keyed || v != key) std::memcpy(drow + dx * 4, &v, 4);
-                    break;
-                }
-            }
+            uint32_t v = 0;
+            std::memcpy(&v, srowp + scol * bpp, static_cast<size_t>(bpp));
+            if (!keyed || v != key) std::memcpy(drow + dx * bpp, &v, static_cast<size_t>(bpp));
         }
     }
 }

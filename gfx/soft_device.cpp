@@ -1,5 +1,7 @@
 #include "gfx/soft_device.h"
 
+#include "gfx/span_ops.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
@@ -199,17 +201,19 @@ void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuff
     if (tex->format == PixelFormat::A8R8G8B8 || tex->format == PixelFormat::X8R8G8B8) {
         const uint32_t forceAlpha = tex->format == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
         if (rt->format == PixelFormat::X8R8G8B8 || rt->format == PixelFormat::A8R8G8B8) {
-            uint32_t* d = reinterpret_cast<uint32_t*>(dstRow) + px0;
-            const uint32_t* s = reinterpret_cast<const uint32_t*>(texRow);
             const bool x8 = rt->format == PixelFormat::X8R8G8B8;
-            for (int i = 0; i < n; ++i) {
-                uint32_t t = (contiguous ? s[cols[0] + i] : s[cols[i]]) | forceAlpha;
-                uint32_t a = t >> 24;
+            int i = 0;
+            if (contiguous && blend && !forceAlpha)
+                i = static_cast<int>(span::BinaryAlphaCopy32(dstRow + px0 * 4, texRow + cols[0] * 4, static_cast<size_t>(n),
+                                                             x8 ? 0xFF000000u : 0u));
+            for (; i < n; ++i) {
+                const uint32_t t = Load<uint32_t>(texRow, contiguous ? cols[0] + i : cols[i]) | forceAlpha;
+                const uint32_t a = t >> 24;
                 if (a == 255 || !blend) {
-                    d[i] = x8 ? (t | 0xFF000000u) : t;
+                    Store<uint32_t>(dstRow, px0 + i, x8 ? (t | 0xFF000000u) : t);
                 } else if (a != 0) {
-                    uint32_t out = Blend(t, PixelToArgb(rt->format, d[i]));
-                    d[i] = x8 ? (out | 0xFF000000u) : out;
+                    const uint32_t out = Blend(t, PixelToArgb(rt->format, Load<uint32_t>(dstRow, px0 + i)));
+                    Store<uint32_t>(dstRow, px0 + i, x8 ? (out | 0xFF000000u) : out);
                 }
             }
             return;
@@ -217,14 +221,16 @@ void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuff
     }
     if (tex->format == PixelFormat::A1R5G5B5 &&
         (rt->format == PixelFormat::A1R5G5B5 || rt->format == PixelFormat::R5G6B5)) {
-        uint16_t* d = reinterpret_cast<uint16_t*>(dstRow) + px0;
-        const uint16_t* s = reinterpret_cast<const uint16_t*>(texRow);
-        const uint16_t* to565 = T().a1555to565;
         const bool same = rt->format == PixelFormat::A1R5G5B5;
+        if (same && contiguous && blend) {
+            span::AlphaBitCopy16(dstRow + px0 * 2, texRow + cols[0] * 2, static_cast<size_t>(n));
+            return;
+        }
+        const uint16_t* to565 = T().a1555to565;
         for (int i = 0; i < n; ++i) {
-            uint16_t t = contiguous ? s[cols[0] + i] : s[cols[i]];
+            const uint16_t t = Load<uint16_t>(texRow, contiguous ? cols[0] + i : cols[i]);
             if (!(t & 0x8000) && blend) continue;
-            d[i] = same ? t : to565[t];
+            Store<uint16_t>(dstRow, px0 + i, same ? t : to565[t]);
         }
         return;
     }
