@@ -24,8 +24,9 @@ constexpr ErrorNameRow kErrorNames[] = {
     {12, "SETCLIPPER_ERR"},
 };
 
+// Every box of the program while the layer holds the full screen, whatever its buttons.
 int FullScreenBoxHook(const std::string& text, const std::string& caption, int type) {
-    return DDMesBox(text, caption, type) ? IDOK : -1;
+    return DDShowBoxInDialogMode(text, caption, type);
 }
 
 PixelFormat DisplayFormat(int depth) {

@@ -1,5 +1,7 @@
 #pragma once
 // Pieces the drawing layer's own files share; not for callers outside gfx/.
+#include <string>
+
 #include "gfx/dd.h"
 
 const DDTestCaps& DDGetTestCaps();
@@ -12,3 +14,6 @@ PixelFormat DDDisplayFormat();
 uint32_t DDTransmitFor(const DDSURFACEDATA* sd);
 // The restore target becomes the render target again after a device operation.
 void DDRestoreRenderTarget();
+// A message box shown with the full screen left for it; the button pressed (IDOK 1, IDCANCEL 2,
+// IDYES 6, IDNO 7), or -1 when the dialog mode could not be entered.
+int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type);

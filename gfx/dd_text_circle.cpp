@@ -108,15 +108,25 @@ int DDSetDialogMode(int on) {
     return 1;
 }
 
-int DDMesBox(const std::string& text, const std::string& caption, int type) {
+int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type) {
     if (!DDSetDialogMode(1)) {
         WriteGameLogF(SJ("DDMesBox 失敗! %s, %s").c_str(), text.c_str(), caption.c_str());
-        return 0;
+        return -1;
     }
     platform::BoxButtons buttons = platform::BoxButtons::Ok;
     if (type == 1) buttons = platform::BoxButtons::OkCancel;
     if (type == 4) buttons = platform::BoxButtons::YesNo;
-    platform::ShowMessageBox(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption), buttons);
+    const platform::BoxAnswer answer =
+        platform::ShowMessageBox(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption), buttons);
     DDSetDialogMode(0);
-    return 1;
+    switch (answer) {
+        case platform::BoxAnswer::Cancel: return 2;
+        case platform::BoxAnswer::Yes: return 6;
+        case platform::BoxAnswer::No: return 7;
+        default: return 1;
+    }
+}
+
+int DDMesBox(const std::string& text, const std::string& caption, int type) {
+    return DDShowBoxInDialogMode(text, caption, type) < 0 ? 0 : 1;
 }

@@ -266,10 +266,11 @@ bool PresentFrame(const FrameView& frame) {
     return true;
 }
 
-void PumpPresent() {
+void PumpPresent(bool repaint) {
     State& s = S();
     std::lock_guard lock(s.mutex);
-    if (s.pending) ShowLocked(s);
+    if (s.sdlVideo) SDL_PumpEvents();
+    if (s.pending || (repaint && !s.frame.empty())) ShowLocked(s);
 }
 
 std::vector<uint32_t> LastFrame(int* width, int* height) {

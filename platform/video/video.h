@@ -55,8 +55,9 @@ void SetVSync(bool on);
 // the frame is handed to the window thread (PumpPresent) and this waits until it was shown or
 // a short timeout passed, so a stalled window thread never stops the game.
 bool PresentFrame(const FrameView& frame);
-// The window thread calls this in its event loop: shows a frame handed over by another thread.
-void PumpPresent();
+// The window thread calls this in its event loop: shows a frame handed over by another thread;
+// `repaint` shows the last frame again (after the window was exposed or restored).
+void PumpPresent(bool repaint = false);
 // Marks the calling thread as the window thread (OpenWindow does it too).
 void SetWindowThread();
 

@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "app/game_random.h"
+#include "app/message_box.h"
 #include "dd_fixture.h"
 #include "gfx/get_rand.h"
 #include "gfx/soft_device.h"
@@ -254,6 +255,20 @@ TEST(MessageBoxTest, WindowModeShowsAPlainBox) {
     EXPECT_EQ(DDSetDialogMode(1), 1);
     EXPECT_EQ(DDMesBox("text", "caption", 0), 1);
     StopLayer();
+}
+
+TEST(MessageBoxTest, FullScreenBoxesGoThroughTheLayerAndKeepTheirAnswer) {
+    quorvex::test::TempDir dir;
+    const std::vector<uint8_t> palette = PaletteBitmap();
+    dir.WriteFile("bmp/plt/Palette.bmp", std::string(palette.begin(), palette.end()));
+    ASSERT_TRUE(StartLayer({"D3D32", 1, 32}, 0));
+    EXPECT_TRUE(platform::video::IsFullScreen());
+    // Without a display a Yes/No box answers its default, No; the answer comes back through the
+    // layer and the full screen is taken again afterwards.
+    EXPECT_EQ(MesBox("quit?", "caption", MB_YESNO), IDNO);
+    EXPECT_TRUE(platform::video::IsFullScreen());
+    StopLayer();
+    EXPECT_EQ(MesBox("plain", "caption", MB_OK), IDOK);
 }
 
 }  // namespace
