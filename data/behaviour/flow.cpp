@@ -285,22 +285,16 @@ void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
     for (cEdFlow& flow : c.flows) flow.ClampCmds(refs);
 }
 
-namespace {
-
-const PaletteCounts* PaletteOf(const DataRefs& refs, int source) {
-    // Item sources: 1 common, 2 stage.
-    if (source == 1) return &refs.common;
-    if (source == 2) return &refs.stage;
-    return nullptr;
-}
-
-}  // namespace
-
 void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
     const int kind = CharaKindOf(c.nCmdSet, c.nKind);
     if (c.nCmdSet <= CMDSET_ITEM) {
-        // Summon palettes and "アイテムの取得": 0 common, 1 stage.
-        const auto palette = [&](int which) -> const PaletteCounts* {
+        // Item sources: 1 common, 2 stage. Summon palettes and "アイテムの取得": 0 common,
+        // 1 stage.
+        const auto itemsOfSource = [&](int source) {
+            return source == 1 ? CountItems(refs.common)
+                               : source == 2 ? CountItems(refs.stage) : -1;
+        };
+        const auto palette = [&](int which) -> const PaletteView* {
             if (which == 0) return &refs.common;
             if (which == 1) return &refs.stage;
             return nullptr;
@@ -308,31 +302,29 @@ void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
         switch (kind) {
             case CCMD_SHOT:
             case CCMD_SWORD:
-                if (c.shot) {
-                    const PaletteCounts* pal = PaletteOf(refs, c.shot->nItemSource);
-                    if (pal && pal->bKnown && !IndexInRange(c.shot->nItemIndex, pal->nItems)) {
-                        c.shot->nItemSource = 0;
-                        c.shot->nItemIndex = 0;
-                    }
+                if (c.shot &&
+                    OutsideKnown(c.shot->nItemIndex, itemsOfSource(c.shot->nItemSource))) {
+                    c.shot->nItemSource = 0;
+                    c.shot->nItemIndex = 0;
                 }
                 break;
             case CCMD_SUMMON_BLOCK:
             case CCMD_SUMMON_CHARA:
             case CCMD_SUMMON_ITEM:
                 if (c.shot && c.nCmdSet == CMDSET_CHARA) {
-                    const PaletteCounts* pal = palette(c.shot->nSummonPalette);
-                    if (pal && pal->bKnown) {
-                        const int32_t n = kind == CCMD_SUMMON_BLOCK   ? pal->nBlocks
-                                          : kind == CCMD_SUMMON_CHARA ? pal->nCharas
-                                                                      : pal->nItems;
-                        if (!IndexInRange(c.shot->nSummonIndex, n)) c.shot->nSummonIndex = 1;
+                    const PaletteView* pal = palette(c.shot->nSummonPalette);
+                    if (pal) {
+                        const int32_t n = kind == CCMD_SUMMON_BLOCK   ? CountBlocks(*pal)
+                                          : kind == CCMD_SUMMON_CHARA ? CountCharas(*pal)
+                                                                      : CountItems(*pal);
+                        if (OutsideKnown(c.shot->nSummonIndex, n)) c.shot->nSummonIndex = 1;
                     }
                 }
                 break;
             case CCMD_TAKE_ITEM:
                 if (c.params.size() >= 2) {
-                    const PaletteCounts* pal = palette(c.params[0]);
-                    if (pal && pal->bKnown && !IndexInRange(c.params[1], pal->nItems)) {
+                    const PaletteView* pal = palette(c.params[0]);
+                    if (pal && OutsideKnown(c.params[1], CountItems(*pal))) {
                         c.params[1] = 1;
                     }
                 }

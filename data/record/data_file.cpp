@@ -16,6 +16,7 @@ LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fi
     DataReader in(data, size, fileName);
     in.ctx = options;
     in.ctx.depth = 0;
+    in.ctx.reader = &in;
     try {
         if (size < 4) in.Fail("too short for a data file");
         status.version = in.I32();

@@ -59,11 +59,24 @@ std::string DataReader::Where() const {
     return where;
 }
 
-void DataReader::Fail(const char* format, ...) {
+void ReadContext::Fail(const char* format, ...) const {
     va_list args;
     va_start(args, format);
     std::string what = FormatV(format, args);
     va_end(args);
+    if (reader) reader->FailText(what);
+    throw DataError(what);
+}
+
+void DataReader::Fail(const char* format, ...) const {
+    va_list args;
+    va_start(args, format);
+    std::string what = FormatV(format, args);
+    va_end(args);
+    FailText(what);
+}
+
+void DataReader::FailText(const std::string& what) const {
     std::string message = m_fileName + ": offset " + std::to_string(m_pos);
     const std::string where = Where();
     if (!where.empty()) message += ", " + where;

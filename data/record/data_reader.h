@@ -23,6 +23,8 @@ public:
     explicit DataError(const std::string& what) : std::runtime_error(what) {}
 };
 
+class DataReader;
+
 // What a read needs besides the bytes: the file's version (every nested record uses it) and
 // the project settings that decide how records normalise themselves.
 struct ReadContext {
@@ -31,6 +33,9 @@ struct ReadContext {
     bool bKeepTestFlows = false;   // started by the authoring tool, or the project keeps them
     const DataRefs* refs = nullptr;  // null: GlobalDataRefs()
     int depth = 0;
+    // Checked between the records of a list: true stops the read (a load whose thread is asked
+    // to end), as damage would.
+    bool (*cancelled)() = nullptr;
     // Values from the file that a record had to repair (an index out of its range): counted
     // and the first described, for one report-log line per file.
     mutable int nRepairs = 0;
@@ -38,6 +43,11 @@ struct ReadContext {
 
     const DataRefs& Refs() const { return refs ? *refs : GlobalDataRefs(); }
     void NoteRepair(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+
+    // The reader of the file being read, for records that find their contents do not hold
+    // together after reading them (Fail throws DataError naming the file and place).
+    const DataReader* reader = nullptr;
+    [[noreturn]] void Fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
 };
 
 class DataReader {
@@ -81,7 +91,8 @@ public:
     // otherwise L bytes follow and the text ends at the first zero byte.
     std::string Text();
 
-    [[noreturn]] void Fail(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    [[noreturn]] void Fail(const char* format, ...) const __attribute__((format(printf, 2, 3)));
+    [[noreturn]] void FailText(const std::string& what) const;
     // A damage the layout survives (a surplus member count): one report-log line per file.
     void Warn(const char* format, ...) __attribute__((format(printf, 2, 3)));
 

@@ -23,22 +23,44 @@ struct DbCounts {
     std::vector<std::vector<int32_t>> swordFrameTimes;
 };
 
-struct PaletteCounts {
-    bool bKnown = false;  // false: palette references are left alone
-    int32_t nBlocks = 0;
-    int32_t nCharas = 0;
-    int32_t nItems = 0;
+struct cEdBlock;
+struct cEdChara;
+struct cEdItem;
+
+// The definition lists of one palette (the common palette, or the stage palette of the stage
+// in play or being read). Null lists: the palette is unknown and its references are left
+// alone.
+struct PaletteView {
+    const std::vector<cEdBlock>* blocks = nullptr;
+    const std::vector<cEdChara>* charas = nullptr;
+    const std::vector<cEdItem>* items = nullptr;
+
+    bool Known() const { return blocks && charas && items; }
+    int32_t NumBlocks() const;
+    int32_t NumCharas() const;
+    int32_t NumItems() const;
 };
 
 struct DataRefs {
     DbCounts db;
-    PaletteCounts common;  // the common palette
-    PaletteCounts stage;   // the stage palette of the stage in play
+    PaletteView common;  // the common palette
+    PaletteView stage;   // the stage palette of the stage in play
 };
 
-// The process-wide references; loaders update them as tables load.
+// The process-wide references: the database sizes the database loader stores, the global
+// common palette and the stage palette of the stage as loaded.
 DataRefs& GlobalDataRefs();
+
+// Entry counts of a palette, -1 when it is unknown.
+inline int32_t CountBlocks(const PaletteView& view) { return view.Known() ? view.NumBlocks() : -1; }
+inline int32_t CountCharas(const PaletteView& view) { return view.Known() ? view.NumCharas() : -1; }
+inline int32_t CountItems(const PaletteView& view) { return view.Known() ? view.NumItems() : -1; }
 
 // True when `value` is a valid index into a table of `count` entries (an unsigned test, so a
 // negative value is out of range).
 constexpr bool IndexInRange(int64_t value, int64_t count) { return value >= 0 && value < count; }
+
+// True when `index` is outside a list of `count` entries; false for an unknown list (-1).
+constexpr bool OutsideKnown(int64_t index, int32_t count) {
+    return count >= 0 && !IndexInRange(index, count);
+}

@@ -91,6 +91,7 @@ size_t MinTailBytesOf(const RawTextField<R>&, int32_t) { return 4; }
 template <class R>
 size_t MinEncodedSize(int32_t v) {
     size_t n = 8;  // B and S
+    if constexpr (requires { R::kBodyless; }) n = 0;
     ForEachField<R>([&](const auto& f) {
         if (!f.ver.Has(v)) return;
         if constexpr (kSectionOf<decltype(f)> == Section::Body) {
@@ -174,6 +175,7 @@ void ReadTail(DataReader& in, R& r, const ListField<B, T>& f) {
     list.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
         DataReader::Scope scope(in, f.name, i);
+        if (in.ctx.cancelled && in.ctx.cancelled()) in.Fail("reading cancelled");
         if (f.bPlaced) in.I32();  // a placed record's leading int32 carries nothing
         ReadRecord(in, list[static_cast<size_t>(i)]);
     }
@@ -226,10 +228,14 @@ void ReadTail(DataReader& in, R& r, const CustomField<B>& f) {
 }
 
 // Reads one record at the reader's version: body, tail, then the record's own AfterRead.
+// A record whose file form is its tail alone (a file made of records one after the other)
+// says so with `static constexpr bool kBodyless = true`.
 template <class R>
-void ReadRecord(DataReader& in, R& r) {
-    DataReader::Depth depth(in);
-    ReadBody(in, r);
+inline constexpr bool kBodylessRecord = requires { R::kBodyless; };
+
+template <class R>
+void ReadRecordContents(DataReader& in, R& r) {
+    if constexpr (!kBodylessRecord<R>) ReadBody(in, r);
     const int32_t v = in.ctx.version;
     ForEachField<R>([&](const auto& f) {
         if constexpr (kSectionOf<decltype(f)> == Section::Tail) {
@@ -237,6 +243,27 @@ void ReadRecord(DataReader& in, R& r) {
         }
     });
     if constexpr (requires(const ReadContext& c) { r.AfterRead(c); }) r.AfterRead(in.ctx);
+}
+
+// Reads one record at the reader's version: body, tail, then the record's own AfterRead. A
+// record that is the source of references for what it holds (a palette, a stage) gives its
+// contents references of their own with `RefsForContents`, which fills the references its
+// contents use (kept alive here for the read).
+template <class R>
+void ReadRecord(DataReader& in, R& r) {
+    DataReader::Depth depth(in);
+    if constexpr (requires(DataRefs& s) { r.RefsForContents(in.ctx.Refs(), s); }) {
+        DataRefs inner;
+        r.RefsForContents(in.ctx.Refs(), inner);
+        const ReadContext outer = in.ctx;
+        in.ctx.refs = &inner;
+        ReadRecordContents(in, r);
+        outer.nRepairs = in.ctx.nRepairs;
+        outer.firstRepair = in.ctx.firstRepair;
+        in.ctx = outer;
+    } else {
+        ReadRecordContents(in, r);
+    }
 }
 
 // ---- Write ----
@@ -327,7 +354,7 @@ void WriteRecord(DataWriter& out, R& r) {
     if constexpr (requires(const WriteContext& c) { r.BeforeWrite(c); }) {
         if (out.ctx.bRepair) r.BeforeWrite(out.ctx);
     }
-    WriteBody(out, r);
+    if constexpr (!kBodylessRecord<R>) WriteBody(out, r);
     const int32_t v = out.ctx.version;
     ForEachField<R>([&](const auto& f) {
         if constexpr (kSectionOf<decltype(f)> == Section::Tail) {

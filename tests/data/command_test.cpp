@@ -4,6 +4,7 @@
 
 #include "behaviour_test_util.h"
 #include "data/behaviour/flow.h"
+#include "data/stage/palette.h"
 #include "data_test_util.h"
 
 using datatest::Bytes;
@@ -263,9 +264,12 @@ TEST(Command, DatabaseReferencesAreRepairedWhenTheDatabasesAreKnown) {
 }
 
 TEST(Command, PaletteReferencesAreRepaired) {
+    const std::vector<cEdBlock> commonBlocks(5), stageBlocks(2);
+    const std::vector<cEdChara> commonCharas(6), stageCharas(3);
+    const std::vector<cEdItem> commonItems(7), stageItems(4);
     DataRefs refs;
-    refs.common = {true, 5, 6, 7};
-    refs.stage = {true, 2, 3, 4};
+    refs.common = {&commonBlocks, &commonCharas, &commonItems};
+    refs.stage = {&stageBlocks, &stageCharas, &stageItems};
     cEdCommand shot = Make(0, CCMD_SHOT, {});
     shot.shot.emplace();
     shot.shot->nItemSource = 2;

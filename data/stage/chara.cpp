@@ -1,0 +1,186 @@
+#include "data/stage/chara.h"
+
+#include <algorithm>
+
+namespace {
+
+using CharaGroup = void (*)(cEdChara&, const cEdChara&);
+#define QV_GROUP(...) [](cEdChara& d, const cEdChara& s) { __VA_ARGS__; }
+const CharaGroup kCharaGroups[kCharaInheritGroups] = {
+    QV_GROUP(d.strName = s.strName),
+    QV_GROUP(d.nOperator = s.nOperator; d.nPlayer = s.nPlayer),
+    QV_GROUP(d.nSide = s.nSide),
+    QV_GROUP(d.nCharaId = s.nCharaId),
+    QV_GROUP(d.conds = s.conds; d.nCondMode = s.nCondMode; d.bCondLatch = s.bCondLatch),
+    QV_GROUP(d.nFacing = s.nFacing),
+    QV_GROUP(d.nCopies = s.nCopies),
+    QV_GROUP(d.nCopyXStart = s.nCopyXStart; d.nCopyXStep = s.nCopyXStep;
+             d.bCopyXMirror = s.bCopyXMirror),
+    QV_GROUP(d.nCopyYStart = s.nCopyYStart; d.nCopyYStep = s.nCopyYStep;
+             d.bCopyYMirror = s.bCopyYMirror),
+    QV_GROUP(d.nGraphicKind = s.nGraphicKind; d.nGraphic = s.nGraphic;
+             d.nPatternBase = s.nPatternBase),
+    QV_GROUP(d.nAnimeSet = s.nAnimeSet),
+    QV_GROUP(d.nZ = s.nZ),
+    QV_GROUP(d.bTransparent = s.bTransparent),
+    QV_GROUP(d.nCharaEffect = s.nCharaEffect; d.nEffectDir = s.nEffectDir;
+             d.bEffectRepeat = s.bEffectRepeat),
+    QV_GROUP(d.nDeathEffect = s.nDeathEffect; d.nDeathEffectDir = s.nDeathEffectDir),
+    QV_GROUP(d.bEmblem = s.bEmblem; d.nEmblem = s.nEmblem),
+    QV_GROUP(d.bFacingLock = s.bFacingLock),
+    QV_GROUP(d.nFlight = s.nFlight),
+    QV_GROUP(d.nInvincible = s.nInvincible; d.nInvincibleShow = s.nInvincibleShow),
+    QV_GROUP(d.bBlockChara = s.bBlockChara),
+    QV_GROUP(d.nSize = s.nSize),
+    QV_GROUP(d.bAutoScrollSync = s.bAutoScrollSync),
+    QV_GROUP(d.nSightShape = s.nSightShape; d.nSightRange = s.nSightRange),
+    QV_GROUP(d.nMaxHp = s.nMaxHp),
+    QV_GROUP(d.nMaxSp = s.nMaxSp),
+    QV_GROUP(d.nHitRange = s.nHitRange),
+    QV_GROUP(d.nBodyPower = s.nBodyPower),
+    QV_GROUP(d.nBodyImpact = s.nBodyImpact),
+    QV_GROUP(d.nHitEffect = s.nHitEffect),
+    QV_GROUP(d.nDefence = s.nDefence),
+    QV_GROUP(d.nImpactResist = s.nImpactResist),
+    QV_GROUP(d.nStopEase = s.nStopEase),
+    QV_GROUP(d.nActiveRange = s.nActiveRange; d.nAppearRule = s.nAppearRule),
+    QV_GROUP(d.nGroupNumber = s.nGroupNumber; d.bGroupFlagOnActive = s.bGroupFlagOnActive),
+    QV_GROUP(d.nScore = s.nScore),
+    QV_GROUP(d.nSettingB0 = s.nSettingB0),
+    // The flows are replaced by a deep copy; a list left empty gets one new flow.
+    QV_GROUP(d.flows = s.flows; if (d.flows.empty()) d.flows.emplace_back()),
+};
+#undef QV_GROUP
+
+// An 8-bit value the engine and actors use as an index, kept to its range.
+template <class T>
+void KeepInRange(T& value, int lo, int hi, const char* what, const ReadContext& ctx) {
+    const int stored = value;
+    if (stored < lo || stored > hi) {
+        ctx.NoteRepair("character %s %d outside %d..%d", what, stored, lo, hi);
+        value = static_cast<T>(stored < lo ? lo : 0);
+    }
+}
+
+bool IsEmptyFlow(const cEdFlow& f) {
+    return f.nFlowId == 0 && f.nTrigger == 0 && f.nGroup == 0 && f.conds.empty() &&
+           f.keySteps.empty() && f.commands.empty();
+}
+
+}  // namespace
+
+void cEdChara::Init() {
+    nSpare = 0;
+    Clear();
+    inheritFlags.assign(kCharaInheritGroups, 0);
+    nGraphicKind = 1;
+    nZ = 3;
+    bEffectRepeat = 1;
+    nOperator = 1;
+    nSide = 1;
+    bFacingLock = 1;
+    nSize = 1;
+    nMaxHp = 10;
+    nStopEase = 10;
+    nSettingB0 = 1;
+    nGraphic = 0;
+    nDefence = 0;
+}
+
+void cEdChara::AfterRead(const ReadContext& ctx) {
+    if (!ctx.bKeepTestFlows) PurgeFlaggedFlows(flows);
+    const int32_t v = ctx.version;
+    if (v < DATA_VERSION) {
+        // Groups added later come in with their inherit flag set.
+        if (v < 168) {
+            nDefence = 0;
+            inheritFlags.resize(kCharaInheritGroups, 0);
+            ShiftBytesUp(inheritFlags, 27);
+            inheritFlags[27] = 1;
+        }
+        if (v < 196) {
+            nEffectDir = 0;
+            nDeathEffectDir = 0;
+        }
+        if (v < 201) {
+            nHitRange = 0;
+            inheritFlags.resize(kCharaInheritGroups, 0);
+            ShiftBytesUp(inheritFlags, 24);
+            inheritFlags[24] = 1;
+        }
+        if (v < 206 && nHitRange >= 2) ++nHitRange;
+        if (v < 210) {
+            bAutoScrollSync = 0;
+            inheritFlags.resize(kCharaInheritGroups, 0);
+            ShiftBytesUp(inheritFlags, 21);
+            inheritFlags[21] = 1;
+        }
+        if (v < 219 && nGraphicKind == 3) {
+            nGraphic = static_cast<int16_t>(std::min(nGraphic + 1, 119));
+        }
+        if (v < 285) nInvincibleShow = 1;
+    }
+    CutInheritFlags(inheritFlags, kCharaInheritGroups, ctx);
+    KeepInRange(nGraphicKind, 0, 4, "graphic kind", ctx);
+    KeepInRange(nZ, 0, 8, "Z order", ctx);
+    KeepInRange(nEmblem, 0, kEmblemCount - 1, "emblem", ctx);
+    KeepInRange(nPlayer, 0, 0, "player number", ctx);
+    KeepInRange(nSide, 0, 7, "side", ctx);
+    KeepInRange(nCharaId, 0, 99, "ID", ctx);
+    KeepInRange(nFlight, 0, 3, "flight mode", ctx);
+    KeepInRange(nInvincible, 0, 2, "invincibility", ctx);
+    KeepInRange(nSightShape, 0, 4, "sight shape", ctx);
+    KeepInRange(nSightRange, 0, 40, "sight range", ctx);
+    KeepInRange(nHitRange, 0, 3, "hit range", ctx);
+    KeepInRange(nActiveRange, 0, 3, "activation range", ctx);
+    KeepInRange(nAppearRule, 0, 2, "appearance rule", ctx);
+    KeepInRange(nCopies, 0, 127, "copies", ctx);
+    if (nSize > 10) {
+        ctx.NoteRepair("character size %d above 10", nSize);
+        nSize = 10;
+    }
+    ApplyInherit(ctx.Refs());
+    Validate(ctx.Refs());
+}
+
+void cEdChara::ApplyInherit(const DataRefs& refs) {
+    if (const cEdChara* src = InheritSourceEntry(*this, refs.common.charas, refs.stage.charas)) {
+        CopyInheritedGroups(*this, *src, kCharaGroups);
+    }
+}
+
+void cEdChara::Validate(const DataRefs& refs) {
+    ClampInheritRef(*this, CountCharas(refs.common), CountCharas(refs.stage));
+    const DbCounts& db = refs.db;
+    if (db.bKnown) {
+        if (nGraphicKind == 4 && !IndexInRange(nGraphic, db.nBmpCharaExc)) {
+            // 1 is the first dedicated bitmap; with one entry or none it is out of range too.
+            nGraphic = db.nBmpCharaExc > 1 ? 1 : 0;
+        }
+        if (!IndexInRange(nAnimeSet, db.nAnimeSet)) nAnimeSet = 0;
+        if (!IndexInRange(nCharaEffect, db.nCharaEffect)) nCharaEffect = 0;
+        if (!IndexInRange(nDeathEffect, db.nCharaEffect)) nDeathEffect = 0;
+        if (!IndexInRange(nHitEffect, db.nEffect)) nHitEffect = 0;
+    }
+    if (nSize <= 0) nSize = 1;
+    if (nOperator == 0) {
+        bBlockChara = 0;
+        nCopies = 0;
+    }
+    for (cEdFlow& flow : flows) flow.ClampCmds(refs);
+    flows.erase(std::remove_if(flows.begin(), flows.end(), IsEmptyFlow), flows.end());
+}
+
+void cEdChara::ValidateFlows(const DataRefs& refs) {
+    for (cEdFlow& flow : flows) flow.ClampCmdRefs(refs);
+}
+
+double cEdChara::GetOffsetX(int i, int facing) const {
+    const double offset = static_cast<double>(i) * nCopyXStep + nCopyXStart;
+    return (facing == 1 && bCopyXMirror) ? -offset : offset;
+}
+
+double cEdChara::GetOffsetY(int i, int facing) const {
+    const double offset = static_cast<double>(i) * nCopyYStep + nCopyYStart;
+    return (facing == 1 && bCopyYMirror) ? -offset : offset;
+}
