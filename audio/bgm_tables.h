@@ -1,0 +1,21 @@
+#pragma once
+// The BGM slot tables: one row per slot (0 title, 1 world map and its menu, 2 challenge
+// select, 3 option scene, 4 stage), naming the music file and its volume (percent of full).
+#include <string>
+
+struct BgmOggRow {
+    std::string strFileName;
+    int nVolume = 0;
+};
+
+struct BgmMidiRow {
+    std::string strFileName;
+    int nSpare = 0;
+    int nVolume = 0;
+};
+
+constexpr int kBgmSlotCount = 5;
+enum BgmSlot { BGM_TITLE = 0, BGM_WORLDMAP = 1, BGM_CHALLENGE = 2, BGM_OPTION = 3, BGM_STAGE = 4 };
+
+extern BgmOggRow BgmOggTable[kBgmSlotCount];
+extern BgmMidiRow BgmMidiTable[kBgmSlotCount];

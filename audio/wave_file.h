@@ -1,0 +1,30 @@
+#pragma once
+// Reading a PCM WAV file for a sound buffer. Only RIFF "WAVE" files with a "fmt " chunk of
+// 16 to 18 bytes and format tag 1 are taken; the reasons for a refusal go to the report log.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+// The format block of a "fmt " chunk, as stored.
+struct WaveFormat {
+    uint16_t formatTag = 0;
+    uint16_t channels = 0;
+    uint32_t samplesPerSec = 0;
+    uint32_t avgBytesPerSec = 0;
+    uint16_t blockAlign = 0;
+    uint16_t bitsPerSample = 0;
+    uint16_t extraSize = 0;
+};
+
+// What one WAV file gives: its format and the bytes of its "data" chunk.
+struct WaveData {
+    WaveFormat format;
+    std::vector<uint8_t> samples;
+};
+
+// `file` is the name as stored in the data (a CP932 Windows path, relative to the game
+// folder). False when the file cannot be used; some reasons are written to the report log.
+bool DS_LoadWave(const std::string& file, WaveData& wave);
+// The same over bytes already in memory; `file` only names them in messages.
+bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, WaveData& wave);
+void DS_FreeWave(WaveData& wave);
