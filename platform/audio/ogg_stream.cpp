@@ -25,6 +25,7 @@ size_t ReadMemory(void* out, size_t size, size_t count, void* source) {
     if (size == 0) return 0;
     const size_t left = file->bytes.size() - file->position;
     const size_t items = std::min(count, left / size);
+    if (items == 0) return 0;
     std::memcpy(out, file->bytes.data() + file->position, items * size);
     file->position += items * size;
     return items;

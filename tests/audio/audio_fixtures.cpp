@@ -151,7 +151,7 @@ std::vector<uint8_t> TempoEvent(uint32_t delta, uint32_t tempo) {
 }
 
 std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz,
-                             double amplitude) {
+                             double amplitude, int serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     vorbis_encode_init_vbr(&vi, channels, rate, 0.4f);
@@ -162,7 +162,7 @@ std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz,
     vorbis_block vb;
     vorbis_block_init(&vd, &vb);
     ogg_stream_state os;
-    ogg_stream_init(&os, 1234);
+    ogg_stream_init(&os, serial);
     std::vector<uint8_t> out;
     auto flush = [&](bool force) {
         ogg_page page;

@@ -39,7 +39,7 @@ std::vector<uint8_t> TempoEvent(uint32_t delta, uint32_t tempo);
 
 // An Ogg Vorbis file of a sine (libvorbisenc).
 std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz = 440.0,
-                             double amplitude = 0.5);
+                             double amplitude = 0.5, int serial = 1234);
 
 // Analysis of rendered interleaved stereo.
 double Rms(const std::vector<float>& stereo, size_t firstFrame, size_t frames);
