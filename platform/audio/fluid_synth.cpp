@@ -86,7 +86,9 @@ std::shared_ptr<FluidSynthSink> FluidSynthSink::Shared(int rate, std::string* er
         return nullptr;
     }
     fluid_settings_setnum(impl->settings, "synth.sample-rate", rate);
-    fluid_settings_setint(impl->settings, "synth.polyphony", 256);
+    // 64 voices (32 stereo notes) is more than a game song holds at once and bounds the
+    // synthesiser's share of a core; the oldest released notes give way first.
+    fluid_settings_setint(impl->settings, "synth.polyphony", 64);
     fluid_settings_setnum(impl->settings, "synth.gain", kFullGain);
     impl->synth = new_fluid_synth(impl->settings);
     if (!impl->synth) {

@@ -9,7 +9,7 @@
 #include "audio/direct_sound.h"
 #include "audio/ggs_player.h"
 #include "audio/midi_output.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "fake_midi_sink.h"
 #include "platform/audio/audio_device.h"
 

@@ -5,7 +5,7 @@
 #include "audio/ggs_player.h"
 #include "audio/midi_output.h"
 #include "audio/ogg_player.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "fake_midi_sink.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"

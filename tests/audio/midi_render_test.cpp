@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/bgm.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/fluid_synth.h"
 #include "platform/audio/mixer.h"

@@ -2,7 +2,7 @@
 
 #include "audio/midi_sequencer.h"
 #include "audio/smf_file.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "fake_midi_sink.h"
 
 using namespace audio_test;

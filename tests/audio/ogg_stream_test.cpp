@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "audio/ogg_player.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/ogg_stream.h"
 

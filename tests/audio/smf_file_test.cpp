@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/smf_file.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 

@@ -6,7 +6,7 @@
 #include "app/close_request.h"
 #include "audio/audio_service.h"
 #include "audio/direct_sound.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_file.h"
-#include "audio_fixtures.h"
+#include "support/audio_fixtures.h"
 #include "platform/text_encoding.h"
 
 using namespace audio_test;
