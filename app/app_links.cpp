@@ -4,6 +4,7 @@
 #include "app/report_log.h"
 #include "app/system_ini.h"
 #include "app/system_report.h"
+#include "audio/audio_service.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
@@ -85,15 +86,15 @@ public:
     void SetDialogMode(int on) override { DDSetDialogMode(on); }
     void RestoreDevice() override { DDRestoreSurface(); }
 
-    void BgmInit(int) override {}
-    void BgmStop() override {}
-    void BgmRelease() override {}
-    void PlayBgmRequest(int, int) override {}
-    bool SoundInit() override { return true; }
-    void LoadSoundTable(int) override {}
-    int SoundCount() override { return 0; }
-    void PlaySound(int) override {}
-    void SoundEnd() override {}
+    void BgmInit(int midiChoice) override { StartBgmManager(midiChoice); }
+    void BgmStop() override { g_Bgm.Stop(); }
+    void BgmRelease() override { g_Bgm.Release(); }
+    void PlayBgmRequest(int slot, int bgm) override { ::PlayBgmRequest(slot, bgm); }
+    bool SoundInit() override { return InitSoundDevice(nullptr); }
+    void LoadSoundTable(int volume) override { LoadSoundEntries(volume); }
+    int SoundCount() override { return SoundEntryCount(); }
+    void PlaySound(int id) override { PlaySoundEntry(id); }
+    void SoundEnd() override { DS_End(); }
 
     bool StartStageFile(const std::string&, bool) override { return false; }
     void ClearChallengeStage() override {}

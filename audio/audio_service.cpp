@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/close_request.h"
 #include "app/report_log.h"
 #include "platform/text_encoding.h"
 
@@ -36,30 +35,28 @@ int StartBgmManager(int directMusic) {
     return g_Bgm.Init(1, BgmOggTable, BgmMidiTable, kBgmSlotCount, directMusic);
 }
 
-bool StartSoundEffects(void* window, int seLevel) {
+bool InitSoundDevice(void* window) {
     if (const AudioProjectData* data = g_data.load()) {
         BuildSoundTables(*data, SoundEntries, SoundDefinitions);
     } else {
         SoundEntries.assign(kSystemSoundCount, DSSOUNDDATA());
         SoundDefinitions.assign(kSystemSoundCount, DSSOUNDDEF());
     }
-    if (!DS_Init(window, 22050, 8, 1)) {
-        WriteGameLogF(SJ("DS_Init失敗！").c_str());
-        return false;
-    }
-    WriteGameLogF("DSCreate");
-    DS_LoadSoundTable(&SoundEntries, &SoundDefinitions, SeVolumeForLevel(seLevel));
-    return true;
+    return DS_Init(window, 22050, 8, 1);
 }
 
-void PlaySoundRequest(int id) {
-    if (SoundEntries.empty()) return;
-    if (id < 0 || id >= static_cast<int>(SoundEntries.size())) {
-        WriteReportAndLog("err V[%d] ( %d , %d )", id, static_cast<int>(SoundEntries.size()), 284);
-        RequestAppClose(CloseReason::InternalError);
-        id = 0;
-    }
+void LoadSoundEntries(int volume) { DS_LoadSoundTable(&SoundEntries, &SoundDefinitions, volume); }
+
+int SoundEntryCount() { return static_cast<int>(SoundEntries.size()); }
+
+void PlaySoundEntry(int id) {
+    if (id < 0 || id >= static_cast<int>(SoundEntries.size())) return;
     DS_Play(SoundEntries[static_cast<size_t>(id)], 0);
+}
+
+void PlayBgmRequest(int slot, int number) {
+    const AudioProjectData* data = g_data.load();
+    BgmRequest(slot, number, data && data->StageBgmLoop() ? 1 : 0);
 }
 
 void BgmRequest(int slot, int number, int loop) {

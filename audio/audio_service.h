@@ -23,6 +23,8 @@ public:
     // Scene slots 0..3: the BGM database number (0 none) and whether it loops.
     virtual int SceneBgm(int slot) const = 0;
     virtual bool SceneBgmLoop(int slot) const = 0;
+    // The loop flag the play scene stored with its stage BGM request.
+    virtual bool StageBgmLoop() const { return true; }
 };
 
 // The project's data for the sound; set once the databases are loaded (null clears it).
@@ -39,13 +41,17 @@ void BuildSoundTables(const AudioProjectData& data, std::vector<DSSOUNDDATA>& en
 
 // Start-up, when the BGM option is on: the manager with the static slot tables.
 int StartBgmManager(int directMusic);
-// Start-up: builds the sound table, opens the output and makes every named sound at the
-// volume of `seLevel` (0..10). False (logged) when no output at all can be opened: start-up
-// then fails.
-bool StartSoundEffects(void* window, int seLevel);
-// A sound request from the game (sound id); an id outside the table is a guarded-access
-// failure: logged in both logs, the program asked to close, and entry 0 played.
-void PlaySoundRequest(int id);
+// Start-up: sizes and fills the sound table from the project's data and opens the output
+// (DS_Init). False when no output at all can be opened.
+bool InitSoundDevice(void* window);
+// Start-up: makes every named sound of the table at `volume` (a SeVolumeTable value).
+void LoadSoundEntries(int volume);
+int SoundEntryCount();
+// Plays sound `id` of the table; an id outside it plays nothing (the window procedure has
+// already reported it).
+void PlaySoundEntry(int id);
+// A BGM request of the window procedure, with the stage's stored loop flag.
+void PlayBgmRequest(int slot, int number);
 // A BGM request: slots 0..3 play the scene's BGM from the project's data; slot 4 plays BGM
 // database number `number`, looping when `loop` (number 0 stops the music).
 void BgmRequest(int slot, int number, int loop);

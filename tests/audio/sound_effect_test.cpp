@@ -3,7 +3,6 @@
 #include <cmath>
 #include <deque>
 
-#include "app/close_request.h"
 #include "audio/audio_service.h"
 #include "audio/direct_sound.h"
 #include "support/audio_fixtures.h"
@@ -45,7 +44,6 @@ protected:
         SoundEntries.clear();
         SoundDefinitions.clear();
         platform::AudioDevice::Instance().CloseOffline();
-        ResetAppCloseRequest();
     }
     std::vector<float> Render(size_t frames) {
         std::vector<float> out(frames * 2);
@@ -154,7 +152,8 @@ TEST_F(SoundEffects, StartUpMakesIdsFromSystemNamesAndDatabase) {
     project.records = {"wave\\record0.wav", "wave\\beep16.wav"};
     SetAudioProjectData(&project);
     DS_End();  // start-up opens the output itself
-    ASSERT_TRUE(StartSoundEffects(nullptr, 5));
+    ASSERT_TRUE(InitSoundDevice(nullptr));
+    LoadSoundEntries(SeVolumeTable[5]);
     ASSERT_EQ(SoundEntries.size(), 18u);
     EXPECT_EQ(SoundEntries[1].strFileName, "wave\\beep.wav");
     EXPECT_EQ(SoundEntries[17].strFileName, "wave\\beep16.wav");
@@ -169,24 +168,29 @@ TEST_F(SoundEffects, StartUpMakesIdsFromSystemNamesAndDatabase) {
     // Level 10 sets no volume; a database with only record 0 gives the 17 system ids.
     project.records = {""};
     DS_End();
-    ASSERT_TRUE(StartSoundEffects(nullptr, 10));
-    EXPECT_EQ(SoundEntries.size(), 17u);
+    ASSERT_TRUE(InitSoundDevice(nullptr));
+    LoadSoundEntries(SeVolumeTable[10]);
+    EXPECT_EQ(SoundEntryCount(), 17);
     EXPECT_EQ(SoundDefinitions[1].nVolume, 0);
     EXPECT_EQ(DS_GetVolume(SoundEntries[1], 0), 0);
 }
 
-TEST_F(SoundEffects, RequestOutsideTheTableIsLoggedClosesAndPlaysEntryZero) {
+TEST_F(SoundEffects, RequestsPlayTheirIdAndIgnoreIdsOutsideTheTable) {
     TestProject project;
     project.system[0] = "wave\\beep.wav";
+    project.records = {"", "wave\\beep16.wav"};
     SetAudioProjectData(&project);
     DS_End();
-    ASSERT_TRUE(StartSoundEffects(nullptr, 10));
-    PlaySoundRequest(3);  // unnamed: silent, no failure
-    EXPECT_FALSE(IsAppCloseRequested());
-    PlaySoundRequest(17);
-    EXPECT_TRUE(IsAppCloseRequested());
-    EXPECT_EQ(folder.ReportLog(), "err V[17] ( 17 , 284 )\n");
-    EXPECT_TRUE(SoundEntries[0].lpBuffers[0]->IsPlaying());
+    ASSERT_TRUE(InitSoundDevice(nullptr));
+    LoadSoundEntries(0);
+    PlaySoundEntry(3);  // unnamed: silent
+    PlaySoundEntry(18);
+    PlaySoundEntry(-1);
+    EXPECT_EQ(AudibleSpan(Render(256), 0.0f).second, 0u);
+    PlaySoundEntry(17);
+    EXPECT_TRUE(SoundEntries[17].lpBuffers[0]->IsPlaying());
+    EXPECT_FALSE(SoundEntries[0].lpBuffers[0]->IsPlaying());
+    EXPECT_EQ(folder.ReportLog(), "");
 }
 
 TEST_F(SoundEffects, FormatsTheOutputCannotTakeLeaveTheSoundSilent) {
