@@ -4,6 +4,7 @@
 #include <atomic>
 
 #include "app/report_log.h"
+#include "audio/project_audio_data.h"
 #include "platform/text_encoding.h"
 
 std::vector<DSSOUNDDATA> SoundEntries;
@@ -11,7 +12,13 @@ std::vector<DSSOUNDDEF> SoundDefinitions;
 
 namespace {
 std::atomic<const AudioProjectData*> g_data{nullptr};
+
+// The view set by a test, else the loaded project's.
+const AudioProjectData* Data() {
+    const AudioProjectData* data = g_data.load();
+    return data ? data : &GetProjectAudioData();
 }
+}  // namespace
 
 void SetAudioProjectData(const AudioProjectData* data) { g_data = data; }
 
@@ -36,12 +43,7 @@ int StartBgmManager(int directMusic) {
 }
 
 bool InitSoundDevice(void* window) {
-    if (const AudioProjectData* data = g_data.load()) {
-        BuildSoundTables(*data, SoundEntries, SoundDefinitions);
-    } else {
-        SoundEntries.assign(kSystemSoundCount, DSSOUNDDATA());
-        SoundDefinitions.assign(kSystemSoundCount, DSSOUNDDEF());
-    }
+    BuildSoundTables(*Data(), SoundEntries, SoundDefinitions);
     return DS_Init(window, 22050, 8, 1);
 }
 
@@ -55,14 +57,13 @@ void PlaySoundEntry(int id) {
 }
 
 void PlayBgmRequest(int slot, int number) {
-    const AudioProjectData* data = g_data.load();
-    BgmRequest(slot, number, data && data->StageBgmLoop() ? 1 : 0);
+    BgmRequest(slot, number, Data()->StageBgmLoop() ? 1 : 0);
 }
 
 void BgmRequest(int slot, int number, int loop) {
-    const AudioProjectData* data = g_data.load();
+    const AudioProjectData* data = Data();
     if (slot >= 0 && slot <= 3) {
-        const int n = data ? data->SceneBgm(slot) : 0;
+        const int n = data->SceneBgm(slot);
         std::string file;
         int volume = 0;
         if (n == 0 || !data->BgmRecord(n, &file, &volume)) {
@@ -79,7 +80,7 @@ void BgmRequest(int slot, int number, int loop) {
     // record, so the slot is emptied rather than given record 0's file.
     std::string file;
     int volume = 0;
-    const bool found = number != 0 && data && data->BgmRecord(number, &file, &volume);
+    const bool found = number != 0 && data->BgmRecord(number, &file, &volume);
     g_Bgm.SetFile(BGM_STAGE, found ? file : std::string(), found ? volume : 0);
     if (!found) {
         if (number != 0) WriteReport("BGM %d is not in the BGM database", number);

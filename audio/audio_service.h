@@ -27,7 +27,7 @@ public:
     virtual bool StageBgmLoop() const { return true; }
 };
 
-// The project's data for the sound; set once the databases are loaded (null clears it).
+// Another view of the project for the sound (tests); null returns to the loaded project's.
 void SetAudioProjectData(const AudioProjectData* data);
 
 // The sound table: the entries and their definitions, one row per sound id.

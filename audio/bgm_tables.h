@@ -3,6 +3,8 @@
 // select, 3 option scene, 4 stage), naming the music file and its volume (percent of full).
 #include <string>
 
+#include "data/system/system_tables.h"
+
 struct BgmOggRow {
     std::string strFileName;
     int nVolume = 0;
@@ -15,7 +17,8 @@ struct BgmMidiRow {
 };
 
 constexpr int kBgmSlotCount = 5;
-enum BgmSlot { BGM_TITLE = 0, BGM_WORLDMAP = 1, BGM_CHALLENGE = 2, BGM_OPTION = 3, BGM_STAGE = 4 };
+// The four scene slots are the project's (BGM_TITLE .. BGM_OPTION); the stage has the last.
+constexpr int32_t BGM_STAGE = 4;
 
 extern BgmOggRow BgmOggTable[kBgmSlotCount];
 extern BgmMidiRow BgmMidiTable[kBgmSlotCount];
