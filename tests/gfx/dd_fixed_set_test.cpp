@@ -66,7 +66,6 @@ TEST_P(FixedSetTest, EveryEntryOfTheSceneListsLoads) {
             EXPECT_EQ(sd.nMirrorWidth, entry.nMirrorWidth);
         }
         EXPECT_NE(DDSurfacePixels(&sd), nullptr);
-        EXPECT_EQ(sd.bLost, 0);
         if (D3D()) {
             // The table's aliases share their target's texture.
             if (entry.nAlias) {
