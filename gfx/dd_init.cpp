@@ -18,9 +18,9 @@ struct ErrorNameRow {
     const char* name;
 };
 constexpr ErrorNameRow kErrorNames[] = {
-    {1, "CREATEEX_ERR"},    {2, "SETCOOPLEVEL_ERR"},  {3, "SETDISPLAYMODE_ERR"},
+    {1, "CREATEEX_ERR"},      {2, "SETCOOPLEVEL_ERR"},       {3, "SETDISPLAYMODE_ERR"},
     {4, "CREATESURFACE_ERR"}, {5, "GETATTACHEDSURFACE_ERR"}, {6, "CREATEPALETTE_ERR"},
-    {7, "SETPALETTE_ERR"},  {10, "CLIPPER_ERR"},      {11, "SETHWND_ERR"},
+    {7, "SETPALETTE_ERR"},    {10, "CLIPPER_ERR"},           {11, "SETHWND_ERR"},
     {12, "SETCLIPPER_ERR"},
 };
 
@@ -30,7 +30,9 @@ int FullScreenBoxHook(const std::string& text, const std::string& caption, int t
 }
 
 PixelFormat DisplayFormat(int depth) {
-    return depth == 8 ? PixelFormat::Index8 : depth == 16 ? PixelFormat::R5G6B5 : PixelFormat::X8R8G8B8;
+    return depth == 8    ? PixelFormat::Index8
+           : depth == 16 ? PixelFormat::R5G6B5
+                         : PixelFormat::X8R8G8B8;
 }
 
 // The window that shows the frames: opened by the first start, adjusted by the next.
@@ -42,7 +44,8 @@ void ConfigureWindow() {
     config.vsync = bDDVSync != 0;
     if (!platform::video::IsWindowOpen()) {
         std::string error;
-        if (!platform::video::OpenWindow(config, &error)) WriteReport("Window Err %s", error.c_str());
+        if (!platform::video::OpenWindow(config, &error))
+            WriteReport("Window Err %s", error.c_str());
     } else {
         platform::video::SetFullScreen(config.fullScreen);
         platform::video::SetVSync(config.vsync);
@@ -80,8 +83,12 @@ bool CreatePrimary() {
 
 }  // namespace
 
-void DDSetTestCaps(const DDTestCaps& caps) { g_testCaps = caps; }
-const DDTestCaps& DDGetTestCaps() { return g_testCaps; }
+void DDSetTestCaps(const DDTestCaps& caps) {
+    g_testCaps = caps;
+}
+const DDTestCaps& DDGetTestCaps() {
+    return g_testCaps;
+}
 
 bool DDErrorName(int code) {
     if (code == 0) return true;
@@ -155,10 +162,13 @@ int DDInitD3D(int width, int height, int depth, int backBufferCount) {
     int refresh = 0;
     if (nDDWindowMode == 1) {
         if (bDDVSync) {
-            const int rate = g_testCaps.nRefreshRate > 0 ? g_testCaps.nRefreshRate : platform::video::RefreshRate();
+            const int rate = g_testCaps.nRefreshRate > 0 ? g_testCaps.nRefreshRate
+                                                         : platform::video::RefreshRate();
             WriteReport("RefreshRate : %d", rate);
             if (rate != 60) {
-                WriteReport("%s", SJ("リフレッシュレートの変更に失敗しました！垂直同期が無効になります！").c_str());
+                WriteReport("%s",
+                            SJ("リフレッシュレートの変更に失敗しました！垂直同期が無効になります！")
+                                .c_str());
                 bDDVSync = 0;
             }
         }
@@ -242,13 +252,18 @@ int DDInitD3D(int width, int height, int depth, int backBufferCount) {
 
     DDSetVirtualBackBuffer(0);
     con.bCopyingVirtual = 0;
-    if (!DDCreateSurface(&VirBackBuffer, width, height, 0, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0)) return 0;
+    if (!DDCreateSurface(&VirBackBuffer, width, height, 0, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0,
+                         0))
+        return 0;
     VirBackBuffer.strName = "VirBackBuffer";
-    if (!DDCreateSurface(&WorkSD, width, height, 0, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0)) return 0;
+    if (!DDCreateSurface(&WorkSD, width, height, 0, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0))
+        return 0;
     WorkSD.strName = "WorkSD";
     DDSetVirtualBackBuffer(0);
-    con.strPendingMessage = SJ("テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
-                               "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
+    con.strPendingMessage =
+        SJ("テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
+           "System.iniファイルで「Direct3D="
+           "0」に変更してDirect3Dを無効にすれば改善される可能性があります。");
     if (nDDWindowMode == 0) platform::video::ShowCursor(false);
     (void)backBufferCount;
     return 1;
@@ -286,9 +301,11 @@ int DDInitWindow() {
         return 4;
     }
     CreateDirectDrawPalette(true);
-    if (!DDCreateSurface(&BackBuffer, nScreenWidth, nScreenHeight, 0, DDMEMORY_VIDEO, 0, 0, 0)) return 4;
+    if (!DDCreateSurface(&BackBuffer, nScreenWidth, nScreenHeight, 0, DDMEMORY_VIDEO, 0, 0, 0))
+        return 4;
     BackBuffer.strName = "BackBuffer";
-    if (!DDCreateSurface(&FadeSD, nScreenWidth, nScreenHeight, 0, DDMEMORY_SYSTEM, 0, 0, 0)) return 4;
+    if (!DDCreateSurface(&FadeSD, nScreenWidth, nScreenHeight, 0, DDMEMORY_SYSTEM, 0, 0, 0))
+        return 4;
     platform::video::ShowCursor(true);
     return 0;
 }
@@ -299,10 +316,21 @@ void DDGetMaskShifts(PixelLayout* layout) {
     int bits = 0;
     if (PrimarySD.lpDDS && PrimarySD.lpDDS->lpSurface) {
         switch (PrimarySD.lpDDS->lpSurface->format) {
-            case PixelFormat::R5G6B5: masks[0] = 0xF800; masks[1] = 0x07E0; masks[2] = 0x001F; bits = 16; break;
+            case PixelFormat::R5G6B5:
+                masks[0] = 0xF800;
+                masks[1] = 0x07E0;
+                masks[2] = 0x001F;
+                bits = 16;
+                break;
             case PixelFormat::X8R8G8B8:
-            case PixelFormat::A8R8G8B8: masks[0] = 0xFF0000; masks[1] = 0xFF00; masks[2] = 0xFF; bits = 32; break;
-            default: return;
+            case PixelFormat::A8R8G8B8:
+                masks[0] = 0xFF0000;
+                masks[1] = 0xFF00;
+                masks[2] = 0xFF;
+                bits = 32;
+                break;
+            default:
+                return;
         }
     }
     int* shifts[3] = {&layout->nRShift, &layout->nGShift, &layout->nBShift};
@@ -321,7 +349,8 @@ void DDGetMaskShifts(PixelLayout* layout) {
 void DDRelease() {
     DDResetBatches();
     if (lpDTCon) {
-        for (int i = 0; lpFixedSurfaces && i < nFixedSurfaceCount; ++i) DDReleaseSurface(&lpFixedSurfaces[i]);
+        for (int i = 0; lpFixedSurfaces && i < nFixedSurfaceCount; ++i)
+            DDReleaseSurface(&lpFixedSurfaces[i]);
         DDReleaseSurface(&WorkSD);
         DDReleaseSurface(&VirBackBuffer);
         DDReleaseSurface(&BackBuffer);
@@ -331,7 +360,8 @@ void DDRelease() {
         lpDTCon = nullptr;
     }
     if (lpDDCon || lpDD) {
-        for (int i = 0; lpFixedSurfaces && i < nFixedSurfaceCount; ++i) DDReleaseSurface(&lpFixedSurfaces[i]);
+        for (int i = 0; lpFixedSurfaces && i < nFixedSurfaceCount; ++i)
+            DDReleaseSurface(&lpFixedSurfaces[i]);
         DDReleaseSurface(&BackBuffer);
         DDReleaseSurface(&PrimarySD);
         DDReleaseSurface(&FadeSD);
@@ -341,7 +371,12 @@ void DDRelease() {
         lpDDCon = nullptr;
     }
     SetFullScreenMesBoxHook(nullptr);
+    // The colour key belonged to the released surfaces' format; an 8-bit start after a
+    // 16-bit one must not key out the old format's value (8-bit transmit setting leaves it).
+    dwDDTransmit = 0;
     bDDInitialized = 0;
 }
 
-void DDEnd() { DDRelease(); }
+void DDEnd() {
+    DDRelease();
+}

@@ -149,7 +149,11 @@ private:
     bool SymbolsShown() const;
 };
 
-// The three fonts; they live for the whole process.
+// The three fonts; they live for the whole process. Scenes that speak of the "first" and the
+// "second" font mean SysFont[1] (16-dot rows: menus, messages, options, save slots; the one
+// whose symbol switch the project sets) and SysFont[2] (32-dot headings and title captions).
+// The 20-dot status bar is the exception: its "second" font is SysFont[1] for the entries and
+// its "first" is SysFont[0] for the values inside the 16-dot gauges, since nothing larger fits.
 extern Font SysFont[FONT_COUNT];
 // Every created font, for the device-loss handling.
 extern std::vector<Font*> FontList;

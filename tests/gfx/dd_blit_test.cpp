@@ -14,16 +14,22 @@ protected:
     uint32_t Shown(int i) const { return ShownColor(Mode(), PaletteColor(i)); }
     // A keyed source of one row (or `rows` rows) whose column x holds index 1 + x (0 = transparent
     // where `holes` says so).
-    void MakeSheet(DDSURFACEDATA* sd, int width, int rows = 1, bool holes = false, int memoryType = 0) {
+    void MakeSheet(DDSURFACEDATA* sd, int width, int rows = 1, bool holes = false,
+                   int memoryType = 0) {
         std::vector<uint8_t> indices(static_cast<size_t>(width * rows));
         for (int y = 0; y < rows; ++y)
             for (int x = 0; x < width; ++x)
-                indices[static_cast<size_t>(y * width + x)] = static_cast<uint8_t>(holes && x % 2 == 0 ? 0 : 1 + x + 40 * y);
+                indices[static_cast<size_t>(y * width + x)] =
+                    static_cast<uint8_t>(holes && x % 2 == 0 ? 0 : 1 + x + 40 * y);
         WriteBmp8(dir_, "sheet.bmp", width, rows, indices);
-        ASSERT_EQ(DDCreateSurfaceFromFile(sd, "sheet.bmp", 1, Mode().depth, 0, memoryType, 0, 0, 0, 0, 0), DDCSF_OK);
+        ASSERT_EQ(
+            DDCreateSurfaceFromFile(sd, "sheet.bmp", 1, Mode().depth, 0, memoryType, 0, 0, 0, 0, 0),
+            DDCSF_OK);
     }
     // A destination of w x h that shows the transmit colour everywhere (fresh surface).
-    void MakeTarget(DDSURFACEDATA* sd, int w, int h) { ASSERT_TRUE(DDCreateSurface(sd, w, h, 0, 0, 0, 0, 0)); }
+    void MakeTarget(DDSURFACEDATA* sd, int w, int h) {
+        ASSERT_TRUE(DDCreateSurface(sd, w, h, 0, 0, 0, 0, 0));
+    }
     // Columns of row y of `dst`: the source column each shows (1 + x pattern), -1 where untouched.
     std::vector<int> Columns(DDSURFACEDATA* dst, int y, int width) {
         std::vector<int> out;
@@ -138,6 +144,16 @@ TEST_P(BlitTest, FillsClipAndUseThePalette) {
     // Past the right and bottom edges nothing is overrun.
     DDFillRect(&BackBuffer, 630, 475, 100, 100, 11);
     EXPECT_EQ(Rgb(&BackBuffer, 639, 479), Shown(11));
+    // Off the left and top and past the right and bottom at once: cut on all four sides.
+    DDFillRect(&BackBuffer, -10, 470, 700, 50, 13);
+    EXPECT_EQ(Rgb(&BackBuffer, 0, 470), Shown(13));
+    EXPECT_EQ(Rgb(&BackBuffer, 639, 479), Shown(13));
+    EXPECT_NE(Rgb(&BackBuffer, 639, 469), Shown(13));
+    // Entirely above the surface: DirectDraw draws nothing, Direct3D moves the rectangle in
+    // without shortening it (as it does at x = -100).
+    DDFillRect(&BackBuffer, -5, -5, 2000, 3, 14);
+    EXPECT_EQ(Rgb(&BackBuffer, 639, 0), D3D() ? Shown(14) : Shown(4));
+    EXPECT_NE(Rgb(&BackBuffer, 639, 3), Shown(14));
     DDSetPixel(&BackBuffer, 640, 0, 12);
     DDSetPixel(&BackBuffer, 5, 5, 12);
     EXPECT_EQ(Rgb(&BackBuffer, 5, 5), Shown(12));
@@ -184,11 +200,8 @@ TEST_P(BlitTest, NumbersFromADigitStrip) {
         std::vector<int> cells;  // digit per cell of 2 columns, -1 empty
     };
     const Case cases[] = {
-        {0, 1, 0, {0, -1, -1, -1}},
-        {7, 3, 1, {-1, 7, -1, -1}},
-        {7, 3, 0, {-1, -1, 7, -1}},
-        {305, 1, 0, {3, 0, 5, -1}},
-        {-12, 1, 0, {0, -1, -1, -1}},
+        {0, 1, 0, {0, -1, -1, -1}}, {7, 3, 1, {-1, 7, -1, -1}},   {7, 3, 0, {-1, -1, 7, -1}},
+        {305, 1, 0, {3, 0, 5, -1}}, {-12, 1, 0, {0, -1, -1, -1}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.number);
@@ -196,7 +209,8 @@ TEST_P(BlitTest, NumbersFromADigitStrip) {
         MakeTarget(&dst, 8, 1);
         DDDrawNumber(&dst, 0, 0, 2, 1, &digits, 0, 0, 1, c.number, c.minDigits, c.centre);
         const std::vector<int> got = Columns(&dst, 0, 8);
-        for (size_t k = 0; k < 4; ++k) EXPECT_EQ(got[2 * k], c.cells[k] < 0 ? -1 : 2 * c.cells[k]) << k;
+        for (size_t k = 0; k < 4; ++k)
+            EXPECT_EQ(got[2 * k], c.cells[k] < 0 ? -1 : 2 * c.cells[k]) << k;
     }
 }
 
@@ -204,12 +218,17 @@ TEST_P(BlitTest, GlyphTextCellsAndWrapping) {
     // 16 x 16 cells of 40 x 1: cell (c, r) shows index 1 + c + 16 * r (wrapped into 1..255).
     std::vector<uint8_t> indices(640 * 16);
     for (int r = 0; r < 16; ++r)
-        for (int x = 0; x < 640; ++x) indices[static_cast<size_t>(r * 640 + x)] = static_cast<uint8_t>(1 + (x / 40 + 16 * r) % 255);
+        for (int x = 0; x < 640; ++x)
+            indices[static_cast<size_t>(r * 640 + x)] =
+                static_cast<uint8_t>(1 + (x / 40 + 16 * r) % 255);
     WriteBmp8(dir_, "glyphs.bmp", 640, 16, indices);
     DDSURFACEDATA sheet;
-    ASSERT_EQ(DDCreateSurfaceFromFile(&sheet, "glyphs.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0), DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sheet, "glyphs.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0),
+              DDCSF_OK);
     auto cellColour = [&](int c, int r) { return Shown(1 + (c + 16 * r) % 255); };
-    DDDrawGlyphText(&BackBuffer, 0, 0, 40, 1, &sheet, "\xB1\xC1" "A\nB");
+    DDDrawGlyphText(&BackBuffer, 0, 0, 40, 1, &sheet,
+                    "\xB1\xC1"
+                    "A\nB");
     EXPECT_EQ(Rgb(&BackBuffer, 0, 0), cellColour(1, 1));   // 0xB1: column 1, row 1
     EXPECT_EQ(Rgb(&BackBuffer, 40, 0), cellColour(1, 8));  // 0xC1: column 1, row 8
     EXPECT_EQ(Rgb(&BackBuffer, 80, 0), cellColour(1, 4));  // 'A'
@@ -288,8 +307,11 @@ TEST_P(DeviceTest, DrawColourAndOperations) {
     DDResetAlphaOp();
     const uint32_t bg = Rgb(&BackBuffer, 1, 0), fg = Shown(1), got = Rgb(&BackBuffer, 0, 0);
     for (int shift : {0, 8, 16}) {
-        const int expect = (static_cast<int>((fg >> shift) & 255) * 128 + static_cast<int>((bg >> shift) & 255) * 127 + 127) / 255;
-        EXPECT_NEAR(static_cast<int>((got >> shift) & 255), expect, Mode().depth == 16 ? 9 : 0) << shift;
+        const int expect = (static_cast<int>((fg >> shift) & 255) * 128 +
+                            static_cast<int>((bg >> shift) & 255) * 127 + 127) /
+                           255;
+        EXPECT_NEAR(static_cast<int>((got >> shift) & 255), expect, Mode().depth == 16 ? 9 : 0)
+            << shift;
     }
     // The draw state is back to normal after the call.
     EXPECT_EQ(lpDTCon->dwDrawColor, 0xFFFFFFFFu);
@@ -336,7 +358,8 @@ TEST(DeviceFullScreenTest, CpuCopyIntoTheSixteenBitBackBufferDoublesGreen) {
     ASSERT_TRUE(StartLayer(mode, 0));
     WriteBmp24(dir, "g.bmp", 1, 1, {0x00FF00});
     DDSURFACEDATA sd;
-    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "g.bmp", 0, 16, 0, DTMEMORYTYPE_SYSTEM, 0, 0, 0, 0, 0), DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "g.bmp", 0, 16, 0, DTMEMORYTYPE_SYSTEM, 0, 0, 0, 0, 0),
+              DDCSF_OK);
     DDBlt(&BackBuffer, 0, 0, 1, 1, &sd, 0, 0, 0);
     EXPECT_EQ(Raw(&BackBuffer, 0, 0), 62u << 5);  // green 31 of the texture becomes 62 of 63
     StopLayer();

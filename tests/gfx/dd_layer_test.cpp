@@ -28,12 +28,16 @@ TEST(DDInitTest, LayoutsAndLayerSurfacesPerMode) {
     };
     platform::video::SetHeadless(true);
     for (const LayoutCase& c : cases) {
-        SCOPED_TRACE(testing::Message() << "d3d " << c.d3d << " depth " << c.depth << " window " << c.window);
-        ASSERT_TRUE(DDInit(c.d3d, 640, 480, c.depth, 0, c.window, 1, 60, 0, FixedSurface, SurfaceFileTable, 71));
+        SCOPED_TRACE(testing::Message()
+                     << "d3d " << c.d3d << " depth " << c.depth << " window " << c.window);
+        ASSERT_TRUE(DDInit(c.d3d, 640, 480, c.depth, 0, c.window, 1, 60, 0, FixedSurface,
+                           SurfaceFileTable, 71));
         const PixelLayout& l = SurfaceLayout;
-        EXPECT_EQ((std::vector<int>{l.nRShift, l.nGShift, l.nBShift, l.nAShift, l.nRMax, l.nGMax, l.nBMax, l.nAMax}),
-                  (std::vector<int>{c.surface.nRShift, c.surface.nGShift, c.surface.nBShift, c.surface.nAShift,
-                                    c.surface.nRMax, c.surface.nGMax, c.surface.nBMax, c.surface.nAMax}));
+        EXPECT_EQ((std::vector<int>{l.nRShift, l.nGShift, l.nBShift, l.nAShift, l.nRMax, l.nGMax,
+                                    l.nBMax, l.nAMax}),
+                  (std::vector<int>{c.surface.nRShift, c.surface.nGShift, c.surface.nBShift,
+                                    c.surface.nAShift, c.surface.nRMax, c.surface.nGMax,
+                                    c.surface.nBMax, c.surface.nAMax}));
         if (c.d3d && c.depth == 16) {
             EXPECT_EQ(BackBufferLayout.nRShift, c.back.nRShift);
             EXPECT_EQ(BackBufferLayout.nGMax, c.back.nGMax);
@@ -84,7 +88,8 @@ TEST(DDInitTest, FailuresReportFailureAndLeaveNothing) {
         caps = DDTestCaps{};
         caps.nFailDirectDrawCode = code;
         DDSetTestCaps(caps);
-        EXPECT_FALSE(DDInit(0, 640, 480, 16, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable, 71)) << code;
+        EXPECT_FALSE(DDInit(0, 640, 480, 16, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable, 71))
+            << code;
         DDRelease();
     }
     DDSetTestCaps(DDTestCaps{});
@@ -171,8 +176,12 @@ TEST_P(LayerTest, PaletteTableFromThePaletteBitmap) {
 
 TEST_P(LayerTest, TransmitColourForms) {
     switch (Mode().depth + (D3D() ? 100 : 0)) {
-        case 8: EXPECT_EQ(dwDDTransmit, 0u); break;
-        case 16: EXPECT_EQ(dwDDTransmit, 0xF81Fu); break;
+        case 8:
+            EXPECT_EQ(dwDDTransmit, 0u);
+            break;
+        case 16:
+            EXPECT_EQ(dwDDTransmit, 0xF81Fu);
+            break;
         case 32:
             EXPECT_EQ(dwDDTransmit, 0xFF00FFu);
             EXPECT_EQ(lpDDCon->rgbTransmit.rgbtRed, 255);
@@ -194,7 +203,8 @@ TEST_P(LayerTest, TransmitColourForms) {
     if (D3D()) {
         EXPECT_EQ(PalNumToRGB(0), 0u);
         EXPECT_EQ(PalNumToRGB(5), 0xFF000000u | ((uint32_t{PaletteTable[5].peRed} << 16) |
-                                                   (uint32_t{PaletteTable[5].peGreen} << 8) | PaletteTable[5].peBlue));
+                                                 (uint32_t{PaletteTable[5].peGreen} << 8) |
+                                                 PaletteTable[5].peBlue));
     } else if (Mode().depth == 8) {
         EXPECT_EQ(PalNumToRGB(77), 77u);
     } else if (Mode().depth == 16) {
@@ -224,6 +234,13 @@ TEST(DDTransmitTest, SetTransmitForms) {
     ASSERT_TRUE(StartLayer({"DD16", 0, 16}));
     DDSetTransmit(255, 0, 128);
     EXPECT_EQ(dwDDTransmit, static_cast<uint32_t>((31 << 11) | (0 << 5) | (128 * 31 / 255)));
+    StopLayer();
+    // An 8-bit restart with a project colour (which sets nothing at 8 bits) keys index 0, not
+    // the 16-bit value of the earlier start.
+    ASSERT_TRUE(DDInit(0, 640, 480, 8, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
+                       FIXED_SURFACE_COUNT));
+    DDSetTransmit(255, 0, 128);
+    EXPECT_EQ(dwDDTransmit, 0u);
     StopLayer();
 }
 
@@ -288,7 +305,8 @@ TEST_P(LayerTest, FixedSurfacesLoadFromTheGameFolder) {
     // Windows paths of any case: the files on disk are named in another case.
     std::vector<uint8_t> cells(64 * 32);
     for (int y = 0; y < 32; ++y)
-        for (int x = 0; x < 64; ++x) cells[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 1 + y : 0);
+        for (int x = 0; x < 64; ++x)
+            cells[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 1 + y : 0);
     WriteBmp8(dir_, "bmp/DEBUG.BMP", 64, 32, cells);
     WriteBmp8(dir_, "bmp/symbol.bmp", 64, 32, cells);
     const int startup[] = {1, 50};
