@@ -5,6 +5,7 @@
 #include "app/requests.h"
 #include "app/worker_thread.h"
 #include "gfx/dd.h"
+#include "gfx/font.h"
 
 namespace {
 
@@ -17,15 +18,24 @@ public:
     bool IsDirect3D() override { return lpDTCon != nullptr; }
     int ColorBits() override { return bDDInitialized ? nDDBpp : nColorBits; }
 
-    bool LimitFrameRate(int fps) override { return ::LimitFrameRate(fps < 0 ? 0u : static_cast<uint32_t>(fps)); }
+    bool LimitFrameRate(int fps) override {
+        return ::LimitFrameRate(fps < 0 ? 0u : static_cast<uint32_t>(fps));
+    }
     void Sleep1() override { cThread::SleepOrQuit(1); }
     void StampFrameStart() override { ::StampFrameStart(); }
     uint32_t CountFps() override { return ::CountFps(1); }
     uint32_t GetFrameTime() override { return ::GetFrameTime(1); }
 
     bool RestoreLostSurfaces() override { return !bDDInitialized || DDRestore(); }
-    // The frame-rate text needs the fonts, which come with the text layer.
-    void DrawFpsText(int, const std::string&) override {}
+    // "ShowFps" 2: plain text of font 0; any other value: font 1 in its box.
+    void DrawFpsText(int showFps, const std::string& text) override {
+        if (!bDDInitialized) return;
+        if (showFps == 2) {
+            if (SysFont[0].Face()) SysFont[0].DrawF(&BackBuffer, 549, 469, "%s", text.c_str());
+        } else if (SysFont[1].Face()) {
+            SysFont[1].DrawBoxF(&BackBuffer, 495, 463, 0, 0, "%s", text.c_str());
+        }
+    }
     void Present(int fps, bool) override {
         if (!bDDInitialized) return;
         if (!lpDTCon) {
@@ -38,7 +48,9 @@ public:
     }
 
     PALETTEENTRY* PaletteTable() override { return bDDInitialized ? ::PaletteTable : nullptr; }
-    PALETTEENTRY* BasePaletteTable() override { return bDDInitialized ? ::BasePaletteTable : nullptr; }
+    PALETTEENTRY* BasePaletteTable() override {
+        return bDDInitialized ? ::BasePaletteTable : nullptr;
+    }
     void RotatePalette(PALETTEENTRY* out, int first, int last, int count, int direction,
                        const PALETTEENTRY* in) override {
         DDRotatePalette(out, first, last, count, direction, in);
@@ -48,7 +60,9 @@ public:
     }
     // The blend tables of 8-bit mode come with the blending blits.
     bool LoadBlendTable(const std::string&) override { return false; }
-    bool LoadPaletteFromFile() override { return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile); }
+    bool LoadPaletteFromFile() override {
+        return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile);
+    }
 };
 
 ProgramFrameBackend g_program;
@@ -56,7 +70,9 @@ FrameBackend* g_backend = &g_program;
 
 }  // namespace
 
-FrameBackend& GetFrameBackend() { return *g_backend; }
+FrameBackend& GetFrameBackend() {
+    return *g_backend;
+}
 
 FrameBackend* SetFrameBackend(FrameBackend* backend) {
     FrameBackend* previous = g_backend;

@@ -54,7 +54,8 @@ bool StartGraphics(AppLinks& links, bool& showMaximized) {
     if (links.IsDirect3D()) {
         links.SetTextureFailureText(SJ(
             "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
-            "System.iniファイルで「Direct3D=0」に変更してDirect3Dを無効にすれば改善される可能性があります。"));
+            "System.iniファイルで「Direct3D="
+            "0」に変更してDirect3Dを無効にすれば改善される可能性があります。"));
         links.LinkSurfaceAliases();
     }
     if (SystemSettings.nWindowMode != 0 && WindowPlacement.Load(PathTable[PATH_WINDOW])) {
@@ -65,6 +66,9 @@ bool StartGraphics(AppLinks& links, bool& showMaximized) {
     }
     const bool fullScreenDirectDraw = !links.IsDirect3D() && !bWindowed;
     platform::ShowMainWindow(fullScreenDirectDraw || showMaximized);
+    // Showing the window makes the program the active one. Focus events follow later, and
+    // without a window manager (or headless) none ever comes: frames must not wait for one.
+    bAppActive.store(1);
     return true;
 }
 
@@ -157,7 +161,8 @@ bool InitApplication(const std::string& commandLine) {
     if (!links.LoadPaletteAndTransmit(display)) return false;
     WriteGameLog("1");
     if (!links.IsDirect3D())
-        bBltPresent = bWindowed || SystemSettings.nVSync == 0 || links.RefreshRate() < SceneManager.m_nFps;
+        bBltPresent =
+            bWindowed || SystemSettings.nVSync == 0 || links.RefreshRate() < SceneManager.m_nFps;
     if (!links.LoadStartupSurfaces()) return false;
     if (!links.CreateFonts()) return false;
     WriteGameLog("3");
@@ -174,7 +179,8 @@ bool InitApplication(const std::string& commandLine) {
     }
     WriteGameLog("DSCreate");
     // The level comes from the option file: one outside 0..10 plays at the default level.
-    const int level = options.nSoundLevel >= 0 && options.nSoundLevel <= 10 ? options.nSoundLevel : 7;
+    const int level =
+        options.nSoundLevel >= 0 && options.nSoundLevel <= 10 ? options.nSoundLevel : 7;
     links.LoadSoundTable(SeVolumeTable[level]);
 
     for (const char* path : {PathTable[PATH_WORLD_MAP], PathTable[PATH_COMMON_PALETTE]}) {
@@ -196,8 +202,10 @@ void ExitApplication() {
     links.BgmRelease();
     SceneManager.DeleteScenes();
     links.ReleaseFonts();
-    if (bWindowed) links.DDEnd();
-    else links.DDRelease();
+    if (bWindowed)
+        links.DDEnd();
+    else
+        links.DDRelease();
 }
 
 int RunPlayer(const std::string& commandLine) {
@@ -209,9 +217,10 @@ int RunPlayer(const std::string& commandLine) {
     platform::SingleInstanceLock instance;
     const auto held = instance.Acquire();
     if (held == platform::SingleInstanceLock::Result::HeldByOther) {
-        const int answer = MesBox(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
-                                     "Would you like to restart the game?"),
-                                  SJ("二重起動"), MB_YESNO);
+        const int answer =
+            MesBox(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
+                      "Would you like to restart the game?"),
+                   SJ("二重起動"), MB_YESNO);
         if (answer != IDYES) return 0;
         if (!instance.EndOtherAndAcquire()) {
             MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
@@ -248,6 +257,8 @@ int RunPlayer(const std::string& commandLine) {
     } else {
         exitCode = 0;
         RunWindowThread();
+        // The game thread has ended: the rate of its last full second, for the record.
+        WriteReport("FPS : %u", CountFps(0));
         ExitApplication();
     }
     SetAppRequestHandler(nullptr);

@@ -8,6 +8,8 @@
 #include "app/close_request.h"
 #include "app/input.h"
 #include "app/key_config.h"
+#include "app/scene.h"
+#include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "app/startup_sequence.h"
 #include "app/system_ini.h"
@@ -54,13 +56,14 @@ TEST_F(StartupSequence, StepsRunInTheirOrder) {
     ScriptedDialogs dialogs({});
     ASSERT_TRUE(InitApplication(""));
     const std::string d = std::to_string(depth);
-    EXPECT_EQ(links.Calls(), (Calls{"SetDataVersion", "BuildCmdParamTable", "LoadDatabases", "BuildDatabaseTables",
-                                    "LoadSystemData:data\\System.dat", "IniKeyTable", "DDInit:1," + d + ",1,1",
-                                    "SetTextureFailureText", "LinkSurfaceAliases", "ReportDisplayInfo",
-                                    "LoadPaletteAndTransmit", "LoadStartupSurfaces", "CreateFonts",
-                                    "LoadOptions:user_data\\Option.dat", "BgmInit:1", "SoundInit",
-                                    "LoadSoundTable:-150", "LoadWorldMap:data\\WorldMap.dat",
-                                    "LoadCommonPalette:data\\CommonPalette.cplt4"}));
+    EXPECT_EQ(
+        links.Calls(),
+        (Calls{"SetDataVersion", "BuildCmdParamTable", "LoadDatabases", "BuildDatabaseTables",
+               "LoadSystemData:data\\System.dat", "IniKeyTable", "DDInit:1," + d + ",1,1",
+               "SetTextureFailureText", "LinkSurfaceAliases", "ReportDisplayInfo",
+               "LoadPaletteAndTransmit", "LoadStartupSurfaces", "CreateFonts",
+               "LoadOptions:user_data\\Option.dat", "BgmInit:1", "SoundInit", "LoadSoundTable:-150",
+               "LoadWorldMap:data\\WorldMap.dat", "LoadCommonPalette:data\\CommonPalette.cplt4"}));
     EXPECT_EQ(dialogs.Transcript(), "");
     EXPECT_TRUE(folder.Exists("user_data/rpl4"));
     EXPECT_EQ(SceneManager.m_nFps, 60);
@@ -73,7 +76,8 @@ TEST_F(StartupSequence, StepsRunInTheirOrder) {
 
     links.Clear();
     ExitApplication();
-    EXPECT_EQ(links.Calls(), (Calls{"ReportFontCaches", "SoundEnd", "BgmRelease", "ReleaseFonts", "DDEnd"}));
+    EXPECT_EQ(links.Calls(),
+              (Calls{"ReportFontCaches", "SoundEnd", "BgmRelease", "ReleaseFonts", "DDEnd"}));
 }
 
 TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
@@ -84,13 +88,15 @@ TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
     };
     const Case cases[] = {
         {"LoadDatabases", "データベースの読み込みに失敗…", "データベースの読み込みに失敗…"},
-        {"LoadSystemData", "data\\System.dat の読み込みに失敗…", "data\\System.dat の読み込みに失敗…"},
+        {"LoadSystemData", "data\\System.dat の読み込みに失敗…",
+         "data\\System.dat の読み込みに失敗…"},
         {"DDInit", "", ""},
         {"LoadPaletteAndTransmit", "", ""},
         {"LoadStartupSurfaces", "", ""},
         {"CreateFonts", "", ""},
         {"SoundInit", "", ""},
-        {"LoadWorldMap", "data\\WorldMap.dat のロードに失敗！", "data\\WorldMap.dat のロードに失敗！"},
+        {"LoadWorldMap", "data\\WorldMap.dat のロードに失敗！",
+         "data\\WorldMap.dat のロードに失敗！"},
         {"LoadCommonPalette", "data\\CommonPalette.cplt4 のロードに失敗！",
          "data\\CommonPalette.cplt4 のロードに失敗！"},
     };
@@ -106,7 +112,8 @@ TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
         } else {
             EXPECT_EQ(lines.back(), c.reportLine) << c.failAt;
         }
-        EXPECT_EQ(dialogs.Transcript(), c.box.empty() ? "" : "message-box [OK] エラー: " + c.box + "\n-> ok\n")
+        EXPECT_EQ(dialogs.Transcript(),
+                  c.box.empty() ? "" : "message-box [OK] エラー: " + c.box + "\n-> ok\n")
             << c.failAt;
         EXPECT_EQ(links.Calls().back().rfind(c.failAt, 0), 0u) << c.failAt;  // nothing after it
         ExitApplication();  // whatever came up is released without trouble
@@ -136,10 +143,12 @@ TEST_F(StartupSequence, DrawingModeChoiceAndFallback) {
 TEST_F(StartupSequence, InvalidDisplayModeShowsItsBox) {
     ScriptedDialogs dialogs({"ok"});
     const int other = depth == 32 ? 16 : 32;
-    folder.WriteFile("System.ini", "Direct3D=0\nWindowMode=1\nBpp=" + std::to_string(other) + "\nExit\n");
+    folder.WriteFile("System.ini",
+                     "Direct3D=0\nWindowMode=1\nBpp=" + std::to_string(other) + "\nExit\n");
     EXPECT_FALSE(InitApplication(""));
     EXPECT_EQ(dialogs.Transcript(),
-              "message-box [OK] エラー: 画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の"
+              "message-box [OK] エラー: "
+              "画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の"
               "色の設定を合わせて下さい！\n-> ok\n");
     EXPECT_FALSE(links.Called("DDInit:0," + std::to_string(other) + ",0,1"));
 }
@@ -198,24 +207,46 @@ protected:
     AppLinks* previous_ = nullptr;
 };
 
+// Counts the frames that reach the title scene.
+std::atomic<int> g_titleTicks{0};
+class CountingTitle : public cScene {
+public:
+    int Tick() override { return ++g_titleTicks; }
+};
+cScene* CreateCountingTitle() {
+    return new CountingTitle;
+}
+
 TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     ScriptedDialogs dialogs({});
     folder.MakeDir("data");
     folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    g_titleTicks = 0;
+    bAppActive = 0;
+    const SceneCreator previousTitle = SetSceneCreator(SCENE_TITLE, CreateCountingTitle);
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
             std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        std::this_thread::sleep_for(std::chrono::milliseconds(150));
+        // No focus event ever comes here (headless, as without a window manager): showing the
+        // window alone lets the frames run.
+        for (int i = 0; i < 3000 && !stop && g_titleTicks < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         RequestAppClose(CloseReason::InternalError);
     });
     EXPECT_EQ(RunPlayer(""), 0);
     stop = true;
     closer.join();
+    SetSceneCreator(SCENE_TITLE, previousTitle);
+    EXPECT_GE(g_titleTicks.load(), 3);
     EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
     EXPECT_TRUE(links.Called("BgmStop"));
     EXPECT_EQ(links.Calls().back(), "DDEnd");
     EXPECT_EQ(folder.ReportLines()[0], "App : ver 842");
+    bool fpsLine = false;
+    for (const std::string& line : folder.ReportLines())
+        fpsLine = fpsLine || line.rfind("FPS : ", 0) == 0;
+    EXPECT_TRUE(fpsLine);
 }
 
 TEST_F(PlayerRun, SecondCopyAsksAndLeavesTheFirstAlone) {
@@ -224,7 +255,8 @@ TEST_F(PlayerRun, SecondCopyAsksAndLeavesTheFirstAlone) {
     ScriptedDialogs dialogs({"no"});
     EXPECT_EQ(RunPlayer(""), 0);
     EXPECT_EQ(dialogs.Transcript(),
-              "message-box [Yes/No] 二重起動: 既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
+              "message-box [Yes/No] 二重起動: "
+              "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
               "Would you like to restart the game?\n-> no\n");
     EXPECT_TRUE(first.Held());
     EXPECT_TRUE(links.Calls().empty());  // no window, no start

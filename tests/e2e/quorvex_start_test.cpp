@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/temp_dir.h"
@@ -30,8 +33,10 @@ struct PlayerRun {
 };
 
 // Starts quorvex in `folder` as a user would (the folder is the game folder), headless, with
-// the dialog answers given (none: no script at all).
-PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* answers) {
+// the dialog answers given (none: no script at all). With `terminateAfterMs`, the player is
+// sent SIGTERM after that time, as a session ending would.
+PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* answers,
+                      int terminateAfterMs = 0) {
     TempDir scratch(false);
     std::string script;
     if (answers) {
@@ -48,6 +53,8 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
         if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(101);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        // No General MIDI sound bank to load: the start takes a moment, not seconds.
+        ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
         if (answers) {
             ::setenv("QUORVEX_DIALOG_SCRIPT", script.c_str(), 1);
         } else {
@@ -57,8 +64,13 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
         ::_exit(102);
     }
     PlayerRun run;
+    if (pid > 0 && terminateAfterMs > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(terminateAfterMs));
+        ::kill(pid, SIGTERM);
+    }
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
     run.transcript = scratch.ReadFile("answers.txt.transcript");
     run.report = SplitLines(folder.ReadFile("Report_Game.txt"));
     run.stderrText = scratch.ReadFile("stderr.txt");
@@ -67,16 +79,19 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
 
 const std::string kDataError1 = "「data」フォルダの作成に失敗…";
 const std::string kDataError2 = "「default」フォルダに問題がある可能性があります。";
-const std::string kErrorBox = "message-box [OK] エラー: " + kDataError1 + "\n" + kDataError2 + "\n-> ok\n";
+const std::string kErrorBox =
+    "message-box [OK] エラー: " + kDataError1 + "\n" + kDataError2 + "\n-> ok\n";
 const std::string kQuestion =
-    "message-box [Yes/No] デフォルトデータ作成の確認: データが存在しません！デフォルトデータを作成しますか？\n\n";
+    "message-box [Yes/No] デフォルトデータ作成の確認: "
+    "データが存在しません！デフォルトデータを作成しますか？\n\n";
 
 void ExpectReportHeader(const std::vector<std::string>& report) {
     ASSERT_GE(report.size(), 8u);
     EXPECT_EQ(report[0], "App : ver 842");
-    const char* prefixes[] = {"OS : ", "CPU : ", "Mem Total : ", "Mem Free : ",
+    const char* prefixes[] = {"OS : ",        "CPU : ",      "Mem Total : ", "Mem Free : ",
                               "Vir Total : ", "Vir Free : ", "HD Free : "};
-    for (size_t i = 0; i < 7; ++i) EXPECT_EQ(report[i + 1].rfind(prefixes[i], 0), 0u) << report[i + 1];
+    for (size_t i = 0; i < 7; ++i)
+        EXPECT_EQ(report[i + 1].rfind(prefixes[i], 0), 0u) << report[i + 1];
 }
 
 }  // namespace
@@ -109,7 +124,8 @@ TEST(QuorvexStart, DefaultDataQuestion) {
     const Case cases[] = {
         {"no", 1, "-> no\n" + kErrorBox, false},
         // The copied data is no project (no palette bitmap): the start ends later, without a box.
-        {"yes", 1, "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n", true},
+        {"yes", 1,
+         "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n", true},
     };
     for (const Case& c : cases) {
         TempDir folder(false);
@@ -133,3 +149,24 @@ TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
     EXPECT_EQ(run.stderrText, "[エラー] " + kDataError1 + "\n" + kDataError2 + "\n");
     EXPECT_EQ(run.report.size(), 10u);
 }
+
+#ifdef QUORVEX_GAME_DIR
+// The built default game: it starts, runs its frames until the session ends it, joins its
+// threads and shuts down in order, and keeps its window placement.
+TEST(QuorvexStart, BuiltGameRunsUntilTerminatedAndSavesItsPlacement) {
+    TempDir folder(false);
+    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::string> answers{"yes"};  // the first start copies the default data
+    const PlayerRun run = StartPlayer(folder, &answers, 4000);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
+    ExpectReportHeader(run.report);
+    bool fps = false;
+    for (const std::string& line : run.report) fps = fps || line.rfind("FPS : ", 0) == 0;
+    EXPECT_TRUE(fps) << "no frame-rate line at the end of the run";
+    ASSERT_FALSE(run.report.empty());
+    EXPECT_EQ(run.report.back().rfind("Font16 : ", 0), 0u) << run.report.back();
+    EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
+}
+#endif
