@@ -151,7 +151,7 @@ public:
                 return std::nullopt;
             }
             default:
-                script->Answer("refused", platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)), "");
+                script->Note("refused", platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
                 return std::nullopt;
         }
     }
