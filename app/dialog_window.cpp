@@ -742,7 +742,7 @@ private:
     }
 
     int Ask(const std::string& text, std::vector<std::string> buttons) {
-        platform::StopDialogTextInput();
+        // Text input stays on: stopping it would drop keystrokes already queued.
         const int answer = QuestionBox(m_spec.strTitle, text, std::move(buttons)).Run(LastShown());
         if (answer < 0) m_done = true;
         Focus(m_focus);
