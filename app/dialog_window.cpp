@@ -289,16 +289,27 @@ void DrawButton(Canvas& c, const Rect& r, const std::string& text, bool isDefaul
 
 void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio, bool checked, bool focused) {
     const Rect box{r.x, r.y + (r.h - 13) / 2, 13, 13};
-    c.Fill(box, kWhite);
-    c.Bevel(box, false);
-    if (checked) {
-        if (radio) {
-            c.Fill({box.x + 4, box.y + 4, 5, 5}, kBlack);
-        } else {
-            for (int i = 0; i < 7; ++i) {
-                const int y = i < 3 ? box.y + 5 + i : box.y + 9 - (i - 2);
-                c.Fill({box.x + 3 + i, y, 1, 3}, kBlack);
+    if (radio) {
+        // A round button: the sunken ring, white inside, a dot when checked.
+        for (int y = 0; y < 13; ++y) {
+            for (int x = 0; x < 13; ++x) {
+                const int d = (2 * x - 12) * (2 * x - 12) + (2 * y - 12) * (2 * y - 12);
+                if (d > 144) continue;
+                const bool upperLeft = x + y < 12;
+                const uint32_t colour = d > 100 ? (upperLeft ? kShadow : kWhite)
+                                        : d > 64 ? (upperLeft ? kDark : kLight)
+                                                 : (checked && d <= 16 ? kBlack : kWhite);
+                c.Fill({box.x + x, box.y + y, 1, 1}, colour);
             }
+        }
+    } else {
+        c.Fill(box, kWhite);
+        c.Bevel(box, false);
+    }
+    if (checked && !radio) {
+        for (int i = 0; i < 7; ++i) {
+            const int y = i < 3 ? box.y + 5 + i : box.y + 9 - (i - 2);
+            c.Fill({box.x + 3 + i, y, 1, 3}, kBlack);
         }
     }
     const int tx = r.x + 18;
