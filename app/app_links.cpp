@@ -90,8 +90,13 @@ public:
     void ReportDisplayInfo() override { ::ReportDisplayInfo(1); }
     void ShowPendingFrame() override { platform::video::PumpPresent(); }
     // Dialogs drawn in the game's window need not take the screen from the drawing layer.
+    // In full screen they only need the mouse cursor, which the game hides.
     void SetDialogMode(int on) override {
-        if (!ActiveDialogBackend().DrawsInGameWindow()) DDSetDialogMode(on);
+        if (!ActiveDialogBackend().DrawsInGameWindow()) {
+            DDSetDialogMode(on);
+        } else if (nDDWindowMode == 0) {
+            platform::video::ShowCursor(on != 0);
+        }
     }
     void RestoreDevice() override { DDRestoreSurface(); }
 

@@ -90,10 +90,12 @@ public:
     // edit box. A dialog still open afterwards gets its default button.
     void RunDialog(cDialog& dialog) override {
         std::vector<std::string> words = Answer(dialog);
-        if (!words.empty() && words.front() == dialog.Layout().szScriptName) words.erase(words.begin());
+        if (!words.empty() && words.front() == dialog.Layout().szScriptName)
+            words.erase(words.begin());
         std::string typed;
         auto flushTyped = [&] {
-            if (!typed.empty() && dialog.m_nFocusId) TypeInto(dialog, dialog.m_nFocusId, platform::Utf8ToCp932(typed));
+            if (!typed.empty() && dialog.m_nFocusId)
+                TypeInto(dialog, dialog.m_nFocusId, platform::Utf8ToCp932(typed));
             typed.clear();
         };
         for (const std::string& word : words) {
@@ -112,24 +114,32 @@ public:
             flushTyped();
             switch (item->type) {
                 case DialogItemType::Check:
-                    if ((dialog.Item(item->nId).nChecked != 0) == off) dialog.ClickCheckable(item->nId);
+                    if ((dialog.Item(item->nId).nChecked != 0) == off)
+                        dialog.ClickCheckable(item->nId);
                     break;
-                case DialogItemType::Radio: dialog.ClickCheckable(item->nId); break;
-                default: dialog.Command(item->nId, DN_CLICKED); break;
+                case DialogItemType::Radio:
+                    dialog.ClickCheckable(item->nId);
+                    break;
+                default:
+                    dialog.Command(item->nId, DN_CLICKED);
+                    break;
             }
         }
         flushTyped();
-        if (dialog.IsOpen() && dialog.DefaultButton()) dialog.Command(dialog.DefaultButton(), DN_CLICKED);
+        if (dialog.IsOpen() && dialog.DefaultButton())
+            dialog.Command(dialog.DefaultButton(), DN_CLICKED);
     }
 
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
         platform::DialogScript* script = platform::DialogScript::Active();
         if (!script) return std::nullopt;
-        const std::string what = platform::Cp932ToUtf8(spec.strTitle) + " @ " +
-                                 platform::Cp932ToUtf8(spec.strInitialDir) + " {" +
-                                 platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns +
-                                 "}" + (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
-        std::string answer = script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel");
+        const std::string what =
+            platform::Cp932ToUtf8(spec.strTitle) + " @ " +
+            platform::Cp932ToUtf8(spec.strInitialDir) + " {" +
+            platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns + "}" +
+            (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
+        std::string answer =
+            script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel");
         std::vector<std::string> words = Words(answer);
         if (!words.empty() && (words[0] == "open" || words[0] == "save")) {
             answer = answer.substr(answer.find(words[0]) + words[0].size());
@@ -137,21 +147,25 @@ public:
         }
         if (words.empty() || (words.size() == 1 && words[0] == "cancel")) return std::nullopt;
         const size_t first = answer.find_first_not_of(" \t");
-        const std::string name = platform::Utf8ToCp932(answer.substr(first, answer.find_last_not_of(" \t") - first + 1));
+        const std::string name =
+            platform::Utf8ToCp932(answer.substr(first, answer.find_last_not_of(" \t") - first + 1));
         // A bare name is taken in the dialog's first folder, as a typed name would be.
         const bool bare = name.find_first_of("\\/") == std::string::npos;
         const fs::path folder = bare ? RealFolderOf(spec.strInitialDir) : fs::current_path();
         fs::path chosen;
         switch (CheckFileChoice(spec, folder, name, &chosen)) {
-            case FileChoice::Accept: return ProgramPathOf(chosen);
+            case FileChoice::Accept:
+                return ProgramPathOf(chosen);
             case FileChoice::AskOverwrite: {
-                const std::string reply =
-                    Lower(script->Answer("message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)), "Yes/No"));
+                const std::string reply = Lower(script->Answer(
+                    "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
+                    "Yes/No"));
                 if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
                 return std::nullopt;
             }
             default:
-                script->Note("refused", platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
+                script->Note("refused",
+                             platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
                 return std::nullopt;
         }
     }
@@ -160,7 +174,8 @@ private:
     static std::vector<std::string> Answer(const cDialog& dialog) {
         platform::DialogScript* script = platform::DialogScript::Active();
         if (!script) return {};
-        return Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName, DescribeDialog(dialog), "words"));
+        return Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
+                                    DescribeDialog(dialog), "words"));
     }
 
     static const DialogItem* FindWord(const cDialog& dialog, const std::string& word);
@@ -210,11 +225,13 @@ public:
                     ids.push_back(item.nId);
                     labels.push_back(platform::Cp932ToUtf8(state.strText));
                     break;
-                default: break;
+                default:
+                    break;
             }
         }
         if (!ids.empty()) {
-            const int pressed = platform::ShowChoiceBox(caption, text, labels, checked < 0 ? 0 : checked, escape);
+            const int pressed =
+                platform::ShowChoiceBox(caption, text, labels, checked < 0 ? 0 : checked, escape);
             if (pressed < 0) {
                 dialog.CloseBox();
                 return;
@@ -230,15 +247,18 @@ public:
         for (const DialogItem& item : dialog.Layout().items) {
             if (item.type != DialogItemType::Check || !dialog.IsOpen()) continue;
             const bool on = dialog.Item(item.nId).nChecked != 0;
-            const int answer = platform::ShowChoiceBox(caption, platform::Cp932ToUtf8(dialog.Item(item.nId).strText),
-                                                       {"Yes", "No"}, on ? 0 : 1, on ? 0 : 1);
+            const int answer = platform::ShowChoiceBox(
+                caption, platform::Cp932ToUtf8(dialog.Item(item.nId).strText), {"Yes", "No"},
+                on ? 0 : 1, on ? 0 : 1);
             if ((answer == 0) != on) dialog.ClickCheckable(item.nId);
         }
-        if (dialog.IsOpen() && dialog.DefaultButton()) dialog.Command(dialog.DefaultButton(), DN_CLICKED);
+        if (dialog.IsOpen() && dialog.DefaultButton())
+            dialog.Command(dialog.DefaultButton(), DN_CLICKED);
     }
 
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
-        platform::ShowChoiceBox(platform::Cp932ToUtf8(spec.strTitle), platform::Cp932ToUtf8(spec.strInitialDir), {}, -1, -1);
+        platform::ShowChoiceBox(platform::Cp932ToUtf8(spec.strTitle),
+                                platform::Cp932ToUtf8(spec.strInitialDir), {}, -1, -1);
         return std::nullopt;
     }
 };
@@ -264,7 +284,8 @@ DialogBackend* SetDialogBackend(DialogBackend* backend) {
 DialogBackend& ActiveDialogBackend() {
     if (g_installed) return *g_installed;
     if (platform::DialogScript::Active()) return ScriptedDialogBackend();
-    if (platform::video::IsWindowOpen() && !platform::video::IsHeadless()) return InWindowDialogBackend();
+    if (platform::video::IsWindowOpen() && !platform::video::IsHeadless())
+        return InWindowDialogBackend();
     return MessageBoxDialogBackend();
 }
 
@@ -298,7 +319,9 @@ std::vector<FileEntry> ListFileEntries(const fs::path& folder, const std::string
             files.push_back({name, false});
         }
     }
-    auto byName = [](const FileEntry& a, const FileEntry& b) { return Lower(a.strName) < Lower(b.strName); };
+    auto byName = [](const FileEntry& a, const FileEntry& b) {
+        return Lower(a.strName) < Lower(b.strName);
+    };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);
     std::vector<FileEntry> entries;
@@ -309,15 +332,17 @@ std::vector<FileEntry> ListFileEntries(const fs::path& folder, const std::string
     return entries;
 }
 
-FileChoice CheckFileChoice(const FileDialogSpec& spec, const fs::path& folder, const std::string& nameCp932,
-                           fs::path* chosen) {
+FileChoice CheckFileChoice(const FileDialogSpec& spec, const fs::path& folder,
+                           const std::string& nameCp932, fs::path* chosen) {
     std::string name = nameCp932;
     name.erase(0, name.find_first_not_of(' '));
-    name.erase(name.find_last_not_of(' ') == std::string::npos ? 0 : name.find_last_not_of(' ') + 1);
+    name.erase(name.find_last_not_of(' ') == std::string::npos ? 0
+                                                               : name.find_last_not_of(' ') + 1);
     if (name.empty()) return FileChoice::Empty;
     // A bare name lives in the folder shown; a path is the program's own (or absolute).
     const bool bare = name.find_first_of("\\/") == std::string::npos;
-    fs::path path = bare ? folder / platform::Cp932ToUtf8(name) : fs::path(platform::ResolvePath(name));
+    fs::path path =
+        bare ? folder / platform::Cp932ToUtf8(name) : fs::path(platform::ResolvePath(name));
     std::error_code error;
     if (fs::is_directory(path, error)) {
         *chosen = path;
@@ -354,7 +379,8 @@ fs::path RealFolderOf(const std::string& programPath) {
 
 std::string FileMissingText(const std::string& name, bool english) {
     return english ? name + "\nFile not found.\nCheck the file name and try again."
-                   : name + platform::Utf8ToCp932("\nファイルが見つかりません。\nファイル名を確認してください。");
+                   : name + platform::Utf8ToCp932(
+                                "\nファイルが見つかりません。\nファイル名を確認してください。");
 }
 
 std::string FileOverwriteText(const std::string& name, bool english) {

@@ -58,7 +58,8 @@ struct FileEntry {
 };
 // The folders (with ".." unless at the root) and the matching files of a real folder, each
 // group sorted by name.
-std::vector<FileEntry> ListFileEntries(const std::filesystem::path& folder, const std::string& patterns);
+std::vector<FileEntry> ListFileEntries(const std::filesystem::path& folder,
+                                       const std::string& patterns);
 
 enum class FileChoice { Accept, Missing, AskOverwrite, IsFolder, Empty };
 // A name typed or picked in `folder` (a real path): the file it means (real path) and whether

@@ -24,7 +24,8 @@ bool g_anyDialogOpen = false;  // window thread only
 size_t OffsetOfLength(const std::string& line, int count, bool countChars) {
     if (!countChars) return std::min(line.size(), static_cast<size_t>(count));
     size_t pos = 0;
-    for (int n = 0; n < count && pos < line.size(); ++n) pos += platform::Cp932CharLength(line, pos);
+    for (int n = 0; n < count && pos < line.size(); ++n)
+        pos += platform::Cp932CharLength(line, pos);
     return pos;
 }
 
@@ -81,8 +82,10 @@ void FlowLines(EditText& edit, const cEditLimits& limits) {
                 const size_t oldBreak = end + 2;
                 text.erase(oldBreak, 2);
                 for (int* sel : {&edit.nSelStart, &edit.nSelEnd}) {
-                    if (*sel >= static_cast<int>(oldBreak) + 2) *sel -= 2;
-                    else if (*sel > static_cast<int>(oldBreak)) *sel = static_cast<int>(oldBreak);
+                    if (*sel >= static_cast<int>(oldBreak) + 2)
+                        *sel -= 2;
+                    else if (*sel > static_cast<int>(oldBreak))
+                        *sel = static_cast<int>(oldBreak);
                 }
             }
             pos = cut + 2;
@@ -109,7 +112,8 @@ int EditByteLimit(const cEditLimits& limits) {
 EditText LimitEditText(const EditText& changed, const EditText& previous, const cEditLimits& limits,
                        bool attaching, bool backspaceDown) {
     EditText edit = changed;
-    edit.strText = CutToBytes(edit.strText, static_cast<size_t>(std::max(0, EditByteLimit(limits))));
+    edit.strText =
+        CutToBytes(edit.strText, static_cast<size_t>(std::max(0, EditByteLimit(limits))));
     ClampSelection(edit);
 
     if (!attaching && backspaceDown && edit.nSelStart == edit.nSelEnd &&
@@ -117,7 +121,9 @@ EditText LimitEditText(const EditText& changed, const EditText& previous, const 
         CountLines(edit.strText) < CountLines(previous.strText)) {
         const size_t lineStart = [&] {
             const size_t brk = edit.strText.rfind("\r\n", edit.nSelEnd == 0 ? 0 : edit.nSelEnd - 1);
-            return brk == std::string::npos || brk + 2 > static_cast<size_t>(edit.nSelEnd) ? 0 : brk + 2;
+            return brk == std::string::npos || brk + 2 > static_cast<size_t>(edit.nSelEnd)
+                       ? 0
+                       : brk + 2;
         }();
         const std::string before = edit.strText.substr(lineStart, edit.nSelEnd - lineStart);
         if (EditLineLength(before, limits.bCountChars) >= limits.nLineLimit) return previous;
@@ -143,22 +149,32 @@ EditText LimitEditText(const EditText& changed, const EditText& previous, const 
     }
     ClampSelection(edit);
     const std::string& text = edit.strText;
-    if (edit.nSelEnd > 0 && edit.nSelEnd < static_cast<int>(text.size()) && text[edit.nSelEnd] == '\n' &&
-        text[edit.nSelEnd - 1] == '\r')
+    if (edit.nSelEnd > 0 && edit.nSelEnd < static_cast<int>(text.size()) &&
+        text[edit.nSelEnd] == '\n' && text[edit.nSelEnd - 1] == '\r')
         ++edit.nSelEnd;
     return edit;
 }
 
 // ---- controls -------------------------------------------------------------------------------
 
-cControl::cControl(cDialog* dialog, uint16_t id, int32_t kind) : m_pDialog(dialog), m_nId(id), m_nKind(kind) {}
+cControl::cControl(cDialog* dialog, uint16_t id, int32_t kind)
+    : m_pDialog(dialog), m_nId(id), m_nKind(kind) {}
 
-void cControl::Enable(bool enable) { State().bEnabled = enable; }
-void cControl::SetText(const std::string& text) { State().strText = text; }
-DialogItemState& cControl::State() { return m_pDialog->Item(m_nId); }
-bool cControl::Refreshing() const { return m_pDialog->m_bRefreshing; }
+void cControl::Enable(bool enable) {
+    State().bEnabled = enable;
+}
+void cControl::SetText(const std::string& text) {
+    State().strText = text;
+}
+DialogItemState& cControl::State() {
+    return m_pDialog->Item(m_nId);
+}
+bool cControl::Refreshing() const {
+    return m_pDialog->m_bRefreshing;
+}
 
-cEditControl::cEditControl(cDialog* dialog, uint16_t id, std::string* value, const cEditLimits& limits)
+cEditControl::cEditControl(cDialog* dialog, uint16_t id, std::string* value,
+                           const cEditLimits& limits)
     : cControl(dialog, id, CONTROL_EDIT), m_pValue(value), m_Limits(limits) {}
 
 void cEditControl::Attach() {
@@ -167,11 +183,14 @@ void cEditControl::Attach() {
     Limit(true);
 }
 
-void cEditControl::Refresh() { State().strText = m_pValue ? *m_pValue : std::string(); }
+void cEditControl::Refresh() {
+    State().strText = m_pValue ? *m_pValue : std::string();
+}
 
 void cEditControl::Store() {
     if (Refreshing() || !m_pValue) return;
-    *m_pValue = CutToBytes(State().strText, static_cast<size_t>(std::max(0, EditByteLimit(m_Limits))));
+    *m_pValue =
+        CutToBytes(State().strText, static_cast<size_t>(std::max(0, EditByteLimit(m_Limits))));
 }
 
 void cEditControl::OnChange() {
@@ -197,7 +216,9 @@ void cEditControl::Limit(bool attaching) {
 cCheckControl::cCheckControl(cDialog* dialog, uint16_t id, int32_t* value)
     : cControl(dialog, id, CONTROL_CHECK), m_pValue(value) {}
 
-void cCheckControl::Refresh() { State().nChecked = *m_pValue ? 1 : 0; }
+void cCheckControl::Refresh() {
+    State().nChecked = *m_pValue ? 1 : 0;
+}
 
 void cCheckControl::Store() {
     if (!Refreshing()) *m_pValue = State().nChecked ? 1 : 0;
@@ -206,7 +227,9 @@ void cCheckControl::Store() {
 cRadioControl::cRadioControl(cDialog* dialog, uint16_t id, int32_t* value, int32_t onValue)
     : cControl(dialog, id, CONTROL_RADIO), m_pValue(value), m_nValue(onValue) {}
 
-void cRadioControl::Refresh() { State().nChecked = *m_pValue == m_nValue ? 1 : 0; }
+void cRadioControl::Refresh() {
+    State().nChecked = *m_pValue == m_nValue ? 1 : 0;
+}
 
 void cRadioControl::Store() {
     if (!Refreshing() && State().nChecked) *m_pValue = m_nValue;
@@ -216,14 +239,17 @@ void cRadioControl::Store() {
 
 cDialog::cDialog(int resourceId, DialogTemplate layout)
     : m_nResourceId(resourceId), m_Layout(std::move(layout)), m_Items(m_Layout.items.size()) {
-    for (size_t i = 0; i < m_Layout.items.size(); ++i) m_Items[i].strText = m_Layout.items[i].strText;
+    for (size_t i = 0; i < m_Layout.items.size(); ++i)
+        m_Items[i].strText = m_Layout.items[i].strText;
 }
 
 cDialog::~cDialog() {
     if (m_bOpen) Close(0);
 }
 
-bool cDialog::AnyOpen() { return g_anyDialogOpen; }
+bool cDialog::AnyOpen() {
+    return g_anyDialogOpen;
+}
 
 int cDialog::DoModal(int /*options*/, DialogBackend* backend) {
     if (m_bOpen || g_anyDialogOpen) return 0;
@@ -285,7 +311,9 @@ DialogItemState& cDialog::Item(uint16_t id) {
     return m_Missing;
 }
 
-const DialogItemState& cDialog::Item(uint16_t id) const { return const_cast<cDialog*>(this)->Item(id); }
+const DialogItemState& cDialog::Item(uint16_t id) const {
+    return const_cast<cDialog*>(this)->Item(id);
+}
 
 cControl* cDialog::FindControl(uint16_t id) {
     for (cControl* control : m_Controls)
@@ -327,8 +355,8 @@ uint16_t cDialog::DefaultButton() const {
     return 0;
 }
 
-void ClampDialogToWorkArea(int* x, int* y, int width, int height, int areaX, int areaY, int areaWidth,
-                           int areaHeight) {
+void ClampDialogToWorkArea(int* x, int* y, int width, int height, int areaX, int areaY,
+                           int areaWidth, int areaHeight) {
     if (*x < areaX) *x = areaX;
     if (*y < areaY) *y = areaY;
     if (*x + width > areaX + areaWidth) *x = std::max(areaX, areaX + areaWidth - width);

@@ -20,7 +20,7 @@ enum DialogControlKind : int32_t {
 };
 
 // Notification codes of a command.
-constexpr int DN_CLICKED = 0;        // a button was pressed
+constexpr int DN_CLICKED = 0;          // a button was pressed
 constexpr int DN_EDIT_UPDATE = 0x400;  // an edit box's text changed
 constexpr int DN_EDIT_KILLFOCUS = 0x200;
 
@@ -189,7 +189,7 @@ public:
     DialogBackend* Backend() const { return m_pBackend; }
 
     int m_nResourceId;
-    std::string m_strCaption;  // CP932
+    std::string m_strCaption;        // CP932
     int m_nX = -1000, m_nY = -1000;  // requested position on the screen
     uint16_t m_nFocusId = 0;
     bool m_bFocusRedirect = false;

@@ -19,10 +19,12 @@ DialogTemplate LauncherLayout() {
         {IDC_LAUNCH_GROUP, DialogItemType::GroupBox, SJ("描画モード"), 14, 10, 305, 84},
         {IDC_LAUNCH_D3D, DialogItemType::Radio, "Direct3D", 34, 34, 200, 20, "d3d"},
         {IDC_LAUNCH_DDRAW, DialogItemType::Radio, "DirectDraw", 34, 60, 200, 20, "ddraw"},
-        {IDC_LAUNCH_NOTE, DialogItemType::Static, SJ("詳細な設定は環境設定ファイル「System.ini」で行って下さい。"),
-         14, 104, 305, 34},
-        {IDC_LAUNCH_NO_ASK, DialogItemType::Check, SJ("次回からこのダイアログを表示しない"), 14, 144, 305, 20, "noask"},
-        {IDC_LAUNCH_START, DialogItemType::DefaultButton, SJ("ゲーム開始"), 44, 186, 110, 28, "start"},
+        {IDC_LAUNCH_NOTE, DialogItemType::Static,
+         SJ("詳細な設定は環境設定ファイル「System.ini」で行って下さい。"), 14, 104, 305, 34},
+        {IDC_LAUNCH_NO_ASK, DialogItemType::Check, SJ("次回からこのダイアログを表示しない"), 14,
+         144, 305, 20, "noask"},
+        {IDC_LAUNCH_START, DialogItemType::DefaultButton, SJ("ゲーム開始"), 44, 186, 110, 28,
+         "start"},
         {IDC_LAUNCH_CANCEL, DialogItemType::Button, SJ("ゲーム中止"), 179, 186, 110, 28, "cancel"},
         {1075, DialogItemType::Picture, "", 0, 0, 0, 0},
     };
@@ -31,11 +33,18 @@ DialogTemplate LauncherLayout() {
 
 }  // namespace
 
-cLauncherDialog::cLauncherDialog(cLauncherSettings* settings, const std::string& title, bool english)
-    : cDialog(103, LauncherLayout()), m_pSettings(settings), m_strTitle(title), m_bEnglish(english) {
-    m_RadioBindings.push_back(std::make_unique<cRadioControl>(this, IDC_LAUNCH_D3D, &settings->m_nDrawMode, 1));
-    m_RadioBindings.push_back(std::make_unique<cRadioControl>(this, IDC_LAUNCH_DDRAW, &settings->m_nDrawMode, 0));
-    m_CheckBindings.push_back(std::make_unique<cCheckControl>(this, IDC_LAUNCH_NO_ASK, &settings->m_bNoAsk));
+cLauncherDialog::cLauncherDialog(cLauncherSettings* settings, const std::string& title,
+                                 bool english)
+    : cDialog(103, LauncherLayout()),
+      m_pSettings(settings),
+      m_strTitle(title),
+      m_bEnglish(english) {
+    m_RadioBindings.push_back(
+        std::make_unique<cRadioControl>(this, IDC_LAUNCH_D3D, &settings->m_nDrawMode, 1));
+    m_RadioBindings.push_back(
+        std::make_unique<cRadioControl>(this, IDC_LAUNCH_DDRAW, &settings->m_nDrawMode, 0));
+    m_CheckBindings.push_back(
+        std::make_unique<cCheckControl>(this, IDC_LAUNCH_NO_ASK, &settings->m_bNoAsk));
     m_PlainControls.push_back(std::make_unique<cControl>(this, IDC_LAUNCH_NOTE));
     // The main window's corner plus (320 - 187, 240 - 136): near the middle of the game screen.
     m_nX = 133;
@@ -55,7 +64,8 @@ void cLauncherDialog::OnInit() {
         cControl* note = ::FindControl(m_PlainControls, IDC_LAUNCH_NOTE);
         cControl* check = ::FindControl(m_CheckBindings, IDC_LAUNCH_NO_ASK);
         if (!note || !check) {
-            DebugBoxF(SJ("コントロールID 【%u】 が見つかりません！").c_str(), !note ? IDC_LAUNCH_NOTE : IDC_LAUNCH_NO_ASK);
+            DebugBoxF(SJ("コントロールID 【%u】 が見つかりません！").c_str(),
+                      !note ? IDC_LAUNCH_NOTE : IDC_LAUNCH_NO_ASK);
             RequestAppClose(CloseReason::InternalError);
             return;
         }
@@ -71,7 +81,8 @@ void cLauncherDialog::OnCommand(uint16_t id, int /*notify*/) {
         StoreControls();
         std::string error;
         // Not saved: the choice still holds for this run.
-        if (!m_pSettings->SaveToFile(PathTable[PATH_BOOT], &error)) WriteReport("%s", error.c_str());
+        if (!m_pSettings->SaveToFile(PathTable[PATH_BOOT], &error))
+            WriteReport("%s", error.c_str());
         Close(1);
     } else if (id == IDC_LAUNCH_CANCEL) {
         Close(0);

@@ -28,8 +28,11 @@ DialogTemplate NameLayout() {
 
 }  // namespace
 
-cNameDialog::cNameDialog(std::string* bound, bool english) : cDialog(102, NameLayout()), m_bEnglish(english) {
-    if (bound) m_EditBindings.push_back(std::make_unique<cEditControl>(this, IDC_NAME_EDIT, bound, kNameLimits));
+cNameDialog::cNameDialog(std::string* bound, bool english)
+    : cDialog(102, NameLayout()), m_bEnglish(english) {
+    if (bound)
+        m_EditBindings.push_back(
+            std::make_unique<cEditControl>(this, IDC_NAME_EDIT, bound, kNameLimits));
     // Beside the main window's corner, inside the game's client area.
     m_nX = 240;
     m_nY = 220;
@@ -57,18 +60,21 @@ void cNameDialog::OnCommand(uint16_t id, int /*notify*/) {
     }
 }
 
-std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName, std::string* playEntryName) {
+std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
+                               std::string* playEntryName) {
     if (titleChoice == kTitleChoiceOption) return optionFixedName;
     return playEntryName;
 }
 
-void SetRankingNameTargets(std::string* optionFixedName, std::function<std::string*()> playEntryName) {
+void SetRankingNameTargets(std::string* optionFixedName,
+                           std::function<std::string*()> playEntryName) {
     g_optionName = optionFixedName;
     g_playEntryName = std::move(playEntryName);
 }
 
 std::optional<std::string> RunRankingNameDialog() {
-    std::string* play = SceneManager.PlaySceneExists() && g_playEntryName ? g_playEntryName() : nullptr;
+    std::string* play =
+        SceneManager.PlaySceneExists() && g_playEntryName ? g_playEntryName() : nullptr;
     std::string* bound = ChooseNameBinding(SceneManager.m_nTitleChoice, g_optionName, play);
     cNameDialog dialog(bound, SystemSettings.nEnglish != 0);
     if (dialog.DoModal(0) != 1) return std::nullopt;

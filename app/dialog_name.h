@@ -34,10 +34,12 @@ private:
 
 // The string the dialog edits: the option record's fixed name when the last title choice was
 // the option item (5), else the new ranking entry of a running play scene, else none.
-std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName, std::string* playEntryName);
+std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
+                               std::string* playEntryName);
 
 // The option record and the play scene make their strings known here.
-void SetRankingNameTargets(std::string* optionFixedName, std::function<std::string*()> playEntryName);
+void SetRankingNameTargets(std::string* optionFixedName,
+                           std::function<std::string*()> playEntryName);
 
 // Window thread: runs the dialog over the current binding; the name stored by OK, or nothing
 // when the dialog was closed.

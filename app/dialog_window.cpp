@@ -18,12 +18,12 @@ namespace {
 
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr int kCaptionH = 20, kBorder = 3;
-constexpr uint32_t kFace = 0xD4D0C8, kWhite = 0xFFFFFF, kLight = 0xE8E6E0, kShadow = 0x808080, kDark = 0x404040,
-                   kBlack = 0x000000, kTitle = 0x0A246A, kTitleEnd = 0xA6CAF0, kSelect = 0x0A246A,
-                   kDisabled = 0x808080;
+constexpr uint32_t kFace = 0xD4D0C8, kWhite = 0xFFFFFF, kLight = 0xE8E6E0, kShadow = 0x808080,
+                   kDark = 0x404040, kBlack = 0x000000, kTitle = 0x0A246A, kTitleEnd = 0xA6CAF0,
+                   kSelect = 0x0A246A, kDisabled = 0x808080;
 constexpr int kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20,
-              kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27, kVkDown = 0x28,
-              kVkDelete = 0x2E;
+              kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27,
+              kVkDown = 0x28, kVkDelete = 0x2E;
 
 platform::TextFace* Face() {
     static std::unique_ptr<platform::TextFace> face = [] {
@@ -46,7 +46,8 @@ public:
 
     void Fill(const Rect& r, uint32_t color) {
         for (int y = std::max(0, r.y); y < std::min(kScreenH, r.y + r.h); ++y)
-            for (int x = std::max(0, r.x); x < std::min(kScreenW, r.x + r.w); ++x) m_px[y * kScreenW + x] = color;
+            for (int x = std::max(0, r.x); x < std::min(kScreenW, r.x + r.w); ++x)
+                m_px[y * kScreenW + x] = color;
     }
     void Frame(const Rect& r, uint32_t topLeft, uint32_t bottomRight) {
         Fill({r.x, r.y, r.w, 1}, topLeft);
@@ -57,7 +58,8 @@ public:
     // A raised (button, window) or sunken (edit box) edge two pixels wide.
     void Bevel(const Rect& r, bool raised) {
         Frame(r, raised ? kLight : kShadow, raised ? kDark : kWhite);
-        Frame({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, raised ? kWhite : kDark, raised ? kShadow : kLight);
+        Frame({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, raised ? kWhite : kDark,
+              raised ? kShadow : kLight);
     }
     void Gradient(const Rect& r, uint32_t from, uint32_t to) {
         for (int i = 0; i < r.w; ++i) {
@@ -76,12 +78,15 @@ public:
             const platform::Cp932Code code = platform::Cp932CharAt(text, pos);
             const platform::GlyphImage& glyph = face->Glyph(code, platform::GlyphMode::Coverage);
             for (int gy = 0; gy < glyph.height; ++gy)
-                for (int gx = 0; gx < glyph.width; ++gx) Blend(x + glyph.left + gx, y + glyph.top + gy, color, glyph.At(gx, gy), clip);
+                for (int gx = 0; gx < glyph.width; ++gx)
+                    Blend(x + glyph.left + gx, y + glyph.top + gy, color, glyph.At(gx, gy), clip);
             x += glyph.advance;
         }
         return x;
     }
-    static int Width(const std::string& text) { return Face() ? Face()->MeasureWidth(text) : 6 * static_cast<int>(text.size()); }
+    static int Width(const std::string& text) {
+        return Face() ? Face()->MeasureWidth(text) : 6 * static_cast<int>(text.size());
+    }
 
     void Present() const {
         platform::video::FrameView view;
@@ -147,7 +152,8 @@ struct WindowFrame {
             y = (kScreenH - h) / 2;
         }
         int ox = x - kBorder, oy = y - top;
-        ClampDialogToWorkArea(&ox, &oy, w + 2 * kBorder, h + top + kBorder, 0, 0, kScreenW, kScreenH);
+        ClampDialogToWorkArea(&ox, &oy, w + 2 * kBorder, h + top + kBorder, 0, 0, kScreenW,
+                              kScreenH);
         return At(ox + kBorder, oy + top, w, h, caption);
     }
 
@@ -175,7 +181,8 @@ struct EditRef {
 
 int CharStartBefore(const std::string& text, int pos) {
     int start = 0;
-    for (size_t p = 0; p < text.size() && static_cast<int>(p) < pos; p += platform::Cp932CharLength(text, p))
+    for (size_t p = 0; p < text.size() && static_cast<int>(p) < pos;
+         p += platform::Cp932CharLength(text, p))
         start = static_cast<int>(p);
     return start;
 }
@@ -183,7 +190,8 @@ int CharStartBefore(const std::string& text, int pos) {
 void InsertText(EditRef e, const std::string& cp932) {
     const int from = std::min(e.selStart, e.selEnd), to = std::max(e.selStart, e.selEnd);
     std::string insert = cp932;
-    const size_t room = e.maxBytes + (to - from) > e.text.size() ? e.maxBytes + (to - from) - e.text.size() : 0;
+    const size_t room =
+        e.maxBytes + (to - from) > e.text.size() ? e.maxBytes + (to - from) - e.text.size() : 0;
     while (insert.size() > room) insert.pop_back();
     e.text.replace(from, to - from, insert);
     e.selStart = e.selEnd = from + static_cast<int>(insert.size());
@@ -215,20 +223,26 @@ bool EditKey(EditRef e, int vk, bool shift) {
         case kVkHome:
         case kVkEnd: {
             int caret = e.selEnd;
-            if (vk == kVkLeft) caret = (!shift && from != to) ? from : CharStartBefore(e.text, caret);
-            if (vk == kVkRight) caret = (!shift && from != to) ? to : std::min(size, caret + static_cast<int>(platform::Cp932CharLength(e.text, caret)));
+            if (vk == kVkLeft)
+                caret = (!shift && from != to) ? from : CharStartBefore(e.text, caret);
+            if (vk == kVkRight)
+                caret = (!shift && from != to)
+                            ? to
+                            : std::min(size, caret + static_cast<int>(
+                                                         platform::Cp932CharLength(e.text, caret)));
             if (vk == kVkHome) caret = 0;
             if (vk == kVkEnd) caret = size;
             e.selEnd = caret;
             if (!shift) e.selStart = caret;
             return false;
         }
-        default: return false;
+        default:
+            return false;
     }
 }
 
-void DrawEdit(Canvas& c, const Rect& r, const std::string& text, int selStart, int selEnd, bool focused,
-              const std::string& composing, bool enabled = true) {
+void DrawEdit(Canvas& c, const Rect& r, const std::string& text, int selStart, int selEnd,
+              bool focused, const std::string& composing, bool enabled = true) {
     c.Fill(r, enabled ? kWhite : kFace);
     c.Bevel(r, false);
     const Rect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
@@ -237,7 +251,8 @@ void DrawEdit(Canvas& c, const Rect& r, const std::string& text, int selStart, i
     const int caretX = Canvas::Width(text.substr(0, selEnd)) + Canvas::Width(composing);
     const int scroll = std::max(0, caretX - (inner.w - 6));
     const int tx = inner.x + 2 - scroll, ty = r.y + (r.h - 12) / 2;
-    const std::string before = text.substr(0, from), sel = text.substr(from, to - from), after = text.substr(to);
+    const std::string before = text.substr(0, from), sel = text.substr(from, to - from),
+                      after = text.substr(to);
     int x = c.Text(tx, ty, before, kBlack, &inner);
     if (focused && !sel.empty()) {
         const int w = Canvas::Width(sel);
@@ -263,8 +278,8 @@ void DrawEdit(Canvas& c, const Rect& r, const std::string& text, int selStart, i
     }
 }
 
-void DrawButton(Canvas& c, const Rect& r, const std::string& text, bool isDefault, bool focused, bool pressed,
-                bool enabled = true) {
+void DrawButton(Canvas& c, const Rect& r, const std::string& text, bool isDefault, bool focused,
+                bool pressed, bool enabled = true) {
     c.Fill(r, kFace);
     Rect face = r;
     if (isDefault || focused) {
@@ -278,7 +293,8 @@ void DrawButton(Canvas& c, const Rect& r, const std::string& text, bool isDefaul
     }
     const int w = Canvas::Width(text);
     const int off = pressed ? 1 : 0;
-    c.Text(r.x + (r.w - w) / 2 + off, r.y + (r.h - 12) / 2 + off, text, enabled ? kBlack : kDisabled);
+    c.Text(r.x + (r.w - w) / 2 + off, r.y + (r.h - 12) / 2 + off, text,
+           enabled ? kBlack : kDisabled);
     if (focused) {
         for (int i = r.x + 4; i < r.x + r.w - 4; i += 2) {
             c.Fill({i, r.y + 4, 1, 1}, kBlack);
@@ -287,7 +303,8 @@ void DrawButton(Canvas& c, const Rect& r, const std::string& text, bool isDefaul
     }
 }
 
-void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio, bool checked, bool focused) {
+void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio, bool checked,
+                   bool focused) {
     const Rect box{r.x, r.y + (r.h - 13) / 2, 13, 13};
     if (radio) {
         // A round button: the sunken ring, white inside, a dot when checked.
@@ -296,7 +313,7 @@ void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio
                 const int d = (2 * x - 12) * (2 * x - 12) + (2 * y - 12) * (2 * y - 12);
                 if (d > 144) continue;
                 const bool upperLeft = x + y < 12;
-                const uint32_t colour = d > 100 ? (upperLeft ? kShadow : kWhite)
+                const uint32_t colour = d > 100  ? (upperLeft ? kShadow : kWhite)
                                         : d > 64 ? (upperLeft ? kDark : kLight)
                                                  : (checked && d <= 16 ? kBlack : kWhite);
                 c.Fill({box.x + x, box.y + y, 1, 1}, colour);
@@ -314,13 +331,15 @@ void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio
     }
     const int tx = r.x + 18;
     c.Text(tx, r.y + (r.h - 12) / 2, text, kBlack);
-    if (focused) c.Frame({tx - 2, r.y + (r.h - 12) / 2 - 2, Canvas::Width(text) + 4, 16}, kShadow, kShadow);
+    if (focused)
+        c.Frame({tx - 2, r.y + (r.h - 12) / 2 - 2, Canvas::Width(text) + 4, 16}, kShadow, kShadow);
 }
 
 // A question inside the chooser: the lines and the buttons; the index of the button taken.
 class QuestionBox {
 public:
-    QuestionBox(const std::string& caption, const std::string& text, std::vector<std::string> buttons)
+    QuestionBox(const std::string& caption, const std::string& text,
+                std::vector<std::string> buttons)
         : m_caption(caption), m_lines(WrapText(text, 320)), m_buttons(std::move(buttons)) {}
 
     // Runs on top of `under` until a button is taken; -1 on a quit.
@@ -331,8 +350,12 @@ public:
         for (;;) {
             Canvas c(under);
             f.Draw(c, m_caption);
-            for (size_t i = 0; i < m_lines.size(); ++i) c.Text(f.client.x + 10, f.client.y + 6 + static_cast<int>(i) * 16, m_lines[i], kBlack);
-            for (size_t i = 0; i < m_buttons.size(); ++i) DrawButton(c, ButtonRect(f, i), m_buttons[i], i == 0, static_cast<int>(i) == focus, false);
+            for (size_t i = 0; i < m_lines.size(); ++i)
+                c.Text(f.client.x + 10, f.client.y + 6 + static_cast<int>(i) * 16, m_lines[i],
+                       kBlack);
+            for (size_t i = 0; i < m_buttons.size(); ++i)
+                DrawButton(c, ButtonRect(f, i), m_buttons[i], i == 0, static_cast<int>(i) == focus,
+                           false);
             c.Present();
             platform::DialogInput in;
             if (!platform::WaitDialogInput(in, 50)) continue;
@@ -342,7 +365,8 @@ public:
             }
             if (in.type == platform::DialogInputType::KeyDown) {
                 if (in.virtualKey == kVkReturn || in.virtualKey == kVkSpace) return focus;
-                if (in.virtualKey == kVkTab || in.virtualKey == kVkLeft || in.virtualKey == kVkRight)
+                if (in.virtualKey == kVkTab || in.virtualKey == kVkLeft ||
+                    in.virtualKey == kVkRight)
                     focus = (focus + 1) % static_cast<int>(m_buttons.size());
             }
             if (in.type == platform::DialogInputType::MouseUp && in.button == 1) {
@@ -376,13 +400,15 @@ class DialogView {
 public:
     explicit DialogView(cDialog& dialog) : m_dialog(dialog) {
         const DialogTemplate& layout = dialog.Layout();
-        m_frame = WindowFrame::Placed(dialog.m_nX, dialog.m_nY, layout.nWidth, layout.nHeight, layout.bCaption);
+        m_frame = WindowFrame::Placed(dialog.m_nX, dialog.m_nY, layout.nWidth, layout.nHeight,
+                                      layout.bCaption);
         for (const DialogItem& item : layout.items) {
             if (item.type != DialogItemType::Static && item.type != DialogItemType::GroupBox &&
                 item.type != DialogItemType::Picture)
                 m_focusable.push_back(item.nId);
         }
-        if (!dialog.FindItem(dialog.m_nFocusId) && !m_focusable.empty()) dialog.m_nFocusId = m_focusable.front();
+        if (!dialog.FindItem(dialog.m_nFocusId) && !m_focusable.empty())
+            dialog.m_nFocusId = m_focusable.front();
     }
 
     void Run() {
@@ -407,7 +433,8 @@ public:
             switch (item.type) {
                 case DialogItemType::Static: {
                     const std::vector<std::string> lines = WrapText(state.strText, r.w);
-                    for (size_t i = 0; i < lines.size(); ++i) c.Text(r.x, r.y + static_cast<int>(i) * 16, lines[i], kBlack);
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        c.Text(r.x, r.y + static_cast<int>(i) * 16, lines[i], kBlack);
                     break;
                 }
                 case DialogItemType::GroupBox: {
@@ -420,19 +447,22 @@ public:
                     break;
                 }
                 case DialogItemType::Edit:
-                    DrawEdit(c, r, state.strText, state.nSelStart, state.nSelEnd, focused, focused ? m_composing : "",
-                             state.bEnabled);
+                    DrawEdit(c, r, state.strText, state.nSelStart, state.nSelEnd, focused,
+                             focused ? m_composing : "", state.bEnabled);
                     break;
                 case DialogItemType::Button:
                 case DialogItemType::DefaultButton:
-                    DrawButton(c, r, state.strText, item.type == DialogItemType::DefaultButton, focused,
-                               m_pressed == item.nId && r.Contains(m_mouseX, m_mouseY), state.bEnabled);
+                    DrawButton(c, r, state.strText, item.type == DialogItemType::DefaultButton,
+                               focused, m_pressed == item.nId && r.Contains(m_mouseX, m_mouseY),
+                               state.bEnabled);
                     break;
                 case DialogItemType::Radio:
                 case DialogItemType::Check:
-                    DrawCheckable(c, r, state.strText, item.type == DialogItemType::Radio, state.nChecked != 0, focused);
+                    DrawCheckable(c, r, state.strText, item.type == DialogItemType::Radio,
+                                  state.nChecked != 0, focused);
                     break;
-                case DialogItemType::Picture: break;
+                case DialogItemType::Picture:
+                    break;
             }
         }
         c.Present();
@@ -445,19 +475,30 @@ public:
                 platform::RepostQuit();
                 m_dialog.CloseBox();
                 break;
-            case T::KeyDown: Key(in); break;
+            case T::KeyDown:
+                Key(in);
+                break;
             case T::KeyUp:
                 if (in.virtualKey == kVkBack) SetBackspace(false);
                 break;
-            case T::Text: TypeText(platform::Utf8ToCp932(in.text)); break;
-            case T::Composition: m_composing = platform::Utf8ToCp932(in.text); break;
+            case T::Text:
+                TypeText(platform::Utf8ToCp932(in.text));
+                break;
+            case T::Composition:
+                m_composing = platform::Utf8ToCp932(in.text);
+                break;
             case T::MouseMove:
                 m_mouseX = in.x;
                 m_mouseY = in.y;
                 break;
-            case T::MouseDown: MouseDown(in); break;
-            case T::MouseUp: MouseUp(in); break;
-            default: break;  // the game's own close box waits for the dialog to end
+            case T::MouseDown:
+                MouseDown(in);
+                break;
+            case T::MouseUp:
+                MouseUp(in);
+                break;
+            default:
+                break;  // the game's own close box waits for the dialog to end
         }
     }
 
@@ -468,7 +509,8 @@ private:
     const DialogItem* Focused() const { return m_dialog.FindItem(m_dialog.m_nFocusId); }
 
     void SetBackspace(bool down) {
-        if (cControl* control = m_dialog.FindControl(m_dialog.m_nFocusId); control && control->m_nKind == CONTROL_EDIT)
+        if (cControl* control = m_dialog.FindControl(m_dialog.m_nFocusId);
+            control && control->m_nKind == CONTROL_EDIT)
             static_cast<cEditControl*>(control)->m_bBackspaceDown = down;
     }
 
@@ -514,7 +556,8 @@ private:
         // One change per character, as keys arrive: the limiter judges each.
         for (size_t pos = 0; pos < cp932.size();) {
             const size_t len = platform::Cp932CharLength(cp932, pos);
-            InsertText({state.strText, state.nSelStart, state.nSelEnd, 4096}, cp932.substr(pos, len));
+            InsertText({state.strText, state.nSelStart, state.nSelEnd, 4096},
+                       cp932.substr(pos, len));
             m_dialog.Command(item->nId, DN_EDIT_UPDATE);
             pos += len;
         }
@@ -532,13 +575,15 @@ private:
             return;  // Enter while composing belongs to the IME
         }
         if (hook.bComposing) return;  // the IME edits its own string
-        for (cControl* control : std::vector<cControl*>(m_dialog.m_Controls)) control->OnKeyDown(vk, m_controlHeld);
+        for (cControl* control : std::vector<cControl*>(m_dialog.m_Controls))
+            control->OnKeyDown(vk, m_controlHeld);
         const DialogItem* item = Focused();
         const DialogItemType type = item ? item->type : DialogItemType::Static;
         if (vk == kVkEscape) {
             m_dialog.Command(ID_ESCAPE_COMMAND, DN_CLICKED);
         } else if (vk == kVkReturn) {
-            const bool button = type == DialogItemType::Button || type == DialogItemType::DefaultButton;
+            const bool button =
+                type == DialogItemType::Button || type == DialogItemType::DefaultButton;
             const uint16_t id = button ? item->nId : m_dialog.DefaultButton();
             if (id) m_dialog.Command(id, DN_CLICKED);
         } else if (type == DialogItemType::Edit) {
@@ -547,12 +592,15 @@ private:
             if (EditKey({state.strText, state.nSelStart, state.nSelEnd, 4096}, vk, in.shift))
                 m_dialog.Command(item->nId, DN_EDIT_UPDATE);
         } else if (vk == kVkSpace) {
-            if (type == DialogItemType::Button || type == DialogItemType::DefaultButton) m_dialog.Command(item->nId, DN_CLICKED);
-            if (type == DialogItemType::Check || type == DialogItemType::Radio) m_dialog.ClickCheckable(item->nId);
+            if (type == DialogItemType::Button || type == DialogItemType::DefaultButton)
+                m_dialog.Command(item->nId, DN_CLICKED);
+            if (type == DialogItemType::Check || type == DialogItemType::Radio)
+                m_dialog.ClickCheckable(item->nId);
         } else if (type == DialogItemType::Radio && vk >= kVkLeft && vk <= kVkDown) {
             const std::vector<uint16_t> group = m_dialog.RadioGroup(item->nId);
             const int n = static_cast<int>(group.size());
-            const int at = static_cast<int>(std::find(group.begin(), group.end(), item->nId) - group.begin());
+            const int at =
+                static_cast<int>(std::find(group.begin(), group.end(), item->nId) - group.begin());
             const uint16_t next = group[(at + ((vk == kVkLeft || vk == kVkUp) ? n - 1 : 1)) % n];
             Focus(next);
             m_dialog.ClickCheckable(next);
@@ -579,7 +627,8 @@ private:
                     // The caret goes to the character boundary nearest the click.
                     int best = 0;
                     for (size_t pos = 0;; pos += platform::Cp932CharLength(state.strText, pos)) {
-                        if (Canvas::Width(state.strText.substr(0, pos)) <= in.x - r.x - 4) best = static_cast<int>(pos);
+                        if (Canvas::Width(state.strText.substr(0, pos)) <= in.x - r.x - 4)
+                            best = static_cast<int>(pos);
                         if (pos >= state.strText.size()) break;
                     }
                     state.nSelStart = state.nSelEnd = best;
@@ -595,7 +644,8 @@ private:
                     Focus(item.nId);
                     m_dialog.ClickCheckable(item.nId);
                     return;
-                default: break;
+                default:
+                    break;
             }
         }
     }
@@ -627,7 +677,8 @@ private:
 
 class FileChooserView {
 public:
-    explicit FileChooserView(const FileDialogSpec& spec) : m_spec(spec), m_folder(RealFolderOf(spec.strInitialDir)) {
+    explicit FileChooserView(const FileDialogSpec& spec)
+        : m_spec(spec), m_folder(RealFolderOf(spec.strInitialDir)) {
         m_frame = WindowFrame::Placed(-1000, -1000, 420, 300, true);
         m_name = spec.bSave ? spec.strProposed : std::string();
         m_selStart = 0;
@@ -654,7 +705,9 @@ private:
     static constexpr int kRows = 10;
 
     bool En() const { return m_spec.bEnglish; }
-    Rect ListRect() const { return {m_frame.client.x + 10, m_frame.client.y + 28, 400, kRows * kRowH + 4}; }
+    Rect ListRect() const {
+        return {m_frame.client.x + 10, m_frame.client.y + 28, 400, kRows * kRowH + 4};
+    }
     Rect NameRect() const { return {m_frame.client.x + 110, m_frame.client.y + 206, 300, 22}; }
     Rect OkRect() const { return {m_frame.client.x + 240, m_frame.client.y + 266, 80, 24}; }
     Rect CancelRect() const { return {m_frame.client.x + 330, m_frame.client.y + 266, 80, 24}; }
@@ -696,13 +749,18 @@ private:
             const std::string label = entry.bFolder ? "[" + entry.strName + "]" : entry.strName;
             c.Text(rows.x + 4, y + 2, label, sel ? kWhite : kBlack, &rows);
         }
-        if (m_entries.empty()) c.Text(rows.x + 4, rows.y + 2, En() ? "(no files)" : SJ("（ファイルがありません）"), kShadow);
+        if (m_entries.empty())
+            c.Text(rows.x + 4, rows.y + 2, En() ? "(no files)" : SJ("（ファイルがありません）"),
+                   kShadow);
         c.Text(cl.x + 10, cl.y + 210, En() ? "File name:" : SJ("ファイル名:"), kBlack);
-        DrawEdit(c, NameRect(), m_name, m_selStart, m_selEnd, m_focus == kName, m_focus == kName ? m_composing : "");
+        DrawEdit(c, NameRect(), m_name, m_selStart, m_selEnd, m_focus == kName,
+                 m_focus == kName ? m_composing : "");
         c.Text(cl.x + 10, cl.y + 240, En() ? "Files of type:" : SJ("ファイルの種類:"), kBlack);
         c.Text(cl.x + 110, cl.y + 240, m_spec.strFilterName, kBlack);
-        const std::string ok = m_spec.bSave ? (En() ? "Save" : SJ("保存")) : (En() ? "Open" : SJ("開く"));
-        DrawButton(c, OkRect(), ok, true, m_focus == kOk, m_pressed == kOk && OkRect().Contains(m_mouseX, m_mouseY));
+        const std::string ok =
+            m_spec.bSave ? (En() ? "Save" : SJ("保存")) : (En() ? "Open" : SJ("開く"));
+        DrawButton(c, OkRect(), ok, true, m_focus == kOk,
+                   m_pressed == kOk && OkRect().Contains(m_mouseX, m_mouseY));
         DrawButton(c, CancelRect(), En() ? "Cancel" : SJ("キャンセル"), false, m_focus == kCancel,
                    m_pressed == kCancel && CancelRect().Contains(m_mouseX, m_mouseY));
         c.Present();
@@ -728,13 +786,15 @@ private:
 
     // Open the selected folder, or take the typed name.
     void Accept() {
-        if (m_focus == kList && m_selected >= 0 && m_entries[m_selected].bFolder) {
+        const bool folderPicked = m_selected >= 0 && m_entries[m_selected].bFolder;
+        if (folderPicked && (m_focus == kList || m_name.empty())) {
             EnterFolder(m_folder / platform::Cp932ToUtf8(m_entries[m_selected].strName));
             return;
         }
         fs::path chosen;
         switch (CheckFileChoice(m_spec, m_folder, m_name, &chosen)) {
-            case FileChoice::Empty: return;
+            case FileChoice::Empty:
+                return;
             case FileChoice::IsFolder:
                 EnterFolder(chosen);
                 m_name.clear();
@@ -744,9 +804,12 @@ private:
                 Ask(FileMissingText(m_name, En()), {"OK"});
                 return;
             case FileChoice::AskOverwrite:
-                if (Ask(FileOverwriteText(m_name, En()), {En() ? "Yes" : SJ("はい"), En() ? "No" : SJ("いいえ")}) != 0) return;
+                if (Ask(FileOverwriteText(m_name, En()),
+                        {En() ? "Yes" : SJ("はい"), En() ? "No" : SJ("いいえ")}) != 0)
+                    return;
                 break;
-            case FileChoice::Accept: break;
+            case FileChoice::Accept:
+                break;
         }
         m_result = ProgramPathOf(chosen);
         m_done = true;
@@ -772,24 +835,34 @@ private:
                 platform::RepostQuit();
                 m_done = true;
                 break;
-            case T::KeyDown: Key(in); break;
+            case T::KeyDown:
+                Key(in);
+                break;
             case T::Text:
                 if (m_focus == kName) {
                     m_composing.clear();
                     InsertText({m_name, m_selStart, m_selEnd, 259}, platform::Utf8ToCp932(in.text));
                 }
                 break;
-            case T::Composition: m_composing = platform::Utf8ToCp932(in.text); break;
+            case T::Composition:
+                m_composing = platform::Utf8ToCp932(in.text);
+                break;
             case T::MouseMove:
                 m_mouseX = in.x;
                 m_mouseY = in.y;
                 break;
             case T::Wheel:
-                m_top = std::clamp(m_top - in.wheel * 3, 0, std::max(0, static_cast<int>(m_entries.size()) - kRows));
+                m_top = std::clamp(m_top - in.wheel * 3, 0,
+                                   std::max(0, static_cast<int>(m_entries.size()) - kRows));
                 break;
-            case T::MouseDown: MouseDown(in); break;
-            case T::MouseUp: MouseUp(in); break;
-            default: break;
+            case T::MouseDown:
+                MouseDown(in);
+                break;
+            case T::MouseUp:
+                MouseUp(in);
+                break;
+            default:
+                break;
         }
     }
 
@@ -799,7 +872,8 @@ private:
         hook.nVirtualKey = vk;
         hook.bWindowHasHook = false;  // the chooser is not one of the game's hooked dialogs
         hook.bComposing = !m_composing.empty();
-        if (KeyboardHookRule(hook, &m_controlHeld) == HookAction::Swallow || hook.bComposing) return;
+        if (KeyboardHookRule(hook, &m_controlHeld) == HookAction::Swallow || hook.bComposing)
+            return;
         if (vk == kVkTab) {
             Focus((m_focus + (in.shift ? 3 : 1)) % 4);
         } else if (vk == kVkReturn || (vk == kVkSpace && m_focus >= kOk)) {
@@ -876,7 +950,9 @@ public:
     const char* Name() const override { return "in-window"; }
     bool DrawsInGameWindow() const override { return true; }
     void RunDialog(cDialog& dialog) override { DialogView(dialog).Run(); }
-    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override { return FileChooserView(spec).Run(); }
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
+        return FileChooserView(spec).Run();
+    }
 };
 
 }  // namespace

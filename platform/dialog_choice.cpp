@@ -20,8 +20,10 @@ int ShowChoiceBox(const std::string& caption, const std::string& text,
         // SDL lays the buttons out from the right on some systems; the ids keep the order.
         for (size_t i = 0; i < buttons.size(); ++i) {
             Uint32 flags = 0;
-            if (static_cast<int>(i) == defaultIndex) flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
-            if (static_cast<int>(i) == escapeIndex) flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
+            if (static_cast<int>(i) == defaultIndex)
+                flags |= SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT;
+            if (static_cast<int>(i) == escapeIndex)
+                flags |= SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT;
             data.push_back({flags, static_cast<int>(i), buttons[i].c_str()});
         }
         SDL_MessageBoxData box{};

@@ -13,10 +13,13 @@ bool WaitDialogInput(DialogInput& out, int timeoutMs) {
     HandleInputEvent(event);  // joysticks and key snapshots stay current
     out = DialogInput{};
     switch (event.type) {
-        case SDL_QUIT: out.type = DialogInputType::Quit; return true;
+        case SDL_QUIT:
+            out.type = DialogInputType::Quit;
+            return true;
         case SDL_KEYDOWN:
         case SDL_KEYUP:
-            out.type = event.type == SDL_KEYDOWN ? DialogInputType::KeyDown : DialogInputType::KeyUp;
+            out.type =
+                event.type == SDL_KEYDOWN ? DialogInputType::KeyDown : DialogInputType::KeyUp;
             out.virtualKey = VirtualKeyFromScancode(event.key.keysym.scancode);
             out.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
             out.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
@@ -32,7 +35,8 @@ bool WaitDialogInput(DialogInput& out, int timeoutMs) {
             return true;
         case SDL_MOUSEBUTTONDOWN:
         case SDL_MOUSEBUTTONUP:
-            out.type = event.type == SDL_MOUSEBUTTONDOWN ? DialogInputType::MouseDown : DialogInputType::MouseUp;
+            out.type = event.type == SDL_MOUSEBUTTONDOWN ? DialogInputType::MouseDown
+                                                         : DialogInputType::MouseUp;
             out.x = event.button.x;
             out.y = event.button.y;
             out.button = event.button.button;
@@ -54,7 +58,8 @@ bool WaitDialogInput(DialogInput& out, int timeoutMs) {
             }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return true;
             return false;
-        default: return false;
+        default:
+            return false;
     }
 }
 
@@ -64,7 +69,9 @@ void StartDialogTextInput(int x, int y, int w, int h) {
     SDL_StartTextInput();
 }
 
-void StopDialogTextInput() { SDL_StopTextInput(); }
+void StopDialogTextInput() {
+    SDL_StopTextInput();
+}
 
 void RepostQuit() {
     SDL_Event event{};

@@ -13,10 +13,10 @@ enum class DialogInputType {
     MouseDown,    // x, y, button 1 left / 3 right, clicks
     MouseUp,
     MouseMove,
-    Wheel,         // wheel: + up, - down
-    CloseButton,   // the window's close box
-    Quit,          // the system asks the program to end
-    Exposed,       // the window needs its picture again
+    Wheel,        // wheel: + up, - down
+    CloseButton,  // the window's close box
+    Quit,         // the system asks the program to end
+    Exposed,      // the window needs its picture again
 };
 
 struct DialogInput {

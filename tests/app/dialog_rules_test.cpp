@@ -7,6 +7,7 @@
 #include "app/dialog_framework.h"
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
+#include "data/data_file_kinds.h"
 #include "platform/text_encoding.h"
 #include "support/app_folder.h"
 #include "support/scripted_dialogs.h"
@@ -16,13 +17,16 @@ using quorvex::test::ScriptedDialogs;
 
 namespace {
 
-std::string U(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+std::string U(const char* utf8) {
+    return platform::Utf8ToCp932(utf8);
+}
 
 // Types `typed` one character at a time at the end of `start` through the limiter.
 std::string TypeEach(const std::string& start, const std::string& typed, int* caret = nullptr) {
     EditText prev{start, static_cast<int>(start.size()), static_cast<int>(start.size())};
     for (size_t pos = 0; pos < typed.size();) {
-        const size_t len = (static_cast<unsigned char>(typed[pos]) >= 0x81 && pos + 1 < typed.size()) ? 2 : 1;
+        const size_t len =
+            (static_cast<unsigned char>(typed[pos]) >= 0x81 && pos + 1 < typed.size()) ? 2 : 1;
         EditText changed = prev;
         changed.strText.insert(changed.nSelEnd, typed.substr(pos, len));
         changed.nSelStart = changed.nSelEnd = changed.nSelEnd + static_cast<int>(len);
@@ -76,7 +80,8 @@ TEST(EditLimiter, MultiLineTextFlowsIntoTheNextLine) {
 
 TEST(DialogFramework, SecondCommandWhileOneRunsIsRefused) {
     struct Reentrant : cDialog {
-        Reentrant() : cDialog(1, DialogTemplate{"t", true, 10, 10, {{5, DialogItemType::Button, "b"}}}) {}
+        Reentrant()
+            : cDialog(1, DialogTemplate{"t", true, 10, 10, {{5, DialogItemType::Button, "b"}}}) {}
         void OnCommand(uint16_t id, int) override {
             ++calls;
             if (id == 5) inner = Command(6, DN_CLICKED);
@@ -94,7 +99,8 @@ TEST(DialogFramework, OnlyOneDialogRunsAtATime) {
     ScriptedDialogs script({"name ABC"});
     std::string inner = "Q";
     struct Outer : cDialog {
-        explicit Outer(std::string* name) : cDialog(1, DialogTemplate{"outer", true, 10, 10, {}}), m_pName(name) {}
+        explicit Outer(std::string* name)
+            : cDialog(1, DialogTemplate{"outer", true, 10, 10, {}}), m_pName(name) {}
         void OnInit() override {
             cNameDialog second(m_pName, false);
             innerResult = second.DoModal(0);
@@ -147,7 +153,8 @@ TEST(DialogFramework, KeyboardHookRules) {
     EXPECT_EQ(KeyboardHookRule(ctrl, &held), HookAction::PostKeyDown);
     EXPECT_TRUE(held);
     EXPECT_EQ(KeyboardHookRule({0x41, true, true, true, false, true}, &held), HookAction::PassOn);
-    EXPECT_EQ(KeyboardHookRule({0x11, false, true, true, false, true}, &held), HookAction::PostKeyUp);
+    EXPECT_EQ(KeyboardHookRule({0x11, false, true, true, false, true}, &held),
+              HookAction::PostKeyUp);
     EXPECT_FALSE(held);
 }
 
@@ -180,7 +187,8 @@ TEST(NameDialog, ScriptedTypingObeysTheLimitAndOkStores) {
     cNameDialog unbound(nullptr, true);
     EXPECT_EQ(unbound.DoModal(0), 1);
     const std::string transcript = script.Transcript();
-    EXPECT_NE(transcript.find("登録名(3文字まで) | ABC"), std::string::npos) << transcript;  // stored name shown cut
+    EXPECT_NE(transcript.find("登録名(3文字まで) | ABC"), std::string::npos)
+        << transcript;  // stored name shown cut
     EXPECT_NE(transcript.find("     Name"), std::string::npos);
 }
 
@@ -210,10 +218,12 @@ TEST(FileSelectDialog, SpecsPerMode) {
         const char* name;
         const char* patterns;
         bool expect;
-    } matches[] = {{"a.stg4_000", "*.stg4_*;*.rpl4_*", true}, {"A.RPL4_842", "*.stg4_*;*.rpl4_*", true},
-                   {"a.rpl4_841", "*.rpl4_842", false},        {"a.stg4", "*.stg4_*", false},
-                   {"x.rpl4_842", " *.rpl4_842 ", true},       {"", "*", true}};
-    for (const Match& m : matches) EXPECT_EQ(MatchesFilePatterns(m.name, m.patterns), m.expect) << m.name;
+    } matches[] = {
+        {"a.stg4_000", "*.stg4_*;*.rpl4_*", true}, {"A.RPL4_842", "*.stg4_*;*.rpl4_*", true},
+        {"a.rpl4_841", "*.rpl4_842", false},       {"a.stg4", "*.stg4_*", false},
+        {"x.rpl4_842", " *.rpl4_842 ", true},      {"", "*", true}};
+    for (const Match& m : matches)
+        EXPECT_EQ(MatchesFilePatterns(m.name, m.patterns), m.expect) << m.name;
 }
 
 TEST(FileSelectDialog, ScriptedOpenAndCancel) {
@@ -232,10 +242,13 @@ TEST(FileSelectDialog, ScriptedOpenMustExist) {
     folder.WriteFile("user_data/rpl4/run.rpl4_842", "x");
     ScriptedDialogs script({"open nothing.rpl4_842", "open run.rpl4_842"});
     EXPECT_EQ(RunFileSelectDialog(1, ""), std::nullopt);
-    EXPECT_EQ(RunFileSelectDialog(1, ""), std::optional<std::string>("user_data\\rpl4\\run.rpl4_842"));
+    EXPECT_EQ(RunFileSelectDialog(1, ""),
+              std::optional<std::string>("user_data\\rpl4\\run.rpl4_842"));
     const std::string transcript = script.Transcript();
-    EXPECT_NE(transcript.find("リプレイファイルの読み込み @ user_data\\rpl4 {ReplayFile ( *.rpl4_* ) | *.rpl4_*}"),
-              std::string::npos)
+    EXPECT_NE(
+        transcript.find(
+            "リプレイファイルの読み込み @ user_data\\rpl4 {ReplayFile ( *.rpl4_* ) | *.rpl4_*}"),
+        std::string::npos)
         << transcript;
     EXPECT_NE(transcript.find("refused"), std::string::npos);
 }
@@ -243,10 +256,13 @@ TEST(FileSelectDialog, ScriptedOpenMustExist) {
 TEST(FileSelectDialog, ScriptedSaveAddsExtensionAndAsksBeforeOverwriting) {
     AppFolder folder;
     folder.WriteFile("user_data/rpl4/old.rpl4_842", "x");
-    ScriptedDialogs script({"save mine", "save old.rpl4_842", "no", "save old.rpl4_842", "yes", "cancel"});
-    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"), std::optional<std::string>("user_data\\rpl4\\mine.rpl4_842"));
+    ScriptedDialogs script(
+        {"save mine", "save old.rpl4_842", "no", "save old.rpl4_842", "yes", "cancel"});
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
+              std::optional<std::string>("user_data\\rpl4\\mine.rpl4_842"));
     EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"), std::nullopt);
-    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"), std::optional<std::string>("user_data\\rpl4\\old.rpl4_842"));
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
+              std::optional<std::string>("user_data\\rpl4\\old.rpl4_842"));
     std::string result = "st.rpl4_842";
     cFileSelectDialog cancelled(&result, 2, false);
     EXPECT_EQ(cancelled.DoModal(0), 0);
@@ -268,10 +284,13 @@ TEST_F(LauncherTest, DirectDrawNoAskStartWritesBootDat) {
     ScriptedDialogs script({"launcher ddraw noask start"});
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(0));
     const std::string bytes = folder.ReadFile("user_data/Boot.dat");
-    const std::string expect("\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
+    const std::string expect(
+        "\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
     EXPECT_EQ(bytes, expect);
     const std::string transcript = script.Transcript();
-    EXPECT_NE(transcript.find("Game | 描画モード | Direct3D (x) | DirectDraw ( )"), std::string::npos) << transcript;
+    EXPECT_NE(transcript.find("Game | 描画モード | Direct3D (x) | DirectDraw ( )"),
+              std::string::npos)
+        << transcript;
 }
 
 TEST_F(LauncherTest, CancelLeavesBootDatAndEndsTheStart) {
@@ -285,16 +304,20 @@ TEST_F(LauncherTest, CancelLeavesBootDatAndEndsTheStart) {
     EXPECT_EQ(RunLauncherStep("Game", true), std::nullopt);
     EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), before);
     EXPECT_EQ(LauncherSettings.m_nDrawMode, 1);
-    EXPECT_NE(script.Transcript().find("Drawing mode | Direct3D (x) | DirectDraw ( ) | Configure the detail settings at "
-                                       "\"System.ini\". | Do not ask this dialog again ( ) | Start | Cancel"),
+    EXPECT_NE(script.Transcript().find(
+                  "Drawing mode | Direct3D (x) | DirectDraw ( ) | Configure the detail settings at "
+                  "\"System.ini\". | Do not ask this dialog again ( ) | Start | Cancel"),
               std::string::npos)
         << script.Transcript();
 }
 
 TEST_F(LauncherTest, StoredNoAskSkipsTheDialog) {
     folder.MakeDir("user_data");
-    folder.WriteFile("user_data/Boot.dat",
-                     std::string("\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20));
+    folder.WriteFile(
+        "user_data/Boot.dat",
+        std::string(
+            "\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00",
+            20));
     ScriptedDialogs script({});
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(0));
     EXPECT_EQ(script.Transcript(), "");
@@ -302,14 +325,36 @@ TEST_F(LauncherTest, StoredNoAskSkipsTheDialog) {
 
 TEST_F(LauncherTest, NewerOrDamagedBootDatKeepsTheDefaults) {
     folder.MakeDir("user_data");
-    folder.WriteFile("user_data/Boot.dat",
-                     std::string("\x84\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20));
+    folder.WriteFile(
+        "user_data/Boot.dat",
+        std::string(
+            "\x84\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00",
+            20));
     ScriptedDialogs script({"launcher start", "launcher start"});
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(1));
     EXPECT_EQ(LauncherSettings.m_bNoAsk, 0);
     folder.WriteFile("user_data/Boot.dat", std::string("\x4A\x03\x00\x00\x02\x00", 6));
     LauncherSettings = cLauncherSettings{};
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(1));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LauncherSettingsFile, DataToolReadsAndBuildsBootDat) {
+    const DataFileKind* kind = DataFileKindForFile("user_data\\Boot.dat");
+    ASSERT_NE(kind, nullptr);
+    EXPECT_STREQ(kind->name, "boot");
+    const std::string bytes(
+        "\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
+    rec::Json json;
+    ASSERT_TRUE(
+        kind->dump(std::vector<uint8_t>(bytes.begin(), bytes.end()), "Boot.dat", json).Ok());
+    EXPECT_EQ(json["drawing_mode"], 0);
+    EXPECT_EQ(json["do_not_ask"], 1);
+    const std::vector<uint8_t> built = kind->build(json);
+    EXPECT_EQ(std::string(built.begin(), built.end()), bytes);
 }
 
 }  // namespace

@@ -18,7 +18,9 @@ using quorvex::test::AppFolder;
 
 namespace {
 
-std::string U8(const char* utf8) { return platform::Utf8ToCp932(utf8); }
+std::string U8(const char* utf8) {
+    return platform::Utf8ToCp932(utf8);
+}
 
 // The name dialog, with a look at the window when OK is pressed.
 struct PeekingNameDialog : cNameDialog {
@@ -60,7 +62,8 @@ protected:
             SDL_Event e{};
             e.type = type;
             e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode = static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
+            e.key.keysym.scancode =
+                static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
             e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
             SDL_PushEvent(&e);
         }
@@ -96,7 +99,9 @@ protected:
         for (uint32_t p : platform::video::LastFrame(&w, &h)) count += (p & 0xFFFFFF) != colour;
         return count;
     }
-    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) { return frame[y * 640 + x] & 0xFFFFFF; }
+    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
+        return frame[y * 640 + x] & 0xFFFFFF;
+    }
 
     AppFolder folder;
     DialogBackend* previous_ = nullptr;
@@ -125,8 +130,8 @@ TEST_F(InWindowDialogs, NameDialogEditingKeysAndTheOkButton) {
     Key(0x23);  // End: caret after "あいう" (the stored name was cut to three)
     Key(0x08);  // Backspace
     Text("Z");
-    Key(0x24);  // Home
-    Key(0x2E);  // Delete
+    Key(0x24);                            // Home
+    Key(0x2E);                            // Delete
     Click(240 + 45 + 30, 220 + 64 + 12);  // OK
     EXPECT_EQ(dialog.DoModal(0), 1);
     EXPECT_EQ(name, U8("いZ"));
@@ -139,7 +144,8 @@ TEST_F(InWindowDialogs, LauncherByMouse) {
     Click(133 + 20, 104 + 154);       // do not ask again
     Click(133 + 44 + 50, 104 + 200);  // Start
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(0));
-    const std::string expect("\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
+    const std::string expect(
+        "\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
     EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), expect);
     LauncherSettings = cLauncherSettings{};
 }
@@ -159,7 +165,7 @@ TEST_F(InWindowDialogs, LauncherByKeysAndItsCloseBoxCancels) {
 
     const std::string saved = folder.ReadFile("user_data/Boot.dat");
     cLauncherDialog closed(&LauncherSettings, "Game", false);
-    Click(133 + 20, 104 + 44);                 // Direct3D
+    Click(133 + 20, 104 + 44);                                // Direct3D
     Click(133 - 3 + 339 - 3 - 18 + 8, 104 - 23 + 3 + 2 + 7);  // the close box
     EXPECT_EQ(closed.DoModal(0), 0);
     EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
@@ -176,15 +182,16 @@ TEST_F(InWindowDialogs, OpenReplayFromTheListByKeys) {
     Key(0x28);  // b.rpl4_842
     Key(0x28);  // still b: notes.txt is not offered
     Key(0x0D);
-    EXPECT_EQ(RunFileSelectDialog(1, ""), std::optional<std::string>("user_data\\rpl4\\b.rpl4_842"));
+    EXPECT_EQ(RunFileSelectDialog(1, ""),
+              std::optional<std::string>("user_data\\rpl4\\b.rpl4_842"));
 }
 
 TEST_F(InWindowDialogs, OpenInsistsOnAnExistingFileAndCancelButtonCancels) {
     folder.MakeDir("user_data/rpl4");
     Text("gone.rpl4_842");
-    Key(0x0D);                                  // not there: a notice
-    Key(0x0D);                                  // its OK
-    Click(110 + 330 + 40, 90 + 266 + 12);       // Cancel
+    Key(0x0D);                             // not there: a notice
+    Key(0x0D);                             // its OK
+    Click(110 + 330 + 40, 90 + 266 + 12);  // Cancel
     std::string result = "junk";
     cFileSelectDialog dialog(&result, 1, true);
     EXPECT_EQ(dialog.DoModal(0), 0);
@@ -198,11 +205,13 @@ TEST_F(InWindowDialogs, SaveOffersTheProposedNameAndAsksBeforeOverwriting) {
     Key(0x0D);
     Text("fresh");  // a new name replaces the selected one
     Key(0x0D);
-    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"), std::optional<std::string>("user_data\\rpl4\\fresh.rpl4_842"));
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
+              std::optional<std::string>("user_data\\rpl4\\fresh.rpl4_842"));
 
     Key(0x0D);
     Key(0x0D);  // "Yes": replace it
-    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"), std::optional<std::string>("user_data\\rpl4\\st.rpl4_842"));
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
+              std::optional<std::string>("user_data\\rpl4\\st.rpl4_842"));
 }
 
 TEST_F(InWindowDialogs, QuitDuringADialogClosesItAndReachesTheMainLoop) {
@@ -227,7 +236,7 @@ TEST_F(InWindowDialogs, DialogIsDrawnOverTheGamePicture) {
     EXPECT_EQ(At(dialog.shown, 100, 100), 0x202020u);  // the game around it
     EXPECT_EQ(At(dialog.shown, 245, 290), 0xD4D0C8u);  // the dialog's face
     EXPECT_EQ(At(dialog.shown, 380, 262), 0xFFFFFFu);  // inside the edit box
-    int ink = 0;                                        // the label's text
+    int ink = 0;                                       // the label's text
     for (int y = 230; y < 246; ++y)
         for (int x = 252; x < 392; ++x) ink += At(dialog.shown, x, y) != 0xD4D0C8u;
     EXPECT_GT(ink, 40);

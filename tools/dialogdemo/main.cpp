@@ -34,7 +34,9 @@ std::string g_prefix;
 std::atomic<bool> g_driverDone{false};
 int g_shot = 0;
 
-void Pause(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
 
 void Shot() {
     Pause(400);
@@ -53,7 +55,8 @@ void Key(int virtualKey, bool shift = false) {
         SDL_Event e{};
         e.type = type;
         e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode = static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
+        e.key.keysym.scancode =
+            static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
         e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
         Push(e);
     }
@@ -166,7 +169,7 @@ int main(int argc, char** argv) {
             Shot();
             Key(0x0D);
         } else if (which == "launcher") {
-            Click(133 + 40, 104 + 70);  // DirectDraw
+            Click(133 + 40, 104 + 70);   // DirectDraw
             Click(133 + 20, 104 + 154);  // do not ask again
             Move(133 + 44 + 50, 104 + 200);
             Shot();
@@ -201,13 +204,15 @@ int main(int argc, char** argv) {
     } else if (which == "launcher") {
         std::filesystem::create_directories("user_data");
         const std::optional<int> mode = RunLauncherStep("Quorvex Demo", english);
-        std::printf("launcher: %s, do-not-ask %d\n", mode ? (*mode ? "Direct3D" : "DirectDraw") : "cancelled",
+        std::printf("launcher: %s, do-not-ask %d\n",
+                    mode ? (*mode ? "Direct3D" : "DirectDraw") : "cancelled",
                     LauncherSettings.m_bNoAsk);
     } else if (which == "open") {
         const std::optional<std::string> chosen = RunFileSelectDialog(0, "");
         std::printf("open: %s\n", chosen ? platform::Cp932ToUtf8(*chosen).c_str() : "(cancelled)");
     } else {
-        const std::optional<std::string> chosen = RunFileSelectDialog(2, "stage01__2026__12_12__13_00.rpl4_842");
+        const std::optional<std::string> chosen =
+            RunFileSelectDialog(2, "stage01__2026__12_12__13_00.rpl4_842");
         std::printf("save: %s\n", chosen ? platform::Cp932ToUtf8(*chosen).c_str() : "(cancelled)");
     }
     // Keep the window up while the last screenshot is taken.
