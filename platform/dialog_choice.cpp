@@ -34,6 +34,7 @@ int ShowChoiceBox(const std::string& caption, const std::string& text,
         box.buttons = data.data();
         int pressed = -1;
         if (SDL_ShowMessageBox(&box, &pressed) == 0) return pressed < 0 ? escapeIndex : pressed;
+        std::fprintf(stderr, "(no box: %s)\n", SDL_GetError());
     }
     std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
     return defaultIndex;
