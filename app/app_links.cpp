@@ -1,5 +1,9 @@
 #include "app/app_links.h"
 
+#include "app/dialog_backend.h"
+#include "app/dialog_file.h"
+#include "app/dialog_launcher.h"
+#include "app/dialog_name.h"
 #include "app/frame_timing.h"
 #include "app/report_log.h"
 #include "app/system_ini.h"
@@ -28,7 +32,9 @@ public:
     bool LoadWorldMap(const std::string&) override { return true; }
     bool LoadCommonPalette(const std::string&) override { return true; }
 
-    std::optional<int> ChooseDrawingMode() override { return 1; }
+    std::optional<int> ChooseDrawingMode() override {
+        return RunLauncherStep(DisplayData().strGameTitle, SystemSettings.nEnglish != 0);
+    }
 
     bool DDInit(int useD3D, int depth, int vsync, int windowed) override {
         // Direct3D without vertical synchronisation paces its frames in the present.
@@ -83,7 +89,15 @@ public:
     void ReleaseFonts() override { ::ReleaseFonts(); }
     void ReportDisplayInfo() override { ::ReportDisplayInfo(1); }
     void ShowPendingFrame() override { platform::video::PumpPresent(); }
-    void SetDialogMode(int on) override { DDSetDialogMode(on); }
+    // Dialogs drawn in the game's window need not take the screen from the drawing layer.
+    // In full screen they only need the mouse cursor, which the game hides.
+    void SetDialogMode(int on) override {
+        if (!ActiveDialogBackend().DrawsInGameWindow()) {
+            DDSetDialogMode(on);
+        } else if (nDDWindowMode == 0) {
+            platform::video::ShowCursor(on != 0);
+        }
+    }
     void RestoreDevice() override { DDRestoreSurface(); }
 
     void BgmInit(int midiChoice) override { StartBgmManager(midiChoice); }
@@ -99,8 +113,10 @@ public:
     bool StartStageFile(const std::string&, bool) override { return false; }
     void ClearChallengeStage() override {}
 
-    std::optional<std::string> RankingNameDialog() override { return std::nullopt; }
-    std::optional<std::string> FileDialog(int, const std::string&) override { return std::nullopt; }
+    std::optional<std::string> RankingNameDialog() override { return RunRankingNameDialog(); }
+    std::optional<std::string> FileDialog(int mode, const std::string& initial) override {
+        return RunFileSelectDialog(mode, initial);
+    }
     std::string ReplayFileName() override { return std::string(); }
     bool LoadReplay(const std::string&) override { return false; }
     bool SaveReplay(int, const std::string&) override { return false; }

@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "app/dialog_launcher.h"
 #include "data/stage/palette.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage.h"
@@ -31,6 +32,7 @@ bool IsStageName(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(ext[7]));
 }
 
+bool IsBootName(const std::string& name) { return name == "boot.dat"; }
 bool IsPaletteName(const std::string& name) { return Extension(name) == "cplt4"; }
 bool IsReplayName(const std::string& name) { return Extension(name).compare(0, 5, "rpl4_") == 0; }
 
@@ -70,6 +72,8 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildStandalone<cEdPalette>},
         {"replay", "replay file (*.rpl4_842)", &IsReplayName, &DumpStandalone<cReplayFile>,
          &BuildStandalone<cReplayFile>},
+        {"boot", "launcher settings (user_data\\Boot.dat)", &IsBootName,
+         &DumpRecordFile<cLauncherSettings>, &BuildRecordFile<cLauncherSettings>},
     };
     return kinds;
 }

@@ -47,4 +47,10 @@ std::string DialogScript::Answer(const std::string& kind, const std::string& tex
     return answer;
 }
 
+void DialogScript::Note(const std::string& kind, const std::string& text) {
+    std::lock_guard lock(mutex_);
+    std::ofstream out(transcriptPath_, std::ios::app | std::ios::binary);
+    out << kind << " " << text << "\n";
+}
+
 }  // namespace platform

@@ -124,14 +124,19 @@ TEST(QuorvexStart, DefaultDataQuestion) {
     const Case cases[] = {
         {"no", 1, "-> no\n" + kErrorBox, false},
         // The copied data is no project (no palette bitmap): the start ends later, without a box.
+        // "Direct3D" is 2 by default: the launcher asks for the drawing mode.
         {"yes", 1,
-         "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n", true},
+         "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n"
+         "dialog launcher [words]  | 描画モード | Direct3D (x) | DirectDraw ( ) | "
+         "詳細な設定は環境設定ファイル「System.ini」で行って下さい。 | 次回からこのダイアログを表示しない ( ) | "
+         "ゲーム開始 | ゲーム中止\n-> launcher start\n",
+         true},
     };
     for (const Case& c : cases) {
         TempDir folder(false);
         folder.WriteFile("default/System.dat", "system data");
         folder.WriteFile("default/database/Bgm.dat", "bgm");
-        const std::vector<std::string> answers{c.answer, "ok"};
+        const std::vector<std::string> answers{c.answer, "ok", "launcher start"};
         const PlayerRun run = StartPlayer(folder, &answers);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.answer;
         EXPECT_EQ(run.transcript, kQuestion + c.transcriptAfterQuestion) << c.answer;

@@ -1,0 +1,389 @@
+#include "app/dialog_backend.h"
+
+#include <algorithm>
+#include <cctype>
+#include <sstream>
+#include <system_error>
+
+#include "app/dialog_framework.h"
+#include "platform/dialog_choice.h"
+#include "platform/dialog_script.h"
+#include "platform/file_path.h"
+#include "platform/text/cp932_chars.h"
+#include "platform/text_encoding.h"
+#include "platform/video/video.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+DialogBackend* g_installed = nullptr;  // window thread only
+
+std::string Lower(std::string text) {
+    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+bool Glob(const char* pattern, const char* name) {
+    // Iterative '*' matching with one back-track point: linear in practice, no recursion.
+    const char* star = nullptr;
+    const char* resume = nullptr;
+    while (*name) {
+        if (*pattern == '?' || (*pattern && *pattern != '*' && *pattern == *name)) {
+            ++pattern;
+            ++name;
+        } else if (*pattern == '*') {
+            star = pattern++;
+            resume = name;
+        } else if (star) {
+            pattern = star + 1;
+            name = ++resume;
+        } else {
+            return false;
+        }
+    }
+    while (*pattern == '*') ++pattern;
+    return *pattern == 0;
+}
+
+std::vector<std::string> Words(const std::string& line) {
+    std::istringstream in(line);
+    std::vector<std::string> words;
+    for (std::string word; in >> word;) words.push_back(word);
+    return words;
+}
+
+// What a dialog shows, for a transcript: caption and the texts of its items (UTF-8).
+std::string DescribeDialog(const cDialog& dialog) {
+    std::string text = platform::Cp932ToUtf8(dialog.m_strCaption);
+    for (const DialogItem& item : dialog.Layout().items) {
+        const DialogItemState& state = dialog.Item(item.nId);
+        if (state.strText.empty()) continue;
+        text += " | " + platform::Cp932ToUtf8(state.strText);
+        if (item.type == DialogItemType::Radio || item.type == DialogItemType::Check)
+            text += state.nChecked ? " (x)" : " ( )";
+    }
+    return text;
+}
+
+// Types text into an edit box the way keys do: each character replaces the selection and the
+// limiter sees every change.
+void TypeInto(cDialog& dialog, uint16_t id, const std::string& cp932) {
+    DialogItemState& state = dialog.Item(id);
+    for (size_t pos = 0; pos < cp932.size();) {
+        const size_t len = platform::Cp932CharLength(cp932, pos);
+        const int from = std::min(state.nSelStart, state.nSelEnd);
+        const int to = std::max(state.nSelStart, state.nSelEnd);
+        state.strText.replace(from, to - from, cp932.substr(pos, len));
+        state.nSelStart = state.nSelEnd = from + static_cast<int>(len);
+        dialog.Command(id, DN_EDIT_UPDATE);
+        pos += len;
+    }
+}
+
+class ScriptedBackend final : public DialogBackend {
+public:
+    const char* Name() const override { return "scripted"; }
+
+    // "<name> word word ...": a word naming an item's script word clicks it (a check box to
+    // on; "-word" to off), "close" uses the close box, anything else is typed into the focused
+    // edit box. A dialog still open afterwards gets its default button.
+    void RunDialog(cDialog& dialog) override {
+        std::vector<std::string> words = Answer(dialog);
+        if (!words.empty() && words.front() == dialog.Layout().szScriptName)
+            words.erase(words.begin());
+        std::string typed;
+        auto flushTyped = [&] {
+            if (!typed.empty() && dialog.m_nFocusId)
+                TypeInto(dialog, dialog.m_nFocusId, platform::Utf8ToCp932(typed));
+            typed.clear();
+        };
+        for (const std::string& word : words) {
+            if (!dialog.IsOpen()) return;
+            if (word == "close") {
+                flushTyped();
+                dialog.CloseBox();
+                return;
+            }
+            const bool off = word.size() > 1 && word[0] == '-';
+            const DialogItem* item = FindWord(dialog, off ? word.substr(1) : word);
+            if (!item) {
+                typed += typed.empty() ? word : " " + word;
+                continue;
+            }
+            flushTyped();
+            switch (item->type) {
+                case DialogItemType::Check:
+                    if ((dialog.Item(item->nId).nChecked != 0) == off)
+                        dialog.ClickCheckable(item->nId);
+                    break;
+                case DialogItemType::Radio:
+                    dialog.ClickCheckable(item->nId);
+                    break;
+                default:
+                    dialog.Command(item->nId, DN_CLICKED);
+                    break;
+            }
+        }
+        flushTyped();
+        if (dialog.IsOpen() && dialog.DefaultButton())
+            dialog.Command(dialog.DefaultButton(), DN_CLICKED);
+    }
+
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
+        platform::DialogScript* script = platform::DialogScript::Active();
+        if (!script) return std::nullopt;
+        const std::string what =
+            platform::Cp932ToUtf8(spec.strTitle) + " @ " +
+            platform::Cp932ToUtf8(spec.strInitialDir) + " {" +
+            platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns + "}" +
+            (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
+        std::string answer =
+            script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel");
+        std::vector<std::string> words = Words(answer);
+        if (!words.empty() && (words[0] == "open" || words[0] == "save")) {
+            answer = answer.substr(answer.find(words[0]) + words[0].size());
+            words.erase(words.begin());
+        }
+        if (words.empty() || (words.size() == 1 && words[0] == "cancel")) return std::nullopt;
+        const size_t first = answer.find_first_not_of(" \t");
+        const std::string name =
+            platform::Utf8ToCp932(answer.substr(first, answer.find_last_not_of(" \t") - first + 1));
+        // A bare name is taken in the dialog's first folder, as a typed name would be.
+        const bool bare = name.find_first_of("\\/") == std::string::npos;
+        const fs::path folder = bare ? RealFolderOf(spec.strInitialDir) : fs::current_path();
+        fs::path chosen;
+        switch (CheckFileChoice(spec, folder, name, &chosen)) {
+            case FileChoice::Accept:
+                return ProgramPathOf(chosen);
+            case FileChoice::AskOverwrite: {
+                const std::string reply = Lower(script->Answer(
+                    "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
+                    "Yes/No"));
+                if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
+                return std::nullopt;
+            }
+            default:
+                script->Note("refused",
+                             platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
+                return std::nullopt;
+        }
+    }
+
+private:
+    static std::vector<std::string> Answer(const cDialog& dialog) {
+        platform::DialogScript* script = platform::DialogScript::Active();
+        if (!script) return {};
+        return Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
+                                    DescribeDialog(dialog), "words"));
+    }
+
+    static const DialogItem* FindWord(const cDialog& dialog, const std::string& word);
+};
+
+// An item a script word names: its layout's word ("ok", "ddraw") or its id.
+const DialogItem* ScriptedBackend::FindWord(const cDialog& dialog, const std::string& word) {
+    for (const DialogItem& item : dialog.Layout().items) {
+        if (item.type == DialogItemType::Static || item.type == DialogItemType::Edit ||
+            item.type == DialogItemType::GroupBox || item.type == DialogItemType::Picture)
+            continue;
+        if ((item.szWord && word == item.szWord) || std::to_string(item.nId) == word) return &item;
+    }
+    return nullptr;
+}
+
+class MessageBoxBackend final : public DialogBackend {
+public:
+    const char* Name() const override { return "message boxes"; }
+
+    // One box for the radio group and the other push buttons, one Yes/No box per check box,
+    // then the default button. A dialog with an edit box cannot be shown this way.
+    void RunDialog(cDialog& dialog) override {
+        const std::string caption = platform::Cp932ToUtf8(dialog.m_strCaption);
+        std::string text;
+        std::vector<uint16_t> ids;
+        std::vector<std::string> labels;
+        int checked = -1, escape = -1;
+        for (const DialogItem& item : dialog.Layout().items) {
+            const DialogItemState& state = dialog.Item(item.nId);
+            switch (item.type) {
+                case DialogItemType::Edit:
+                    platform::ShowChoiceBox(caption, DescribeDialog(dialog), {}, -1, -1);
+                    dialog.CloseBox();
+                    return;
+                case DialogItemType::Static:
+                case DialogItemType::GroupBox:
+                    if (!state.strText.empty()) text += platform::Cp932ToUtf8(state.strText) + "\n";
+                    break;
+                case DialogItemType::Radio:
+                    if (state.nChecked) checked = static_cast<int>(ids.size());
+                    ids.push_back(item.nId);
+                    labels.push_back(platform::Cp932ToUtf8(state.strText));
+                    break;
+                case DialogItemType::Button:
+                    escape = static_cast<int>(ids.size());
+                    ids.push_back(item.nId);
+                    labels.push_back(platform::Cp932ToUtf8(state.strText));
+                    break;
+                default:
+                    break;
+            }
+        }
+        if (!ids.empty()) {
+            const int pressed =
+                platform::ShowChoiceBox(caption, text, labels, checked < 0 ? 0 : checked, escape);
+            if (pressed < 0) {
+                dialog.CloseBox();
+                return;
+            }
+            const uint16_t id = ids[pressed];
+            if (dialog.FindItem(id)->type == DialogItemType::Radio) {
+                dialog.ClickCheckable(id);
+            } else {
+                dialog.Command(id, DN_CLICKED);
+                if (!dialog.IsOpen()) return;
+            }
+        }
+        for (const DialogItem& item : dialog.Layout().items) {
+            if (item.type != DialogItemType::Check || !dialog.IsOpen()) continue;
+            const bool on = dialog.Item(item.nId).nChecked != 0;
+            const int answer = platform::ShowChoiceBox(
+                caption, platform::Cp932ToUtf8(dialog.Item(item.nId).strText), {"Yes", "No"},
+                on ? 0 : 1, on ? 0 : 1);
+            if ((answer == 0) != on) dialog.ClickCheckable(item.nId);
+        }
+        if (dialog.IsOpen() && dialog.DefaultButton())
+            dialog.Command(dialog.DefaultButton(), DN_CLICKED);
+    }
+
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
+        platform::ShowChoiceBox(platform::Cp932ToUtf8(spec.strTitle),
+                                platform::Cp932ToUtf8(spec.strInitialDir), {}, -1, -1);
+        return std::nullopt;
+    }
+};
+
+}  // namespace
+
+DialogBackend& ScriptedDialogBackend() {
+    static ScriptedBackend backend;
+    return backend;
+}
+
+DialogBackend& MessageBoxDialogBackend() {
+    static MessageBoxBackend backend;
+    return backend;
+}
+
+DialogBackend* SetDialogBackend(DialogBackend* backend) {
+    DialogBackend* previous = g_installed;
+    g_installed = backend;
+    return previous;
+}
+
+DialogBackend& ActiveDialogBackend() {
+    if (g_installed) return *g_installed;
+    if (platform::DialogScript::Active()) return ScriptedDialogBackend();
+    if (platform::video::IsWindowOpen() && !platform::video::IsHeadless())
+        return InWindowDialogBackend();
+    return MessageBoxDialogBackend();
+}
+
+// ---- file chooser rules ---------------------------------------------------------------------
+
+bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
+    const std::string lowerName = Lower(name);
+    size_t start = 0;
+    while (start <= patterns.size()) {
+        size_t end = patterns.find(';', start);
+        if (end == std::string::npos) end = patterns.size();
+        std::string pattern = Lower(patterns.substr(start, end - start));
+        pattern.erase(0, pattern.find_first_not_of(' '));
+        pattern.erase(pattern.find_last_not_of(' ') + 1);
+        if (!pattern.empty() && Glob(pattern.c_str(), lowerName.c_str())) return true;
+        start = end + 1;
+    }
+    return false;
+}
+
+std::vector<FileEntry> ListFileEntries(const fs::path& folder, const std::string& patterns) {
+    std::vector<FileEntry> folders, files;
+    std::error_code error;
+    fs::directory_iterator it(folder, error);
+    for (; !error && it != fs::directory_iterator(); it.increment(error)) {
+        const std::string name = platform::Utf8ToCp932(it->path().filename().string());
+        std::error_code kindError;
+        if (it->is_directory(kindError)) {
+            folders.push_back({name, true});
+        } else if (MatchesFilePatterns(name, patterns)) {
+            files.push_back({name, false});
+        }
+    }
+    auto byName = [](const FileEntry& a, const FileEntry& b) {
+        return Lower(a.strName) < Lower(b.strName);
+    };
+    std::sort(folders.begin(), folders.end(), byName);
+    std::sort(files.begin(), files.end(), byName);
+    std::vector<FileEntry> entries;
+    const fs::path absolute = fs::absolute(folder, error);
+    if (absolute.has_relative_path()) entries.push_back({"..", true});
+    entries.insert(entries.end(), folders.begin(), folders.end());
+    entries.insert(entries.end(), files.begin(), files.end());
+    return entries;
+}
+
+FileChoice CheckFileChoice(const FileDialogSpec& spec, const fs::path& folder,
+                           const std::string& nameCp932, fs::path* chosen) {
+    std::string name = nameCp932;
+    name.erase(0, name.find_first_not_of(' '));
+    name.erase(name.find_last_not_of(' ') == std::string::npos ? 0
+                                                               : name.find_last_not_of(' ') + 1);
+    if (name.empty()) return FileChoice::Empty;
+    // A bare name lives in the folder shown; a path is the program's own (or absolute).
+    const bool bare = name.find_first_of("\\/") == std::string::npos;
+    fs::path path =
+        bare ? folder / platform::Cp932ToUtf8(name) : fs::path(platform::ResolvePath(name));
+    std::error_code error;
+    if (fs::is_directory(path, error)) {
+        *chosen = path;
+        return FileChoice::IsFolder;
+    }
+    if (spec.bSave && !spec.strDefaultExt.empty() && !path.has_extension())
+        path += "." + platform::Cp932ToUtf8(spec.strDefaultExt);
+    *chosen = path;
+    const bool exists = fs::exists(path, error);
+    if (!spec.bSave && spec.bMustExist && !exists) return FileChoice::Missing;
+    if (spec.bSave && spec.bOverwritePrompt && exists) return FileChoice::AskOverwrite;
+    return FileChoice::Accept;
+}
+
+std::string ProgramPathOf(const fs::path& real) {
+    std::error_code error;
+    const fs::path absolute = fs::weakly_canonical(fs::absolute(real, error), error);
+    const fs::path base = fs::weakly_canonical(fs::current_path(error), error);
+    std::string text = absolute.string();
+    const fs::path relative = absolute.lexically_relative(base);
+    if (!relative.empty() && *relative.begin() != "..") {
+        text = relative.string();
+        std::replace(text.begin(), text.end(), '/', '\\');
+    }
+    return platform::Utf8ToCp932(text);
+}
+
+fs::path RealFolderOf(const std::string& programPath) {
+    std::error_code error;
+    const fs::path path = platform::ResolvePath(programPath);
+    if (!programPath.empty() && fs::is_directory(path, error)) return fs::absolute(path, error);
+    return fs::current_path(error);
+}
+
+std::string FileMissingText(const std::string& name, bool english) {
+    return english ? name + "\nFile not found.\nCheck the file name and try again."
+                   : name + platform::Utf8ToCp932(
+                                "\nファイルが見つかりません。\nファイル名を確認してください。");
+}
+
+std::string FileOverwriteText(const std::string& name, bool english) {
+    return english ? name + " already exists.\nDo you want to replace it?"
+                   : name + platform::Utf8ToCp932(" は既に存在します。\n上書きしますか？");
+}

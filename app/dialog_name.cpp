@@ -1,0 +1,82 @@
+#include "app/dialog_name.h"
+
+#include "app/scene_manager.h"
+#include "app/system_ini.h"
+#include "platform/text_encoding.h"
+
+namespace {
+
+constexpr int kTitleChoiceOption = 5;
+
+std::string* g_optionName = nullptr;
+std::function<std::string*()> g_playEntryName;
+
+DialogTemplate NameLayout() {
+    DialogTemplate layout;
+    layout.szScriptName = "name";
+    layout.bCaption = false;
+    layout.nWidth = 165;
+    layout.nHeight = 98;
+    layout.items = {
+        {IDC_NAME_LABEL, DialogItemType::Static, SJ("登録名(3文字まで)"), 12, 10, 141, 16},
+        {IDC_NAME_EDIT, DialogItemType::Edit, "", 12, 30, 141, 22},
+        {IDC_NAME_OK, DialogItemType::DefaultButton, "OK", 45, 64, 75, 24, "ok"},
+        {1075, DialogItemType::Picture, "", 0, 0, 0, 0},
+    };
+    return layout;
+}
+
+}  // namespace
+
+cNameDialog::cNameDialog(std::string* bound, bool english)
+    : cDialog(102, NameLayout()), m_bEnglish(english) {
+    if (bound)
+        m_EditBindings.push_back(
+            std::make_unique<cEditControl>(this, IDC_NAME_EDIT, bound, kNameLimits));
+    // Beside the main window's corner, inside the game's client area.
+    m_nX = 240;
+    m_nY = 220;
+}
+
+void cNameDialog::OnInit() {
+    for (auto& binding : m_EditBindings) m_Controls.push_back(binding.get());
+    RefreshControls();
+    // Attaching runs the limiter once: a stored name over 3 characters shows cut to 3.
+    for (auto& binding : m_EditBindings) binding->Attach();
+    m_nFocusId = IDC_NAME_EDIT;
+    DialogItemState& edit = Item(IDC_NAME_EDIT);
+    edit.nSelStart = 0;
+    edit.nSelEnd = static_cast<int>(edit.strText.size());
+    if (m_bEnglish) Item(IDC_NAME_LABEL).strText = "     Name";
+    m_bFocusRedirect = true;
+}
+
+void cNameDialog::OnCommand(uint16_t id, int /*notify*/) {
+    if (id == IDC_NAME_OK) {
+        StoreControls();
+        Close(1);
+    } else if (id == IDC_NAME_CLOSE) {
+        Close(0);
+    }
+}
+
+std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
+                               std::string* playEntryName) {
+    if (titleChoice == kTitleChoiceOption) return optionFixedName;
+    return playEntryName;
+}
+
+void SetRankingNameTargets(std::string* optionFixedName,
+                           std::function<std::string*()> playEntryName) {
+    g_optionName = optionFixedName;
+    g_playEntryName = std::move(playEntryName);
+}
+
+std::optional<std::string> RunRankingNameDialog() {
+    std::string* play =
+        SceneManager.PlaySceneExists() && g_playEntryName ? g_playEntryName() : nullptr;
+    std::string* bound = ChooseNameBinding(SceneManager.m_nTitleChoice, g_optionName, play);
+    cNameDialog dialog(bound, SystemSettings.nEnglish != 0);
+    if (dialog.DoModal(0) != 1) return std::nullopt;
+    return bound ? *bound : std::string();
+}

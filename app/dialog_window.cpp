@@ -1,0 +1,963 @@
+// The in-window dialog back end: dialogs drawn with our text face over the game's last frame,
+// inside the game's window (so they work in full screen too), driven by keys, mouse and the
+// IME. The game's picture comes back when the dialog ends.
+#include <algorithm>
+#include <memory>
+
+#include "app/dialog_backend.h"
+#include "app/dialog_framework.h"
+#include "platform/dialog_events.h"
+#include "platform/text/cp932_chars.h"
+#include "platform/text/text_face.h"
+#include "platform/text_encoding.h"
+#include "platform/video/video.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+constexpr int kScreenW = 640, kScreenH = 480;
+constexpr int kCaptionH = 20, kBorder = 3;
+constexpr uint32_t kFace = 0xD4D0C8, kWhite = 0xFFFFFF, kLight = 0xE8E6E0, kShadow = 0x808080,
+                   kDark = 0x404040, kBlack = 0x000000, kTitle = 0x0A246A, kTitleEnd = 0xA6CAF0,
+                   kSelect = 0x0A246A, kDisabled = 0x808080;
+constexpr int kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20,
+              kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27,
+              kVkDown = 0x28, kVkDelete = 0x2E;
+
+platform::TextFace* Face() {
+    static std::unique_ptr<platform::TextFace> face = [] {
+        std::string error;
+        return platform::TextFace::Open(SJ("ＭＳ Ｐゴシック"), 12, 0, &error);
+    }();
+    return face.get();
+}
+
+struct Rect {
+    int x = 0, y = 0, w = 0, h = 0;
+    bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
+};
+
+class Canvas {
+public:
+    explicit Canvas(std::vector<uint32_t> background) : m_px(std::move(background)) {
+        m_px.resize(static_cast<size_t>(kScreenW) * kScreenH, 0);
+    }
+
+    void Fill(const Rect& r, uint32_t color) {
+        for (int y = std::max(0, r.y); y < std::min(kScreenH, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(kScreenW, r.x + r.w); ++x)
+                m_px[y * kScreenW + x] = color;
+    }
+    void Frame(const Rect& r, uint32_t topLeft, uint32_t bottomRight) {
+        Fill({r.x, r.y, r.w, 1}, topLeft);
+        Fill({r.x, r.y, 1, r.h}, topLeft);
+        Fill({r.x, r.y + r.h - 1, r.w, 1}, bottomRight);
+        Fill({r.x + r.w - 1, r.y, 1, r.h}, bottomRight);
+    }
+    // A raised (button, window) or sunken (edit box) edge two pixels wide.
+    void Bevel(const Rect& r, bool raised) {
+        Frame(r, raised ? kLight : kShadow, raised ? kDark : kWhite);
+        Frame({r.x + 1, r.y + 1, r.w - 2, r.h - 2}, raised ? kWhite : kDark,
+              raised ? kShadow : kLight);
+    }
+    void Gradient(const Rect& r, uint32_t from, uint32_t to) {
+        for (int i = 0; i < r.w; ++i) {
+            auto mix = [&](int shift) {
+                const int a = (from >> shift) & 255, b = (to >> shift) & 255;
+                return static_cast<uint32_t>(a + (b - a) * i / std::max(1, r.w - 1)) << shift;
+            };
+            Fill({r.x + i, r.y, 1, r.h}, mix(16) | mix(8) | mix(0));
+        }
+    }
+    // CP932 text with its cell's top-left at (x, y); returns the pen position after it.
+    int Text(int x, int y, const std::string& text, uint32_t color, const Rect* clip = nullptr) {
+        platform::TextFace* face = Face();
+        if (!face) return x;
+        for (size_t pos = 0; pos < text.size(); pos += platform::Cp932CharLength(text, pos)) {
+            const platform::Cp932Code code = platform::Cp932CharAt(text, pos);
+            const platform::GlyphImage& glyph = face->Glyph(code, platform::GlyphMode::Coverage);
+            for (int gy = 0; gy < glyph.height; ++gy)
+                for (int gx = 0; gx < glyph.width; ++gx)
+                    Blend(x + glyph.left + gx, y + glyph.top + gy, color, glyph.At(gx, gy), clip);
+            x += glyph.advance;
+        }
+        return x;
+    }
+    static int Width(const std::string& text) {
+        return Face() ? Face()->MeasureWidth(text) : 6 * static_cast<int>(text.size());
+    }
+
+    void Present() const {
+        platform::video::FrameView view;
+        view.pixels = reinterpret_cast<const uint8_t*>(m_px.data());
+        view.width = kScreenW;
+        view.height = kScreenH;
+        view.pitch = kScreenW * 4;
+        view.format = platform::video::FrameFormat::XRGB8888;
+        platform::video::PresentFrame(view);
+    }
+
+private:
+    void Blend(int x, int y, uint32_t color, int alpha, const Rect* clip) {
+        if (alpha == 0 || x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
+        if (clip && !clip->Contains(x, y)) return;
+        uint32_t& dst = m_px[y * kScreenW + x];
+        uint32_t out = 0;
+        for (int shift : {16, 8, 0}) {
+            const int d = (dst >> shift) & 255, s = (color >> shift) & 255;
+            out |= static_cast<uint32_t>(d + (s - d) * alpha / 255) << shift;
+        }
+        dst = out;
+    }
+    std::vector<uint32_t> m_px;
+};
+
+// Lines of a static text broken to fit `width`.
+std::vector<std::string> WrapText(const std::string& text, int width) {
+    std::vector<std::string> lines(1);
+    for (size_t pos = 0; pos < text.size();) {
+        const size_t len = platform::Cp932CharLength(text, pos);
+        const std::string ch = text.substr(pos, len);
+        pos += len;
+        if (ch == "\n") {
+            lines.emplace_back();
+            continue;
+        }
+        if (!lines.back().empty() && Canvas::Width(lines.back() + ch) > width) lines.emplace_back();
+        lines.back() += ch;
+    }
+    return lines;
+}
+
+// The window of a dialog: frame, optional title bar with close box, client area.
+struct WindowFrame {
+    Rect outer, client, closeBox;
+    bool caption = true;
+
+    static WindowFrame At(int clientX, int clientY, int w, int h, bool caption) {
+        WindowFrame f;
+        f.caption = caption;
+        const int top = kBorder + (caption ? kCaptionH : 0);
+        f.outer = {clientX - kBorder, clientY - top, w + 2 * kBorder, h + top + kBorder};
+        f.client = {clientX, clientY, w, h};
+        f.closeBox = {f.outer.x + f.outer.w - kBorder - 18, f.outer.y + kBorder + 2, 16, 14};
+        return f;
+    }
+    // A window of that client size placed at the requested position, kept on the screen.
+    static WindowFrame Placed(int x, int y, int w, int h, bool caption) {
+        const int top = kBorder + (caption ? kCaptionH : 0);
+        if (x == -1000 || y == -1000) {
+            x = (kScreenW - w) / 2;
+            y = (kScreenH - h) / 2;
+        }
+        int ox = x - kBorder, oy = y - top;
+        ClampDialogToWorkArea(&ox, &oy, w + 2 * kBorder, h + top + kBorder, 0, 0, kScreenW,
+                              kScreenH);
+        return At(ox + kBorder, oy + top, w, h, caption);
+    }
+
+    void Draw(Canvas& c, const std::string& title) const {
+        c.Fill(outer, kFace);
+        c.Bevel(outer, true);
+        if (!caption) return;
+        const Rect bar{outer.x + kBorder, outer.y + kBorder, outer.w - 2 * kBorder, kCaptionH - 2};
+        c.Gradient(bar, kTitle, kTitleEnd);
+        c.Text(bar.x + 4, bar.y + 3, title, kWhite, &bar);
+        c.Fill(closeBox, kFace);
+        c.Bevel(closeBox, true);
+        c.Text(closeBox.x + 5, closeBox.y + 1, "x", kBlack);
+    }
+};
+
+// ---- editing a one-line text ----------------------------------------------------------------
+
+struct EditRef {
+    std::string& text;
+    int& selStart;
+    int& selEnd;
+    size_t maxBytes;
+};
+
+int CharStartBefore(const std::string& text, int pos) {
+    int start = 0;
+    for (size_t p = 0; p < text.size() && static_cast<int>(p) < pos;
+         p += platform::Cp932CharLength(text, p))
+        start = static_cast<int>(p);
+    return start;
+}
+
+void InsertText(EditRef e, const std::string& cp932) {
+    const int from = std::min(e.selStart, e.selEnd), to = std::max(e.selStart, e.selEnd);
+    std::string insert = cp932;
+    const size_t room =
+        e.maxBytes + (to - from) > e.text.size() ? e.maxBytes + (to - from) - e.text.size() : 0;
+    while (insert.size() > room) insert.pop_back();
+    e.text.replace(from, to - from, insert);
+    e.selStart = e.selEnd = from + static_cast<int>(insert.size());
+}
+
+// Backspace, Delete, the arrows, Home and End on an edit box; true when the text changed.
+bool EditKey(EditRef e, int vk, bool shift) {
+    const int size = static_cast<int>(e.text.size());
+    const int from = std::min(e.selStart, e.selEnd), to = std::max(e.selStart, e.selEnd);
+    switch (vk) {
+        case kVkBack:
+        case kVkDelete:
+            if (from != to) {
+                e.text.erase(from, to - from);
+            } else if (vk == kVkBack && from > 0) {
+                const int start = CharStartBefore(e.text, from);
+                e.text.erase(start, from - start);
+                e.selStart = e.selEnd = start;
+                return true;
+            } else if (vk == kVkDelete && from < size) {
+                e.text.erase(from, platform::Cp932CharLength(e.text, from));
+            } else {
+                return false;
+            }
+            e.selStart = e.selEnd = from;
+            return true;
+        case kVkLeft:
+        case kVkRight:
+        case kVkHome:
+        case kVkEnd: {
+            int caret = e.selEnd;
+            if (vk == kVkLeft)
+                caret = (!shift && from != to) ? from : CharStartBefore(e.text, caret);
+            if (vk == kVkRight)
+                caret = (!shift && from != to)
+                            ? to
+                            : std::min(size, caret + static_cast<int>(
+                                                         platform::Cp932CharLength(e.text, caret)));
+            if (vk == kVkHome) caret = 0;
+            if (vk == kVkEnd) caret = size;
+            e.selEnd = caret;
+            if (!shift) e.selStart = caret;
+            return false;
+        }
+        default:
+            return false;
+    }
+}
+
+void DrawEdit(Canvas& c, const Rect& r, const std::string& text, int selStart, int selEnd,
+              bool focused, const std::string& composing, bool enabled = true) {
+    c.Fill(r, enabled ? kWhite : kFace);
+    c.Bevel(r, false);
+    const Rect inner{r.x + 2, r.y + 2, r.w - 4, r.h - 4};
+    const int from = std::min(selStart, selEnd), to = std::max(selStart, selEnd);
+    // Scroll so that the caret stays in sight.
+    const int caretX = Canvas::Width(text.substr(0, selEnd)) + Canvas::Width(composing);
+    const int scroll = std::max(0, caretX - (inner.w - 6));
+    const int tx = inner.x + 2 - scroll, ty = r.y + (r.h - 12) / 2;
+    const std::string before = text.substr(0, from), sel = text.substr(from, to - from),
+                      after = text.substr(to);
+    int x = c.Text(tx, ty, before, kBlack, &inner);
+    if (focused && !sel.empty()) {
+        const int w = Canvas::Width(sel);
+        Rect band{x, ty - 1, w, 14};
+        band.x = std::max(band.x, inner.x);
+        c.Fill({band.x, band.y, std::min(band.w, inner.x + inner.w - band.x), band.h}, kSelect);
+        x = c.Text(x, ty, sel, kWhite, &inner);
+    } else {
+        x = c.Text(x, ty, sel, kBlack, &inner);
+    }
+    if (!composing.empty()) {
+        // The IME's composition, underlined, where it will be committed.
+        const int caret = inner.x + 2 - scroll + Canvas::Width(text.substr(0, selEnd));
+        const int w = Canvas::Width(composing);
+        c.Fill({caret, ty - 1, w, 14}, kWhite);
+        c.Text(caret, ty, composing, kTitle, &inner);
+        c.Fill({caret, ty + 13, w, 1}, kTitle);
+    }
+    c.Text(x, ty, after, kBlack, &inner);
+    if (focused && from == to && composing.empty()) {
+        const int cx = inner.x + 2 - scroll + Canvas::Width(text.substr(0, selEnd));
+        c.Fill({cx, ty - 1, 1, 14}, kBlack);
+    }
+}
+
+void DrawButton(Canvas& c, const Rect& r, const std::string& text, bool isDefault, bool focused,
+                bool pressed, bool enabled = true) {
+    c.Fill(r, kFace);
+    Rect face = r;
+    if (isDefault || focused) {
+        c.Frame(r, kBlack, kBlack);
+        face = {r.x + 1, r.y + 1, r.w - 2, r.h - 2};
+    }
+    if (pressed) {
+        c.Frame(face, kShadow, kShadow);
+    } else {
+        c.Bevel(face, true);
+    }
+    const int w = Canvas::Width(text);
+    const int off = pressed ? 1 : 0;
+    c.Text(r.x + (r.w - w) / 2 + off, r.y + (r.h - 12) / 2 + off, text,
+           enabled ? kBlack : kDisabled);
+    if (focused) {
+        for (int i = r.x + 4; i < r.x + r.w - 4; i += 2) {
+            c.Fill({i, r.y + 4, 1, 1}, kBlack);
+            c.Fill({i, r.y + r.h - 5, 1, 1}, kBlack);
+        }
+    }
+}
+
+void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio, bool checked,
+                   bool focused) {
+    const Rect box{r.x, r.y + (r.h - 13) / 2, 13, 13};
+    if (radio) {
+        // A round button: the sunken ring, white inside, a dot when checked.
+        for (int y = 0; y < 13; ++y) {
+            for (int x = 0; x < 13; ++x) {
+                const int d = (2 * x - 12) * (2 * x - 12) + (2 * y - 12) * (2 * y - 12);
+                if (d > 144) continue;
+                const bool upperLeft = x + y < 12;
+                const uint32_t colour = d > 100  ? (upperLeft ? kShadow : kWhite)
+                                        : d > 64 ? (upperLeft ? kDark : kLight)
+                                                 : (checked && d <= 16 ? kBlack : kWhite);
+                c.Fill({box.x + x, box.y + y, 1, 1}, colour);
+            }
+        }
+    } else {
+        c.Fill(box, kWhite);
+        c.Bevel(box, false);
+    }
+    if (checked && !radio) {
+        for (int i = 0; i < 7; ++i) {
+            const int y = i < 3 ? box.y + 5 + i : box.y + 9 - (i - 2);
+            c.Fill({box.x + 3 + i, y, 1, 3}, kBlack);
+        }
+    }
+    const int tx = r.x + 18;
+    c.Text(tx, r.y + (r.h - 12) / 2, text, kBlack);
+    if (focused)
+        c.Frame({tx - 2, r.y + (r.h - 12) / 2 - 2, Canvas::Width(text) + 4, 16}, kShadow, kShadow);
+}
+
+// A question inside the chooser: the lines and the buttons; the index of the button taken.
+class QuestionBox {
+public:
+    QuestionBox(const std::string& caption, const std::string& text,
+                std::vector<std::string> buttons)
+        : m_caption(caption), m_lines(WrapText(text, 320)), m_buttons(std::move(buttons)) {}
+
+    // Runs on top of `under` until a button is taken; -1 on a quit.
+    int Run(const std::vector<uint32_t>& under) {
+        const int w = 340, h = 44 + static_cast<int>(m_lines.size()) * 16;
+        const WindowFrame f = WindowFrame::Placed(-1000, -1000, w, h, true);
+        int focus = 0;
+        for (;;) {
+            Canvas c(under);
+            f.Draw(c, m_caption);
+            for (size_t i = 0; i < m_lines.size(); ++i)
+                c.Text(f.client.x + 10, f.client.y + 6 + static_cast<int>(i) * 16, m_lines[i],
+                       kBlack);
+            for (size_t i = 0; i < m_buttons.size(); ++i)
+                DrawButton(c, ButtonRect(f, i), m_buttons[i], i == 0, static_cast<int>(i) == focus,
+                           false);
+            c.Present();
+            platform::DialogInput in;
+            if (!platform::WaitDialogInput(in, 50)) continue;
+            if (in.type == platform::DialogInputType::Quit) {
+                platform::RepostQuit();
+                return -1;
+            }
+            if (in.type == platform::DialogInputType::KeyDown) {
+                if (in.virtualKey == kVkReturn || in.virtualKey == kVkSpace) return focus;
+                if (in.virtualKey == kVkTab || in.virtualKey == kVkLeft ||
+                    in.virtualKey == kVkRight)
+                    focus = (focus + 1) % static_cast<int>(m_buttons.size());
+            }
+            if (in.type == platform::DialogInputType::MouseUp && in.button == 1) {
+                for (size_t i = 0; i < m_buttons.size(); ++i)
+                    if (ButtonRect(f, i).Contains(in.x, in.y)) return static_cast<int>(i);
+            }
+        }
+    }
+
+private:
+    Rect ButtonRect(const WindowFrame& f, size_t i) const {
+        const int n = static_cast<int>(m_buttons.size());
+        const int x0 = f.client.x + (f.client.w - (n * 80 + (n - 1) * 10)) / 2;
+        return {x0 + static_cast<int>(i) * 90, f.client.y + f.client.h - 32, 80, 24};
+    }
+    std::string m_caption;
+    std::vector<std::string> m_lines;
+    std::vector<std::string> m_buttons;
+};
+
+std::vector<uint32_t> CurrentPicture() {
+    int w = 0, h = 0;
+    std::vector<uint32_t> frame = platform::video::LastFrame(&w, &h);
+    if (w != kScreenW || h != kScreenH) frame.assign(static_cast<size_t>(kScreenW) * kScreenH, 0);
+    return frame;
+}
+
+// ---- a dialog of the framework --------------------------------------------------------------
+
+class DialogView {
+public:
+    explicit DialogView(cDialog& dialog) : m_dialog(dialog) {
+        const DialogTemplate& layout = dialog.Layout();
+        m_frame = WindowFrame::Placed(dialog.m_nX, dialog.m_nY, layout.nWidth, layout.nHeight,
+                                      layout.bCaption);
+        for (const DialogItem& item : layout.items) {
+            if (item.type != DialogItemType::Static && item.type != DialogItemType::GroupBox &&
+                item.type != DialogItemType::Picture)
+                m_focusable.push_back(item.nId);
+        }
+        if (!dialog.FindItem(dialog.m_nFocusId) && !m_focusable.empty())
+            dialog.m_nFocusId = m_focusable.front();
+    }
+
+    void Run() {
+        const std::vector<uint32_t> background = CurrentPicture();
+        UpdateTextInput();
+        while (m_dialog.IsOpen()) {
+            Draw(background);
+            platform::DialogInput in;
+            if (platform::WaitDialogInput(in, 50)) Handle(in);
+        }
+        platform::StopDialogTextInput();
+        Canvas(background).Present();
+    }
+
+    void Draw(const std::vector<uint32_t>& background) {
+        Canvas c(background);
+        m_frame.Draw(c, m_dialog.m_strCaption);
+        for (const DialogItem& item : m_dialog.Layout().items) {
+            const DialogItemState& state = m_dialog.Item(item.nId);
+            const Rect r = ItemRect(item);
+            const bool focused = item.nId == m_dialog.m_nFocusId;
+            switch (item.type) {
+                case DialogItemType::Static: {
+                    const std::vector<std::string> lines = WrapText(state.strText, r.w);
+                    for (size_t i = 0; i < lines.size(); ++i)
+                        c.Text(r.x, r.y + static_cast<int>(i) * 16, lines[i], kBlack);
+                    break;
+                }
+                case DialogItemType::GroupBox: {
+                    const Rect box{r.x, r.y + 6, r.w, r.h - 6};
+                    c.Frame(box, kShadow, kWhite);
+                    c.Frame({box.x + 1, box.y + 1, box.w - 2, box.h - 2}, kWhite, kShadow);
+                    const int w = Canvas::Width(state.strText);
+                    c.Fill({r.x + 8, r.y, w + 4, 13}, kFace);
+                    c.Text(r.x + 10, r.y, state.strText, kBlack);
+                    break;
+                }
+                case DialogItemType::Edit:
+                    DrawEdit(c, r, state.strText, state.nSelStart, state.nSelEnd, focused,
+                             focused ? m_composing : "", state.bEnabled);
+                    break;
+                case DialogItemType::Button:
+                case DialogItemType::DefaultButton:
+                    DrawButton(c, r, state.strText, item.type == DialogItemType::DefaultButton,
+                               focused, m_pressed == item.nId && r.Contains(m_mouseX, m_mouseY),
+                               state.bEnabled);
+                    break;
+                case DialogItemType::Radio:
+                case DialogItemType::Check:
+                    DrawCheckable(c, r, state.strText, item.type == DialogItemType::Radio,
+                                  state.nChecked != 0, focused);
+                    break;
+                case DialogItemType::Picture:
+                    break;
+            }
+        }
+        c.Present();
+    }
+
+    void Handle(const platform::DialogInput& in) {
+        using T = platform::DialogInputType;
+        switch (in.type) {
+            case T::Quit:
+                platform::RepostQuit();
+                m_dialog.CloseBox();
+                break;
+            case T::KeyDown:
+                Key(in);
+                break;
+            case T::KeyUp:
+                if (in.virtualKey == kVkBack) SetBackspace(false);
+                break;
+            case T::Text:
+                TypeText(platform::Utf8ToCp932(in.text));
+                break;
+            case T::Composition:
+                m_composing = platform::Utf8ToCp932(in.text);
+                break;
+            case T::MouseMove:
+                m_mouseX = in.x;
+                m_mouseY = in.y;
+                break;
+            case T::MouseDown:
+                MouseDown(in);
+                break;
+            case T::MouseUp:
+                MouseUp(in);
+                break;
+            default:
+                break;  // the game's own close box waits for the dialog to end
+        }
+    }
+
+private:
+    Rect ItemRect(const DialogItem& item) const {
+        return {m_frame.client.x + item.x, m_frame.client.y + item.y, item.w, item.h};
+    }
+    const DialogItem* Focused() const { return m_dialog.FindItem(m_dialog.m_nFocusId); }
+
+    void SetBackspace(bool down) {
+        if (cControl* control = m_dialog.FindControl(m_dialog.m_nFocusId);
+            control && control->m_nKind == CONTROL_EDIT)
+            static_cast<cEditControl*>(control)->m_bBackspaceDown = down;
+    }
+
+    void UpdateTextInput() {
+        const DialogItem* item = Focused();
+        if (item && item->type == DialogItemType::Edit) {
+            const Rect r = ItemRect(*item);
+            platform::StartDialogTextInput(r.x, r.y, r.w, r.h);
+        } else {
+            m_composing.clear();
+            platform::StopDialogTextInput();
+        }
+    }
+
+    void Focus(uint16_t id) {
+        if (id == m_dialog.m_nFocusId) return;
+        if (const DialogItem* old = Focused(); old && old->type == DialogItemType::Edit)
+            m_dialog.Command(old->nId, DN_EDIT_KILLFOCUS);
+        m_dialog.m_nFocusId = id;
+        UpdateTextInput();
+    }
+
+    void MoveFocus(int step) {
+        if (m_focusable.empty()) return;
+        auto it = std::find(m_focusable.begin(), m_focusable.end(), m_dialog.m_nFocusId);
+        int index = it == m_focusable.end() ? 0 : static_cast<int>(it - m_focusable.begin());
+        const int n = static_cast<int>(m_focusable.size());
+        for (int tries = 0; tries < n; ++tries) {
+            index = (index + step + n) % n;
+            const DialogItem* item = m_dialog.FindItem(m_focusable[index]);
+            // A radio group is one stop: its checked button.
+            if (item->type == DialogItemType::Radio && !m_dialog.Item(item->nId).nChecked) continue;
+            Focus(item->nId);
+            return;
+        }
+    }
+
+    void TypeText(const std::string& cp932) {
+        const DialogItem* item = Focused();
+        if (!item || item->type != DialogItemType::Edit || cp932.empty()) return;
+        m_composing.clear();
+        DialogItemState& state = m_dialog.Item(item->nId);
+        // One change per character, as keys arrive: the limiter judges each.
+        for (size_t pos = 0; pos < cp932.size();) {
+            const size_t len = platform::Cp932CharLength(cp932, pos);
+            InsertText({state.strText, state.nSelStart, state.nSelEnd, 4096},
+                       cp932.substr(pos, len));
+            m_dialog.Command(item->nId, DN_EDIT_UPDATE);
+            pos += len;
+        }
+    }
+
+    void Key(const platform::DialogInput& in) {
+        const int vk = in.virtualKey;
+        HookEvent hook;
+        hook.nVirtualKey = vk;
+        hook.bComposing = !m_composing.empty();
+        const HookAction action = KeyboardHookRule(hook, &m_controlHeld);
+        if (action == HookAction::Swallow) return;
+        if (action == HookAction::PassOn) {
+            if (vk == kVkTab) MoveFocus(in.shift ? -1 : 1);
+            return;  // Enter while composing belongs to the IME
+        }
+        if (hook.bComposing) return;  // the IME edits its own string
+        for (cControl* control : std::vector<cControl*>(m_dialog.m_Controls))
+            control->OnKeyDown(vk, m_controlHeld);
+        const DialogItem* item = Focused();
+        const DialogItemType type = item ? item->type : DialogItemType::Static;
+        if (vk == kVkEscape) {
+            m_dialog.Command(ID_ESCAPE_COMMAND, DN_CLICKED);
+        } else if (vk == kVkReturn) {
+            const bool button =
+                type == DialogItemType::Button || type == DialogItemType::DefaultButton;
+            const uint16_t id = button ? item->nId : m_dialog.DefaultButton();
+            if (id) m_dialog.Command(id, DN_CLICKED);
+        } else if (type == DialogItemType::Edit) {
+            DialogItemState& state = m_dialog.Item(item->nId);
+            if (vk == kVkBack) SetBackspace(true);
+            if (EditKey({state.strText, state.nSelStart, state.nSelEnd, 4096}, vk, in.shift))
+                m_dialog.Command(item->nId, DN_EDIT_UPDATE);
+        } else if (vk == kVkSpace) {
+            if (type == DialogItemType::Button || type == DialogItemType::DefaultButton)
+                m_dialog.Command(item->nId, DN_CLICKED);
+            if (type == DialogItemType::Check || type == DialogItemType::Radio)
+                m_dialog.ClickCheckable(item->nId);
+        } else if (type == DialogItemType::Radio && vk >= kVkLeft && vk <= kVkDown) {
+            const std::vector<uint16_t> group = m_dialog.RadioGroup(item->nId);
+            const int n = static_cast<int>(group.size());
+            const int at =
+                static_cast<int>(std::find(group.begin(), group.end(), item->nId) - group.begin());
+            const uint16_t next = group[(at + ((vk == kVkLeft || vk == kVkUp) ? n - 1 : 1)) % n];
+            Focus(next);
+            m_dialog.ClickCheckable(next);
+        } else if (vk >= kVkLeft && vk <= kVkDown) {
+            MoveFocus(vk == kVkLeft || vk == kVkUp ? -1 : 1);
+        }
+    }
+
+    void MouseDown(const platform::DialogInput& in) {
+        m_mouseX = in.x;
+        m_mouseY = in.y;
+        if (in.button != 1) return;
+        if (m_frame.caption && m_frame.closeBox.Contains(in.x, in.y)) {
+            m_closePressed = true;
+            return;
+        }
+        for (const DialogItem& item : m_dialog.Layout().items) {
+            const Rect r = ItemRect(item);
+            if (!r.Contains(in.x, in.y) || !m_dialog.Item(item.nId).bEnabled) continue;
+            switch (item.type) {
+                case DialogItemType::Edit: {
+                    Focus(item.nId);
+                    DialogItemState& state = m_dialog.Item(item.nId);
+                    // The caret goes to the character boundary nearest the click.
+                    int best = 0;
+                    for (size_t pos = 0;; pos += platform::Cp932CharLength(state.strText, pos)) {
+                        if (Canvas::Width(state.strText.substr(0, pos)) <= in.x - r.x - 4)
+                            best = static_cast<int>(pos);
+                        if (pos >= state.strText.size()) break;
+                    }
+                    state.nSelStart = state.nSelEnd = best;
+                    return;
+                }
+                case DialogItemType::Button:
+                case DialogItemType::DefaultButton:
+                    Focus(item.nId);
+                    m_pressed = item.nId;
+                    return;
+                case DialogItemType::Radio:
+                case DialogItemType::Check:
+                    Focus(item.nId);
+                    m_dialog.ClickCheckable(item.nId);
+                    return;
+                default:
+                    break;
+            }
+        }
+    }
+
+    void MouseUp(const platform::DialogInput& in) {
+        if (in.button != 1) return;
+        if (m_closePressed) {
+            m_closePressed = false;
+            if (m_frame.closeBox.Contains(in.x, in.y)) m_dialog.CloseBox();
+            return;
+        }
+        const uint16_t pressed = m_pressed;
+        m_pressed = 0;
+        const DialogItem* item = m_dialog.FindItem(pressed);
+        if (item && ItemRect(*item).Contains(in.x, in.y)) m_dialog.Command(pressed, DN_CLICKED);
+    }
+
+    cDialog& m_dialog;
+    WindowFrame m_frame;
+    std::vector<uint16_t> m_focusable;
+    std::string m_composing;
+    uint16_t m_pressed = 0;
+    bool m_closePressed = false;
+    bool m_controlHeld = false;
+    int m_mouseX = -1, m_mouseY = -1;
+};
+
+// ---- the file chooser -----------------------------------------------------------------------
+
+class FileChooserView {
+public:
+    explicit FileChooserView(const FileDialogSpec& spec)
+        : m_spec(spec), m_folder(RealFolderOf(spec.strInitialDir)) {
+        m_frame = WindowFrame::Placed(-1000, -1000, 420, 300, true);
+        m_name = spec.bSave ? spec.strProposed : std::string();
+        m_selStart = 0;
+        m_selEnd = static_cast<int>(m_name.size());
+        Reload();
+    }
+
+    std::optional<std::string> Run() {
+        m_background = CurrentPicture();
+        Focus(kName);
+        while (!m_done) {
+            Draw();
+            platform::DialogInput in;
+            if (platform::WaitDialogInput(in, 50)) Handle(in);
+        }
+        platform::StopDialogTextInput();
+        Canvas(m_background).Present();
+        return m_result;
+    }
+
+private:
+    enum { kList = 0, kName = 1, kOk = 2, kCancel = 3 };
+    static constexpr int kRowH = 16;
+    static constexpr int kRows = 10;
+
+    bool En() const { return m_spec.bEnglish; }
+    Rect ListRect() const {
+        return {m_frame.client.x + 10, m_frame.client.y + 28, 400, kRows * kRowH + 4};
+    }
+    Rect NameRect() const { return {m_frame.client.x + 110, m_frame.client.y + 206, 300, 22}; }
+    Rect OkRect() const { return {m_frame.client.x + 240, m_frame.client.y + 266, 80, 24}; }
+    Rect CancelRect() const { return {m_frame.client.x + 330, m_frame.client.y + 266, 80, 24}; }
+
+    void Reload() {
+        m_entries = ListFileEntries(m_folder, m_spec.strPatterns);
+        m_selected = -1;
+        m_top = 0;
+    }
+
+    void Focus(int which) {
+        m_focus = which;
+        if (which == kName) {
+            const Rect r = NameRect();
+            platform::StartDialogTextInput(r.x, r.y, r.w, r.h);
+        } else {
+            m_composing.clear();
+            platform::StopDialogTextInput();
+        }
+    }
+
+    void Draw() {
+        Canvas c(m_background);
+        m_frame.Draw(c, m_spec.strTitle);
+        const Rect cl = m_frame.client;
+        const std::string lookIn = En() ? "Look in:" : SJ("場所:");
+        c.Text(cl.x + 10, cl.y + 8, lookIn, kBlack);
+        const Rect pathBox{cl.x + 110, cl.y + 6, 300, 16};
+        c.Text(pathBox.x, pathBox.y + 2, ProgramPathOf(m_folder), kBlack, &pathBox);
+        const Rect list = ListRect();
+        c.Fill(list, kWhite);
+        c.Bevel(list, false);
+        const Rect rows{list.x + 2, list.y + 2, list.w - 4, list.h - 4};
+        for (int i = 0; i < kRows && m_top + i < static_cast<int>(m_entries.size()); ++i) {
+            const FileEntry& entry = m_entries[m_top + i];
+            const int y = rows.y + i * kRowH;
+            const bool sel = m_top + i == m_selected;
+            if (sel) c.Fill({rows.x, y, rows.w, kRowH}, m_focus == kList ? kSelect : kShadow);
+            const std::string label = entry.bFolder ? "[" + entry.strName + "]" : entry.strName;
+            c.Text(rows.x + 4, y + 2, label, sel ? kWhite : kBlack, &rows);
+        }
+        if (m_entries.empty())
+            c.Text(rows.x + 4, rows.y + 2, En() ? "(no files)" : SJ("（ファイルがありません）"),
+                   kShadow);
+        c.Text(cl.x + 10, cl.y + 210, En() ? "File name:" : SJ("ファイル名:"), kBlack);
+        DrawEdit(c, NameRect(), m_name, m_selStart, m_selEnd, m_focus == kName,
+                 m_focus == kName ? m_composing : "");
+        c.Text(cl.x + 10, cl.y + 240, En() ? "Files of type:" : SJ("ファイルの種類:"), kBlack);
+        c.Text(cl.x + 110, cl.y + 240, m_spec.strFilterName, kBlack);
+        const std::string ok =
+            m_spec.bSave ? (En() ? "Save" : SJ("保存")) : (En() ? "Open" : SJ("開く"));
+        DrawButton(c, OkRect(), ok, true, m_focus == kOk,
+                   m_pressed == kOk && OkRect().Contains(m_mouseX, m_mouseY));
+        DrawButton(c, CancelRect(), En() ? "Cancel" : SJ("キャンセル"), false, m_focus == kCancel,
+                   m_pressed == kCancel && CancelRect().Contains(m_mouseX, m_mouseY));
+        c.Present();
+    }
+
+    void Select(int index) {
+        if (m_entries.empty()) return;
+        m_selected = std::clamp(index, 0, static_cast<int>(m_entries.size()) - 1);
+        if (m_selected < m_top) m_top = m_selected;
+        if (m_selected >= m_top + kRows) m_top = m_selected - kRows + 1;
+        if (!m_entries[m_selected].bFolder) {
+            m_name = m_entries[m_selected].strName;
+            m_selStart = 0;
+            m_selEnd = static_cast<int>(m_name.size());
+        }
+    }
+
+    void EnterFolder(const fs::path& folder) {
+        std::error_code error;
+        m_folder = fs::weakly_canonical(fs::absolute(folder, error), error);
+        Reload();
+    }
+
+    // Open the selected folder, or take the typed name.
+    void Accept() {
+        const bool folderPicked = m_selected >= 0 && m_entries[m_selected].bFolder;
+        if (folderPicked && (m_focus == kList || m_name.empty())) {
+            EnterFolder(m_folder / platform::Cp932ToUtf8(m_entries[m_selected].strName));
+            return;
+        }
+        fs::path chosen;
+        switch (CheckFileChoice(m_spec, m_folder, m_name, &chosen)) {
+            case FileChoice::Empty:
+                return;
+            case FileChoice::IsFolder:
+                EnterFolder(chosen);
+                m_name.clear();
+                m_selStart = m_selEnd = 0;
+                return;
+            case FileChoice::Missing:
+                Ask(FileMissingText(m_name, En()), {"OK"});
+                return;
+            case FileChoice::AskOverwrite:
+                if (Ask(FileOverwriteText(m_name, En()),
+                        {En() ? "Yes" : SJ("はい"), En() ? "No" : SJ("いいえ")}) != 0)
+                    return;
+                break;
+            case FileChoice::Accept:
+                break;
+        }
+        m_result = ProgramPathOf(chosen);
+        m_done = true;
+    }
+
+    int Ask(const std::string& text, std::vector<std::string> buttons) {
+        // Text input stays on: stopping it would drop keystrokes already queued.
+        const int answer = QuestionBox(m_spec.strTitle, text, std::move(buttons)).Run(LastShown());
+        if (answer < 0) m_done = true;
+        Focus(m_focus);
+        return answer;
+    }
+
+    std::vector<uint32_t> LastShown() const {
+        int w = 0, h = 0;
+        return platform::video::LastFrame(&w, &h);
+    }
+
+    void Handle(const platform::DialogInput& in) {
+        using T = platform::DialogInputType;
+        switch (in.type) {
+            case T::Quit:
+                platform::RepostQuit();
+                m_done = true;
+                break;
+            case T::KeyDown:
+                Key(in);
+                break;
+            case T::Text:
+                if (m_focus == kName) {
+                    m_composing.clear();
+                    InsertText({m_name, m_selStart, m_selEnd, 259}, platform::Utf8ToCp932(in.text));
+                }
+                break;
+            case T::Composition:
+                m_composing = platform::Utf8ToCp932(in.text);
+                break;
+            case T::MouseMove:
+                m_mouseX = in.x;
+                m_mouseY = in.y;
+                break;
+            case T::Wheel:
+                m_top = std::clamp(m_top - in.wheel * 3, 0,
+                                   std::max(0, static_cast<int>(m_entries.size()) - kRows));
+                break;
+            case T::MouseDown:
+                MouseDown(in);
+                break;
+            case T::MouseUp:
+                MouseUp(in);
+                break;
+            default:
+                break;
+        }
+    }
+
+    void Key(const platform::DialogInput& in) {
+        const int vk = in.virtualKey;
+        HookEvent hook;
+        hook.nVirtualKey = vk;
+        hook.bWindowHasHook = false;  // the chooser is not one of the game's hooked dialogs
+        hook.bComposing = !m_composing.empty();
+        if (KeyboardHookRule(hook, &m_controlHeld) == HookAction::Swallow || hook.bComposing)
+            return;
+        if (vk == kVkTab) {
+            Focus((m_focus + (in.shift ? 3 : 1)) % 4);
+        } else if (vk == kVkReturn || (vk == kVkSpace && m_focus >= kOk)) {
+            if (m_focus == kCancel) {
+                m_done = true;
+            } else {
+                Accept();
+            }
+        } else if (vk == kVkUp || vk == kVkDown) {
+            if (m_focus == kName) Focus(kList);
+            Select(m_selected < 0 ? 0 : m_selected + (vk == kVkUp ? -1 : 1));
+        } else if (m_focus == kName) {
+            EditKey({m_name, m_selStart, m_selEnd, 259}, vk, in.shift);
+        }
+    }
+
+    void MouseDown(const platform::DialogInput& in) {
+        m_mouseX = in.x;
+        m_mouseY = in.y;
+        if (in.button != 1) return;
+        if (m_frame.closeBox.Contains(in.x, in.y)) {
+            m_done = true;
+            return;
+        }
+        const Rect list = ListRect();
+        if (list.Contains(in.x, in.y)) {
+            Focus(kList);
+            const int index = m_top + (in.y - list.y - 2) / kRowH;
+            if (index < static_cast<int>(m_entries.size())) {
+                Select(index);
+                if (in.clicks >= 2) Accept();
+            }
+        } else if (NameRect().Contains(in.x, in.y)) {
+            Focus(kName);
+            m_selStart = m_selEnd = static_cast<int>(m_name.size());
+        } else if (OkRect().Contains(in.x, in.y)) {
+            m_pressed = kOk;
+        } else if (CancelRect().Contains(in.x, in.y)) {
+            m_pressed = kCancel;
+        }
+    }
+
+    void MouseUp(const platform::DialogInput& in) {
+        if (in.button != 1) return;
+        const int pressed = m_pressed;
+        m_pressed = -1;
+        if (pressed == kOk && OkRect().Contains(in.x, in.y)) {
+            m_focus = kName;  // the button takes the typed name
+            Accept();
+        } else if (pressed == kCancel && CancelRect().Contains(in.x, in.y)) {
+            m_done = true;
+        }
+    }
+
+    FileDialogSpec m_spec;
+    fs::path m_folder;
+    WindowFrame m_frame;
+    std::vector<FileEntry> m_entries;
+    int m_selected = -1, m_top = 0;
+    std::string m_name;
+    int m_selStart = 0, m_selEnd = 0;
+    std::string m_composing;
+    int m_focus = kName;
+    int m_pressed = -1;
+    int m_mouseX = -1, m_mouseY = -1;
+    bool m_controlHeld = false;
+    bool m_done = false;
+    std::optional<std::string> m_result;
+    std::vector<uint32_t> m_background;
+};
+
+class InWindowBackend final : public DialogBackend {
+public:
+    const char* Name() const override { return "in-window"; }
+    bool DrawsInGameWindow() const override { return true; }
+    void RunDialog(cDialog& dialog) override { DialogView(dialog).Run(); }
+    std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
+        return FileChooserView(spec).Run();
+    }
+};
+
+}  // namespace
+
+DialogBackend& InWindowDialogBackend() {
+    static InWindowBackend backend;
+    return backend;
+}

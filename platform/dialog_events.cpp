@@ -1,0 +1,82 @@
+#include "platform/dialog_events.h"
+
+#include <SDL.h>
+
+#include "platform/input_devices.h"
+#include "platform/input_events.h"
+
+namespace platform {
+
+bool WaitDialogInput(DialogInput& out, int timeoutMs) {
+    SDL_Event event;
+    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
+    HandleInputEvent(event);  // joysticks and key snapshots stay current
+    out = DialogInput{};
+    switch (event.type) {
+        case SDL_QUIT:
+            out.type = DialogInputType::Quit;
+            return true;
+        case SDL_KEYDOWN:
+        case SDL_KEYUP:
+            out.type =
+                event.type == SDL_KEYDOWN ? DialogInputType::KeyDown : DialogInputType::KeyUp;
+            out.virtualKey = VirtualKeyFromScancode(event.key.keysym.scancode);
+            out.shift = (event.key.keysym.mod & KMOD_SHIFT) != 0;
+            out.control = (event.key.keysym.mod & KMOD_CTRL) != 0;
+            return out.virtualKey != 0;
+        case SDL_TEXTINPUT:
+            out.type = DialogInputType::Text;
+            out.text = event.text.text;
+            return true;
+        case SDL_TEXTEDITING:
+            out.type = DialogInputType::Composition;
+            out.text = event.edit.text;
+            out.cursor = event.edit.start;
+            return true;
+        case SDL_MOUSEBUTTONDOWN:
+        case SDL_MOUSEBUTTONUP:
+            out.type = event.type == SDL_MOUSEBUTTONDOWN ? DialogInputType::MouseDown
+                                                         : DialogInputType::MouseUp;
+            out.x = event.button.x;
+            out.y = event.button.y;
+            out.button = event.button.button;
+            out.clicks = event.button.clicks;
+            return true;
+        case SDL_MOUSEMOTION:
+            out.type = DialogInputType::MouseMove;
+            out.x = event.motion.x;
+            out.y = event.motion.y;
+            return true;
+        case SDL_MOUSEWHEEL:
+            out.type = DialogInputType::Wheel;
+            out.wheel = event.wheel.y;
+            return true;
+        case SDL_WINDOWEVENT:
+            if (event.window.event == SDL_WINDOWEVENT_CLOSE) {
+                out.type = DialogInputType::CloseButton;
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return true;
+            return false;
+        default:
+            return false;
+    }
+}
+
+void StartDialogTextInput(int x, int y, int w, int h) {
+    SDL_Rect rect{x, y, w, h};
+    SDL_SetTextInputRect(&rect);
+    SDL_StartTextInput();
+}
+
+void StopDialogTextInput() {
+    SDL_StopTextInput();
+}
+
+void RepostQuit() {
+    SDL_Event event{};
+    event.type = SDL_QUIT;
+    SDL_PushEvent(&event);
+}
+
+}  // namespace platform

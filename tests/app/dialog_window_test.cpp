@@ -1,0 +1,245 @@
+// The in-window dialog back end driven by synthetic SDL key, text, IME and mouse events on the
+// dummy video driver: the same loop and drawing the game's window uses.
+#include <SDL.h>
+#include <gtest/gtest.h>
+
+#include <cstring>
+
+#include "app/dialog_backend.h"
+#include "app/dialog_file.h"
+#include "app/dialog_launcher.h"
+#include "app/dialog_name.h"
+#include "platform/input_devices.h"
+#include "platform/text_encoding.h"
+#include "platform/video/video.h"
+#include "support/app_folder.h"
+
+using quorvex::test::AppFolder;
+
+namespace {
+
+std::string U8(const char* utf8) {
+    return platform::Utf8ToCp932(utf8);
+}
+
+// The name dialog, with a look at the window when OK is pressed.
+struct PeekingNameDialog : cNameDialog {
+    using cNameDialog::cNameDialog;
+    void OnCommand(uint16_t id, int notify) override {
+        if (id == IDC_NAME_OK) {
+            int w = 0, h = 0;
+            shown = platform::video::LastFrame(&w, &h);
+        }
+        cNameDialog::OnCommand(id, notify);
+    }
+    std::vector<uint32_t> shown;
+};
+
+class InWindowDialogs : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_StartTextInput();  // text events are dropped while text input is off
+        previous_ = SetDialogBackend(&InWindowDialogBackend());
+        // A known game picture under the dialogs.
+        std::vector<uint32_t> grey(640 * 480, 0x202020);
+        platform::video::FrameView view;
+        view.pixels = reinterpret_cast<const uint8_t*>(grey.data());
+        view.width = 640;
+        view.height = 480;
+        view.pitch = 640 * 4;
+        platform::video::PresentFrame(view);
+    }
+    void TearDown() override {
+        SetDialogBackend(previous_);
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    }
+
+    static void Key(int virtualKey, bool shift = false) {
+        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.key.keysym.scancode =
+                static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
+            e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+            SDL_PushEvent(&e);
+        }
+    }
+    static void Text(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTINPUT;
+        std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+        SDL_PushEvent(&e);
+    }
+    static void Compose(const char* utf8) {
+        SDL_Event e{};
+        e.type = SDL_TEXTEDITING;
+        std::strncpy(e.edit.text, utf8, sizeof(e.edit.text) - 1);
+        e.edit.start = 0;
+        SDL_PushEvent(&e);
+    }
+    static void Click(int x, int y, int clicks = 1) {
+        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+            SDL_Event e{};
+            e.type = type;
+            e.button.button = SDL_BUTTON_LEFT;
+            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+            e.button.clicks = static_cast<Uint8>(clicks);
+            e.button.x = x;
+            e.button.y = y;
+            SDL_PushEvent(&e);
+        }
+    }
+    static int PixelsUnlike(uint32_t colour) {
+        int w = 0, h = 0;
+        int count = 0;
+        for (uint32_t p : platform::video::LastFrame(&w, &h)) count += (p & 0xFFFFFF) != colour;
+        return count;
+    }
+    static uint32_t At(const std::vector<uint32_t>& frame, int x, int y) {
+        return frame[y * 640 + x] & 0xFFFFFF;
+    }
+
+    AppFolder folder;
+    DialogBackend* previous_ = nullptr;
+};
+
+TEST_F(InWindowDialogs, NameDialogTypesThroughTheLimiterAndEnterDuringCompositionIsTheImes) {
+    std::string name = "OLDNAME";
+    cNameDialog dialog(&name, false);
+    Text("A");
+    Compose("x");  // the IME composes; Enter commits it and must not press OK
+    Key(0x0D);
+    Compose("");
+    Text("B");
+    Key(0x1B);  // Esc does not close the name box
+    Text("CD");
+    Key(0x0D);
+    EXPECT_EQ(dialog.DoModal(0), 1);
+    EXPECT_EQ(name, "ABC");
+    // The game's picture is back afterwards.
+    EXPECT_EQ(PixelsUnlike(0x202020), 0);
+}
+
+TEST_F(InWindowDialogs, NameDialogEditingKeysAndTheOkButton) {
+    std::string name = U8("あいうえお");
+    cNameDialog dialog(&name, true);
+    Key(0x23);  // End: caret after "あいう" (the stored name was cut to three)
+    Key(0x08);  // Backspace
+    Text("Z");
+    Key(0x24);                            // Home
+    Key(0x2E);                            // Delete
+    Click(240 + 45 + 30, 220 + 64 + 12);  // OK
+    EXPECT_EQ(dialog.DoModal(0), 1);
+    EXPECT_EQ(name, U8("いZ"));
+}
+
+TEST_F(InWindowDialogs, LauncherByMouse) {
+    folder.MakeDir("user_data");
+    LauncherSettings = cLauncherSettings{};
+    Click(133 + 40, 104 + 70);        // DirectDraw
+    Click(133 + 20, 104 + 154);       // do not ask again
+    Click(133 + 44 + 50, 104 + 200);  // Start
+    EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(0));
+    const std::string expect(
+        "\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
+    EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), expect);
+    LauncherSettings = cLauncherSettings{};
+}
+
+TEST_F(InWindowDialogs, LauncherByKeysAndItsCloseBoxCancels) {
+    folder.MakeDir("user_data");
+    LauncherSettings = cLauncherSettings{};
+    cLauncherDialog keys(&LauncherSettings, "Game", true);
+    Key(0x09, true);  // back from Start to the check box
+    Key(0x20);        // tick it
+    Key(0x09, true);  // to the radio group
+    Key(0x28);        // Down: DirectDraw
+    Key(0x0D);        // Enter: the default button
+    EXPECT_EQ(keys.DoModal(0), 1);
+    EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
+    EXPECT_EQ(LauncherSettings.m_bNoAsk, 1);
+
+    const std::string saved = folder.ReadFile("user_data/Boot.dat");
+    cLauncherDialog closed(&LauncherSettings, "Game", false);
+    Click(133 + 20, 104 + 44);                                // Direct3D
+    Click(133 - 3 + 339 - 3 - 18 + 8, 104 - 23 + 3 + 2 + 7);  // the close box
+    EXPECT_EQ(closed.DoModal(0), 0);
+    EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
+    EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), saved);
+    LauncherSettings = cLauncherSettings{};
+}
+
+TEST_F(InWindowDialogs, OpenReplayFromTheListByKeys) {
+    folder.WriteFile("user_data/rpl4/a.rpl4_842", "x");
+    folder.WriteFile("user_data/rpl4/b.rpl4_842", "x");
+    folder.WriteFile("user_data/rpl4/notes.txt", "x");
+    Key(0x28);  // the list: ".."
+    Key(0x28);  // a.rpl4_842
+    Key(0x28);  // b.rpl4_842
+    Key(0x28);  // still b: notes.txt is not offered
+    Key(0x0D);
+    EXPECT_EQ(RunFileSelectDialog(1, ""),
+              std::optional<std::string>("user_data\\rpl4\\b.rpl4_842"));
+}
+
+TEST_F(InWindowDialogs, OpenInsistsOnAnExistingFileAndCancelButtonCancels) {
+    folder.MakeDir("user_data/rpl4");
+    Text("gone.rpl4_842");
+    Key(0x0D);                             // not there: a notice
+    Key(0x0D);                             // its OK
+    Click(110 + 330 + 40, 90 + 266 + 12);  // Cancel
+    std::string result = "junk";
+    cFileSelectDialog dialog(&result, 1, true);
+    EXPECT_EQ(dialog.DoModal(0), 0);
+    EXPECT_EQ(result, "");
+}
+
+TEST_F(InWindowDialogs, SaveOffersTheProposedNameAndAsksBeforeOverwriting) {
+    folder.WriteFile("user_data/rpl4/st.rpl4_842", "x");
+    Key(0x0D);  // the proposed name, which exists
+    Key(0x09);  // the question: to "No"
+    Key(0x0D);
+    Text("fresh");  // a new name replaces the selected one
+    Key(0x0D);
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
+              std::optional<std::string>("user_data\\rpl4\\fresh.rpl4_842"));
+
+    Key(0x0D);
+    Key(0x0D);  // "Yes": replace it
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
+              std::optional<std::string>("user_data\\rpl4\\st.rpl4_842"));
+}
+
+TEST_F(InWindowDialogs, QuitDuringADialogClosesItAndReachesTheMainLoop) {
+    std::string name = "AB";
+    cNameDialog dialog(&name, false);
+    SDL_Event quit{};
+    quit.type = SDL_QUIT;
+    SDL_PushEvent(&quit);
+    EXPECT_EQ(dialog.DoModal(0), 0);
+    EXPECT_EQ(name, "AB");
+    SDL_Event again{};
+    EXPECT_EQ(SDL_PeepEvents(&again, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT), 1);
+}
+
+TEST_F(InWindowDialogs, DialogIsDrawnOverTheGamePicture) {
+    std::string name;
+    PeekingNameDialog dialog(&name, false);
+    Text("A");
+    Key(0x0D);
+    EXPECT_EQ(dialog.DoModal(0), 1);
+    ASSERT_EQ(dialog.shown.size(), 640u * 480u);
+    EXPECT_EQ(At(dialog.shown, 100, 100), 0x202020u);  // the game around it
+    EXPECT_EQ(At(dialog.shown, 245, 290), 0xD4D0C8u);  // the dialog's face
+    EXPECT_EQ(At(dialog.shown, 380, 262), 0xFFFFFFu);  // inside the edit box
+    int ink = 0;                                       // the label's text
+    for (int y = 230; y < 246; ++y)
+        for (int x = 252; x < 392; ++x) ink += At(dialog.shown, x, y) != 0xD4D0C8u;
+    EXPECT_GT(ink, 40);
+}
+
+}  // namespace

@@ -1,0 +1,227 @@
+// dialogdemo: shows one of the game's dialogs in the player's window over a game-like picture,
+// drives it to its answer with synthetic key, text, IME and mouse events, and takes
+// screenshots of the display on the way (ImageMagick's import; run it under Xvfb).
+//
+//   dialogdemo name|launcher|open|save ja|en SHOT-PREFIX
+//
+// It works in the current folder as in a game folder (user_data, data\stg4 are created).
+#include <SDL.h>
+
+#include <atomic>
+#include <chrono>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "app/dialog_backend.h"
+#include "app/dialog_file.h"
+#include "app/dialog_launcher.h"
+#include "app/dialog_name.h"
+#include "app/system_ini.h"
+#include "platform/input_devices.h"
+#include "platform/text_encoding.h"
+#include "platform/video/video.h"
+
+namespace {
+
+std::string g_prefix;
+std::atomic<bool> g_driverDone{false};
+int g_shot = 0;
+
+void Pause(int ms) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+}
+
+void Shot() {
+    Pause(400);
+    const std::string file = g_prefix + "-" + std::to_string(++g_shot) + ".png";
+    const std::string command = "import -window root '" + file + "'";
+    if (std::system(command.c_str()) == 0) std::printf("screenshot %s\n", file.c_str());
+}
+
+void Push(SDL_Event& e) {
+    SDL_PushEvent(&e);
+    Pause(120);
+}
+
+void Key(int virtualKey, bool shift = false) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode =
+            static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        Push(e);
+    }
+}
+
+void Text(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
+    Push(e);
+}
+
+void Compose(const char* utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, utf8, sizeof(e.edit.text) - 1);
+    Push(e);
+}
+
+void Move(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    Push(e);
+}
+
+void Click(int x, int y) {
+    Move(x, y);
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = 1;
+        e.button.x = x;
+        e.button.y = y;
+        Push(e);
+    }
+}
+
+// A stand-in for a game screen: sky, hills, ground blocks.
+void PresentGamePicture() {
+    std::vector<uint32_t> px(640 * 480);
+    for (int y = 0; y < 480; ++y) {
+        for (int x = 0; x < 640; ++x) {
+            uint32_t c = 0x3060C0 + ((y * 96 / 480) << 8) + (y * 60 / 480);
+            const int hill = 330 + static_cast<int>(40 * std::sin(x / 70.0));
+            if (y > hill) c = 0x2E8B3E;
+            if (y >= 416) c = ((x / 32 + y / 32) % 2) ? 0x8B5A2B : 0x9C6B3A;
+            px[y * 640 + x] = c;
+        }
+    }
+    platform::video::FrameView view;
+    view.pixels = reinterpret_cast<const uint8_t*>(px.data());
+    view.width = 640;
+    view.height = 480;
+    view.pitch = 640 * 4;
+    platform::video::PresentFrame(view);
+}
+
+void WriteFile(const std::string& path, const std::string& bytes) {
+    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
+    std::ofstream(path, std::ios::binary) << bytes;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 4) {
+        std::fprintf(stderr, "usage: dialogdemo name|launcher|open|save ja|en SHOT-PREFIX\n");
+        return 2;
+    }
+    const std::string which = argv[1];
+    const bool english = std::string(argv[2]) == "en";
+    g_prefix = argv[3];
+    SystemSettings.nEnglish = english ? 1 : 0;
+
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+        return 1;
+    }
+    std::string error;
+    if (!platform::video::OpenWindow(platform::video::WindowConfig{}, &error)) {
+        std::fprintf(stderr, "window: %s\n", error.c_str());
+        return 1;
+    }
+    SDL_StartTextInput();
+    PresentGamePicture();
+    SetDialogBackend(&InWindowDialogBackend());
+
+    WriteFile("data/stg4/stage01.stg4_000", "x");
+    WriteFile("data/stg4/stage02.stg4_001", "x");
+    WriteFile("data/stg4/boss.stg4_000", "x");
+    WriteFile("data/stg4/readme.txt", "x");
+    std::filesystem::create_directories("data/stg4/old_ver");
+    WriteFile("user_data/rpl4/stage01__2026__12_12__13_00.rpl4_842", "x");
+
+    std::thread driver([&] {
+        Pause(1200);
+        if (which == "name") {
+            Text("Q");
+            Text("v");
+            Compose(english ? "x" : "か");
+            Shot();
+            Key(0x0D);  // commits in the IME, does not press OK
+            Compose("");
+            Text(english ? "x" : "か");
+            Text("Z");  // a fourth character: refused
+            Shot();
+            Key(0x0D);
+        } else if (which == "launcher") {
+            Click(133 + 40, 104 + 70);   // DirectDraw
+            Click(133 + 20, 104 + 154);  // do not ask again
+            Move(133 + 44 + 50, 104 + 200);
+            Shot();
+            Click(133 + 44 + 50, 104 + 200);  // Start
+        } else if (which == "open") {
+            Key(0x28);
+            Key(0x28);
+            Key(0x28);
+            Key(0x28);
+            Shot();
+            Key(0x0D);
+        } else {
+            Shot();
+            Key(0x0D);  // the proposed name exists: the overwrite question
+            Shot();
+            Key(0x09);
+            Key(0x0D);  // No
+            Text("best_run");
+            Shot();
+            Key(0x0D);
+        }
+        Pause(500);
+        Shot();
+        g_driverDone = true;
+    });
+
+    if (which == "name") {
+        std::string name = platform::Utf8ToCp932("あいうえお");
+        cNameDialog dialog(&name, english);
+        const int result = dialog.DoModal(0);
+        std::printf("name dialog: %d \"%s\"\n", result, platform::Cp932ToUtf8(name).c_str());
+    } else if (which == "launcher") {
+        std::filesystem::create_directories("user_data");
+        const std::optional<int> mode = RunLauncherStep("Quorvex Demo", english);
+        std::printf("launcher: %s, do-not-ask %d\n",
+                    mode ? (*mode ? "Direct3D" : "DirectDraw") : "cancelled",
+                    LauncherSettings.m_bNoAsk);
+    } else if (which == "open") {
+        const std::optional<std::string> chosen = RunFileSelectDialog(0, "");
+        std::printf("open: %s\n", chosen ? platform::Cp932ToUtf8(*chosen).c_str() : "(cancelled)");
+    } else {
+        const std::optional<std::string> chosen =
+            RunFileSelectDialog(2, "stage01__2026__12_12__13_00.rpl4_842");
+        std::printf("save: %s\n", chosen ? platform::Cp932ToUtf8(*chosen).c_str() : "(cancelled)");
+    }
+    // Keep the window up while the last screenshot is taken.
+    while (!g_driverDone) {
+        platform::video::PumpPresent(true);
+        Pause(30);
+    }
+    driver.join();
+    platform::video::CloseWindow();
+    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    return 0;
+}
