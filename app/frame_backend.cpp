@@ -5,6 +5,7 @@
 #include "app/requests.h"
 #include "app/worker_thread.h"
 #include "gfx/dd.h"
+#include "gfx/dd_effects.h"
 
 namespace {
 
@@ -46,8 +47,7 @@ public:
     void SetDisplayPalette(int first, int count) override {
         DDSetPaletteEntries(first, count, ::BasePaletteTable);
     }
-    // The blend tables of 8-bit mode come with the blending blits.
-    bool LoadBlendTable(const std::string&) override { return false; }
+    bool LoadBlendTable(const std::string& path) override { return DDLoadBlendTable(::BlendTable, path); }
     bool LoadPaletteFromFile() override { return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile); }
 };
 
