@@ -3,6 +3,7 @@
 // simply has fewer pixels to take from there.
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "app/report_log.h"
@@ -12,10 +13,37 @@
 
 namespace {
 
+// Channels of a pixel scaled to 0..255 by table (16 bits) or taken as bytes (32 bits).
+struct ScaledChannels {
+    std::vector<int> r, g, b;
+    ScaledChannels() {
+        if (nDDBpp != 16) return;
+        const fx::Maxima m = fx::LayoutMaxima();
+        auto fill = [](std::vector<int>& t, int max) {
+            t.resize(static_cast<size_t>(max) + 1);
+            for (int c = 0; c <= max; ++c) t[static_cast<size_t>(c)] = ScaleTo255(c, max);
+        };
+        fill(r, m.r);
+        fill(g, m.g);
+        fill(b, m.b);
+    }
+    void Get(uint32_t p, int* cr, int* cg, int* cb) const {
+        int ur, ug, ub;
+        fx::SplitRgb(p, &ur, &ug, &ub);
+        if (nDDBpp == 16) {
+            *cr = r[static_cast<size_t>(ur)];
+            *cg = g[static_cast<size_t>(ug)];
+            *cb = b[static_cast<size_t>(ub)];
+        } else {
+            *cr = ur, *cg = ug, *cb = ub;
+        }
+    }
+};
+
 // One block's colour at 16 and 32 bits in DirectDraw: the average of its counted pixels.
 // False when the block is not to be written.
-bool AverageBlock(const cSurfaceLock& ls, int x0, int y0, int x1, int y1, bool keyed,
-                  uint32_t* value) {
+bool AverageBlock(const cSurfaceLock& ls, const ScaledChannels& scale, int x0, int y0, int x1,
+                  int y1, bool keyed, uint32_t* value) {
     const int bytes = ls.BytesPerPixel();
     int64_t sr = 0, sg = 0, sb = 0, count = 0;
     const fx::Maxima m = fx::LayoutMaxima();
@@ -25,12 +53,7 @@ bool AverageBlock(const cSurfaceLock& ls, int x0, int y0, int x1, int y1, bool k
             const uint32_t p = fx::Load(row, px, bytes);
             if (keyed && IsTransmitPixel(p)) continue;
             int r, g, b;
-            fx::SplitRgb(p, &r, &g, &b);
-            if (nDDBpp == 16) {
-                r = ScaleTo255(r, m.r);
-                g = ScaleTo255(g, m.g);
-                b = ScaleTo255(b, m.b);
-            }
+            scale.Get(p, &r, &g, &b);
             sr += r;
             sg += g;
             sb += b;
@@ -49,6 +72,27 @@ bool AverageBlock(const cSurfaceLock& ls, int x0, int y0, int x1, int y1, bool k
     return !(keyed && *value == (dwDDTransmit & 0xFFFFFFu));
 }
 
+// Exact floor(s / c) for the blur's sums (s at most 255 * c) by multiplication: with
+// m = ceil(2^32 / c) the product is exact while c * c * 255 < 2^32, so counts up to 4,096 use a
+// table and larger ones divide.
+class Divider {
+public:
+    explicit Divider(int64_t maxCount) {
+        if (maxCount <= kTableMax)
+            for (int64_t c = 1; c <= maxCount; ++c)
+                m_.push_back(((uint64_t{1} << 32) + static_cast<uint64_t>(c) - 1) /
+                             static_cast<uint64_t>(c));
+    }
+    int operator()(int64_t s, int64_t c) const {
+        if (m_.empty()) return static_cast<int>(s / c);
+        return static_cast<int>((static_cast<uint64_t>(s) * m_[static_cast<size_t>(c - 1)]) >> 32);
+    }
+
+private:
+    static constexpr int64_t kTableMax = 4096;
+    std::vector<uint64_t> m_;
+};
+
 }  // namespace
 
 bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDSURFACEDATA* src,
@@ -61,6 +105,7 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
     const bool average = !lpDTCon && (nDDBpp == 16 || nDDBpp == 32);
     const bool toFullScreenBack = lpDTCon && nDDBpp == 16 && DDIsFullScreenBackBuffer(ld.Surface());
     const int dBytes = ld.BytesPerPixel();
+    const ScaledChannels scale;
     for (int64_t by = 0; by < h; by += blockSize) {
         const int bh = static_cast<int>(std::min<int64_t>(blockSize, h - by));
         // The block's rows inside the destination.
@@ -79,7 +124,7 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
                 const int64_t sy0 = std::max<int64_t>(sy + by, 0);
                 const int64_t sy1 = std::min<int64_t>(sy + by + bh, ls.Height());
                 if (sx0 >= sx1 || sy0 >= sy1) continue;
-                if (!AverageBlock(ls, static_cast<int>(sx0), static_cast<int>(sy0),
+                if (!AverageBlock(ls, scale, static_cast<int>(sx0), static_cast<int>(sy0),
                                   static_cast<int>(sx1), static_cast<int>(sy1), keyed, &value))
                     continue;
             } else {
@@ -109,6 +154,172 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
     return true;
 }
 
+namespace {
+
+// Channel sums of the blur. Packed: red, green and blue in 21-bit lanes of one word, enough for
+// boxes of up to 8,223 samples of 0..255 (a lane never carries into the next). Wide: three words
+// for larger boxes.
+struct PackedSums {
+    uint64_t v = 0;
+    static PackedSums Of(uint32_t r, uint32_t g, uint32_t b) {
+        return {(uint64_t{r} << 42) | (uint64_t{g} << 21) | b};
+    }
+    void operator+=(PackedSums o) { v += o.v; }
+    void operator-=(PackedSums o) { v -= o.v; }
+    int64_t R() const { return static_cast<int64_t>(v >> 42); }
+    int64_t G() const { return static_cast<int64_t>((v >> 21) & 0x1FFFFF); }
+    int64_t B() const { return static_cast<int64_t>(v & 0x1FFFFF); }
+    static constexpr int64_t kMaxCount = 8223;
+};
+struct WideSums {
+    int64_t r = 0, g = 0, b = 0;
+    static WideSums Of(uint32_t cr, uint32_t cg, uint32_t cb) { return {cr, cg, cb}; }
+    void operator+=(WideSums o) { r += o.r, g += o.g, b += o.b; }
+    void operator-=(WideSums o) { r -= o.r, g -= o.g, b -= o.b; }
+    int64_t R() const { return r; }
+    int64_t G() const { return g; }
+    int64_t B() const { return b; }
+};
+
+struct BlurJob {
+    const cSurfaceLock* ld;
+    const PixelBuffer* source;
+    int sW, sH;
+    int x, y, w, h, rx, ry, sx, sy;
+    bool keyed;
+};
+
+// How the blur reads and writes pixels, copied out of the layer's globals once: stores go
+// through byte pointers, which would otherwise make the compiler reload every global per pixel.
+struct BlurPixels {
+    int bytes;  // 2 or 4, both surfaces
+    bool keyed, d3d;
+    uint32_t transmit;
+    PixelLayout in;  // SurfaceLayout
+    PixelLayout out;
+    bool fullScreenBack, alphaBit;
+
+    bool Transparent(uint32_t p) const {
+        if (!d3d) return p == transmit;
+        return bytes == 2 ? (p & 0xA000) == 0 : (p >> 24) == 0;
+    }
+    uint32_t Compose(uint32_t old, uint32_t r, uint32_t g, uint32_t b) const {
+        if (bytes == 4) return (d3d ? 0xFF000000u : old & 0xFF000000u) | (r << 16) | (g << 8) | b;
+        if (fullScreenBack) g <<= 1;
+        return ((r & static_cast<uint32_t>(out.nRMax)) << out.nRShift) |
+               ((g & static_cast<uint32_t>(out.nGMax)) << out.nGShift) |
+               ((b & static_cast<uint32_t>(out.nBMax)) << out.nBShift) |
+               (alphaBit ? uint32_t{1} << out.nAShift : 0u);
+    }
+};
+
+// Each pixel costs the same whatever the radii: column sums move down a row at a time, the box
+// along a row a column at a time.
+template <typename Sums, int Bytes>
+void BlurRows(const BlurJob& job, const BlurPixels& px) {
+    const cSurfaceLock& ld = *job.ld;
+    const int w = job.w, h = job.h, rx = job.rx, ry = job.ry, sx = job.sx, sy = job.sy;
+    const size_t n = static_cast<size_t>(w);
+    // Per column of the rectangle: the channel sums and the number of samples in the rows of
+    // the box (only pixels inside the source, not transparent under the key, count).
+    std::vector<Sums> column(n);
+    std::vector<int32_t> counts(n, 0);
+    const int i0 = static_cast<int>(std::clamp<int64_t>(-int64_t{sx}, 0, w));
+    const int i1 = static_cast<int>(std::clamp<int64_t>(int64_t{job.sW} - sx, i0, w));
+    const bool keyed = px.keyed;
+    const int rs = px.in.nRShift, gs = px.in.nGShift, bs = px.in.nBShift;
+    const uint32_t rm = static_cast<uint32_t>(px.in.nRMax), gm = static_cast<uint32_t>(px.in.nGMax),
+                   bm = static_cast<uint32_t>(px.in.nBMax);
+    auto load = [](const uint8_t* row, int at) {
+        if constexpr (Bytes == 2) {
+            uint16_t v;
+            std::memcpy(&v, row + at * 2, 2);
+            return uint32_t{v};
+        } else {
+            uint32_t v;
+            std::memcpy(&v, row + at * 4, 4);
+            return v;
+        }
+    };
+    auto addRow = [&](int j, bool add) {
+        const int64_t row = int64_t{sy} + j;
+        if (row < 0 || row >= job.sH) return;
+        const uint8_t* s = job.source->Row(static_cast<int>(row));
+        Sums* col = column.data();
+        int32_t* cnt = counts.data();
+        for (int i = i0; i < i1; ++i) {
+            const uint32_t p = load(s, sx + i);
+            if (keyed && px.Transparent(p)) continue;
+            const Sums sample = Bytes == 2
+                                    ? Sums::Of((p >> rs) & rm, (p >> gs) & gm, (p >> bs) & bm)
+                                    : Sums::Of((p >> 16) & 255, (p >> 8) & 255, p & 255);
+            if (add) {
+                col[i] += sample;
+                ++cnt[i];
+            } else {
+                col[i] -= sample;
+                --cnt[i];
+            }
+        }
+    };
+    const Divider divide(int64_t{2} * rx * 2 * ry);
+    // Rows j - ry .. j + ry - 1 of the rectangle are summed for row j.
+    for (int j = 0; j < std::min(ry, h); ++j) addRow(j, true);
+    const int c0 = static_cast<int>(std::clamp<int64_t>(-int64_t{job.x}, 0, w));
+    const int c1 = static_cast<int>(std::clamp<int64_t>(int64_t{ld.Width()} - job.x, c0, w));
+    const int dHeight = ld.Height();
+    for (int j = 0; j < h; ++j) {
+        if (j > 0) {
+            if (j + ry - 1 < h) addRow(j + ry - 1, true);
+            if (j - ry - 1 >= 0) addRow(j - ry - 1, false);
+        }
+        const int64_t dyRow = int64_t{job.y} + j;
+        if (dyRow < 0 || dyRow >= dHeight || c0 >= c1) continue;
+        uint8_t* d = fx::RowOf(ld, static_cast<int>(dyRow)) + static_cast<ptrdiff_t>(job.x) * Bytes;
+        const int64_t srow = int64_t{sy} + j;
+        const uint8_t* centreRow =
+            (srow >= 0 && srow < job.sH) ? job.source->Row(static_cast<int>(srow)) : nullptr;
+        // The box of column i spans columns i - rx .. i + rx (exclusive), cut to the rectangle.
+        const Sums* col = column.data();
+        const int32_t* cnt = counts.data();
+        Sums box;
+        int64_t count = 0;
+        int lo = std::max(0, c0 - rx), hi = lo;
+        for (int i = c0; i < c1; ++i) {
+            for (const int end = std::min(w, i + rx); hi < end; ++hi) {
+                box += col[hi];
+                count += cnt[hi];
+            }
+            for (const int start = std::max(0, i - rx); lo < start; ++lo) {
+                box -= col[lo];
+                count -= cnt[lo];
+            }
+            if (keyed) {
+                // The pixel under a transparent source pixel is left; one outside the source
+                // cannot be tested and is left too.
+                if (!centreRow || i < i0 || i >= i1) continue;
+                if (px.Transparent(load(centreRow, sx + i))) continue;
+            }
+            if (count <= 0) continue;
+            const uint32_t r = static_cast<uint32_t>(divide(box.R(), count));
+            const uint32_t g = static_cast<uint32_t>(divide(box.G(), count));
+            const uint32_t b = static_cast<uint32_t>(divide(box.B(), count));
+            const uint32_t out = px.Compose(Bytes == 4 ? load(d, i) : 0u, r, g, b);
+            std::memcpy(d + i * Bytes, &out, Bytes);
+        }
+    }
+}
+
+template <typename Sums>
+void BlurRows(const BlurJob& job, const BlurPixels& px) {
+    if (px.bytes == 2)
+        BlurRows<Sums, 2>(job, px);
+    else
+        BlurRows<Sums, 4>(job, px);
+}
+
+}  // namespace
+
 bool DDBlur(DDSURFACEDATA* dst, int x, int y, int w, int h, int radiusX, int radiusY,
             DDSURFACEDATA* src, int sx, int sy, int colorKey) {
     if (radiusX == 0 || radiusY == 0) return true;
@@ -122,11 +333,6 @@ bool DDBlur(DDSURFACEDATA* dst, int x, int y, int w, int h, int radiusX, int rad
     if (radiusX < 0 || radiusY < 0 || w <= 0 || h <= 0) return true;
     // A box wider than the rectangle takes all of it: the result is the same.
     const int rx = std::min(radiusX, w), ry = std::min(radiusY, h);
-    const bool keyed = colorKey == 1;
-    const int sBytes = ls.BytesPerPixel(), dBytes = ld.BytesPerPixel();
-
-    // The source rectangle's samples, one row at a time: channels and a weight (1 when the
-    // pixel lies inside the source and is not transparent under the key).
     const PixelBuffer* source = ls.Buffer();
     PixelBuffer copy;
     if (source == ld.Buffer()) {
@@ -134,66 +340,24 @@ bool DDBlur(DDSURFACEDATA* dst, int x, int y, int w, int h, int radiusX, int rad
         copy = *source;
         source = &copy;
     }
-    const int sW = ls.Width(), sH = ls.Height();
-    const size_t n = static_cast<size_t>(w);
-    std::vector<int64_t> cr(n, 0), cg(n, 0), cb(n, 0), cc(n, 0);
-    std::vector<int64_t> pr(n + 1), pg(n + 1), pb(n + 1), pc(n + 1);
-    // i0 .. i1: the columns of the rectangle that lie inside the source.
-    const int i0 = static_cast<int>(std::clamp<int64_t>(-int64_t{sx}, 0, w));
-    const int i1 = static_cast<int>(std::clamp<int64_t>(int64_t{sW} - sx, i0, w));
-    auto addRow = [&](int j, int sign) {
-        const int64_t row = int64_t{sy} + j;
-        if (row < 0 || row >= sH) return;
-        const uint8_t* s = source->Row(static_cast<int>(row));
-        for (int i = i0; i < i1; ++i) {
-            const uint32_t p = fx::Load(s, sx + i, sBytes);
-            if (keyed && IsTransmitPixel(p)) continue;
-            int r, g, b;
-            fx::SplitRgb(p, &r, &g, &b);
-            cr[static_cast<size_t>(i)] += sign * r;
-            cg[static_cast<size_t>(i)] += sign * g;
-            cb[static_cast<size_t>(i)] += sign * b;
-            cc[static_cast<size_t>(i)] += sign;
-        }
-    };
-    // Rows j - ry .. j + ry - 1 of the rectangle are summed for row j.
-    for (int j = 0; j < std::min(ry, h); ++j) addRow(j, 1);
-    for (int j = 0; j < h; ++j) {
-        if (j > 0) {
-            if (j + ry - 1 < h) addRow(j + ry - 1, 1);
-            if (j - ry - 1 >= 0) addRow(j - ry - 1, -1);
-        }
-        const int64_t dyRow = int64_t{y} + j;
-        if (dyRow < 0 || dyRow >= ld.Height()) continue;
-        for (size_t i = 0; i < n; ++i) {
-            pr[i + 1] = pr[i] + cr[i];
-            pg[i + 1] = pg[i] + cg[i];
-            pb[i + 1] = pb[i] + cb[i];
-            pc[i + 1] = pc[i] + cc[i];
-        }
-        uint8_t* d = fx::RowOf(ld, static_cast<int>(dyRow));
-        const int64_t srow = int64_t{sy} + j;
-        const uint8_t* centreRow =
-            (srow >= 0 && srow < sH) ? source->Row(static_cast<int>(srow)) : nullptr;
-        const int c0 = static_cast<int>(std::clamp<int64_t>(-int64_t{x}, 0, w));
-        const int c1 = static_cast<int>(std::clamp<int64_t>(int64_t{ld.Width()} - x, c0, w));
-        for (int i = c0; i < c1; ++i) {
-            if (keyed) {
-                // The pixel under a transparent source pixel is left; one outside the source
-                // cannot be tested and is left too.
-                if (!centreRow || i < i0 || i >= i1) continue;
-                if (IsTransmitPixel(fx::Load(centreRow, sx + i, sBytes))) continue;
-            }
-            const size_t lo = static_cast<size_t>(std::max(0, i - rx));
-            const size_t hi = static_cast<size_t>(std::min(w, i + rx));
-            const int64_t count = pc[hi] - pc[lo];
-            if (count <= 0) continue;
-            const int r = static_cast<int>((pr[hi] - pr[lo]) / count);
-            const int g = static_cast<int>((pg[hi] - pg[lo]) / count);
-            const int b = static_cast<int>((pb[hi] - pb[lo]) / count);
-            const uint32_t old = fx::Load(d, x + i, dBytes);
-            fx::Store(d, x + i, dBytes, fx::ComposeRgb(ld, old, r, g, b));
-        }
+    const BlurJob job{&ld, source, ls.Width(), ls.Height(),  x, y, w, h, rx,
+                      ry,  sx,     sy,         colorKey == 1};
+    BlurPixels px{ld.BytesPerPixel(),
+                  colorKey == 1,
+                  lpDTCon != nullptr,
+                  dwDDTransmit,
+                  SurfaceLayout,
+                  SurfaceLayout,
+                  false,
+                  false};
+    if (px.bytes == 2 && px.d3d) {
+        px.fullScreenBack = DDIsFullScreenBackBuffer(ld.Surface());
+        if (px.fullScreenBack) px.out = BackBufferLayout;
+        px.alphaBit = !px.fullScreenBack && (SurfaceLayout.nAMax & 1) != 0;
     }
+    if (int64_t{2} * rx * 2 * ry <= PackedSums::kMaxCount)
+        BlurRows<PackedSums>(job, px);
+    else
+        BlurRows<WideSums>(job, px);
     return true;
 }

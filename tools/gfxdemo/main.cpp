@@ -1,10 +1,11 @@
 // gfxdemo: opens the player's window in one drawing mode, draws a test card from fixed surfaces
 // (bitmaps it generates into a scratch game folder) and saves the presented frame.
 //
-//   gfxdemo MODE OUT.bmp [FADE_STEPS] [--fullscreen]
+//   gfxdemo MODE OUT.bmp [FADE_STEPS] [--fullscreen] [--effects]
 //
 // MODE is DD8, DD16, DD32, D3D16 or D3D32. With FADE_STEPS the card is faded out that many
-// steps of 10 degrees (as a scene's closing state does) before the frame is saved.
+// steps of 10 degrees (as a scene's closing state does) before the frame is saved. --effects
+// draws a sheet of the effect blits on a test picture in place of the card.
 #include <chrono>
 #include <cstdio>
 #include <cstring>
@@ -16,6 +17,7 @@
 
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
+#include "gfx/dd_effects.h"
 #include "platform/video/video.h"
 
 namespace gfxdemo {
@@ -42,12 +44,14 @@ constexpr Glyph kGlyphs[] = {
 std::vector<uint32_t> MakePalette() {
     std::vector<uint32_t> table(256, 0);
     table[0] = 0xFF00FF;  // transmit colour
-    const uint32_t basics[15] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
-                                 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF, 0xFFFFFF};
+    const uint32_t basics[15] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
+                                 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0xFF0000,
+                                 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF, 0xFFFFFF};
     for (int i = 1; i < 16; ++i) table[static_cast<size_t>(i)] = basics[i - 1];
     for (int i = 16; i < 232; ++i) {
         const int k = i - 16, r = k / 36, g = (k / 6) % 6, b = k % 6;
-        table[static_cast<size_t>(i)] = static_cast<uint32_t>((r * 51) << 16 | (g * 51) << 8 | (b * 51));
+        table[static_cast<size_t>(i)] =
+            static_cast<uint32_t>((r * 51) << 16 | (g * 51) << 8 | (b * 51));
     }
     for (int i = 232; i < 256; ++i) {
         const uint32_t v = static_cast<uint32_t>(8 + (i - 232) * 10);
@@ -59,14 +63,17 @@ std::vector<uint32_t> MakePalette() {
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
 }
 
 // The scratch game folder: palette, glyph sheet, blocks and a character sheet.
 void WriteGameFolder() {
     const std::vector<uint32_t> palette = MakePalette();
     std::vector<uint8_t> swatch(16 * 24, 0);
-    for (int i = 0; i < 256; ++i) swatch[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i)
+        swatch[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
     Write("bmp/plt/Palette.bmp", EncodeBitmap8(16, 24, palette, swatch));
 
     // Debug glyphs: 16 x 16 cells of 8 x 16, letters drawn twice their size in white.
@@ -78,7 +85,8 @@ void WriteGameFolder() {
                 if (g.rows[r] & (4 >> c))
                     for (int dy = 0; dy < 2; ++dy)
                         for (int dx = 0; dx < 2; ++dx)
-                            debug[static_cast<size_t>((cy + 3 + r * 2 + dy) * 128 + cx + 1 + c * 2 + dx)] = 15;
+                            debug[static_cast<size_t>((cy + 3 + r * 2 + dy) * 128 + cx + 1 + c * 2 +
+                                                      dx)] = 15;
     }
     Write("bmp/Debug.bmp", EncodeBitmap8(128, 256, palette, debug));
     Write("bmp/Symbol.bmp", EncodeBitmap8(128, 256, palette, debug));
@@ -90,8 +98,11 @@ void WriteGameFolder() {
             const bool first = x < 32;
             const int lx = x % 32;
             const int d2 = (lx - 16) * (lx - 16) + (y - 16) * (y - 16);
-            block[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(
-                first ? (((lx / 8 + y / 8) % 2) ? 172 : 94) : (d2 < 100 ? 226 : d2 < 196 ? 46 : 23));
+            block[static_cast<size_t>(y * 64 + x)] =
+                static_cast<uint8_t>(first ? (((lx / 8 + y / 8) % 2) ? 172 : 94)
+                                           : (d2 < 100   ? 226
+                                              : d2 < 196 ? 46
+                                                         : 23));
         }
     Write("bmp/Block.bmp", EncodeBitmap8(64, 32, palette, block));
 
@@ -102,19 +113,149 @@ void WriteGameFolder() {
             const int lx = x % 32, dy = y < 16 ? 16 - y : y - 15;
             const bool shaft = lx >= 4 && lx < 18 && y >= 12 && y < 20;
             const bool head = lx >= 18 && lx < 30 && lx - 18 < 16 - dy;
-            if (shaft || head) chara[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 196 : 39);
+            if (shaft || head)
+                chara[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 196 : 39);
         }
     Write("bmp/Character1.bmp", EncodeBitmap8(64, 32, palette, chara));
+
+    // Effect pictures, 128 x 96: colour bands, a ring, diagonal stripes and a transparent
+    // corner; the second is the back of the turning card.
+    for (int variant = 0; variant < 2; ++variant) {
+        std::vector<uint8_t> fx(128 * 96);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const int d2 = (x - 64) * (x - 64) + (y - 48) * (y - 48);
+                int index = 16 + ((x / 16) % 6) * 36 + ((y / 16) % 6) * 6 + (variant ? 5 : 0);
+                if ((x + y) % 24 < 3) index = variant ? 9 : 15;
+                if (d2 >= 30 * 30 && d2 < 36 * 36) index = variant ? 12 : 11;
+                if (x + y < 20) index = 0;
+                fx[static_cast<size_t>(y * 128 + x)] = static_cast<uint8_t>(index);
+            }
+        Write(variant ? "bmp/FxBack.bmp" : "bmp/Fx.bmp", EncodeBitmap8(128, 96, palette, fx));
+    }
+    // The 8-bit mix table: for each pair of indices, the entry nearest to their average colour.
+    std::vector<uint8_t> blend(256 * 256);
+    for (int a = 0; a < 256; ++a)
+        for (int b = a; b < 256; ++b) {
+            const uint32_t ca = palette[static_cast<size_t>(a)],
+                           cb = palette[static_cast<size_t>(b)];
+            int best = 0, bestD = 1 << 30;
+            for (int k = 1; k < 256; ++k) {
+                const uint32_t ck = palette[static_cast<size_t>(k)];
+                int d = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int m = static_cast<int>(((ca >> shift & 255) + (cb >> shift & 255)) / 2);
+                    const int e = m - static_cast<int>(ck >> shift & 255);
+                    d += e * e;
+                }
+                if (d < bestD) bestD = d, best = k;
+            }
+            blend[static_cast<size_t>(a * 256 + b)] = blend[static_cast<size_t>(b * 256 + a)] =
+                static_cast<uint8_t>(best);
+        }
+    Write("bmp/hbt/hbt00.dat", blend);
+}
+
+// A sheet of 16 panels: every effect blit on the test picture, labelled.
+void DrawEffects(int d3d, int depth) {
+    DDSURFACEDATA pic, back, sys;
+    if (DDCreateSurfaceFromFile(&pic, "bmp\\Fx.bmp", 1, depth, 0, 0, 0, 0, 0, 0, 0) != 0 ||
+        DDCreateSurfaceFromFile(&back, "bmp\\FxBack.bmp", 1, depth, 0, 0, 0, 0, 0, 0, 0) != 0 ||
+        DDCreateSurfaceFromFile(&sys, "bmp\\Fx.bmp", 1, depth, 1, 1, 0, 0, 0, 0, 0) != 0) {
+        std::fprintf(stderr, "gfxdemo: effect pictures failed\n");
+        return;
+    }
+    if (!DDLoadBlendTable(BlendTable, "bmp\\hbt\\hbt00.dat"))
+        std::fprintf(stderr, "gfxdemo: no blend table\n");
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, 235);
+    const char* names[16] = {"PLAIN",     "STRIP ROWS", "STRIP COLS", "WAVE ROWS",
+                             "WAVE COLS", "TURN",       "SPLIT",      "MOSAIC 8",
+                             "BLUR 3",    "BLEND RED",  "HALF",       "CIRCLE",
+                             "BANDS",     "LENS",       "ROTATE 30",  "ROT CPU 45"};
+    for (int k = 0; k < 16; ++k) {
+        const int px = (k % 4) * 160, py = (k / 4) * 120;
+        DDFillRect(&BackBuffer, px + 4, py + 18, 152, 100, 16);
+        const int x = px + 16, y = py + 20, cx = x + 64, cy = y + 48;
+        switch (k) {
+            case 0:
+                DDBlt(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1);
+                break;
+            case 1:
+                DDBltStripShift(&BackBuffer, x, y, 128, 96, 8, 6, &pic, 0, 0, 1, 0);
+                break;
+            case 2:
+                DDBltStripShift(&BackBuffer, x, y, 128, 96, 16, 6, &pic, 0, 0, 1, 1);
+                break;
+            case 3:
+                DDBltWave(&BackBuffer, x, y, 128, 96, 2, 8.0, 0, 1, &pic, 0, 0, 1, 0);
+                break;
+            case 4:
+                DDBltWave(&BackBuffer, x, y, 128, 96, 1, 6.0, 45, 2, &pic, 0, 0, 1, 1);
+                break;
+            case 5:
+                DDBltTurnOver(&BackBuffer, x, y, 128, 96, &pic, 0, 0, &back, 0, 0, 128, 96, 1, 20,
+                              0);
+                break;
+            case 6:
+                DDBltSplit4(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 6, 1);
+                break;
+            case 7:
+                DDMosaic(&BackBuffer, x, y, 128, 96, 8, &pic, 0, 0, 1);
+                break;
+            case 8:
+                // 8-bit screens have no channels to average: the game pulls toward grey there.
+                if (!d3d && depth == 8)
+                    DDBltBlend(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1, BasePaletteTable,
+                               BlendTable, 8, 1);
+                else
+                    DDBlur(&BackBuffer, x, y, 128, 96, 3, 3, &pic, 0, 0, 1);
+                break;
+            case 9:
+                DDBltBlend(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1, BasePaletteTable, BlendTable,
+                           10, 2);
+                break;
+            case 10:
+                DDFillRect(&BackBuffer, x + 20, y + 10, 40, 76, 14);
+                DDBltHalf(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1, BlendTable);
+                break;
+            case 11:
+                DDCircleBlt(&BackBuffer, cx, cy, 64, 48, 46, 1, &pic, 64, 48, 1);
+                break;
+            case 12:
+                DDCircleBlt(&BackBuffer, cx, cy, 64, 40, 46, 8, &pic, 64, 48, 1);
+                break;
+            case 13:
+                DDBlt(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1);
+                DDBltLens(&BackBuffer, cx, cy, 40, 24, &pic, 64, 48, 1, 0);
+                break;
+            case 14:
+                DDBltRotate(&BackBuffer, cx, cy, 128, 96, 64, 48, 30, &pic, 0, 0, 1);
+                break;
+            case 15:
+                DDBltRotate(&BackBuffer, cx, cy, 128, 96, 64, 48, 45, &sys, 0, 0, 1);
+                break;
+        }
+    }
+    // Labels last: the turned pictures reach past their panels.
+    for (int k = 0; k < 16; ++k)
+        DDDrawGlyphText(&BackBuffer, (k % 4) * 160 + 6, (k / 4) * 120 + 1, 8, 16, &FixedSurface[1],
+                        names[k]);
+    DDReleaseSurface(&pic);
+    DDReleaseSurface(&back);
+    DDReleaseSurface(&sys);
 }
 
 void DrawCard(const char* modeName) {
     // Colour bars of the palette.
-    for (int i = 0; i < 16; ++i) DDFillRect(&BackBuffer, i * 40, 0, 40, 480, static_cast<uint32_t>(16 + i * 13));
+    for (int i = 0; i < 16; ++i)
+        DDFillRect(&BackBuffer, i * 40, 0, 40, 480, static_cast<uint32_t>(16 + i * 13));
     DDFillRect(&BackBuffer, 16, 40, 608, 400, 235);
     DDDrawFrame(&BackBuffer, 16, 40, 608, 400, 3, 15);
-    DDDrawGlyphTextF(&BackBuffer, 32, 56, 8, 16, &FixedSurface[1], "QUORVEX TEST CARD - %s", modeName);
+    DDDrawGlyphTextF(&BackBuffer, 32, 56, 8, 16, &FixedSurface[1], "QUORVEX TEST CARD - %s",
+                     modeName);
     // Blocks, plain and scaled.
-    for (int i = 0; i < 8; ++i) DDBlt(&BackBuffer, 32 + i * 32, 96, 32, 32, &FixedSurface[2], (i % 2) * 32, 0, 0);
+    for (int i = 0; i < 8; ++i)
+        DDBlt(&BackBuffer, 32 + i * 32, 96, 32, 32, &FixedSurface[2], (i % 2) * 32, 0, 0);
     DDBltCore(&BackBuffer, 320, 96, 64, 64, &FixedSurface[2], 32, 0, 32, 32, 0);
     DDBltCore(&BackBuffer, 400, 96, 16, 16, &FixedSurface[2], 0, 0, 32, 32, 0);
     // Characters: keyed, opaque, and the mirrored cells.
@@ -126,9 +267,11 @@ void DrawCard(const char* modeName) {
     // Numbers from the glyph sheet's digit row, circles, a framed picture.
     DDDrawGlyphText(&BackBuffer, 32, 240, 8, 16, &FixedSurface[1], "NUMBER:");
     DDDrawNumber(&BackBuffer, 96, 240, 8, 16, &FixedSurface[1], 0, 48, 1, 1234567, 9, 0);
-    for (int r = 4; r <= 64; r += 12) DDCircle(&BackBuffer, 520, 200, r, static_cast<uint32_t>(200 + r / 4));
+    for (int r = 4; r <= 64; r += 12)
+        DDCircle(&BackBuffer, 520, 200, r, static_cast<uint32_t>(200 + r / 4));
     DDBltFramed(&BackBuffer, 440, 300, 64, 32, &FixedSurface[2], 2, 9);
-    DDDrawGlyphText(&BackBuffer, 32, 280, 8, 16, &FixedSurface[1], "0123456789 ABCDEFGHIKLMNOPQRSTUVWXYZ");
+    DDDrawGlyphText(&BackBuffer, 32, 280, 8, 16, &FixedSurface[1],
+                    "0123456789 ABCDEFGHIKLMNOPQRSTUVWXYZ");
     DDSetPixel(&BackBuffer, 320, 400, 10);
 }
 
@@ -139,17 +282,26 @@ int Run(int argc, char** argv) {
     }
     const std::string mode = argv[1], out = std::filesystem::absolute(argv[2]).string();
     int fadeSteps = 0;
-    bool fullScreen = false;
+    bool fullScreen = false, effects = false;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fullscreen") == 0) fullScreen = true;
-        else fadeSteps = std::atoi(argv[i]);
+        if (std::strcmp(argv[i], "--fullscreen") == 0)
+            fullScreen = true;
+        else if (std::strcmp(argv[i], "--effects") == 0)
+            effects = true;
+        else
+            fadeSteps = std::atoi(argv[i]);
     }
     int d3d, depth;
-    if (mode == "DD8") d3d = 0, depth = 8;
-    else if (mode == "DD16") d3d = 0, depth = 16;
-    else if (mode == "DD32") d3d = 0, depth = 32;
-    else if (mode == "D3D16") d3d = 1, depth = 16;
-    else if (mode == "D3D32") d3d = 1, depth = 32;
+    if (mode == "DD8")
+        d3d = 0, depth = 8;
+    else if (mode == "DD16")
+        d3d = 0, depth = 16;
+    else if (mode == "DD32")
+        d3d = 0, depth = 32;
+    else if (mode == "D3D16")
+        d3d = 1, depth = 16;
+    else if (mode == "D3D32")
+        d3d = 1, depth = 32;
     else {
         std::fprintf(stderr, "gfxdemo: unknown mode %s\n", mode.c_str());
         return 2;
@@ -159,12 +311,14 @@ int Run(int argc, char** argv) {
     std::filesystem::current_path(work);
     WriteGameFolder();
 
-    if (!DDInit(d3d, 640, 480, depth, 0, fullScreen ? 0 : 1, 1, 60, 0, FixedSurface, SurfaceFileTable, 71)) {
+    if (!DDInit(d3d, 640, 480, depth, 0, fullScreen ? 0 : 1, 1, 60, 0, FixedSurface,
+                SurfaceFileTable, 71)) {
         std::fprintf(stderr, "gfxdemo: the drawing layer did not start\n");
         return 1;
     }
     if (d3d) LinkSurfaceAliases();
-    if (!DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp") || !DDSetTransmitFromFile("bmp\\plt\\Palette.bmp")) {
+    if (!DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp") ||
+        !DDSetTransmitFromFile("bmp\\plt\\Palette.bmp")) {
         std::fprintf(stderr, "gfxdemo: palette failed\n");
         return 1;
     }
@@ -174,10 +328,15 @@ int Run(int argc, char** argv) {
     if (!DDLoadSurfaces(FixedSurface, entries, 5)) return 1;
 
     for (int frame = 0; frame <= fadeSteps; ++frame) {
-        if (d3d || depth == 8 || frame == 0) DrawCard(mode.c_str());
+        if (effects && (d3d || depth == 8 || frame == 0))
+            DrawEffects(d3d, depth);
+        else if (d3d || depth == 8 || frame == 0)
+            DrawCard(mode.c_str());
         if (frame > 0) DDFadeOut(BasePaletteTable, 0, 255, 0, 0, 0, 10, PaletteTable, false);
-        if (d3d) DDFlip(60, 0, 0);
-        else DDPresent();
+        if (d3d)
+            DDFlip(60, 0, 0);
+        else
+            DDPresent();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     std::string error;
@@ -196,4 +355,6 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace gfxdemo
 
-int main(int argc, char** argv) { return gfxdemo::Run(argc, argv); }
+int main(int argc, char** argv) {
+    return gfxdemo::Run(argc, argv);
+}
