@@ -87,6 +87,19 @@ public:
         if (m_.empty()) return static_cast<int>(s / c);
         return static_cast<int>((static_cast<uint64_t>(s) * m_[static_cast<size_t>(c - 1)]) >> 32);
     }
+    // Three sums by one count.
+    void Divide3(int64_t a, int64_t b, int64_t c, int64_t count, uint32_t out[3]) const {
+        if (m_.empty()) {
+            out[0] = static_cast<uint32_t>(a / count);
+            out[1] = static_cast<uint32_t>(b / count);
+            out[2] = static_cast<uint32_t>(c / count);
+            return;
+        }
+        const uint64_t m = m_[static_cast<size_t>(count - 1)];
+        out[0] = static_cast<uint32_t>((static_cast<uint64_t>(a) * m) >> 32);
+        out[1] = static_cast<uint32_t>((static_cast<uint64_t>(b) * m) >> 32);
+        out[2] = static_cast<uint32_t>((static_cast<uint64_t>(c) * m) >> 32);
+    }
 
 private:
     static constexpr int64_t kTableMax = 4096;
@@ -199,12 +212,7 @@ struct BlurPixels {
     PixelLayout out;
     bool fullScreenBack, alphaBit;
 
-    bool Transparent(uint32_t p) const {
-        if (!d3d) return p == transmit;
-        return bytes == 2 ? (p & 0xA000) == 0 : (p >> 24) == 0;
-    }
-    uint32_t Compose(uint32_t old, uint32_t r, uint32_t g, uint32_t b) const {
-        if (bytes == 4) return (d3d ? 0xFF000000u : old & 0xFF000000u) | (r << 16) | (g << 8) | b;
+    uint32_t Compose16(uint32_t r, uint32_t g, uint32_t b) const {
         if (fullScreenBack) g <<= 1;
         return ((r & static_cast<uint32_t>(out.nRMax)) << out.nRShift) |
                ((g & static_cast<uint32_t>(out.nGMax)) << out.nGShift) |
@@ -241,38 +249,65 @@ void BlurRows(const BlurJob& job, const BlurPixels& px) {
             return v;
         }
     };
-    auto addRow = [&](int j, bool add) {
+    const bool d3d = px.d3d;
+    const uint32_t transmit = px.transmit;
+    auto transparent = [d3d, transmit](uint32_t p) {
+        if (!d3d) return p == transmit;
+        if constexpr (Bytes == 2) return (p & 0xA000) == 0;
+        return (p >> 24) == 0;
+    };
+    // A source pixel as a sample, with its weight (0 when transparent under the key).
+    auto sampleOf = [&](const uint8_t* row, int at, Sums* sample) -> int32_t {
+        const uint32_t p = load(row, at);
+        if (keyed && transparent(p)) {
+            *sample = Sums{};
+            return 0;
+        }
+        if constexpr (Bytes == 2)
+            *sample = Sums::Of((p >> rs) & rm, (p >> gs) & gm, (p >> bs) & bm);
+        else
+            *sample = Sums::Of((p >> 16) & 255, (p >> 8) & 255, p & 255);
+        return 1;
+    };
+    auto sourceRow = [&](int j) -> const uint8_t* {
         const int64_t row = int64_t{sy} + j;
-        if (row < 0 || row >= job.sH) return;
-        const uint8_t* s = job.source->Row(static_cast<int>(row));
+        if (j < 0 || j >= h || row < 0 || row >= job.sH) return nullptr;
+        return job.source->Row(static_cast<int>(row));
+    };
+    // Rectangle row `in` enters the column sums, row `out` leaves them (either may be absent).
+    auto moveRows = [&](int in, int out) {
+        const uint8_t* a = sourceRow(in);
+        const uint8_t* b = sourceRow(out);
         Sums* col = column.data();
         int32_t* cnt = counts.data();
-        for (int i = i0; i < i1; ++i) {
-            const uint32_t p = load(s, sx + i);
-            if (keyed && px.Transparent(p)) continue;
-            const Sums sample = Bytes == 2
-                                    ? Sums::Of((p >> rs) & rm, (p >> gs) & gm, (p >> bs) & bm)
-                                    : Sums::Of((p >> 16) & 255, (p >> 8) & 255, p & 255);
-            if (add) {
-                col[i] += sample;
-                ++cnt[i];
-            } else {
-                col[i] -= sample;
-                --cnt[i];
+        Sums sa, sb;
+        if (a && b) {
+            for (int i = i0; i < i1; ++i) {
+                const int32_t na = sampleOf(a, sx + i, &sa), nb = sampleOf(b, sx + i, &sb);
+                col[i] += sa;
+                col[i] -= sb;
+                cnt[i] += na - nb;
+            }
+        } else if (a) {
+            for (int i = i0; i < i1; ++i) {
+                cnt[i] += sampleOf(a, sx + i, &sa);
+                col[i] += sa;
+            }
+        } else if (b) {
+            for (int i = i0; i < i1; ++i) {
+                cnt[i] -= sampleOf(b, sx + i, &sb);
+                col[i] -= sb;
             }
         }
     };
     const Divider divide(int64_t{2} * rx * 2 * ry);
     // Rows j - ry .. j + ry - 1 of the rectangle are summed for row j.
-    for (int j = 0; j < std::min(ry, h); ++j) addRow(j, true);
+    for (int j = 0; j < std::min(ry, h); ++j) moveRows(j, -1);
     const int c0 = static_cast<int>(std::clamp<int64_t>(-int64_t{job.x}, 0, w));
     const int c1 = static_cast<int>(std::clamp<int64_t>(int64_t{ld.Width()} - job.x, c0, w));
     const int dHeight = ld.Height();
     for (int j = 0; j < h; ++j) {
-        if (j > 0) {
-            if (j + ry - 1 < h) addRow(j + ry - 1, true);
-            if (j - ry - 1 >= 0) addRow(j - ry - 1, false);
-        }
+        if (j > 0) moveRows(j + ry - 1, j - ry - 1);
         const int64_t dyRow = int64_t{job.y} + j;
         if (dyRow < 0 || dyRow >= dHeight || c0 >= c1) continue;
         uint8_t* d = fx::RowOf(ld, static_cast<int>(dyRow)) + static_cast<ptrdiff_t>(job.x) * Bytes;
@@ -298,13 +333,18 @@ void BlurRows(const BlurJob& job, const BlurPixels& px) {
                 // The pixel under a transparent source pixel is left; one outside the source
                 // cannot be tested and is left too.
                 if (!centreRow || i < i0 || i >= i1) continue;
-                if (px.Transparent(load(centreRow, sx + i))) continue;
+                if (transparent(load(centreRow, sx + i))) continue;
             }
             if (count <= 0) continue;
-            const uint32_t r = static_cast<uint32_t>(divide(box.R(), count));
-            const uint32_t g = static_cast<uint32_t>(divide(box.G(), count));
-            const uint32_t b = static_cast<uint32_t>(divide(box.B(), count));
-            const uint32_t out = px.Compose(Bytes == 4 ? load(d, i) : 0u, r, g, b);
+            uint32_t c[3];
+            divide.Divide3(box.R(), box.G(), box.B(), count, c);
+            uint32_t out;
+            if constexpr (Bytes == 4) {
+                out = (d3d ? 0xFF000000u : load(d, i) & 0xFF000000u) | (c[0] << 16) | (c[1] << 8) |
+                      c[2];
+            } else {
+                out = px.Compose16(c[0], c[1], c[2]);
+            }
             std::memcpy(d + i * Bytes, &out, Bytes);
         }
     }
