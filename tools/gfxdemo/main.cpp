@@ -44,14 +44,12 @@ constexpr Glyph kGlyphs[] = {
 std::vector<uint32_t> MakePalette() {
     std::vector<uint32_t> table(256, 0);
     table[0] = 0xFF00FF;  // transmit colour
-    const uint32_t basics[15] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080,
-                                 0x800080, 0x008080, 0xC0C0C0, 0x808080, 0xFF0000,
-                                 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF, 0xFFFFFF};
+    const uint32_t basics[15] = {0x000000, 0x800000, 0x008000, 0x808000, 0x000080, 0x800080, 0x008080, 0xC0C0C0,
+                                 0x808080, 0xFF0000, 0x00FF00, 0xFFFF00, 0x0000FF, 0x00FFFF, 0xFFFFFF};
     for (int i = 1; i < 16; ++i) table[static_cast<size_t>(i)] = basics[i - 1];
     for (int i = 16; i < 232; ++i) {
         const int k = i - 16, r = k / 36, g = (k / 6) % 6, b = k % 6;
-        table[static_cast<size_t>(i)] =
-            static_cast<uint32_t>((r * 51) << 16 | (g * 51) << 8 | (b * 51));
+        table[static_cast<size_t>(i)] = static_cast<uint32_t>((r * 51) << 16 | (g * 51) << 8 | (b * 51));
     }
     for (int i = 232; i < 256; ++i) {
         const uint32_t v = static_cast<uint32_t>(8 + (i - 232) * 10);
@@ -63,17 +61,14 @@ std::vector<uint32_t> MakePalette() {
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
     std::filesystem::path p(path);
     if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    std::ofstream(p, std::ios::binary).write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
 }
 
 // The scratch game folder: palette, glyph sheet, blocks and a character sheet.
 void WriteGameFolder() {
     const std::vector<uint32_t> palette = MakePalette();
     std::vector<uint8_t> swatch(16 * 24, 0);
-    for (int i = 0; i < 256; ++i)
-        swatch[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
+    for (int i = 0; i < 256; ++i) swatch[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
     Write("bmp/plt/Palette.bmp", EncodeBitmap8(16, 24, palette, swatch));
 
     // Debug glyphs: 16 x 16 cells of 8 x 16, letters drawn twice their size in white.
@@ -85,8 +80,7 @@ void WriteGameFolder() {
                 if (g.rows[r] & (4 >> c))
                     for (int dy = 0; dy < 2; ++dy)
                         for (int dx = 0; dx < 2; ++dx)
-                            debug[static_cast<size_t>((cy + 3 + r * 2 + dy) * 128 + cx + 1 + c * 2 +
-                                                      dx)] = 15;
+                            debug[static_cast<size_t>((cy + 3 + r * 2 + dy) * 128 + cx + 1 + c * 2 + dx)] = 15;
     }
     Write("bmp/Debug.bmp", EncodeBitmap8(128, 256, palette, debug));
     Write("bmp/Symbol.bmp", EncodeBitmap8(128, 256, palette, debug));
@@ -98,11 +92,8 @@ void WriteGameFolder() {
             const bool first = x < 32;
             const int lx = x % 32;
             const int d2 = (lx - 16) * (lx - 16) + (y - 16) * (y - 16);
-            block[static_cast<size_t>(y * 64 + x)] =
-                static_cast<uint8_t>(first ? (((lx / 8 + y / 8) % 2) ? 172 : 94)
-                                           : (d2 < 100   ? 226
-                                              : d2 < 196 ? 46
-                                                         : 23));
+            block[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(
+                first ? (((lx / 8 + y / 8) % 2) ? 172 : 94) : (d2 < 100 ? 226 : d2 < 196 ? 46 : 23));
         }
     Write("bmp/Block.bmp", EncodeBitmap8(64, 32, palette, block));
 
@@ -113,8 +104,7 @@ void WriteGameFolder() {
             const int lx = x % 32, dy = y < 16 ? 16 - y : y - 15;
             const bool shaft = lx >= 4 && lx < 18 && y >= 12 && y < 20;
             const bool head = lx >= 18 && lx < 30 && lx - 18 < 16 - dy;
-            if (shaft || head)
-                chara[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 196 : 39);
+            if (shaft || head) chara[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 196 : 39);
         }
     Write("bmp/Character1.bmp", EncodeBitmap8(64, 32, palette, chara));
 
@@ -247,15 +237,12 @@ void DrawEffects(int d3d, int depth) {
 
 void DrawCard(const char* modeName) {
     // Colour bars of the palette.
-    for (int i = 0; i < 16; ++i)
-        DDFillRect(&BackBuffer, i * 40, 0, 40, 480, static_cast<uint32_t>(16 + i * 13));
+    for (int i = 0; i < 16; ++i) DDFillRect(&BackBuffer, i * 40, 0, 40, 480, static_cast<uint32_t>(16 + i * 13));
     DDFillRect(&BackBuffer, 16, 40, 608, 400, 235);
     DDDrawFrame(&BackBuffer, 16, 40, 608, 400, 3, 15);
-    DDDrawGlyphTextF(&BackBuffer, 32, 56, 8, 16, &FixedSurface[1], "QUORVEX TEST CARD - %s",
-                     modeName);
+    DDDrawGlyphTextF(&BackBuffer, 32, 56, 8, 16, &FixedSurface[1], "QUORVEX TEST CARD - %s", modeName);
     // Blocks, plain and scaled.
-    for (int i = 0; i < 8; ++i)
-        DDBlt(&BackBuffer, 32 + i * 32, 96, 32, 32, &FixedSurface[2], (i % 2) * 32, 0, 0);
+    for (int i = 0; i < 8; ++i) DDBlt(&BackBuffer, 32 + i * 32, 96, 32, 32, &FixedSurface[2], (i % 2) * 32, 0, 0);
     DDBltCore(&BackBuffer, 320, 96, 64, 64, &FixedSurface[2], 32, 0, 32, 32, 0);
     DDBltCore(&BackBuffer, 400, 96, 16, 16, &FixedSurface[2], 0, 0, 32, 32, 0);
     // Characters: keyed, opaque, and the mirrored cells.
@@ -267,11 +254,9 @@ void DrawCard(const char* modeName) {
     // Numbers from the glyph sheet's digit row, circles, a framed picture.
     DDDrawGlyphText(&BackBuffer, 32, 240, 8, 16, &FixedSurface[1], "NUMBER:");
     DDDrawNumber(&BackBuffer, 96, 240, 8, 16, &FixedSurface[1], 0, 48, 1, 1234567, 9, 0);
-    for (int r = 4; r <= 64; r += 12)
-        DDCircle(&BackBuffer, 520, 200, r, static_cast<uint32_t>(200 + r / 4));
+    for (int r = 4; r <= 64; r += 12) DDCircle(&BackBuffer, 520, 200, r, static_cast<uint32_t>(200 + r / 4));
     DDBltFramed(&BackBuffer, 440, 300, 64, 32, &FixedSurface[2], 2, 9);
-    DDDrawGlyphText(&BackBuffer, 32, 280, 8, 16, &FixedSurface[1],
-                    "0123456789 ABCDEFGHIKLMNOPQRSTUVWXYZ");
+    DDDrawGlyphText(&BackBuffer, 32, 280, 8, 16, &FixedSurface[1], "0123456789 ABCDEFGHIKLMNOPQRSTUVWXYZ");
     DDSetPixel(&BackBuffer, 320, 400, 10);
 }
 
@@ -284,24 +269,16 @@ int Run(int argc, char** argv) {
     int fadeSteps = 0;
     bool fullScreen = false, effects = false;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fullscreen") == 0)
-            fullScreen = true;
-        else if (std::strcmp(argv[i], "--effects") == 0)
-            effects = true;
-        else
-            fadeSteps = std::atoi(argv[i]);
+        if (std::strcmp(argv[i], "--fullscreen") == 0) fullScreen = true;
+        else if (std::strcmp(argv[i], "--effects") == 0) effects = true;
+        else fadeSteps = std::atoi(argv[i]);
     }
     int d3d, depth;
-    if (mode == "DD8")
-        d3d = 0, depth = 8;
-    else if (mode == "DD16")
-        d3d = 0, depth = 16;
-    else if (mode == "DD32")
-        d3d = 0, depth = 32;
-    else if (mode == "D3D16")
-        d3d = 1, depth = 16;
-    else if (mode == "D3D32")
-        d3d = 1, depth = 32;
+    if (mode == "DD8") d3d = 0, depth = 8;
+    else if (mode == "DD16") d3d = 0, depth = 16;
+    else if (mode == "DD32") d3d = 0, depth = 32;
+    else if (mode == "D3D16") d3d = 1, depth = 16;
+    else if (mode == "D3D32") d3d = 1, depth = 32;
     else {
         std::fprintf(stderr, "gfxdemo: unknown mode %s\n", mode.c_str());
         return 2;
@@ -311,14 +288,12 @@ int Run(int argc, char** argv) {
     std::filesystem::current_path(work);
     WriteGameFolder();
 
-    if (!DDInit(d3d, 640, 480, depth, 0, fullScreen ? 0 : 1, 1, 60, 0, FixedSurface,
-                SurfaceFileTable, 71)) {
+    if (!DDInit(d3d, 640, 480, depth, 0, fullScreen ? 0 : 1, 1, 60, 0, FixedSurface, SurfaceFileTable, 71)) {
         std::fprintf(stderr, "gfxdemo: the drawing layer did not start\n");
         return 1;
     }
     if (d3d) LinkSurfaceAliases();
-    if (!DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp") ||
-        !DDSetTransmitFromFile("bmp\\plt\\Palette.bmp")) {
+    if (!DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp") || !DDSetTransmitFromFile("bmp\\plt\\Palette.bmp")) {
         std::fprintf(stderr, "gfxdemo: palette failed\n");
         return 1;
     }
@@ -328,15 +303,11 @@ int Run(int argc, char** argv) {
     if (!DDLoadSurfaces(FixedSurface, entries, 5)) return 1;
 
     for (int frame = 0; frame <= fadeSteps; ++frame) {
-        if (effects && (d3d || depth == 8 || frame == 0))
-            DrawEffects(d3d, depth);
-        else if (d3d || depth == 8 || frame == 0)
-            DrawCard(mode.c_str());
+        if (effects && (d3d || depth == 8 || frame == 0)) DrawEffects(d3d, depth);
+        else if (d3d || depth == 8 || frame == 0) DrawCard(mode.c_str());
         if (frame > 0) DDFadeOut(BasePaletteTable, 0, 255, 0, 0, 0, 10, PaletteTable, false);
-        if (d3d)
-            DDFlip(60, 0, 0);
-        else
-            DDPresent();
+        if (d3d) DDFlip(60, 0, 0);
+        else DDPresent();
         std::this_thread::sleep_for(std::chrono::milliseconds(16));
     }
     std::string error;
@@ -355,6 +326,4 @@ int Run(int argc, char** argv) {
 }  // namespace
 }  // namespace gfxdemo
 
-int main(int argc, char** argv) {
-    return gfxdemo::Run(argc, argv);
-}
+int main(int argc, char** argv) { return gfxdemo::Run(argc, argv); }
