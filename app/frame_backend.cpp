@@ -47,7 +47,9 @@ public:
     void SetDisplayPalette(int first, int count) override {
         DDSetPaletteEntries(first, count, ::BasePaletteTable);
     }
-    bool LoadBlendTable(const std::string& path) override { return DDLoadBlendTable(::BlendTable, path); }
+    bool LoadBlendTable(const std::string& path) override {
+        return DDLoadBlendTable(::BlendTable, path);
+    }
     bool LoadPaletteFromFile() override { return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile); }
 };
 

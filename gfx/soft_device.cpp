@@ -251,8 +251,8 @@ void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuff
 }
 
 // One texel of the plain sprite straight into the target: what PlainSpan does for a span.
-inline void PutPlainTexel(PixelBuffer* rt, uint8_t* dstRow, int px, const PixelBuffer* tex, int tx, int ty,
-                          bool blend) {
+inline void PutPlainTexel(PixelBuffer* rt, uint8_t* dstRow, int px, const PixelBuffer* tex, int tx,
+                          int ty, bool blend) {
     const uint8_t* texRow = tex->Row(ty);
     const bool rt32 = rt->format == PixelFormat::X8R8G8B8 || rt->format == PixelFormat::A8R8G8B8;
     if (rt32 && (tex->format == PixelFormat::A8R8G8B8 || tex->format == PixelFormat::X8R8G8B8)) {
@@ -280,9 +280,15 @@ inline void PutPlainTexel(PixelBuffer* rt, uint8_t* dstRow, int px, const PixelB
     }
     uint32_t raw;
     switch (tex->bytesPerPixel) {
-        case 4: raw = Load<uint32_t>(texRow, tx); break;
-        case 2: raw = Load<uint16_t>(texRow, tx); break;
-        default: raw = texRow[tx]; break;
+        case 4:
+            raw = Load<uint32_t>(texRow, tx);
+            break;
+        case 2:
+            raw = Load<uint16_t>(texRow, tx);
+            break;
+        default:
+            raw = texRow[tx];
+            break;
     }
     Put(rt, dstRow, px, PixelToArgb(tex->format, raw), blend);
 }
@@ -291,9 +297,12 @@ uint32_t FetchTexel(const PixelBuffer* tex, int tx, int ty) {
     if (!tex || tex->Empty()) return 0xFFFFFFFF;
     const uint8_t* row = tex->Row(ty);
     switch (tex->bytesPerPixel) {
-        case 4: return PixelToArgb(tex->format, Load<uint32_t>(row, tx));
-        case 2: return PixelToArgb(tex->format, Load<uint16_t>(row, tx));
-        default: return PixelToArgb(tex->format, row[tx]);
+        case 4:
+            return PixelToArgb(tex->format, Load<uint32_t>(row, tx));
+        case 2:
+            return PixelToArgb(tex->format, Load<uint16_t>(row, tx));
+        default:
+            return PixelToArgb(tex->format, row[tx]);
     }
 }
 
@@ -396,7 +405,9 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
             const D3DVERTEX* t = pv[(e + 2) % 3];
             return (t->x - s->x) * (py - s->y) - (t->y - s->y) * (px - s->x);
         };
-        auto inside = [&](int e, double we) { return !(we < 0 || (we == 0 && !topLeft[(e + 1) % 3])); };
+        auto inside = [&](int e, double we) {
+            return !(we < 0 || (we == 0 && !topLeft[(e + 1) % 3]));
+        };
         const bool plain = tex && IsPlain(Stage, p0->diffuse) && p0->diffuse == p1->diffuse &&
                            p0->diffuse == p2->diffuse;
         for (int py = y0; py <= y1; ++py) {
@@ -416,11 +427,15 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
                 int a = lo, b = hi;  // first pixel where the test flips lies in [a, b]
                 while (a < b) {
                     const int mid = a + (b - a) / 2;
-                    if (inside(e, weight(e, mid, py)) == prefix) a = mid + 1;
-                    else b = mid;
+                    if (inside(e, weight(e, mid, py)) == prefix)
+                        a = mid + 1;
+                    else
+                        b = mid;
                 }
-                if (prefix) hi = a;
-                else lo = a;
+                if (prefix)
+                    hi = a;
+                else
+                    lo = a;
             }
             for (int px = lo; px < hi; ++px) {
                 double w[3];

@@ -270,7 +270,8 @@ int Run(int argc, char** argv) {
     bool fullScreen = false, effects = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fullscreen") == 0) fullScreen = true;
-        else if (std::strcmp(argv[i], "--effects") == 0) effects = true;
+        else if (std::strcmp(argv[i], "--effects") == 0)
+            effects = true;
         else fadeSteps = std::atoi(argv[i]);
     }
     int d3d, depth;
@@ -303,8 +304,10 @@ int Run(int argc, char** argv) {
     if (!DDLoadSurfaces(FixedSurface, entries, 5)) return 1;
 
     for (int frame = 0; frame <= fadeSteps; ++frame) {
-        if (effects && (d3d || depth == 8 || frame == 0)) DrawEffects(d3d, depth);
-        else if (d3d || depth == 8 || frame == 0) DrawCard(mode.c_str());
+        if (effects && (d3d || depth == 8 || frame == 0))
+            DrawEffects(d3d, depth);
+        else if (d3d || depth == 8 || frame == 0)
+            DrawCard(mode.c_str());
         if (frame > 0) DDFadeOut(BasePaletteTable, 0, 255, 0, 0, 0, 10, PaletteTable, false);
         if (d3d) DDFlip(60, 0, 0);
         else DDPresent();
