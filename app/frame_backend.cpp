@@ -5,6 +5,7 @@
 #include "app/requests.h"
 #include "app/worker_thread.h"
 #include "gfx/dd.h"
+#include "gfx/dd_effects.h"
 #include "gfx/font.h"
 
 namespace {
@@ -58,11 +59,10 @@ public:
     void SetDisplayPalette(int first, int count) override {
         DDSetPaletteEntries(first, count, ::BasePaletteTable);
     }
-    // The blend tables of 8-bit mode come with the blending blits.
-    bool LoadBlendTable(const std::string&) override { return false; }
-    bool LoadPaletteFromFile() override {
-        return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile);
+    bool LoadBlendTable(const std::string& path) override {
+        return DDLoadBlendTable(::BlendTable, path);
     }
+    bool LoadPaletteFromFile() override { return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile); }
 };
 
 ProgramFrameBackend g_program;

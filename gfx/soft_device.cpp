@@ -96,7 +96,11 @@ bool IsPlain(const StageState& s, uint32_t diffuse) {
 }
 
 inline int WrapIndex(double coord, int size) {
-    long long i = static_cast<long long>(std::floor(coord * size));
+    // floor() without the library call: truncation, one down for negative fractions.
+    const double scaled = coord * size;
+    long long i = static_cast<long long>(scaled);
+    if (static_cast<double>(i) > scaled) --i;
+    if (i >= 0 && i < size) return static_cast<int>(i);
     long long m = i % size;
     return static_cast<int>(m < 0 ? m + size : m);
 }
@@ -246,9 +250,60 @@ void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuff
     }
 }
 
+// One texel of the plain sprite straight into the target: what PlainSpan does for a span.
+inline void PutPlainTexel(PixelBuffer* rt, uint8_t* dstRow, int px, const PixelBuffer* tex, int tx,
+                          int ty, bool blend) {
+    const uint8_t* texRow = tex->Row(ty);
+    const bool rt32 = rt->format == PixelFormat::X8R8G8B8 || rt->format == PixelFormat::A8R8G8B8;
+    if (rt32 && (tex->format == PixelFormat::A8R8G8B8 || tex->format == PixelFormat::X8R8G8B8)) {
+        const bool x8 = rt->format == PixelFormat::X8R8G8B8;
+        const uint32_t t =
+            Load<uint32_t>(texRow, tx) | (tex->format == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0u);
+        const uint32_t a = t >> 24;
+        if (a == 255 || !blend) {
+            Store<uint32_t>(dstRow, px, x8 ? (t | 0xFF000000u) : t);
+        } else if (a != 0) {
+            const uint32_t out = Blend(t, PixelToArgb(rt->format, Load<uint32_t>(dstRow, px)));
+            Store<uint32_t>(dstRow, px, x8 ? (out | 0xFF000000u) : out);
+        } else if (x8) {
+            // Blending nothing over an X8 pixel still writes its unused byte as the device does.
+            Store<uint32_t>(dstRow, px, Load<uint32_t>(dstRow, px) | 0xFF000000u);
+        }
+        return;
+    }
+    if (tex->format == PixelFormat::A1R5G5B5 &&
+        (rt->format == PixelFormat::A1R5G5B5 || rt->format == PixelFormat::R5G6B5)) {
+        const uint16_t t = Load<uint16_t>(texRow, tx);
+        if (!(t & 0x8000) && blend) return;
+        Store<uint16_t>(dstRow, px, rt->format == PixelFormat::A1R5G5B5 ? t : T().a1555to565[t]);
+        return;
+    }
+    uint32_t raw;
+    switch (tex->bytesPerPixel) {
+        case 4:
+            raw = Load<uint32_t>(texRow, tx);
+            break;
+        case 2:
+            raw = Load<uint16_t>(texRow, tx);
+            break;
+        default:
+            raw = texRow[tx];
+            break;
+    }
+    Put(rt, dstRow, px, PixelToArgb(tex->format, raw), blend);
+}
+
 uint32_t FetchTexel(const PixelBuffer* tex, int tx, int ty) {
     if (!tex || tex->Empty()) return 0xFFFFFFFF;
-    return PixelToArgb(tex->format, tex->Get(tx, ty));
+    const uint8_t* row = tex->Row(ty);
+    switch (tex->bytesPerPixel) {
+        case 4:
+            return PixelToArgb(tex->format, Load<uint32_t>(row, tx));
+        case 2:
+            return PixelToArgb(tex->format, Load<uint16_t>(row, tx));
+        default:
+            return PixelToArgb(tex->format, row[tx]);
+    }
 }
 
 inline uint32_t LerpColor(uint32_t c0, uint32_t c1, uint32_t c2, double w0, double w1, double w2) {
@@ -344,27 +399,64 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
             // edges run upwards.
             topLeft[e] = (dy == 0 && dx > 0) || dy < 0;
         }
+        // Weight of vertex e at a pixel: the edge function of the edge opposite to it.
+        auto weight = [&](int e, int px, int py) -> double {
+            const D3DVERTEX* s = pv[(e + 1) % 3];
+            const D3DVERTEX* t = pv[(e + 2) % 3];
+            return (t->x - s->x) * (py - s->y) - (t->y - s->y) * (px - s->x);
+        };
+        auto inside = [&](int e, double we) {
+            return !(we < 0 || (we == 0 && !topLeft[(e + 1) % 3]));
+        };
+        const bool plain = tex && IsPlain(Stage, p0->diffuse) && p0->diffuse == p1->diffuse &&
+                           p0->diffuse == p2->diffuse;
         for (int py = y0; py <= y1; ++py) {
             uint8_t* dstRow = rt->Row(py);
-            for (int px = x0; px <= x1; ++px) {
-                double w[3];
-                bool inside = true;
-                for (int e = 0; e < 3 && inside; ++e) {
-                    const D3DVERTEX* s = pv[(e + 1) % 3];
-                    const D3DVERTEX* t = pv[(e + 2) % 3];
-                    // Weight of vertex e: edge opposite to it.
-                    double we = (t->x - s->x) * (py - s->y) - (t->y - s->y) * (px - s->x);
-                    w[e] = we;
-                    const bool owns = topLeft[(e + 1) % 3];
-                    if (we < 0 || (we == 0 && !owns)) inside = false;
+            // Along a row each edge function only rises or only falls, so the pixels inside the
+            // triangle form one run: find its ends by bisection rather than testing every pixel
+            // of the bounding box (the same tests, so the same pixels).
+            int lo = x0, hi = x1 + 1;
+            for (int e = 0; e < 3 && lo < hi; ++e) {
+                const float slope = pv[(e + 2) % 3]->y - pv[(e + 1) % 3]->y;
+                if (slope == 0) {
+                    if (!inside(e, weight(e, lo, py))) hi = lo;
+                    continue;
                 }
-                if (!inside) continue;
+                // slope > 0: inside on a prefix of the run; slope < 0: on a suffix.
+                const bool prefix = slope > 0;
+                int a = lo, b = hi;  // first pixel where the test flips lies in [a, b]
+                while (a < b) {
+                    const int mid = a + (b - a) / 2;
+                    if (inside(e, weight(e, mid, py)) == prefix)
+                        a = mid + 1;
+                    else
+                        b = mid;
+                }
+                if (prefix)
+                    hi = a;
+                else
+                    lo = a;
+            }
+            for (int px = lo; px < hi; ++px) {
+                double w[3];
+                bool inside3 = true;
+                for (int e = 0; e < 3; ++e) {
+                    w[e] = weight(e, px, py);
+                    if (!inside(e, w[e])) inside3 = false;
+                }
+                if (!inside3) continue;
                 double l0 = w[0] / area, l1 = w[1] / area, l2 = w[2] / area;
                 uint32_t texel = 0xFFFFFFFF;
                 if (tex) {
                     double u = p0->u * l0 + p1->u * l1 + p2->u * l2;
                     double vv = p0->v * l0 + p1->v * l1 + p2->v * l2;
-                    texel = FetchTexel(tex, WrapIndex(u, tex->width), WrapIndex(vv, tex->height));
+                    const int tx = WrapIndex(u, tex->width), ty = WrapIndex(vv, tex->height);
+                    if (plain) {
+                        // The plain sprite's stage gives the texel itself.
+                        PutPlainTexel(rt, dstRow, px, tex, tx, ty, bAlphaBlend);
+                        continue;
+                    }
+                    texel = FetchTexel(tex, tx, ty);
                 }
                 uint32_t diffuse = p0->diffuse == p1->diffuse && p0->diffuse == p2->diffuse
                                        ? p0->diffuse

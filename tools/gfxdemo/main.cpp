@@ -1,12 +1,13 @@
 // gfxdemo: opens the player's window in one drawing mode, draws a test card from fixed surfaces
 // (bitmaps it generates into a scratch game folder) and saves the presented frame.
 //
-//   gfxdemo MODE OUT.bmp [FADE_STEPS] [--fullscreen] [--text]
+//   gfxdemo MODE OUT.bmp [FADE_STEPS] [--fullscreen] [--text | --effects]
 //
 // MODE is DD8, DD16, DD32, D3D16 or D3D32. With FADE_STEPS the card is faded out that many
 // steps of 10 degrees (as a scene's closing state does) before the frame is saved. --text shows
 // the text card instead: the three fonts with Japanese and ASCII text, a window box, a command
-// window with its cursor and the digit sheets.
+// window with its cursor and the digit sheets. --effects draws a sheet of the effect blits on a
+// test picture in place of the card.
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
+#include "gfx/dd_effects.h"
 #include "gfx/font.h"
 #include "gfx/menu_cmd.h"
 #include "gfx/menu_cursor.h"
@@ -140,6 +142,132 @@ void WriteGameFolder() {
             if (x >= 3 && x - 3 <= 7 - std::abs(y - 7) && y >= 1 && y <= 13)
                 accessory[static_cast<size_t>(y * 128 + 64 + x)] = 12;
     Write("bmp/Accessory.bmp", EncodeBitmap8(128, 224, palette, accessory));
+
+    // Effect pictures, 128 x 96: colour bands, a ring, diagonal stripes and a transparent
+    // corner; the second is the back of the turning card.
+    for (int variant = 0; variant < 2; ++variant) {
+        std::vector<uint8_t> fx(128 * 96);
+        for (int y = 0; y < 96; ++y)
+            for (int x = 0; x < 128; ++x) {
+                const int d2 = (x - 64) * (x - 64) + (y - 48) * (y - 48);
+                int index = 16 + ((x / 16) % 6) * 36 + ((y / 16) % 6) * 6 + (variant ? 5 : 0);
+                if ((x + y) % 24 < 3) index = variant ? 9 : 15;
+                if (d2 >= 30 * 30 && d2 < 36 * 36) index = variant ? 12 : 11;
+                if (x + y < 20) index = 0;
+                fx[static_cast<size_t>(y * 128 + x)] = static_cast<uint8_t>(index);
+            }
+        Write(variant ? "bmp/FxBack.bmp" : "bmp/Fx.bmp", EncodeBitmap8(128, 96, palette, fx));
+    }
+    // The 8-bit mix table: for each pair of indices, the entry nearest to their average colour.
+    std::vector<uint8_t> blend(256 * 256);
+    for (int a = 0; a < 256; ++a)
+        for (int b = a; b < 256; ++b) {
+            const uint32_t ca = palette[static_cast<size_t>(a)],
+                           cb = palette[static_cast<size_t>(b)];
+            int best = 0, bestD = 1 << 30;
+            for (int k = 1; k < 256; ++k) {
+                const uint32_t ck = palette[static_cast<size_t>(k)];
+                int d = 0;
+                for (int shift = 0; shift < 24; shift += 8) {
+                    const int m = static_cast<int>(((ca >> shift & 255) + (cb >> shift & 255)) / 2);
+                    const int e = m - static_cast<int>(ck >> shift & 255);
+                    d += e * e;
+                }
+                if (d < bestD) bestD = d, best = k;
+            }
+            blend[static_cast<size_t>(a * 256 + b)] = blend[static_cast<size_t>(b * 256 + a)] =
+                static_cast<uint8_t>(best);
+        }
+    Write("bmp/hbt/hbt00.dat", blend);
+}
+
+// A sheet of 16 panels: every effect blit on the test picture, labelled.
+void DrawEffects(int d3d, int depth) {
+    DDSURFACEDATA pic, back, sys;
+    if (DDCreateSurfaceFromFile(&pic, "bmp\\Fx.bmp", 1, depth, 0, 0, 0, 0, 0, 0, 0) != 0 ||
+        DDCreateSurfaceFromFile(&back, "bmp\\FxBack.bmp", 1, depth, 0, 0, 0, 0, 0, 0, 0) != 0 ||
+        DDCreateSurfaceFromFile(&sys, "bmp\\Fx.bmp", 1, depth, 1, 1, 0, 0, 0, 0, 0) != 0) {
+        std::fprintf(stderr, "gfxdemo: effect pictures failed\n");
+        return;
+    }
+    if (!DDLoadBlendTable(BlendTable, "bmp\\hbt\\hbt00.dat"))
+        std::fprintf(stderr, "gfxdemo: no blend table\n");
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, 235);
+    const char* names[16] = {"PLAIN",     "STRIP ROWS", "STRIP COLS", "WAVE ROWS",
+                             "WAVE COLS", "TURN",       "SPLIT",      "MOSAIC 8",
+                             "BLUR 3",    "BLEND RED",  "HALF",       "CIRCLE",
+                             "BANDS",     "LENS",       "ROTATE 30",  "ROT CPU 45"};
+    for (int k = 0; k < 16; ++k) {
+        const int px = (k % 4) * 160, py = (k / 4) * 120;
+        DDFillRect(&BackBuffer, px + 4, py + 18, 152, 100, 16);
+        const int x = px + 16, y = py + 20, cx = x + 64, cy = y + 48;
+        switch (k) {
+            case 0:
+                DDBlt(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1);
+                break;
+            case 1:
+                DDBltStripShift(&BackBuffer, x, y, 128, 96, 8, 6, &pic, 0, 0, 1, 0);
+                break;
+            case 2:
+                DDBltStripShift(&BackBuffer, x, y, 128, 96, 16, 6, &pic, 0, 0, 1, 1);
+                break;
+            case 3:
+                DDBltWave(&BackBuffer, x, y, 128, 96, 2, 8.0, 0, 1, &pic, 0, 0, 1, 0);
+                break;
+            case 4:
+                DDBltWave(&BackBuffer, x, y, 128, 96, 1, 6.0, 45, 2, &pic, 0, 0, 1, 1);
+                break;
+            case 5:
+                DDBltTurnOver(&BackBuffer, x, y, 128, 96, &pic, 0, 0, &back, 0, 0, 128, 96, 1, 20,
+                              0);
+                break;
+            case 6:
+                DDBltSplit4(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 6, 1);
+                break;
+            case 7:
+                DDMosaic(&BackBuffer, x, y, 128, 96, 8, &pic, 0, 0, 1);
+                break;
+            case 8:
+                // 8-bit screens have no channels to average: the game pulls toward grey there.
+                if (!d3d && depth == 8)
+                    DDBltBlend(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1, BasePaletteTable,
+                               BlendTable, 8, 1);
+                else
+                    DDBlur(&BackBuffer, x, y, 128, 96, 3, 3, &pic, 0, 0, 1);
+                break;
+            case 9:
+                DDBltBlend(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1, BasePaletteTable, BlendTable,
+                           10, 2);
+                break;
+            case 10:
+                DDFillRect(&BackBuffer, x + 20, y + 10, 40, 76, 14);
+                DDBltHalf(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1, BlendTable);
+                break;
+            case 11:
+                DDCircleBlt(&BackBuffer, cx, cy, 64, 48, 46, 1, &pic, 64, 48, 1);
+                break;
+            case 12:
+                DDCircleBlt(&BackBuffer, cx, cy, 64, 40, 46, 8, &pic, 64, 48, 1);
+                break;
+            case 13:
+                DDBlt(&BackBuffer, x, y, 128, 96, &pic, 0, 0, 1);
+                DDBltLens(&BackBuffer, cx, cy, 40, 24, &pic, 64, 48, 1, 0);
+                break;
+            case 14:
+                DDBltRotate(&BackBuffer, cx, cy, 128, 96, 64, 48, 30, &pic, 0, 0, 1);
+                break;
+            case 15:
+                DDBltRotate(&BackBuffer, cx, cy, 128, 96, 64, 48, 45, &sys, 0, 0, 1);
+                break;
+        }
+    }
+    // Labels last: the turned pictures reach past their panels.
+    for (int k = 0; k < 16; ++k)
+        DDDrawGlyphText(&BackBuffer, (k % 4) * 160 + 6, (k / 4) * 120 + 1, 8, 16, &FixedSurface[1],
+                        names[k]);
+    DDReleaseSurface(&pic);
+    DDReleaseSurface(&back);
+    DDReleaseSurface(&sys);
 }
 
 void DrawCard(const char* modeName) {
@@ -211,12 +339,14 @@ int Run(int argc, char** argv) {
     }
     const std::string mode = argv[1], out = std::filesystem::absolute(argv[2]).string();
     int fadeSteps = 0;
-    bool fullScreen = false, textCard = false;
+    bool fullScreen = false, textCard = false, effects = false;
     for (int i = 3; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fullscreen") == 0)
             fullScreen = true;
         else if (std::strcmp(argv[i], "--text") == 0)
             textCard = true;
+        else if (std::strcmp(argv[i], "--effects") == 0)
+            effects = true;
         else
             fadeSteps = std::atoi(argv[i]);
     }
@@ -262,7 +392,9 @@ int Run(int argc, char** argv) {
 
     for (int frame = 0; frame <= fadeSteps; ++frame) {
         if (d3d || depth == 8 || frame == 0) {
-            if (textCard)
+            if (effects)
+                DrawEffects(d3d, depth);
+            else if (textCard)
                 DrawTextCard(mode.c_str());
             else
                 DrawCard(mode.c_str());
