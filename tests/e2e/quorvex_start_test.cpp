@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -27,11 +28,14 @@ struct PlayerRun {
     std::string transcript;
     std::vector<std::string> report;
     std::string stderrText;
+    bool stoppedEarly = false;  // ended on its own before it was asked to
 };
 
 // Starts quorvex in `folder` as a user would (the folder is the game folder), headless, with
-// the dialog answers given (none: no script at all).
-PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* answers) {
+// the dialog answers given (none: no script at all). With `stopAfterSeconds`, a player still
+// running then is asked to end as a desktop session would end it (SIGTERM).
+PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* answers,
+                      int stopAfterSeconds = 0) {
     TempDir scratch(false);
     std::string script;
     if (answers) {
@@ -58,7 +62,19 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
     }
     PlayerRun run;
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+    if (pid > 0 && stopAfterSeconds > 0) {
+        for (int waited = 0; waited < stopAfterSeconds * 10; ++waited) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                run.stoppedEarly = true;
+                break;
+            }
+            ::usleep(100000);
+        }
+        if (!run.stoppedEarly) ::kill(pid, SIGTERM);
+    }
+    if (pid > 0 && !run.stoppedEarly && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
     run.transcript = scratch.ReadFile("answers.txt.transcript");
     run.report = SplitLines(folder.ReadFile("Report_Game.txt"));
     run.stderrText = scratch.ReadFile("stderr.txt");
@@ -108,14 +124,18 @@ TEST(QuorvexStart, DefaultDataQuestion) {
     };
     const Case cases[] = {
         {"no", 1, "-> no\n" + kErrorBox, false},
-        // The copied data is no project (no palette bitmap): the start ends later, without a box.
-        {"yes", 1, "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n", true},
+        // The copied data is no project: its first database is refused and the start ends.
+        {"yes", 1,
+         "-> yes\nmessage-box [OK] エラー: data\\database\\AnimeSet.dat "
+         "の読み込みに失敗しました！\n-> ok\n"
+         "message-box [OK] エラー: データベースの読み込みに失敗…\n-> ok\n",
+         true},
     };
     for (const Case& c : cases) {
         TempDir folder(false);
         folder.WriteFile("default/System.dat", "system data");
         folder.WriteFile("default/database/Bgm.dat", "bgm");
-        const std::vector<std::string> answers{c.answer, "ok"};
+        const std::vector<std::string> answers{c.answer, "ok", "ok"};
         const PlayerRun run = StartPlayer(folder, &answers);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.answer;
         EXPECT_EQ(run.transcript, kQuestion + c.transcriptAfterQuestion) << c.answer;
@@ -124,6 +144,29 @@ TEST(QuorvexStart, DefaultDataQuestion) {
         EXPECT_EQ(folder.Exists("user_data/rpl4"), c.dataCopied) << c.answer;
         EXPECT_EQ(folder.Exists("bmp/hbt"), c.dataCopied) << c.answer;
     }
+}
+
+TEST(QuorvexStart, TheDefaultGameStartsWithOnlyNormalReportLines) {
+    // The built game folder as shipped: the first start copies "default\" to "data\", loads
+    // every project file and runs until it is asked to end.
+    TempDir folder(false);
+    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::string> answers{"yes"};
+    const PlayerRun run = StartPlayer(folder, &answers, 4);
+    EXPECT_FALSE(run.stoppedEarly) << run.transcript;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
+    ExpectReportHeader(run.report);
+    for (size_t i = 8; i < run.report.size(); ++i) {
+        const std::string& line = run.report[i];
+        const bool normal = line.rfind("VSync : ", 0) == 0 || line.rfind("Font", 0) == 0 ||
+                            line.rfind("Sound", 0) == 0 || line.rfind("BGM", 0) == 0;
+        EXPECT_TRUE(normal) << "report: " << line;
+    }
+    EXPECT_TRUE(folder.Exists("data/System.dat"));
+    EXPECT_TRUE(folder.Exists("data/database/Bgm.dat"));
+    EXPECT_TRUE(folder.Exists("data/WorldMap.dat"));
 }
 
 TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
