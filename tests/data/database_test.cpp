@@ -239,6 +239,44 @@ TEST(Database, OldVersionsUpgradeAtTheirThresholds) {
     EXPECT_EQ(MustRead<cDbBgm>(DbFile(std::vector{bgm}, 814))[0].nVolume, 30);
 }
 
+template <class T>
+int32_t SpareAt(int32_t version) {
+    T entry;
+    entry.nSpare = 4;
+    return MustRead<T>(DbFile(std::vector<T>{entry}, version))[0].nSpare;
+}
+
+TEST(Database, SpareFieldsAndMirrorFlagsAtTheirThresholds) {
+    // Stored from 151 (152 for character bitmaps), but cleared for every file before 153.
+    for (int32_t version : {150, 151, 152}) {
+        EXPECT_EQ(SpareAt<cDbEffect>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbPicture>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbSound>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbBgm>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbBmpCharaExc>(version), 0) << version;
+    }
+    EXPECT_EQ(SpareAt<cDbEffect>(153), 4);
+    EXPECT_EQ(SpareAt<cDbPicture>(153), 4);
+    EXPECT_EQ(SpareAt<cDbSound>(153), 4);
+    EXPECT_EQ(SpareAt<cDbBgm>(153), 4);
+    EXPECT_EQ(SpareAt<cDbBmpCharaExc>(153), 4);
+
+    cDbSwordType sword;
+    sword.Frames[0].bMirrorX = 0;
+    sword.Frames[0].bMirrorY = 1;
+    const auto at137 = MustRead<cDbSwordType>(DbFile(std::vector{sword}, 137));
+    EXPECT_EQ(at137[0].Frames[0].bMirrorX, 1);
+    EXPECT_EQ(at137[0].Frames[0].bMirrorY, 0);
+    const auto at138 = MustRead<cDbSwordType>(DbFile(std::vector{sword}, 138));
+    EXPECT_EQ(at138[0].Frames[0].bMirrorX, 0);
+    EXPECT_EQ(at138[0].Frames[0].bMirrorY, 1);
+
+    // The flight offset arrives with 119.
+    cDbAnimeSet set;
+    set.nFlightOffset = 6;
+    EXPECT_EQ(MustRead<cDbAnimeSet>(DbFile(std::vector{set}, 119))[0].nFlightOffset, 6);
+}
+
 TEST(Database, OldSwordTypeListsAreCutTo128) {
     struct Case {
         int32_t version;

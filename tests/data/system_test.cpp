@@ -238,6 +238,67 @@ TEST(SystemData, SwitchesAtTheirThresholds) {
     EXPECT_EQ(MustRead(SysFile(stored, 272)).bDefeatMode, 1);
 }
 
+TEST(SystemData, EveryCompatibilitySwitchIsSetForTheFilesBeforeIt) {
+    // A switch is on for a file older than the version that introduced it (the behaviour of
+    // its time) and read as stored from that version on.
+    cSystemData stored;
+    stored.SystemSoundNames.assign(17, "");
+    using M = int32_t cSystemData::*;
+    const struct {
+        M member;
+        int32_t since;
+    } switches[] = {
+        {&cSystemData::bCompat214, 214},  {&cSystemData::bCompat261, 261},
+        {&cSystemData::bCompat525, 525},  {&cSystemData::bCompat555, 555},
+        {&cSystemData::bCompat669, 669},  {&cSystemData::bCompat677, 677},
+        {&cSystemData::bCompat695, 695},  {&cSystemData::bCompat696, 696},
+        {&cSystemData::bCompat697, 697},  {&cSystemData::bCompat721, 721},
+        {&cSystemData::bCompat728, 728},  {&cSystemData::bCompat733, 733},
+        {&cSystemData::bCompat744, 744},  {&cSystemData::bCompat749, 749},
+        {&cSystemData::bCompat752, 752},  {&cSystemData::bCompat763a, 763},
+        {&cSystemData::bCompat763b, 763}, {&cSystemData::bCompat768, 768},
+        {&cSystemData::bCompat773, 773},  {&cSystemData::bCompat781, 781},
+        {&cSystemData::bCompat782, 782},  {&cSystemData::bCompat783, 783},
+        {&cSystemData::bCompat793, 793},  {&cSystemData::bCompat805, 805},
+        {&cSystemData::bCompat808, 808},  {&cSystemData::bCompat818a, 818},
+        {&cSystemData::bCompat818b, 818}, {&cSystemData::bCompat819, 819},
+        {&cSystemData::bCompat822, 822},  {&cSystemData::bCompat827, 827},
+        {&cSystemData::bCompat831, 831},  {&cSystemData::bCompat837, 837},
+        {&cSystemData::bCompat839, 839},  {&cSystemData::bCompat841, 841},
+        {&cSystemData::bReplays, 184},    {&cSystemData::bExtraLife, 185},
+        {&cSystemData::bPauseKey, 838},
+    };
+    for (const auto& sw : switches) {
+        stored.*sw.member = 0;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since - 1)).*sw.member, 1) << sw.since;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since)).*sw.member, 0) << sw.since;
+        stored.*sw.member = 1;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since)).*sw.member, 1) << sw.since;
+    }
+    // Switches that an old file gets off, against a stored 1.
+    const struct {
+        M member;
+        int32_t since;
+    } offBefore[] = {
+        {&cSystemData::bKeepTestFlows, 113},   {&cSystemData::bTitlePictures, 157},
+        {&cSystemData::bFontCentre, 170},      {&cSystemData::bStoryRetry, 224},
+        {&cSystemData::bDefeatMode, 272},      {&cSystemData::bColorCycle, 287},
+        {&cSystemData::bStoryPauseToMap, 757}, {&cSystemData::bSaveSlots, 821},
+    };
+    for (const auto& sw : offBefore) {
+        stored.*sw.member = 1;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since - 1)).*sw.member, 0) << sw.since;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since)).*sw.member, 1) << sw.since;
+    }
+    // The palette cycle of files before 289 follows their colour mode.
+    stored.bPaletteCycle = 0;
+    stored.nColorMode = 1;
+    EXPECT_EQ(MustRead(SysFile(stored, 288)).bPaletteCycle, 0);
+    stored.nColorMode = 0;
+    EXPECT_EQ(MustRead(SysFile(stored, 288)).bPaletteCycle, 1);
+    EXPECT_EQ(MustRead(SysFile(stored, 289)).bPaletteCycle, 0);
+}
+
 TEST(SystemData, SceneBgmIsCheckedAgainstTheBgmDatabase) {
     cSystemData data;
     data.SystemSoundNames.assign(17, "");
