@@ -208,8 +208,14 @@ TEST(WorldMap, ActiveEntryFollowsPrerequisiteVariableAndTotal) {
     EXPECT_EQ(node.FindActiveStage(flags, vars, 0)->strStageFile, "b.stg4");
     flags[3] = 1;
     EXPECT_EQ(node.FindActiveStage(flags, vars, 0)->strStageFile, "a.stg4");
-    // Progress lists shorter than an index: the flag is not set, the variable is 0.
+    // Progress lists shorter than an index: the flag is not set, the variable is 0. Saves of
+    // old versions keep 1000 variables, so variable 1000 is not among them.
     EXPECT_EQ(node.FindActiveStage({}, {}, 0)->strStageFile, "d.stg4");
+    EXPECT_EQ(node.FindActiveStage(flags, std::vector<int32_t>(1000, 10), 0)->strStageFile,
+              "a.stg4");
+    flags[3] = 0;
+    EXPECT_EQ(node.FindActiveStage(flags, std::vector<int32_t>(1000, 10), 0)->strStageFile,
+              "d.stg4");
     EXPECT_EQ(Node(0, 0, {locked}).FindActiveStage({}, {}, 0), nullptr);
 }
 

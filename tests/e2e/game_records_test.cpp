@@ -112,6 +112,39 @@ TEST(GameRecords, ProjectDataLoadsThroughTheStartUpLoaders) {
     EXPECT_GE(reached, 3);
 }
 
+TEST(GameRecords, NewerAndDamagedProjectFilesAreRefusedWithTheirReason) {
+    const struct {
+        const char* file;
+        bool (*load)(const std::string&, LoadStatus*);
+    } cases[] = {{"data/System.dat", &LoadProjectSystemData},
+                 {"data/WorldMap.dat", &LoadProjectWorldMap}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        {
+            GameFolder folder;
+            std::string bytes = folder.ReadFile(c.file);
+            bytes[0] = 0x4B;  // version 843
+            folder.WriteFile(c.file, bytes);
+            LoadStatus status;
+            EXPECT_FALSE(c.load(c.file, &status));
+            EXPECT_EQ(status.result, LoadResult::Newer);
+            EXPECT_TRUE(folder.ReportHas("ソフトより上位のバージョンのファイルは使用できません。"));
+        }
+        {
+            GameFolder folder;
+            std::string bytes = folder.ReadFile(c.file);
+            folder.WriteFile(c.file, bytes.substr(0, bytes.size() / 2));
+            LoadStatus status;
+            EXPECT_FALSE(c.load(c.file, &status));
+            EXPECT_EQ(status.result, LoadResult::Damaged);
+            const std::vector<std::string> lines = folder.ReportLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(fs::path(c.file).filename().string()), std::string::npos)
+                << lines[0];
+        }
+    }
+}
+
 TEST(GameRecords, TheDataToolDumpsAndRebuildsEveryProjectFile) {
     // Each file of the game as the data tool sees it: JSON and back to the same bytes.
     const char* files[] = {"System.dat",
