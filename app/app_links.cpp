@@ -9,6 +9,7 @@
 #include "app/system_ini.h"
 #include "app/system_report.h"
 #include "audio/audio_service.h"
+#include "data/project_data.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
@@ -22,14 +23,14 @@ class ProgramLinks final : public AppLinks {
 public:
     void SetDataVersion() override {}
     void BuildCmdParamTable() override {}
-    bool LoadDatabases() override { return true; }
-    void BuildDatabaseTables() override {}
-    bool LoadSystemData(const std::string&) override { return true; }
-    std::vector<IniKeyEntry> IniKeyTable() override { return DefaultIniKeyTable(); }
-    ProjectDisplayData DisplayData() override { return ProjectDisplayData{}; }
+    bool LoadDatabases() override { return LoadProjectDatabases(); }
+    void BuildDatabaseTables() override { BuildProjectDatabaseTables(); }
+    bool LoadSystemData(const std::string& path) override { return LoadProjectSystemData(path); }
+    std::vector<IniKeyEntry> IniKeyTable() override { return ProjectIniKeyTable(); }
+    ProjectDisplayData DisplayData() override { return ProjectDisplay(); }
     void LoadOptions(const std::string&) override {}
     OptionValues Options() override { return OptionValues{}; }
-    bool LoadWorldMap(const std::string&) override { return true; }
+    bool LoadWorldMap(const std::string& path) override { return LoadProjectWorldMap(path); }
     bool LoadCommonPalette(const std::string&) override { return true; }
 
     std::optional<int> ChooseDrawingMode() override {

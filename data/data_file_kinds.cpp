@@ -5,9 +5,12 @@
 #include <cstring>
 
 #include "app/dialog_launcher.h"
+#include "data/database/database.h"
 #include "data/stage/palette.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage.h"
+#include "data/system/system_data.h"
+#include "data/worldmap/world_map.h"
 
 namespace {
 
@@ -33,8 +36,12 @@ bool IsStageName(const std::string& name) {
 }
 
 bool IsBootName(const std::string& name) { return name == "boot.dat"; }
-bool IsPaletteName(const std::string& name) { return Extension(name) == "cplt4"; }
-bool IsReplayName(const std::string& name) { return Extension(name).compare(0, 5, "rpl4_") == 0; }
+bool IsPaletteName(const std::string& name) {
+    return Extension(name) == "cplt4";
+}
+bool IsReplayName(const std::string& name) {
+    return Extension(name).compare(0, 5, "rpl4_") == 0;
+}
 
 // The tool reads files on their own: without the project's databases and common palette, the
 // references to them stay as stored.
@@ -62,6 +69,61 @@ std::vector<uint8_t> BuildStandalone(const rec::Json& json) {
     return BuildDataBytes(options, [&](DataWriter& out) { rec::WriteRecord(out, record); });
 }
 
+// A database file is a list of records, not one record: its JSON is {"entries": [...]}.
+template <class T>
+LoadStatus DumpDatabase(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                        rec::Json& out) {
+    static const DataRefs kUnknown;
+    ReadContext options;
+    options.refs = &kUnknown;
+    std::vector<T> list;
+    LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, options,
+                                      [&](DataReader& in) { ReadDbList(in, list); });
+    if (!status.Ok()) return status;
+    rec::Json entries = rec::Json::array();
+    for (const T& entry : list) entries.push_back(rec::RecordToJson(entry));
+    out = rec::Json::object();
+    out["entries"] = std::move(entries);
+    return status;
+}
+
+template <class T>
+std::vector<uint8_t> BuildDatabase(const rec::Json& json) {
+    static const DataRefs kUnknown;
+    const auto it = json.find("entries");
+    if (!json.is_object() || it == json.end() || !it->is_array()) {
+        rec::JsonFail(".entries", "expected an array of entries");
+    }
+    // Entry 0 stands for "none" in every reference; a database always has it.
+    if (it->empty()) rec::JsonFail(".entries", "a database needs at least one entry");
+    std::vector<T> list(it->size());
+    for (size_t i = 0; i < it->size(); ++i) {
+        rec::RecordFromJson((*it)[i], list[i], ".entries[" + std::to_string(i) + "]");
+    }
+    WriteContext options;
+    options.refs = &kUnknown;
+    return BuildDataBytes(options, [&](DataWriter& out) { WriteDbList(out, list); });
+}
+
+// Matches one file name exactly (the program names these files itself).
+template <const char* Name>
+bool IsNamed(const std::string& lowerName) {
+    return lowerName == Name;
+}
+
+constexpr char kAnimeSetName[] = "animeset.dat";
+constexpr char kAnimeName[] = "anime.dat";
+constexpr char kCharaBmpName[] = "bmp_charaexc.dat";
+constexpr char kSwordTypeName[] = "swordtype.dat";
+constexpr char kEffectName[] = "effect.dat";
+constexpr char kCharaEffectName[] = "charaeffect.dat";
+constexpr char kScrEffectName[] = "screffect.dat";
+constexpr char kPictureName[] = "picture.dat";
+constexpr char kSoundName[] = "sound.dat";
+constexpr char kBgmName[] = "bgm.dat";
+constexpr char kSystemName[] = "system.dat";
+constexpr char kWorldMapName[] = "worldmap.dat";
+
 }  // namespace
 
 const std::vector<DataFileKind>& DataFileKinds() {
@@ -74,6 +136,30 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildStandalone<cReplayFile>},
         {"boot", "launcher settings (user_data\\Boot.dat)", &IsBootName,
          &DumpRecordFile<cLauncherSettings>, &BuildRecordFile<cLauncherSettings>},
+        {"system", "project system data (System.dat)", &IsNamed<kSystemName>,
+         &DumpStandalone<cSystemData>, &BuildStandalone<cSystemData>},
+        {"worldmap", "world map (WorldMap.dat)", &IsNamed<kWorldMapName>,
+         &DumpStandalone<cWorldMap>, &BuildStandalone<cWorldMap>},
+        {"animeset", "animation set database (AnimeSet.dat)", &IsNamed<kAnimeSetName>,
+         &DumpDatabase<cDbAnimeSet>, &BuildDatabase<cDbAnimeSet>},
+        {"anime", "animation database (Anime.dat)", &IsNamed<kAnimeName>, &DumpDatabase<cDbAnime>,
+         &BuildDatabase<cDbAnime>},
+        {"charabmp", "character bitmap database (Bmp_CharaExc.dat)", &IsNamed<kCharaBmpName>,
+         &DumpDatabase<cDbBmpCharaExc>, &BuildDatabase<cDbBmpCharaExc>},
+        {"swordtype", "sword type database (SwordType.dat)", &IsNamed<kSwordTypeName>,
+         &DumpDatabase<cDbSwordType>, &BuildDatabase<cDbSwordType>},
+        {"effect", "effect database (Effect.dat)", &IsNamed<kEffectName>, &DumpDatabase<cDbEffect>,
+         &BuildDatabase<cDbEffect>},
+        {"charaeffect", "character effect database (CharaEffect.dat)", &IsNamed<kCharaEffectName>,
+         &DumpDatabase<cDbCharaEffect>, &BuildDatabase<cDbCharaEffect>},
+        {"screffect", "screen effect database (ScrEffect.dat)", &IsNamed<kScrEffectName>,
+         &DumpDatabase<cDbScrEffect>, &BuildDatabase<cDbScrEffect>},
+        {"picture", "picture database (Picture.dat)", &IsNamed<kPictureName>,
+         &DumpDatabase<cDbPicture>, &BuildDatabase<cDbPicture>},
+        {"sound", "sound database (Sound.dat)", &IsNamed<kSoundName>, &DumpDatabase<cDbSound>,
+         &BuildDatabase<cDbSound>},
+        {"bgm", "BGM database (Bgm.dat)", &IsNamed<kBgmName>, &DumpDatabase<cDbBgm>,
+         &BuildDatabase<cDbBgm>},
     };
     return kinds;
 }

@@ -4,7 +4,10 @@
 // false after a failure; the database load has reported its file, the other two leave the
 // message to start-up ("%s の読み込みに失敗…", "%s のロードに失敗！").
 #include <string>
+#include <vector>
 
+#include "app/app_links.h"
+#include "app/system_ini.h"
 #include "data/record/data_file.h"
 
 // cDatabase::LoadAll into the global databases.
@@ -15,3 +18,7 @@ void BuildProjectDatabaseTables();
 bool LoadProjectSystemData(const std::string& path, LoadStatus* status = nullptr);
 // The world map into the global record; unchanged on failure.
 bool LoadProjectWorldMap(const std::string& path, LoadStatus* status = nullptr);
+// What start-up reads of the loaded system data: display settings and title, and the
+// System.ini key table.
+ProjectDisplayData ProjectDisplay();
+std::vector<IniKeyEntry> ProjectIniKeyTable();

@@ -82,8 +82,8 @@ private:
 extern cDatabase Database;
 
 // Reads one database file's contents (after the version): int32 N, then N records. A list
-// stored with no entry at all gets one default entry, since entry 0 is what every reference
-// falls back to. Sword types of files before 828 are cut to 128.
+// stored with no entry at all is refused as damaged. Sword types of files before 828 are cut
+// to 128.
 template <class T>
 void ReadDbList(DataReader& in, std::vector<T>& list);
 // Writes one database file's contents at the writer's version.
@@ -120,7 +120,9 @@ void ReadDbList(DataReader& in, std::vector<T>& list) {
             loaded.resize(kOldSwordTypeLimit);
         }
     }
-    if (loaded.empty()) loaded.emplace_back();
+    // Entry 0 is what every reference falls back to and what the start-up prepares first; the
+    // tool never writes a database without it, so a file without entries is damaged.
+    if (loaded.empty()) in.Fail("database without entries");
     list = std::move(loaded);
 }
 

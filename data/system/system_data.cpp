@@ -61,6 +61,12 @@ void cSystemData::Normalize(const DataRefs& refs) {
 }
 
 void cSystemData::AfterRead(const ReadContext& ctx) {
+    // Start-up builds the sound table from the first 17 names; the tool always writes them
+    // all, so a shorter list is a damaged file and is refused with its name.
+    if (SystemSoundNames.size() < static_cast<size_t>(SYSTEM_SOUND_COUNT)) {
+        ctx.Fail("%zu system sound names where %d are needed", SystemSoundNames.size(),
+                 SYSTEM_SOUND_COUNT);
+    }
     if (ctx.version <= 841) Upgrade(ctx.version);
     Normalize(ctx.Refs());
     CompleteLists();
@@ -89,8 +95,8 @@ int32_t cSystemData::CountRankingGenres(int32_t type) const {
     if (type < 0 || static_cast<size_t>(type) >= RankRules.size()) return 0;
     const cRankRule& rule = RankRules[static_cast<size_t>(type)];
     if (rule.bRanking == 0) return 0;
-    return static_cast<int32_t>(std::count_if(rule.Genres.begin(), rule.Genres.end(),
-                                              [](uint8_t on) { return on != 0; }));
+    return static_cast<int32_t>(
+        std::count_if(rule.Genres.begin(), rule.Genres.end(), [](uint8_t on) { return on != 0; }));
 }
 
 const std::string& cSystemData::FontFaceName() const {

@@ -156,9 +156,6 @@ void cSystemData::CompleteLists() {
     complete(UnlimitedByType, defaults.UnlimitedByType);
     complete(RankRules, defaults.RankRules);
     complete(SystemTexts, defaults.SystemTexts);
-    if (SystemSoundNames.size() < static_cast<size_t>(SYSTEM_SOUND_COUNT)) {
-        SystemSoundNames.resize(SYSTEM_SOUND_COUNT);  // unnamed sounds stay silent
-    }
     complete(SceneBgm, defaults.SceneBgm);
     complete(SceneBgmLoop, defaults.SceneBgmLoop);
     complete(TitleMenu, defaults.TitleMenu);

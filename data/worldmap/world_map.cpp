@@ -30,15 +30,24 @@ void cWorldMapStage::AfterRead(const ReadContext& ctx) {
 
 bool CompareMapValue(int32_t comparison, int64_t v, int64_t d) {
     switch (comparison) {
-        case 0: return v == d;
-        case 1: return v != d;
-        case 2: return v >= d;
-        case 3: return v <= d;
-        case 4: return v > d;
-        case 5: return v < d;
-        case 6: return d == 0 || (v < 0 ? -v : v) % d == 0;
-        case 7: return d != 0 && (v < 0 ? -v : v) % d != 0;
-        default: return false;
+        case 0:
+            return v == d;
+        case 1:
+            return v != d;
+        case 2:
+            return v >= d;
+        case 3:
+            return v <= d;
+        case 4:
+            return v > d;
+        case 5:
+            return v < d;
+        case 6:
+            return d == 0 || (v < 0 ? -v : v) % d == 0;
+        case 7:
+            return d != 0 && (v < 0 ? -v : v) % d != 0;
+        default:
+            return false;
     }
 }
 
@@ -88,6 +97,7 @@ bool cWorldMap::SetSize(int32_t width, int32_t height) {
     const int32_t oldWidth = nWidth, oldHeight = nHeight, oldShift = nPitchShift;
     std::vector<int32_t> oldCells;
     oldCells.swap(Cells);
+    if (!GridFits()) oldCells.clear();  // nothing addressable to keep
     nWidth = width;
     nHeight = height;
     CalcPitchShift(nPitch, nPitchShift, width);
@@ -113,15 +123,14 @@ void cWorldMap::Normalize() {
     nStartX = std::max(nStartX, 0);
     nStartY = std::max(nStartY, 0);
     const uint32_t chipCount = static_cast<uint32_t>(Chips.size());
-    for (int32_t y = 0; y < nHeight; ++y) {
+    for (int32_t y = 0; GridFits() && y < nHeight; ++y) {
         for (int32_t x = 0; x < nWidth; ++x) {
             const size_t at = static_cast<size_t>(x) + (static_cast<size_t>(y) << nPitchShift);
             if (at < Cells.size() && static_cast<uint32_t>(Cells[at]) >= chipCount) Cells[at] = 0;
         }
     }
-    std::erase_if(Nodes, [&](const cWorldMapNode& node) {
-        return node.nX >= nWidth || node.nY >= nHeight;
-    });
+    std::erase_if(
+        Nodes, [&](const cWorldMapNode& node) { return node.nX >= nWidth || node.nY >= nHeight; });
     // Entries index the progress's cleared flags and common variables.
     for (cWorldMapNode& node : Nodes) {
         for (cWorldMapStage& stage : node.Stages) {
@@ -178,8 +187,14 @@ bool cWorldMap::FindStage(const std::string& name, int32_t numbered, int32_t num
     return false;
 }
 
+bool cWorldMap::GridFits() const {
+    return nWidth >= 1 && nHeight >= 1 && nWidth <= kMaxWorldMapSize &&
+           nHeight <= kMaxWorldMapSize && nPitchShift >= 0 && nPitchShift <= kMaxPitchShift &&
+           nPitch == (1 << nPitchShift) && nPitch >= nWidth;
+}
+
 int32_t cWorldMap::CellAt(int32_t x, int32_t y) const {
-    if (x < 0 || y < 0 || x >= nWidth || y >= nHeight) return 0;
+    if (!GridFits() || x < 0 || y < 0 || x >= nWidth || y >= nHeight) return 0;
     const size_t at = static_cast<size_t>(x) + (static_cast<size_t>(y) << nPitchShift);
     return at < Cells.size() ? Cells[at] : 0;
 }
@@ -198,8 +213,7 @@ void cWorldMap::ReadCells(DataReader& in, cWorldMap& map) {
         in.Fail("world map size %d x %d", map.nWidth, map.nHeight);
     }
     // Every cell is addressed through the stored shift: it must describe a row wide enough.
-    if (map.nPitchShift < 0 || map.nPitchShift > kMaxPitchShift ||
-        map.nPitch != (1 << map.nPitchShift) || map.nPitch < map.nWidth) {
+    if (!map.GridFits()) {
         in.Fail("world map row stride %d (shift %d) does not fit width %d", map.nPitch,
                 map.nPitchShift, map.nWidth);
     }
@@ -228,6 +242,9 @@ void cWorldMap::CellsFromJson(cWorldMap& map, const rec::Json& j) {
     const auto it = j.find("cells");
     if (it == j.end()) return;
     if (!it->is_array()) rec::JsonFail(".cells", "expected an array");
+    if (!map.GridFits()) {
+        rec::JsonFail(".pitchShift", "width, height, pitch and pitch shift do not describe a grid");
+    }
     map.Cells.resize(it->size());
     for (size_t i = 0; i < it->size(); ++i) {
         map.Cells[i] = rec::ScalarFromJson<int32_t>((*it)[i], ".cells[" + std::to_string(i) + "]");

@@ -23,8 +23,8 @@ enum : int32_t { WMCLEAR_NONE = 0, WMCLEAR_NEXT_ROUND = 1, WMCLEAR_TITLE = 2 };
 
 // A chip kind.
 struct cWorldMapChip : cSaveObject<cWorldMapChip> {
-    int32_t nValue = 0;       // kept for the tool
-    int32_t bImpassable = 0;  // the hero cannot step here unless an active entry is there
+    int32_t nValue = 0;        // kept for the tool
+    int32_t bImpassable = 0;   // the hero cannot step here unless an active entry is there
     int32_t nPictureCell = 0;  // cell of "bmp\WorldMapChip.bmp", five per row
     std::string strName;
     std::string strNote;
@@ -40,17 +40,17 @@ struct cWorldMapChip : cSaveObject<cWorldMapChip> {
 // One stage entry of a node.
 struct cWorldMapStage : cSaveObject<cWorldMapStage> {
     int32_t nKind = WMSTAGE_WORLD;
-    int32_t nIconRow = 0;       // row of the node icon in "bmp\WorldEvent.bmp"
-    int32_t nStageNumber = 0;   // index of the stage's cleared flag
-    int32_t bButtonOnly = 0;    // offered only when the decide button is pressed
-    int32_t bReenter = 0;       // a cleared stage may be entered again
+    int32_t nIconRow = 0;      // row of the node icon in "bmp\WorldEvent.bmp"
+    int32_t nStageNumber = 0;  // index of the stage's cleared flag
+    int32_t bButtonOnly = 0;   // offered only when the decide button is pressed
+    int32_t bReenter = 0;      // a cleared stage may be entered again
     int32_t nAfterClear = WMCLEAR_NONE;
     int32_t nPrerequisite = 0;  // above 0: active only when this cleared flag is set
     int32_t nVariable = 0;      // not 0: active only when this common variable passes the test
     int32_t nTestValue = 0;
-    int32_t nComparison = 0;    // 0 =, 1 !=, 2 >=, 3 <=, 4 >, 5 <, 6 multiple, 7 not multiple
+    int32_t nComparison = 0;  // 0 =, 1 !=, 2 >=, 3 <=, 4 >, 5 <, 6 multiple, 7 not multiple
     int32_t nRequiredTotal = 0;
-    int32_t bNumbered = 0;      // a numbered instance of its stage file, told apart by A and B
+    int32_t bNumbered = 0;  // a numbered instance of its stage file, told apart by A and B
     int32_t nNumberA = 1;
     int32_t nNumberB = 0;
     std::string strTitle;
@@ -113,7 +113,7 @@ public:
     int32_t nPitchShift = 5;  // log2 of the pitch
     int32_t nStartX = 9;      // the hero's cell in a new game
     int32_t nStartY = 7;
-    int32_t nBackColor = 16;  // palette index the view is cleared with
+    int32_t nBackColor = 16;   // palette index the view is cleared with
     int32_t bBackPicture = 0;  // the background picture is drawn over the colour
     std::string strName;
     std::string strBackPicture;
@@ -142,7 +142,10 @@ public:
     bool FindStage(const std::string& name, int32_t numbered, int32_t numberA,
                    int32_t numberB) const;
 
-    // Chip number of a cell (0 outside the grid).
+    // Whether size, pitch and shift describe a grid every cell index of which is defined:
+    // sizes within the limit, pitch = 1 << shift, rows at least as wide as the map.
+    bool GridFits() const;
+    // Chip number of a cell (0 outside the grid, or when the grid does not fit).
     int32_t CellAt(int32_t x, int32_t y) const;
     // The chip kind of a chip number; a number with no chip (a map without chips) is a plain
     // passable chip.

@@ -2,11 +2,11 @@
 // failures, derived frame tables, and damaged files.
 #include <gtest/gtest.h>
 
-#include "support/app_folder.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "data_test_util.h"
 #include "platform/text_encoding.h"
+#include "support/app_folder.h"
 
 using datatest::Bytes;
 
@@ -126,7 +126,8 @@ TEST(Database, BodiesHaveTheCurrentEntryCounts) {
         {"bgm 842", rec::CountEntries<cDbBgm>(842), rec::CountTexts<cDbBgm>(842)},
         {"bgm 813", rec::CountEntries<cDbBgm>(813), rec::CountTexts<cDbBgm>(813)},
         {"sound", rec::CountEntries<cDbSound>(842), rec::CountTexts<cDbSound>(842)},
-        {"chara effect", rec::CountEntries<cDbCharaEffect>(842), rec::CountTexts<cDbCharaEffect>(842)},
+        {"chara effect", rec::CountEntries<cDbCharaEffect>(842),
+         rec::CountTexts<cDbCharaEffect>(842)},
         {"sword frame", rec::CountEntries<cDbSwordFrame>(842), rec::CountTexts<cDbSwordFrame>(842)},
         {"sword frame 137", rec::CountEntries<cDbSwordFrame>(137), 0},
         {"anime 54", rec::CountEntries<cDbAnime>(54), rec::CountTexts<cDbAnime>(54)},
@@ -238,6 +239,44 @@ TEST(Database, OldVersionsUpgradeAtTheirThresholds) {
     EXPECT_EQ(MustRead<cDbBgm>(DbFile(std::vector{bgm}, 814))[0].nVolume, 30);
 }
 
+template <class T>
+int32_t SpareAt(int32_t version) {
+    T entry;
+    entry.nSpare = 4;
+    return MustRead<T>(DbFile(std::vector<T>{entry}, version))[0].nSpare;
+}
+
+TEST(Database, SpareFieldsAndMirrorFlagsAtTheirThresholds) {
+    // Stored from 151 (152 for character bitmaps), but cleared for every file before 153.
+    for (int32_t version : {150, 151, 152}) {
+        EXPECT_EQ(SpareAt<cDbEffect>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbPicture>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbSound>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbBgm>(version), 0) << version;
+        EXPECT_EQ(SpareAt<cDbBmpCharaExc>(version), 0) << version;
+    }
+    EXPECT_EQ(SpareAt<cDbEffect>(153), 4);
+    EXPECT_EQ(SpareAt<cDbPicture>(153), 4);
+    EXPECT_EQ(SpareAt<cDbSound>(153), 4);
+    EXPECT_EQ(SpareAt<cDbBgm>(153), 4);
+    EXPECT_EQ(SpareAt<cDbBmpCharaExc>(153), 4);
+
+    cDbSwordType sword;
+    sword.Frames[0].bMirrorX = 0;
+    sword.Frames[0].bMirrorY = 1;
+    const auto at137 = MustRead<cDbSwordType>(DbFile(std::vector{sword}, 137));
+    EXPECT_EQ(at137[0].Frames[0].bMirrorX, 1);
+    EXPECT_EQ(at137[0].Frames[0].bMirrorY, 0);
+    const auto at138 = MustRead<cDbSwordType>(DbFile(std::vector{sword}, 138));
+    EXPECT_EQ(at138[0].Frames[0].bMirrorX, 0);
+    EXPECT_EQ(at138[0].Frames[0].bMirrorY, 1);
+
+    // The flight offset arrives with 119.
+    cDbAnimeSet set;
+    set.nFlightOffset = 6;
+    EXPECT_EQ(MustRead<cDbAnimeSet>(DbFile(std::vector{set}, 119))[0].nFlightOffset, 6);
+}
+
 TEST(Database, OldSwordTypeListsAreCutTo128) {
     struct Case {
         int32_t version;
@@ -250,17 +289,14 @@ TEST(Database, OldSwordTypeListsAreCutTo128) {
 }
 
 TEST(Database, EntryCountsComeFromTheFile) {
-    // One entry replaces both defaults; five give five; none gives the one default entry
-    // every reference falls back to.
-    for (size_t n : {size_t{1}, size_t{5}, size_t{0}}) {
+    // One entry replaces both defaults; five give five.
+    for (size_t n : {size_t{1}, size_t{5}}) {
         std::vector<cDbPicture> stored(n);
         for (size_t i = 0; i < n; ++i) stored[i].strName = "p" + std::to_string(i);
         std::vector<cDbPicture> list(2);
         ASSERT_TRUE(ReadDb(DbFile(stored), list).Ok());
-        EXPECT_EQ(list.size(), std::max<size_t>(n, 1));
-        if (n == 5) {
-            EXPECT_EQ(list[4].strName, "p4");
-        }
+        EXPECT_EQ(list.size(), n);
+        EXPECT_EQ(list.back().strName, "p" + std::to_string(n - 1));
     }
 }
 
@@ -386,6 +422,26 @@ TEST(DatabaseLoad, NewerAndDamagedFilesAreRefused) {
     EXPECT_EQ(db.Anime.size(), 2u);  // nothing after it was read
 }
 
+TEST(DatabaseLoad, AFileWithoutEntriesEndsTheStartWithItsName) {
+    // Entry 0 of the tween databases is prepared at start-up and every reference falls back
+    // to entry 0: a database without it is refused before anything uses it.
+    quorvex::test::AppFolder folder;
+    WriteProject(folder, Populated{});
+    const std::vector<uint8_t> empty = DbFile(std::vector<cDbCharaEffect>{});
+    folder.WriteFile("data/database/CharaEffect.dat", std::string(empty.begin(), empty.end()));
+    cDatabase db;
+    EXPECT_FALSE(db.LoadAll());
+    EXPECT_EQ(db.LastFailedDb(), DB_CHARAEFFECT);
+    EXPECT_EQ(db.LastStatus().result, LoadResult::Damaged);
+    EXPECT_EQ(db.CharaEffect.size(), 2u);  // the defaults stay
+    EXPECT_TRUE(folder.ReportHas("data\\database\\CharaEffect.dat の読み込みに失敗しました！"));
+    const std::vector<std::string> lines = folder.ReportLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& line) {
+        return line.find("CharaEffect.dat") != std::string::npos &&
+               line.find("database without entries") != std::string::npos;
+    }));
+}
+
 TEST(DatabaseMalformed, TruncatedAndHostileFilesAreDamagedNeverACrash) {
     Populated p;
     const std::vector<uint8_t> full = DbFile(p.sword);
@@ -402,9 +458,19 @@ TEST(DatabaseMalformed, TruncatedAndHostileFilesAreDamagedNeverACrash) {
     } cases[] = {
         {"huge entry count", Bytes().I32(842).I32(0x7fffffff).data},
         {"negative entry count", Bytes().I32(842).I32(-1).data},
-        {"huge frame count",
-         Bytes().I32(842).I32(1).I32(4).I32(0).I32(32).I32(32).I32(0).I32(2).Text("e").Text("b")
-             .I32(0x40000000).data},
+        {"huge frame count", Bytes()
+                                 .I32(842)
+                                 .I32(1)
+                                 .I32(4)
+                                 .I32(0)
+                                 .I32(32)
+                                 .I32(32)
+                                 .I32(0)
+                                 .I32(2)
+                                 .Text("e")
+                                 .Text("b")
+                                 .I32(0x40000000)
+                                 .data},
         {"huge text", Bytes().I32(842).I32(1).I32(1).I32(0).I32(2).I32(0x7ffffff0).data},
         {"text length 0", Bytes().I32(842).I32(1).I32(1).I32(0).I32(2).I32(0).data},
     };

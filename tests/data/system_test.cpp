@@ -51,7 +51,7 @@ cSystemData Version180() {
     texts.erase(texts.begin() + 9);  // 181
     texts.erase(texts.begin() + 8);
     std::vector<uint8_t>& carry = data.CarryOverFlags;
-    carry.erase(carry.begin() + 9);  // 210
+    carry.erase(carry.begin() + 9);   // 210
     carry.erase(carry.begin() + 14);  // 201
     cIniItem vsync;
     vsync.SetInt("VSync", 4);
@@ -65,9 +65,9 @@ cSystemData Version180() {
 TEST(SystemData, DefaultsOfANewProject) {
     const cSystemData data;
     ASSERT_EQ(data.IniItems.size(), 11u);
-    const char* const keys[] = {"Direct3D",      "WindowMode",      "Bpp",       "VSync",
-                                "D3D_FontCache", "DD_FontCache",    "DD_VideoStretch",
-                                "ShowFps",       "FreeStage",       "English", "Midi_DirectMusic"};
+    const char* const keys[] = {
+        "Direct3D",        "WindowMode", "Bpp",       "VSync",   "D3D_FontCache",   "DD_FontCache",
+        "DD_VideoStretch", "ShowFps",    "FreeStage", "English", "Midi_DirectMusic"};
     const int32_t values[] = {2, 0, 0, 2, 0, 1, 0, 1, 0, 0, 1};
     for (size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(data.IniItems[i].strKey, keys[i]);
@@ -86,9 +86,8 @@ TEST(SystemData, DefaultsOfANewProject) {
     EXPECT_EQ(data.SystemTexts[22], SJ("マップへ戻る"));
     EXPECT_EQ(data.SystemTexts[28], SJ("F3キーでランキングへ登録"));
     EXPECT_TRUE(data.SystemSoundNames.empty());
-    EXPECT_EQ(data.CarryOverFlags,
-              (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 1,
-                                    1, 0, 0, 0}));
+    EXPECT_EQ(data.CarryOverFlags, (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                         1, 1, 0, 1, 1, 0, 1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(std::count(data.VarResetFlags.begin(), data.VarResetFlags.end(), 1), 2);
     EXPECT_EQ(data.VarResetFlags[11], 1);
     EXPECT_EQ(data.HudItems[HUD_LIVES].strLabel, SJ("人"));
@@ -155,7 +154,7 @@ TEST(SystemData, Version180FileEndsWithTheCurrentLists) {
     const cSystemData fresh;
     EXPECT_EQ(Keys(loaded), Keys(fresh));
     EXPECT_EQ(loaded.IniItems[INI_DIRECT3D].nDefault, 1);
-    EXPECT_EQ(loaded.IniItems[INI_VSYNC].nDefault, 2);  // 4 was outside the new range
+    EXPECT_EQ(loaded.IniItems[INI_VSYNC].nDefault, 2);        // 4 was outside the new range
     EXPECT_EQ(loaded.IniItems[INI_WINDOWMODE].nDefault, 16);  // kept, moved to its place
     EXPECT_EQ(loaded.IniItems[INI_MIDI_DIRECTMUSIC].nDefault, 1);
     EXPECT_EQ(loaded.SystemTexts, fresh.SystemTexts);
@@ -211,15 +210,15 @@ TEST(SystemData, SwitchesAtTheirThresholds) {
         int32_t cSystemData::*member;
         int32_t expected;
     } cases[] = {
-        {820, &cSystemData::bSaveSlots, 0},    {821, &cSystemData::bSaveSlots, 1},
-        {830, &cSystemData::bCompat833, 1},    {832, &cSystemData::bCompat833, 1},
-        {816, &cSystemData::bCompat833, 0},    {833, &cSystemData::bCompat833, 0},
-        {616, &cSystemData::bCompat637, 1},    {620, &cSystemData::bCompat637, 0},
-        {636, &cSystemData::bCompat637, 0},    {837, &cSystemData::bPauseKey, 1},
-        {838, &cSystemData::bPauseKey, 0},     {756, &cSystemData::bStoryPauseToMap, 0},
+        {820, &cSystemData::bSaveSlots, 0},       {821, &cSystemData::bSaveSlots, 1},
+        {830, &cSystemData::bCompat833, 1},       {832, &cSystemData::bCompat833, 1},
+        {816, &cSystemData::bCompat833, 0},       {833, &cSystemData::bCompat833, 0},
+        {616, &cSystemData::bCompat637, 1},       {620, &cSystemData::bCompat637, 0},
+        {636, &cSystemData::bCompat637, 0},       {837, &cSystemData::bPauseKey, 1},
+        {838, &cSystemData::bPauseKey, 0},        {756, &cSystemData::bStoryPauseToMap, 0},
         {757, &cSystemData::bStoryPauseToMap, 1}, {223, &cSystemData::bChallengeRetry, 0},
-        {224, &cSystemData::bChallengeRetry, 1}, {514, &cSystemData::nColorCycleStep, 16},
-        {204, &cSystemData::nFontFace, 60},     {191, &cSystemData::bTestVarsRestore, 1},
+        {224, &cSystemData::bChallengeRetry, 1},  {514, &cSystemData::nColorCycleStep, 16},
+        {204, &cSystemData::nFontFace, 60},       {191, &cSystemData::bTestVarsRestore, 1},
         {192, &cSystemData::bTestVarsRestore, 0}, {840, &cSystemData::bCompat841, 1},
         {841, &cSystemData::bCompat841, 0},
     };
@@ -239,8 +238,70 @@ TEST(SystemData, SwitchesAtTheirThresholds) {
     EXPECT_EQ(MustRead(SysFile(stored, 272)).bDefeatMode, 1);
 }
 
+TEST(SystemData, EveryCompatibilitySwitchIsSetForTheFilesBeforeIt) {
+    // A switch is on for a file older than the version that introduced it (the behaviour of
+    // its time) and read as stored from that version on.
+    cSystemData stored;
+    stored.SystemSoundNames.assign(17, "");
+    using M = int32_t cSystemData::*;
+    const struct {
+        M member;
+        int32_t since;
+    } switches[] = {
+        {&cSystemData::bCompat214, 214},  {&cSystemData::bCompat261, 261},
+        {&cSystemData::bCompat525, 525},  {&cSystemData::bCompat555, 555},
+        {&cSystemData::bCompat669, 669},  {&cSystemData::bCompat677, 677},
+        {&cSystemData::bCompat695, 695},  {&cSystemData::bCompat696, 696},
+        {&cSystemData::bCompat697, 697},  {&cSystemData::bCompat721, 721},
+        {&cSystemData::bCompat728, 728},  {&cSystemData::bCompat733, 733},
+        {&cSystemData::bCompat744, 744},  {&cSystemData::bCompat749, 749},
+        {&cSystemData::bCompat752, 752},  {&cSystemData::bCompat763a, 763},
+        {&cSystemData::bCompat763b, 763}, {&cSystemData::bCompat768, 768},
+        {&cSystemData::bCompat773, 773},  {&cSystemData::bCompat781, 781},
+        {&cSystemData::bCompat782, 782},  {&cSystemData::bCompat783, 783},
+        {&cSystemData::bCompat793, 793},  {&cSystemData::bCompat805, 805},
+        {&cSystemData::bCompat808, 808},  {&cSystemData::bCompat818a, 818},
+        {&cSystemData::bCompat818b, 818}, {&cSystemData::bCompat819, 819},
+        {&cSystemData::bCompat822, 822},  {&cSystemData::bCompat827, 827},
+        {&cSystemData::bCompat831, 831},  {&cSystemData::bCompat837, 837},
+        {&cSystemData::bCompat839, 839},  {&cSystemData::bCompat841, 841},
+        {&cSystemData::bReplays, 184},    {&cSystemData::bExtraLife, 185},
+        {&cSystemData::bPauseKey, 838},
+    };
+    for (const auto& sw : switches) {
+        stored.*sw.member = 0;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since - 1)).*sw.member, 1) << sw.since;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since)).*sw.member, 0) << sw.since;
+        stored.*sw.member = 1;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since)).*sw.member, 1) << sw.since;
+    }
+    // Switches that an old file gets off, against a stored 1.
+    const struct {
+        M member;
+        int32_t since;
+    } offBefore[] = {
+        {&cSystemData::bKeepTestFlows, 113},   {&cSystemData::bTitlePictures, 157},
+        {&cSystemData::bFontCentre, 170},      {&cSystemData::bStoryRetry, 224},
+        {&cSystemData::bDefeatMode, 272},      {&cSystemData::bColorCycle, 287},
+        {&cSystemData::bStoryPauseToMap, 757}, {&cSystemData::bSaveSlots, 821},
+    };
+    for (const auto& sw : offBefore) {
+        stored.*sw.member = 1;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since - 1)).*sw.member, 0) << sw.since;
+        EXPECT_EQ(MustRead(SysFile(stored, sw.since)).*sw.member, 1) << sw.since;
+    }
+    // The palette cycle of files before 289 follows their colour mode.
+    stored.bPaletteCycle = 0;
+    stored.nColorMode = 1;
+    EXPECT_EQ(MustRead(SysFile(stored, 288)).bPaletteCycle, 0);
+    stored.nColorMode = 0;
+    EXPECT_EQ(MustRead(SysFile(stored, 288)).bPaletteCycle, 1);
+    EXPECT_EQ(MustRead(SysFile(stored, 289)).bPaletteCycle, 0);
+}
+
 TEST(SystemData, SceneBgmIsCheckedAgainstTheBgmDatabase) {
     cSystemData data;
+    data.SystemSoundNames.assign(17, "");
     data.SceneBgm = {-1, 3, 2, 1};
     DataRefs refs;
     refs.db.bKnown = true;
@@ -260,7 +321,8 @@ TEST(SystemData, DamagedListsAndIndexesAreRepaired) {
     cSystemData data;
     data.nFontFace = 500;
     data.nChallengeCount = -4;
-    data.SystemSoundNames = {"a", "b", "c"};
+    data.SystemSoundNames.assign(17, "");
+    data.SystemSoundNames[2] = "c";
     data.IniItems.resize(4);
     data.IniItems[0].SetInt("Direct3D", 0);
     data.SystemTexts.resize(10);
@@ -272,9 +334,7 @@ TEST(SystemData, DamagedListsAndIndexesAreRepaired) {
     const cSystemData fresh;
     EXPECT_EQ(loaded.nFontFace, 60);
     EXPECT_EQ(loaded.nChallengeCount, 0);
-    ASSERT_EQ(loaded.SystemSoundNames.size(), 17u);
     EXPECT_EQ(loaded.SystemSoundNames[2], "c");
-    EXPECT_EQ(loaded.SystemSoundNames[16], "");
     EXPECT_EQ(Keys(loaded), Keys(fresh));
     EXPECT_EQ(loaded.IniItems[0].nDefault, 0);  // kept from the file
     EXPECT_EQ(loaded.SystemTexts[28], fresh.SystemTexts[28]);
@@ -284,7 +344,9 @@ TEST(SystemData, DamagedListsAndIndexesAreRepaired) {
 }
 
 TEST(SystemData, NewerFilesAreRefusedAndTruncationsDamaged) {
-    std::vector<uint8_t> bytes = SysFile(cSystemData{});
+    cSystemData stored;
+    stored.SystemSoundNames.assign(17, "");
+    std::vector<uint8_t> bytes = SysFile(stored);
     bytes[0] = 0x4B;  // 843
     cSystemData data;
     EXPECT_EQ(ReadSys(bytes, data).result, LoadResult::Newer);
@@ -294,6 +356,26 @@ TEST(SystemData, NewerFilesAreRefusedAndTruncationsDamaged) {
         const std::vector<uint8_t> head(bytes.begin(), bytes.begin() + static_cast<long>(cut));
         EXPECT_EQ(ReadSys(head, part).result, LoadResult::Damaged) << cut;
     }
+}
+
+TEST(SystemData, TooFewSystemSoundNamesAreRefused) {
+    // The sound table takes 17 names at start-up: a shorter list is refused with the file's
+    // name instead of closing the program later.
+    for (size_t n : {size_t{0}, size_t{3}, size_t{16}}) {
+        cSystemData stored;
+        stored.SystemSoundNames.assign(n, "wave\\se.wav");
+        WriteContext options;
+        options.bRepair = false;
+        cSystemData loaded;
+        loaded.strGameTitle = "kept";
+        const LoadStatus status = ReadSys(stored.ToFileBytes(options), loaded);
+        EXPECT_EQ(status.result, LoadResult::Damaged) << n;
+        EXPECT_NE(status.detail.find("System.dat"), std::string::npos) << status.detail;
+        EXPECT_NE(status.detail.find("system sound names"), std::string::npos) << status.detail;
+    }
+    cSystemData stored;
+    stored.SystemSoundNames.assign(18, "");
+    EXPECT_EQ(MustRead(SysFile(stored)).SystemSoundNames.size(), 18u);
 }
 
 TEST(SystemData, Helpers) {

@@ -1,10 +1,11 @@
 // The world map: grid addressing, old layouts, normalisation, look-ups and damaged files.
 #include <gtest/gtest.h>
 
+#include "data/record/record_json.h"
 #include "data/worldmap/world_map.h"
 #include "data_test_util.h"
-#include "support/temp_dir.h"
 #include "platform/text_encoding.h"
+#include "support/temp_dir.h"
 
 using datatest::Bytes;
 
@@ -181,10 +182,10 @@ TEST(WorldMap, ActiveEntryFollowsPrerequisiteVariableAndTotal) {
         int64_t value, test;
         bool pass;
     } cases[] = {
-        {0, 5, 5, true},   {0, 4, 5, false}, {1, 4, 5, true},  {2, 5, 5, true},
-        {2, 4, 5, false},  {3, 5, 5, true},  {4, 5, 5, false}, {5, 4, 5, true},
-        {6, 9, 3, true},   {6, -9, 3, true}, {6, 7, 3, false}, {6, 7, 0, true},
-        {7, 7, 3, true},   {7, 9, 3, false}, {7, 7, 0, false}, {8, 0, 0, false},
+        {0, 5, 5, true},  {0, 4, 5, false}, {1, 4, 5, true},  {2, 5, 5, true},
+        {2, 4, 5, false}, {3, 5, 5, true},  {4, 5, 5, false}, {5, 4, 5, true},
+        {6, 9, 3, true},  {6, -9, 3, true}, {6, 7, 3, false}, {6, 7, 0, true},
+        {7, 7, 3, true},  {7, 9, 3, false}, {7, 7, 0, false}, {8, 0, 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareMapValue(c.comparison, c.value, c.test), c.pass)
@@ -207,8 +208,14 @@ TEST(WorldMap, ActiveEntryFollowsPrerequisiteVariableAndTotal) {
     EXPECT_EQ(node.FindActiveStage(flags, vars, 0)->strStageFile, "b.stg4");
     flags[3] = 1;
     EXPECT_EQ(node.FindActiveStage(flags, vars, 0)->strStageFile, "a.stg4");
-    // Progress lists shorter than an index: the flag is not set, the variable is 0.
+    // Progress lists shorter than an index: the flag is not set, the variable is 0. Saves of
+    // old versions keep 1000 variables, so variable 1000 is not among them.
     EXPECT_EQ(node.FindActiveStage({}, {}, 0)->strStageFile, "d.stg4");
+    EXPECT_EQ(node.FindActiveStage(flags, std::vector<int32_t>(1000, 10), 0)->strStageFile,
+              "a.stg4");
+    flags[3] = 0;
+    EXPECT_EQ(node.FindActiveStage(flags, std::vector<int32_t>(1000, 10), 0)->strStageFile,
+              "d.stg4");
     EXPECT_EQ(Node(0, 0, {locked}).FindActiveStage({}, {}, 0), nullptr);
 }
 
@@ -225,15 +232,13 @@ TEST(WorldMap, FindStageMatchesBaseNamesAndNumbers) {
         int32_t numbered, a, b;
         bool found;
     } cases[] = {
-        {"dir\\c01.", 0, 0, 0, true},     // "-1" cut at its hyphen
-        {"dir\\c01-1.", 0, 0, 0, false},
-        {"plain.", 0, 0, 0, true},
-        {"plain", 0, 0, 0, false},        // the dot belongs to the key
-        {"road.", 0, 0, 0, false},        // only stage nodes count
-        {"x-1.", 0, 0, 0, true},          // only the last "-1" goes
-        {"dir\\map.", 0, 0, 0, false},    // a numbered entry needs its numbers
-        {"dir\\map.", 1, 1, 2, true},
-        {"dir\\map.", 1, 1, 3, false},
+        {"dir\\c01.", 0, 0, 0, true},  // "-1" cut at its hyphen
+        {"dir\\c01-1.", 0, 0, 0, false}, {"plain.", 0, 0, 0, true},
+        {"plain", 0, 0, 0, false},      // the dot belongs to the key
+        {"road.", 0, 0, 0, false},      // only stage nodes count
+        {"x-1.", 0, 0, 0, true},        // only the last "-1" goes
+        {"dir\\map.", 0, 0, 0, false},  // a numbered entry needs its numbers
+        {"dir\\map.", 1, 1, 2, true},    {"dir\\map.", 1, 1, 3, false},
         {"plain.", 1, 1, 0, false},
     };
     for (const Case& c : cases) {
@@ -253,10 +258,8 @@ TEST(WorldMapMalformed, DamagedGridsAndTruncationsAreRefused) {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"pitch shift 40", patched(20, 40)},
-        {"shift not matching pitch", patched(20, 4)},
-        {"pitch below width", patched(8, 40)},
-        {"zero width", patched(8, 0)},
+        {"pitch shift 40", patched(20, 40)},   {"shift not matching pitch", patched(20, 4)},
+        {"pitch below width", patched(8, 40)}, {"zero width", patched(8, 0)},
         {"huge height", patched(12, 1 << 20)},
     };
     for (const Case& c : cases) {
@@ -278,6 +281,25 @@ TEST(WorldMapMalformed, DamagedGridsAndTruncationsAreRefused) {
         const std::vector<uint8_t> part(good.begin(), good.begin() + static_cast<long>(cut));
         EXPECT_EQ(ReadMap(part, map).result, LoadResult::Damaged) << cut;
     }
+}
+
+TEST(WorldMapMalformed, AGridThatDoesNotFitAddressesNoCell) {
+    // A record whose read stopped at its cells, or one described by hand, may hold any shift.
+    for (int32_t shift : {40, 327680, -1, 4}) {
+        cWorldMap map = Populated();
+        map.nPitchShift = shift;
+        EXPECT_FALSE(map.GridFits()) << shift;
+        EXPECT_EQ(map.CellAt(3, 2), 0) << shift;
+        map.Normalize();                            // walks no cell
+        EXPECT_TRUE(map.SetSize(10, 10)) << shift;  // a fresh grid, nothing carried over
+        EXPECT_TRUE(map.GridFits());
+        EXPECT_EQ(map.Cells, std::vector<int32_t>(10u * 16u, 0));
+    }
+    // The data tool refuses such a map instead of writing a file the program refuses.
+    rec::Json json = rec::RecordToJson(Populated());
+    json["pitchShift"] = 40;
+    cWorldMap built;
+    EXPECT_THROW(rec::RecordFromJson(json, built), DataError);
 }
 
 TEST(WorldMapMalformed, ShortCellListsArePadded) {

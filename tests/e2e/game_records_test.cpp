@@ -6,8 +6,15 @@
 #include <filesystem>
 #include <string>
 
+#include "data/data_file_kinds.h"
+#include "data/database/database.h"
+#include "data/database/frame_tables.h"
+#include "data/project_data.h"
 #include "data/stage/palette.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_data.h"
+#include "data/worldmap/world_map.h"
+#include "platform/file_io.h"
 #include "support/app_folder.h"
 
 #ifndef QUORVEX_GAME_DIR
@@ -23,7 +30,8 @@ namespace fs = std::filesystem;
 class GameFolder : public quorvex::test::AppFolder {
 public:
     GameFolder() {
-        fs::copy(QUORVEX_GAME_DIR, Path(), fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        fs::copy(QUORVEX_GAME_DIR, Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
         fs::copy(Path() / "default", Path() / "data", fs::copy_options::recursive);
     }
 };
@@ -38,8 +46,9 @@ TEST(GameRecords, PaletteAndEveryStageLoad) {
     struct Case {
         const char* name;
         int width;
-    } cases[] = {{"data\\stg4\\Meadow.stg4", 64}, {"data\\stg4\\Cave.stg4", 64}, {"data\\stg4\\SkyTower.stg4", 64},
-                 {"data\\stg4\\c01-1.stg4", 64}, {"data\\stg4\\c02-1.stg4", 64}, {"data\\stg4\\c03-1.stg4", 64}};
+    } cases[] = {{"data\\stg4\\Meadow.stg4", 64},   {"data\\stg4\\Cave.stg4", 64},
+                 {"data\\stg4\\SkyTower.stg4", 64}, {"data\\stg4\\c01-1.stg4", 64},
+                 {"data\\stg4\\c02-1.stg4", 64},    {"data\\stg4\\c03-1.stg4", 64}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cStageData play;
@@ -57,6 +66,110 @@ TEST(GameRecords, PaletteAndEveryStageLoad) {
         EXPECT_FALSE(stage.items.empty());
     }
     for (const std::string& line : folder.ReportLines()) ADD_FAILURE() << "report: " << line;
+}
+
+TEST(GameRecords, ProjectDataLoadsThroughTheStartUpLoaders) {
+    GameFolder folder;
+    ASSERT_TRUE(LoadProjectDatabases());
+    BuildProjectDatabaseTables();
+    ASSERT_TRUE(LoadProjectSystemData("data\\System.dat"));
+    ASSERT_TRUE(LoadProjectWorldMap("data\\WorldMap.dat"));
+    for (const std::string& line : folder.ReportLines()) ADD_FAILURE() << "report: " << line;
+
+    EXPECT_FALSE(SystemData.strGameTitle.empty());
+    EXPECT_EQ(SystemData.SystemSoundNames.size(), 17u);
+    for (int32_t bgm : SystemData.SceneBgm) EXPECT_GT(bgm, 0) << "every scene has its music";
+    EXPECT_EQ(ProjectIniKeyTable().size(), 11u);
+    EXPECT_EQ(ProjectDisplay().strGameTitle, SystemData.strGameTitle);
+    EXPECT_EQ(AnimeFrameTables.size(), Database.Anime.size());
+    EXPECT_EQ(EffectFrameTables.size(), Database.Effect.size());
+    EXPECT_GE(Database.Bgm.size(), 4u);
+
+    // Three stage nodes on a path, each reachable from the start over passable cells.
+    int stages = 0;
+    for (const cWorldMapNode& node : WorldMap.Nodes) {
+        for (const cWorldMapStage& entry : node.Stages) {
+            if (entry.nKind == WMSTAGE_WORLD && !entry.strStageFile.empty()) ++stages;
+        }
+    }
+    EXPECT_GE(stages, 3);
+    std::vector<std::vector<int>> seen(size_t(WorldMap.nHeight),
+                                       std::vector<int>(size_t(WorldMap.nWidth), 0));
+    std::vector<std::pair<int, int>> open{{WorldMap.nStartX, WorldMap.nStartY}};
+    int reached = 0;
+    while (!open.empty()) {
+        const auto [x, y] = open.back();
+        open.pop_back();
+        if (x < 0 || y < 0 || x >= WorldMap.nWidth || y >= WorldMap.nHeight ||
+            seen[size_t(y)][size_t(x)])
+            continue;
+        seen[size_t(y)][size_t(x)] = 1;
+        const cWorldMapNode* node = WorldMap.FindNodeAt(x, y);
+        if (node) ++reached;
+        if (!node && WorldMap.ChipOf(WorldMap.CellAt(x, y)).bImpassable) continue;
+        open.insert(open.end(), {{x + 1, y}, {x - 1, y}, {x, y + 1}, {x, y - 1}});
+    }
+    EXPECT_GE(reached, 3);
+}
+
+TEST(GameRecords, NewerAndDamagedProjectFilesAreRefusedWithTheirReason) {
+    const struct {
+        const char* file;
+        bool (*load)(const std::string&, LoadStatus*);
+    } cases[] = {{"data/System.dat", &LoadProjectSystemData},
+                 {"data/WorldMap.dat", &LoadProjectWorldMap}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        {
+            GameFolder folder;
+            std::string bytes = folder.ReadFile(c.file);
+            bytes[0] = 0x4B;  // version 843
+            folder.WriteFile(c.file, bytes);
+            LoadStatus status;
+            EXPECT_FALSE(c.load(c.file, &status));
+            EXPECT_EQ(status.result, LoadResult::Newer);
+            EXPECT_TRUE(folder.ReportHas("ソフトより上位のバージョンのファイルは使用できません。"));
+        }
+        {
+            GameFolder folder;
+            std::string bytes = folder.ReadFile(c.file);
+            folder.WriteFile(c.file, bytes.substr(0, bytes.size() / 2));
+            LoadStatus status;
+            EXPECT_FALSE(c.load(c.file, &status));
+            EXPECT_EQ(status.result, LoadResult::Damaged);
+            const std::vector<std::string> lines = folder.ReportLines();
+            ASSERT_EQ(lines.size(), 1u);
+            EXPECT_NE(lines[0].find(fs::path(c.file).filename().string()), std::string::npos)
+                << lines[0];
+        }
+    }
+}
+
+TEST(GameRecords, TheDataToolDumpsAndRebuildsEveryProjectFile) {
+    // Each file of the game as the data tool sees it: JSON and back to the same bytes.
+    const char* files[] = {"System.dat",
+                           "WorldMap.dat",
+                           "database/AnimeSet.dat",
+                           "database/Anime.dat",
+                           "database/Bmp_CharaExc.dat",
+                           "database/SwordType.dat",
+                           "database/Effect.dat",
+                           "database/CharaEffect.dat",
+                           "database/ScrEffect.dat",
+                           "database/Picture.dat",
+                           "database/Sound.dat",
+                           "database/Bgm.dat"};
+    for (const char* name : files) {
+        SCOPED_TRACE(name);
+        const fs::path path = fs::path(QUORVEX_GAME_DIR) / "default" / name;
+        const DataFileKind* kind = DataFileKindForFile(path.string());
+        ASSERT_NE(kind, nullptr);
+        std::vector<uint8_t> bytes;
+        ASSERT_TRUE(platform::ReadWholeFile(path.string(), bytes));
+        rec::Json json;
+        ASSERT_TRUE(kind->dump(bytes, path.filename().string(), json).Ok());
+        EXPECT_EQ(kind->build(json), bytes);
+    }
 }
 
 }  // namespace

@@ -30,13 +30,14 @@ struct PlayerRun {
     std::string transcript;
     std::vector<std::string> report;
     std::string stderrText;
+    bool stoppedEarly = false;  // ended on its own before it was asked to
 };
 
 // Starts quorvex in `folder` as a user would (the folder is the game folder), headless, with
-// the dialog answers given (none: no script at all). With `terminateAfterMs`, the player is
-// sent SIGTERM after that time, as a session ending would.
+// the dialog answers given (none: no script at all). With `stopAfterSeconds`, a player still
+// running then is asked to end as a desktop session would end it (SIGTERM).
 PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* answers,
-                      int terminateAfterMs = 0) {
+                      int stopAfterSeconds = 0) {
     TempDir scratch(false);
     std::string script;
     if (answers) {
@@ -64,12 +65,19 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
         ::_exit(102);
     }
     PlayerRun run;
-    if (pid > 0 && terminateAfterMs > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(terminateAfterMs));
-        ::kill(pid, SIGTERM);
-    }
     int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+    if (pid > 0 && stopAfterSeconds > 0) {
+        for (int waited = 0; waited < stopAfterSeconds * 10; ++waited) {
+            if (::waitpid(pid, &status, WNOHANG) == pid) {
+                run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+                run.stoppedEarly = true;
+                break;
+            }
+            ::usleep(100000);
+        }
+        if (!run.stoppedEarly) ::kill(pid, SIGTERM);
+    }
+    if (pid > 0 && !run.stoppedEarly && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     run.transcript = scratch.ReadFile("answers.txt.transcript");
     run.report = SplitLines(folder.ReadFile("Report_Game.txt"));
@@ -123,20 +131,18 @@ TEST(QuorvexStart, DefaultDataQuestion) {
     };
     const Case cases[] = {
         {"no", 1, "-> no\n" + kErrorBox, false},
-        // The copied data is no project (no palette bitmap): the start ends later, without a box.
-        // "Direct3D" is 2 by default: the launcher asks for the drawing mode.
+        // The copied data is no project: its first database is refused and the start ends.
         {"yes", 1,
-         "-> yes\nmessage-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n"
-         "dialog launcher [words]  | 描画モード | Direct3D (x) | DirectDraw ( ) | "
-         "詳細な設定は環境設定ファイル「System.ini」で行って下さい。 | 次回からこのダイアログを表示しない ( ) | "
-         "ゲーム開始 | ゲーム中止\n-> launcher start\n",
+         "-> yes\nmessage-box [OK] エラー: data\\database\\AnimeSet.dat "
+         "の読み込みに失敗しました！\n-> ok\n"
+         "message-box [OK] エラー: データベースの読み込みに失敗…\n-> ok\n",
          true},
     };
     for (const Case& c : cases) {
         TempDir folder(false);
         folder.WriteFile("default/System.dat", "system data");
         folder.WriteFile("default/database/Bgm.dat", "bgm");
-        const std::vector<std::string> answers{c.answer, "ok", "launcher start"};
+        const std::vector<std::string> answers{c.answer, "ok", "ok"};
         const PlayerRun run = StartPlayer(folder, &answers);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.answer;
         EXPECT_EQ(run.transcript, kQuestion + c.transcriptAfterQuestion) << c.answer;
@@ -147,6 +153,37 @@ TEST(QuorvexStart, DefaultDataQuestion) {
     }
 }
 
+TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlacement) {
+    // The built game folder as shipped: the first start copies "default\" to "data\", loads
+    // every project file and runs its frames until the session ends it; it then joins its
+    // threads, shuts down in order and keeps its window placement.
+    TempDir folder(false);
+    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::vector<std::string> answers{"yes"};
+    const PlayerRun run = StartPlayer(folder, &answers, 4);
+    EXPECT_FALSE(run.stoppedEarly) << run.transcript;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
+    ExpectReportHeader(run.report);
+    for (size_t i = 8; i < run.report.size(); ++i) {
+        const std::string& line = run.report[i];
+        const bool normal = line.rfind("VSync : ", 0) == 0 || line.rfind("Font", 0) == 0 ||
+                            line.rfind("Sound", 0) == 0 || line.rfind("BGM", 0) == 0 ||
+                            line.rfind("FPS : ", 0) == 0;
+        EXPECT_TRUE(normal) << "report: " << line;
+    }
+    bool fps = false;
+    for (const std::string& line : run.report) fps = fps || line.rfind("FPS : ", 0) == 0;
+    EXPECT_TRUE(fps) << "no frame-rate line at the end of the run";
+    ASSERT_FALSE(run.report.empty());
+    EXPECT_EQ(run.report.back().rfind("Font16 : ", 0), 0u) << run.report.back();
+    EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
+    EXPECT_TRUE(folder.Exists("data/System.dat"));
+    EXPECT_TRUE(folder.Exists("data/database/Bgm.dat"));
+    EXPECT_TRUE(folder.Exists("data/WorldMap.dat"));
+}
+
 TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
     TempDir folder(false);
     const PlayerRun run = StartPlayer(folder, nullptr);
@@ -155,23 +192,3 @@ TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
     EXPECT_EQ(run.report.size(), 10u);
 }
 
-#ifdef QUORVEX_GAME_DIR
-// The built default game: it starts, runs its frames until the session ends it, joins its
-// threads and shuts down in order, and keeps its window placement.
-TEST(QuorvexStart, BuiltGameRunsUntilTerminatedAndSavesItsPlacement) {
-    TempDir folder(false);
-    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
-                          std::filesystem::copy_options::recursive);
-    const std::vector<std::string> answers{"yes"};  // the first start copies the default data
-    const PlayerRun run = StartPlayer(folder, &answers, 4000);
-    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
-    EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
-    ExpectReportHeader(run.report);
-    bool fps = false;
-    for (const std::string& line : run.report) fps = fps || line.rfind("FPS : ", 0) == 0;
-    EXPECT_TRUE(fps) << "no frame-rate line at the end of the run";
-    ASSERT_FALSE(run.report.empty());
-    EXPECT_EQ(run.report.back().rfind("Font16 : ", 0), 0u) << run.report.back();
-    EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
-}
-#endif
