@@ -5,6 +5,7 @@
 #include "app/system_ini.h"
 #include "app/system_report.h"
 #include "audio/audio_service.h"
+#include "data/user/option_data.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
@@ -23,8 +24,11 @@ public:
     bool LoadSystemData(const std::string&) override { return true; }
     std::vector<IniKeyEntry> IniKeyTable() override { return DefaultIniKeyTable(); }
     ProjectDisplayData DisplayData() override { return ProjectDisplayData{}; }
-    void LoadOptions(const std::string&) override {}
-    OptionValues Options() override { return OptionValues{}; }
+    // A missing or unreadable option file leaves the defaults; the values come clamped.
+    void LoadOptions(const std::string& path) override { LoadOptionData(path); }
+    OptionValues Options() override {
+        return OptionValues{OptionData.nColorSet, OptionData.bBgm, OptionData.nSeLevel};
+    }
     bool LoadWorldMap(const std::string&) override { return true; }
     bool LoadCommonPalette(const std::string&) override { return true; }
 
