@@ -2,6 +2,7 @@
 // user's files.
 #include <gtest/gtest.h>
 
+#include "app/app_links.h"
 #include "app/path_table.h"
 #include "data/data_file_kinds.h"
 #include "data/system/system_data.h"
@@ -210,4 +211,18 @@ TEST(UserFileKinds, DumpThenBuildGivesTheSameBytes) {
     }
     EXPECT_EQ(DataFileKindForFile("Story100.dat"), nullptr);
     EXPECT_EQ(DataFileKindForFile("Storyab.dat"), nullptr);
+}
+
+TEST(OptionData, StartUpReadsTheOptionFileClamped) {
+    TempDir dir;
+    const std::vector<uint8_t> file = OptionFile(30, 0, 50, 1, "xy");
+    dir.WriteFile("user_data/Option.dat", std::string(file.begin(), file.end()));
+    AppLinks& links = GetAppLinks();
+    links.LoadOptions(PathTable[PATH_OPTION]);
+    const OptionValues values = links.Options();
+    EXPECT_EQ(values.nColorSet, 0);
+    EXPECT_EQ(values.bBgm, 0);
+    EXPECT_EQ(values.nSoundLevel, 10);
+    EXPECT_EQ(OptionData.strFixedName, "xy");
+    OptionData = cOptionData();
 }

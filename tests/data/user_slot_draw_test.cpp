@@ -2,8 +2,11 @@
 // row lines, slot numbers and save dates, and where the list ends.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+
 #include "data/user/save_slots.h"
 #include "gfx/font_test_layer.h"
+#include "platform/video/video.h"
 
 namespace {
 
@@ -89,3 +92,38 @@ TEST_P(SlotDrawTest, DateOnlyForReadableUsedSlots) {
 INSTANTIATE_TEST_SUITE_P(Modes, SlotDrawTest,
                          ::testing::Values(kLayerModes[0], kLayerModes[2], kLayerModes[4]),
                          LayerModeName);
+
+// The slot list on a full frame, saved for looking at when QUORVEX_SCREENSHOT_DIR names a
+// folder; skipped otherwise.
+TEST(SlotDrawScreenshot, SlotListFrame) {
+    const char* dir = std::getenv("QUORVEX_SCREENSHOT_DIR");
+    if (!dir || !*dir) GTEST_SKIP() << "set QUORVEX_SCREENSHOT_DIR to save the frame";
+    const LayerMode mode = kLayerModes[4];
+    ASSERT_TRUE(StartTestLayer(mode));
+    const auto colour = [](int i, uint8_t r, uint8_t g, uint8_t b) {
+        PaletteTable[i] = BasePaletteTable[i] = PALETTEENTRY{r, g, b, 0};
+    };
+    colour(16, 16, 24, 64);
+    colour(240, 200, 200, 220);
+    colour(241, 255, 255, 255);
+    colour(20, 30, 40, 120);
+    DDSURFACEDATA* box = &FixedSurface[45];
+    ASSERT_TRUE(DDCreateSurface(box, 640, 480, 1, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
+    DDFillRect(box, 0, 0, 640, 480, 20);
+    ASSERT_TRUE(SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, box, 1, 240, nullptr, 0));
+    std::vector<cSlotInfo> slots(SLOT_COUNT);
+    slots[0].bUsed = 1;
+    slots[0].Time = {2024, 3, 0, 9, 7, 5, 0, 0};
+    slots[1].bUsed = 1;
+    slots[1].Time = {2025, 12, 0, 31, 23, 59, 0, 0};
+    slots[3].bUsed = 1;
+    slots[3].bUnreadable = 1;
+    DDFillRect(&BackBuffer, 0, 0, 640, 480, 16);
+    DrawSlotList(&BackBuffer, 160, 100, slots, 0, 8);
+    DrawSlotList(&BackBuffer, 160, 260, slots, 95, 8);
+    DDFlip(60, 0, 0);
+    std::string error;
+    EXPECT_TRUE(platform::video::SaveFrameBmp(std::string(dir) + "/slot_list.bmp", &error))
+        << error;
+    StopTestLayer();
+}
