@@ -226,15 +226,15 @@ TEST_F(SaveSlotTest, FailedWriteKeepsThePreviousSaveAndTheSlotUnused) {
 }
 
 TEST_F(SaveSlotTest, SaveKilledHalfWayLeavesALoadableSlot) {
-    // A large record, so that a save takes long enough to be cut short.
+    // A large record, most of it plain values, so that writing it takes a while.
     cUserData big = WithScore(1);
-    big.StageResults.resize(20000);
-    for (size_t i = 0; i < big.StageResults.size(); ++i) {
-        big.StageResults[i].strStage = "data\\stg4\\stage_" + std::to_string(i) + ".";
-        big.StageResults[i].strKey = big.StageResults[i].strStage;
-    }
+    big.Variables.resize(2'000'000, 1);
+    big.ClearFlags.resize(1'000'000, 1);
     ASSERT_TRUE(SaveStorySlot(0, big, SlotList));
-    for (int round = 0; round < 6; ++round) {
+    const std::filesystem::path temp = dir / "user_data/story/Story01.dat.tmp";
+    const uintmax_t full = std::filesystem::file_size(dir / "user_data/story/Story01.dat");
+    int cutShort = 0;
+    for (int round = 0; round < 4; ++round) {
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
@@ -244,15 +244,27 @@ TEST_F(SaveSlotTest, SaveKilledHalfWayLeavesALoadableSlot) {
                 SaveStorySlot(0, big, SlotList);
             }
         }
-        usleep(static_cast<useconds_t>(20000 + 15000 * round));
+        // Kill it once its temporary file holds some bytes of a save (a later round lets
+        // some saves finish first).
+        std::error_code error;
+        for (int wait = 0; wait < 20000; ++wait) {
+            const uintmax_t size = std::filesystem::file_size(temp, error);
+            if (!error && size > 0 && size < full && wait >= 100 * round) break;
+            usleep(500);
+        }
         kill(child, SIGKILL);
         int status = 0;
         ASSERT_EQ(waitpid(child, &status, 0), child);
         ASSERT_TRUE(WIFSIGNALED(status));
+        const uintmax_t left = std::filesystem::file_size(temp, error);
+        if (!error && left < full) ++cutShort;
 
         cUserData loaded;
         ASSERT_TRUE(LoadStorySlot(0, loaded)) << "round " << round;
-        EXPECT_EQ(loaded.StageResults.size(), 20000u);
+        EXPECT_EQ(loaded.Variables.size(), 2'000'000u);
         EXPECT_EQ(loaded.Variables[1000], loaded.nTotalScore);
+        std::filesystem::remove(temp, error);
     }
+    // The kills did land inside writes (the left-over temporary files were partial).
+    EXPECT_GT(cutShort, 0);
 }
