@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <ctime>
+#include <new>
 
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
@@ -189,6 +190,29 @@ void cUserData::BeforeWrite(const WriteContext& ctx) {
     } else {
         RepairIndexes(*this);
     }
+}
+
+std::vector<uint8_t> ProgressRecordBytes(cUserData& data) {
+    DataWriter out;
+    rec::WriteRecord(out, data);
+    return std::move(out.bytes);
+}
+
+bool ReadProgressRecordBytes(const std::vector<uint8_t>& bytes, int32_t version, cUserData& data) {
+    if (version < kOldestDataVersion || version > DATA_VERSION) return false;
+    DataReader in(bytes, "progress");
+    in.ctx.version = version;
+    in.ctx.reader = &in;
+    cUserData loaded;
+    try {
+        rec::ReadRecord(in, loaded);
+    } catch (const DataError&) {
+        return false;
+    } catch (const std::bad_alloc&) {
+        return false;
+    }
+    data = std::move(loaded);
+    return true;
 }
 
 void AddStageNumberSuffix(std::string& text, int32_t suffixOn, int32_t a, int32_t b) {

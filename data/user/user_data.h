@@ -200,6 +200,12 @@ private:
     bool Carried(size_t group) const;
 };
 
+// The record as a replay embeds it: its bytes at DATA_VERSION, without a version of its own.
+std::vector<uint8_t> ProgressRecordBytes(cUserData& data);
+// Reads the embedded record of a replay of `version` into `data`; false (nothing changed)
+// when the bytes do not hold one.
+bool ReadProgressRecordBytes(const std::vector<uint8_t>& bytes, int32_t version, cUserData& data);
+
 // "map." with suffixOn, a = 5, b = 2 becomes "map_c005_2."; nothing when suffixOn is 0.
 void AddStageNumberSuffix(std::string& text, int32_t suffixOn, int32_t a, int32_t b);
 

@@ -474,3 +474,27 @@ TEST_F(UserDataTest, DamagedFilesFailWithoutACrash) {
         EXPECT_FALSE(ReadBytes(bad, r).Ok()) << p.at << " " << p.value;
     }
 }
+
+TEST_F(UserDataTest, ProgressEmbeddedInAReplay) {
+    cUserData source = Populated();
+    const std::vector<uint8_t> bytes = ProgressRecordBytes(source);
+    EXPECT_EQ(I32At(bytes, 0), 35);  // the body, no version first
+    cUserData r;
+    ASSERT_TRUE(ReadProgressRecordBytes(bytes, DATA_VERSION, r));
+    EXPECT_EQ(ProgressRecordBytes(r), bytes);
+
+    WriteContext v500;
+    v500.version = 500;
+    v500.bRepair = false;
+    std::vector<uint8_t> old = source.ToFileBytes(v500);
+    old.erase(old.begin(), old.begin() + 4);
+    ASSERT_TRUE(ReadProgressRecordBytes(old, 500, r));
+    EXPECT_EQ(r.CarryStored, std::vector<int32_t>(25, 1));
+
+    cUserData live = Populated();
+    live.nTotalScore = 5;
+    const std::vector<uint8_t> cut(bytes.begin(), bytes.end() - 3);
+    EXPECT_FALSE(ReadProgressRecordBytes(cut, DATA_VERSION, live));
+    EXPECT_FALSE(ReadProgressRecordBytes(bytes, DATA_VERSION + 1, live));
+    EXPECT_EQ(live.nTotalScore, 5);
+}
