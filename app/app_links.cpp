@@ -10,6 +10,7 @@
 #include "app/system_report.h"
 #include "audio/audio_service.h"
 #include "data/project_data.h"
+#include "data/user/option_data.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
@@ -28,8 +29,11 @@ public:
     bool LoadSystemData(const std::string& path) override { return LoadProjectSystemData(path); }
     std::vector<IniKeyEntry> IniKeyTable() override { return ProjectIniKeyTable(); }
     ProjectDisplayData DisplayData() override { return ProjectDisplay(); }
-    void LoadOptions(const std::string&) override {}
-    OptionValues Options() override { return OptionValues{}; }
+    // A missing or unreadable option file leaves the defaults; the values come clamped.
+    void LoadOptions(const std::string& path) override { LoadOptionData(path); }
+    OptionValues Options() override {
+        return OptionValues{OptionData.nColorSet, OptionData.bBgm, OptionData.nSeLevel};
+    }
     bool LoadWorldMap(const std::string& path) override { return LoadProjectWorldMap(path); }
     bool LoadCommonPalette(const std::string&) override { return true; }
 

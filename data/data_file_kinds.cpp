@@ -11,6 +11,9 @@
 #include "data/stage/stage.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
+#include "data/user/option_data.h"
+#include "data/user/ranking_set.h"
+#include "data/user/user_data.h"
 
 namespace {
 
@@ -36,12 +39,16 @@ bool IsStageName(const std::string& name) {
 }
 
 bool IsBootName(const std::string& name) { return name == "boot.dat"; }
-bool IsPaletteName(const std::string& name) {
-    return Extension(name) == "cplt4";
+bool IsPaletteName(const std::string& name) { return Extension(name) == "cplt4"; }
+bool IsReplayName(const std::string& name) { return Extension(name).compare(0, 5, "rpl4_") == 0; }
+bool IsProgressName(const std::string& name) {
+    if (name == "challenge.dat") return true;
+    return name.size() == 11 && name.compare(0, 5, "story") == 0 &&
+           std::isdigit(static_cast<unsigned char>(name[5])) &&
+           std::isdigit(static_cast<unsigned char>(name[6])) && name.compare(7, 4, ".dat") == 0;
 }
-bool IsReplayName(const std::string& name) {
-    return Extension(name).compare(0, 5, "rpl4_") == 0;
-}
+bool IsOptionName(const std::string& name) { return name == "option.dat"; }
+bool IsRankingName(const std::string& name) { return Extension(name) == "rkg"; }
 
 // The tool reads files on their own: without the project's databases and common palette, the
 // references to them stay as stored.
@@ -160,6 +167,12 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildDatabase<cDbSound>},
         {"bgm", "BGM database (Bgm.dat)", &IsNamed<kBgmName>, &DumpDatabase<cDbBgm>,
          &BuildDatabase<cDbBgm>},
+        {"progress", "progress save (StoryNN.dat, Challenge.dat)", &IsProgressName,
+         &DumpStandalone<cUserData>, &BuildStandalone<cUserData>},
+        {"option", "options (Option.dat)", &IsOptionName, &DumpStandalone<cOptionData>,
+         &BuildStandalone<cOptionData>},
+        {"ranking", "ranking tables (*.rkg)", &IsRankingName, &DumpStandalone<cRankingSet>,
+         &BuildStandalone<cRankingSet>},
     };
     return kinds;
 }
