@@ -10,6 +10,8 @@
 #include "app/system_report.h"
 #include "audio/audio_service.h"
 #include "data/project_data.h"
+#include "data/stage/palette.h"
+#include "data/system/system_data.h"
 #include "data/user/option_data.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
@@ -35,7 +37,7 @@ public:
         return OptionValues{OptionData.nColorSet, OptionData.bBgm, OptionData.nSeLevel};
     }
     bool LoadWorldMap(const std::string& path) override { return LoadProjectWorldMap(path); }
-    bool LoadCommonPalette(const std::string&) override { return true; }
+    bool LoadCommonPalette(const std::string& path) override { return ::LoadCommonPalette(path); }
 
     std::optional<int> ChooseDrawingMode() override {
         return RunLauncherStep(DisplayData().strGameTitle, SystemSettings.nEnglish != 0);
@@ -84,11 +86,11 @@ public:
         static const int kEntries[] = {1, 50};
         return DDLoadSurfaces(FixedSurface, kEntries, 2);
     }
-    // The project's face and its symbol and centring switches come with the system data;
-    // until then the default face (index 60) with both switches off.
+    // The project's face with its symbol and centring switches, from the system data.
     bool CreateFonts() override {
-        return ::SetupFonts(SJ("ＭＳ Ｐゴシック"), SystemSettings.nD3DFontCache,
-                            SystemSettings.nDDFontCache, 0, 0);
+        return ::SetupFonts(SystemData.FontFaceName(), SystemSettings.nD3DFontCache,
+                            SystemSettings.nDDFontCache, SystemData.bFontSymbols,
+                            SystemData.bFontCentre);
     }
     void ReportFontCaches() override { ::ReportFontCaches(); }
     void ReleaseFonts() override { ::ReleaseFonts(); }
