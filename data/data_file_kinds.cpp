@@ -4,6 +4,7 @@
 #include <cctype>
 #include <cstring>
 
+#include "data/behaviour/flow_set.h"
 #include "data/stage/palette.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage.h"
@@ -33,6 +34,7 @@ bool IsStageName(const std::string& name) {
 
 bool IsPaletteName(const std::string& name) { return Extension(name) == "cplt4"; }
 bool IsReplayName(const std::string& name) { return Extension(name).compare(0, 5, "rpl4_") == 0; }
+bool IsFlowSetName(const std::string& name) { return Extension(name) == "flw4"; }
 
 // The tool reads files on their own: without the project's databases and common palette, the
 // references to them stay as stored.
@@ -43,6 +45,7 @@ LoadStatus DumpStandalone(const std::vector<uint8_t>& bytes, const std::string& 
     ReadContext options;
     options.refs = &kUnknown;
     options.bKeepTestFlows = true;
+    options.bKeepFlowNames = true;
     R record;
     LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, options,
                                       [&](DataReader& in) { rec::ReadRecord(in, record); });
@@ -70,6 +73,8 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildStandalone<cEdPalette>},
         {"replay", "replay file (*.rpl4_842)", &IsReplayName, &DumpStandalone<cReplayFile>,
          &BuildStandalone<cReplayFile>},
+        {"flows", "flows and commands on their own (*.flw4)", &IsFlowSetName,
+         &DumpStandalone<cFlowSet>, &BuildStandalone<cFlowSet>},
     };
     return kinds;
 }

@@ -29,8 +29,11 @@ class DataReader;
 // the project settings that decide how records normalise themselves.
 struct ReadContext {
     int32_t version = DATA_VERSION;
-    bool bStripCR = true;          // carriage returns are removed from loaded texts
-    bool bKeepTestFlows = false;   // started by the authoring tool, or the project keeps them
+    bool bStripCR = true;         // carriage returns are removed from loaded texts
+    bool bKeepTestFlows = false;  // started by the authoring tool, or the project keeps them
+    // The player drops flow names at load (it never shows them); the data tool keeps them so
+    // that a dump builds back the same file.
+    bool bKeepFlowNames = false;
     const DataRefs* refs = nullptr;  // null: GlobalDataRefs()
     int depth = 0;
     // Checked between the records of a list: true stops the read (a load whose thread is asked
