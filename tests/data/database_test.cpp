@@ -2,11 +2,11 @@
 // failures, derived frame tables, and damaged files.
 #include <gtest/gtest.h>
 
-#include "support/app_folder.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "data_test_util.h"
 #include "platform/text_encoding.h"
+#include "support/app_folder.h"
 
 using datatest::Bytes;
 
@@ -126,7 +126,8 @@ TEST(Database, BodiesHaveTheCurrentEntryCounts) {
         {"bgm 842", rec::CountEntries<cDbBgm>(842), rec::CountTexts<cDbBgm>(842)},
         {"bgm 813", rec::CountEntries<cDbBgm>(813), rec::CountTexts<cDbBgm>(813)},
         {"sound", rec::CountEntries<cDbSound>(842), rec::CountTexts<cDbSound>(842)},
-        {"chara effect", rec::CountEntries<cDbCharaEffect>(842), rec::CountTexts<cDbCharaEffect>(842)},
+        {"chara effect", rec::CountEntries<cDbCharaEffect>(842),
+         rec::CountTexts<cDbCharaEffect>(842)},
         {"sword frame", rec::CountEntries<cDbSwordFrame>(842), rec::CountTexts<cDbSwordFrame>(842)},
         {"sword frame 137", rec::CountEntries<cDbSwordFrame>(137), 0},
         {"anime 54", rec::CountEntries<cDbAnime>(54), rec::CountTexts<cDbAnime>(54)},
@@ -402,9 +403,19 @@ TEST(DatabaseMalformed, TruncatedAndHostileFilesAreDamagedNeverACrash) {
     } cases[] = {
         {"huge entry count", Bytes().I32(842).I32(0x7fffffff).data},
         {"negative entry count", Bytes().I32(842).I32(-1).data},
-        {"huge frame count",
-         Bytes().I32(842).I32(1).I32(4).I32(0).I32(32).I32(32).I32(0).I32(2).Text("e").Text("b")
-             .I32(0x40000000).data},
+        {"huge frame count", Bytes()
+                                 .I32(842)
+                                 .I32(1)
+                                 .I32(4)
+                                 .I32(0)
+                                 .I32(32)
+                                 .I32(32)
+                                 .I32(0)
+                                 .I32(2)
+                                 .Text("e")
+                                 .Text("b")
+                                 .I32(0x40000000)
+                                 .data},
         {"huge text", Bytes().I32(842).I32(1).I32(1).I32(0).I32(2).I32(0x7ffffff0).data},
         {"text length 0", Bytes().I32(842).I32(1).I32(1).I32(0).I32(2).I32(0).data},
     };

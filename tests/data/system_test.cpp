@@ -51,7 +51,7 @@ cSystemData Version180() {
     texts.erase(texts.begin() + 9);  // 181
     texts.erase(texts.begin() + 8);
     std::vector<uint8_t>& carry = data.CarryOverFlags;
-    carry.erase(carry.begin() + 9);  // 210
+    carry.erase(carry.begin() + 9);   // 210
     carry.erase(carry.begin() + 14);  // 201
     cIniItem vsync;
     vsync.SetInt("VSync", 4);
@@ -65,9 +65,9 @@ cSystemData Version180() {
 TEST(SystemData, DefaultsOfANewProject) {
     const cSystemData data;
     ASSERT_EQ(data.IniItems.size(), 11u);
-    const char* const keys[] = {"Direct3D",      "WindowMode",      "Bpp",       "VSync",
-                                "D3D_FontCache", "DD_FontCache",    "DD_VideoStretch",
-                                "ShowFps",       "FreeStage",       "English", "Midi_DirectMusic"};
+    const char* const keys[] = {
+        "Direct3D",        "WindowMode", "Bpp",       "VSync",   "D3D_FontCache",   "DD_FontCache",
+        "DD_VideoStretch", "ShowFps",    "FreeStage", "English", "Midi_DirectMusic"};
     const int32_t values[] = {2, 0, 0, 2, 0, 1, 0, 1, 0, 0, 1};
     for (size_t i = 0; i < 11; ++i) {
         EXPECT_EQ(data.IniItems[i].strKey, keys[i]);
@@ -86,9 +86,8 @@ TEST(SystemData, DefaultsOfANewProject) {
     EXPECT_EQ(data.SystemTexts[22], SJ("マップへ戻る"));
     EXPECT_EQ(data.SystemTexts[28], SJ("F3キーでランキングへ登録"));
     EXPECT_TRUE(data.SystemSoundNames.empty());
-    EXPECT_EQ(data.CarryOverFlags,
-              (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 1, 0, 1, 1, 0, 1, 1,
-                                    1, 0, 0, 0}));
+    EXPECT_EQ(data.CarryOverFlags, (std::vector<uint8_t>{1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0,
+                                                         1, 1, 0, 1, 1, 0, 1, 1, 1, 0, 0, 0}));
     EXPECT_EQ(std::count(data.VarResetFlags.begin(), data.VarResetFlags.end(), 1), 2);
     EXPECT_EQ(data.VarResetFlags[11], 1);
     EXPECT_EQ(data.HudItems[HUD_LIVES].strLabel, SJ("人"));
@@ -155,7 +154,7 @@ TEST(SystemData, Version180FileEndsWithTheCurrentLists) {
     const cSystemData fresh;
     EXPECT_EQ(Keys(loaded), Keys(fresh));
     EXPECT_EQ(loaded.IniItems[INI_DIRECT3D].nDefault, 1);
-    EXPECT_EQ(loaded.IniItems[INI_VSYNC].nDefault, 2);  // 4 was outside the new range
+    EXPECT_EQ(loaded.IniItems[INI_VSYNC].nDefault, 2);        // 4 was outside the new range
     EXPECT_EQ(loaded.IniItems[INI_WINDOWMODE].nDefault, 16);  // kept, moved to its place
     EXPECT_EQ(loaded.IniItems[INI_MIDI_DIRECTMUSIC].nDefault, 1);
     EXPECT_EQ(loaded.SystemTexts, fresh.SystemTexts);
@@ -211,15 +210,15 @@ TEST(SystemData, SwitchesAtTheirThresholds) {
         int32_t cSystemData::*member;
         int32_t expected;
     } cases[] = {
-        {820, &cSystemData::bSaveSlots, 0},    {821, &cSystemData::bSaveSlots, 1},
-        {830, &cSystemData::bCompat833, 1},    {832, &cSystemData::bCompat833, 1},
-        {816, &cSystemData::bCompat833, 0},    {833, &cSystemData::bCompat833, 0},
-        {616, &cSystemData::bCompat637, 1},    {620, &cSystemData::bCompat637, 0},
-        {636, &cSystemData::bCompat637, 0},    {837, &cSystemData::bPauseKey, 1},
-        {838, &cSystemData::bPauseKey, 0},     {756, &cSystemData::bStoryPauseToMap, 0},
+        {820, &cSystemData::bSaveSlots, 0},       {821, &cSystemData::bSaveSlots, 1},
+        {830, &cSystemData::bCompat833, 1},       {832, &cSystemData::bCompat833, 1},
+        {816, &cSystemData::bCompat833, 0},       {833, &cSystemData::bCompat833, 0},
+        {616, &cSystemData::bCompat637, 1},       {620, &cSystemData::bCompat637, 0},
+        {636, &cSystemData::bCompat637, 0},       {837, &cSystemData::bPauseKey, 1},
+        {838, &cSystemData::bPauseKey, 0},        {756, &cSystemData::bStoryPauseToMap, 0},
         {757, &cSystemData::bStoryPauseToMap, 1}, {223, &cSystemData::bChallengeRetry, 0},
-        {224, &cSystemData::bChallengeRetry, 1}, {514, &cSystemData::nColorCycleStep, 16},
-        {204, &cSystemData::nFontFace, 60},     {191, &cSystemData::bTestVarsRestore, 1},
+        {224, &cSystemData::bChallengeRetry, 1},  {514, &cSystemData::nColorCycleStep, 16},
+        {204, &cSystemData::nFontFace, 60},       {191, &cSystemData::bTestVarsRestore, 1},
         {192, &cSystemData::bTestVarsRestore, 0}, {840, &cSystemData::bCompat841, 1},
         {841, &cSystemData::bCompat841, 0},
     };

@@ -3,8 +3,8 @@
 
 #include "data/worldmap/world_map.h"
 #include "data_test_util.h"
-#include "support/temp_dir.h"
 #include "platform/text_encoding.h"
+#include "support/temp_dir.h"
 
 using datatest::Bytes;
 
@@ -181,10 +181,10 @@ TEST(WorldMap, ActiveEntryFollowsPrerequisiteVariableAndTotal) {
         int64_t value, test;
         bool pass;
     } cases[] = {
-        {0, 5, 5, true},   {0, 4, 5, false}, {1, 4, 5, true},  {2, 5, 5, true},
-        {2, 4, 5, false},  {3, 5, 5, true},  {4, 5, 5, false}, {5, 4, 5, true},
-        {6, 9, 3, true},   {6, -9, 3, true}, {6, 7, 3, false}, {6, 7, 0, true},
-        {7, 7, 3, true},   {7, 9, 3, false}, {7, 7, 0, false}, {8, 0, 0, false},
+        {0, 5, 5, true},  {0, 4, 5, false}, {1, 4, 5, true},  {2, 5, 5, true},
+        {2, 4, 5, false}, {3, 5, 5, true},  {4, 5, 5, false}, {5, 4, 5, true},
+        {6, 9, 3, true},  {6, -9, 3, true}, {6, 7, 3, false}, {6, 7, 0, true},
+        {7, 7, 3, true},  {7, 9, 3, false}, {7, 7, 0, false}, {8, 0, 0, false},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CompareMapValue(c.comparison, c.value, c.test), c.pass)
@@ -225,15 +225,13 @@ TEST(WorldMap, FindStageMatchesBaseNamesAndNumbers) {
         int32_t numbered, a, b;
         bool found;
     } cases[] = {
-        {"dir\\c01.", 0, 0, 0, true},     // "-1" cut at its hyphen
-        {"dir\\c01-1.", 0, 0, 0, false},
-        {"plain.", 0, 0, 0, true},
-        {"plain", 0, 0, 0, false},        // the dot belongs to the key
-        {"road.", 0, 0, 0, false},        // only stage nodes count
-        {"x-1.", 0, 0, 0, true},          // only the last "-1" goes
-        {"dir\\map.", 0, 0, 0, false},    // a numbered entry needs its numbers
-        {"dir\\map.", 1, 1, 2, true},
-        {"dir\\map.", 1, 1, 3, false},
+        {"dir\\c01.", 0, 0, 0, true},  // "-1" cut at its hyphen
+        {"dir\\c01-1.", 0, 0, 0, false}, {"plain.", 0, 0, 0, true},
+        {"plain", 0, 0, 0, false},      // the dot belongs to the key
+        {"road.", 0, 0, 0, false},      // only stage nodes count
+        {"x-1.", 0, 0, 0, true},        // only the last "-1" goes
+        {"dir\\map.", 0, 0, 0, false},  // a numbered entry needs its numbers
+        {"dir\\map.", 1, 1, 2, true},    {"dir\\map.", 1, 1, 3, false},
         {"plain.", 1, 1, 0, false},
     };
     for (const Case& c : cases) {
@@ -253,10 +251,8 @@ TEST(WorldMapMalformed, DamagedGridsAndTruncationsAreRefused) {
         const char* what;
         std::vector<uint8_t> bytes;
     } cases[] = {
-        {"pitch shift 40", patched(20, 40)},
-        {"shift not matching pitch", patched(20, 4)},
-        {"pitch below width", patched(8, 40)},
-        {"zero width", patched(8, 0)},
+        {"pitch shift 40", patched(20, 40)},   {"shift not matching pitch", patched(20, 4)},
+        {"pitch below width", patched(8, 40)}, {"zero width", patched(8, 0)},
         {"huge height", patched(12, 1 << 20)},
     };
     for (const Case& c : cases) {
