@@ -121,6 +121,13 @@ TEST(Flow, TestPlayFlowsArePurgedUnlessKept) {
     ReadContext keep;
     keep.bKeepTestFlows = true;
     EXPECT_EQ(ReadAt(command, 842, keep).flows.size(), 5u);
+
+    // The program's switch (started by the tool, or the project keeps them) is every load's
+    // default.
+    SetKeepTestFlows(true);
+    EXPECT_EQ(ReadAt(command, 842).flows.size(), 5u);
+    SetKeepTestFlows(false);
+    EXPECT_EQ(ReadAt(command, 842).flows.size(), 3u);
 }
 
 TEST(Flow, CopiesAreDeep) {

@@ -308,6 +308,21 @@ TEST(RecordFile, AFailedSaveReportsItAndKeepsTheOldFile) {
     EXPECT_EQ(loaded.strCaption, "kept");
 }
 
+TEST(RecordFile, LongTextsAndPathsHaveNoFixedLimit) {
+    TempDir dir(false);
+    std::string folder = dir / "";
+    while (folder.size() < 400) folder += "a-rather-long-folder-name/";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "Menu.dat";
+    MenuEntry entry;
+    entry.strCaption.assign(20000, 'x');
+    ASSERT_TRUE(entry.SaveToFile(path));
+    MenuEntry loaded;
+    LoadStatus status;
+    ASSERT_TRUE(loaded.LoadFromFile(path, &status)) << status.detail;
+    EXPECT_EQ(loaded.strCaption, entry.strCaption);
+}
+
 TEST(RecordFile, AnEmptyPathNamesTheFileErr) {
     TempDir dir;  // the current folder while it lives
     MenuEntry entry;
