@@ -58,7 +58,13 @@ void PurgeFlaggedFlows(std::vector<cEdFlow>& flows) {
 // ---- Commands ----
 
 void cEdCommand::AfterRead(const ReadContext& ctx) {
-    if (ctx.version < DATA_VERSION) UpgradeCommand(*this, ctx.version);
+    if (ctx.version < DATA_VERSION) {
+        UpgradeCommand(*this, ctx.version);
+        // An upgrade moves stored values (a warp's mode by 3): a damaged one may leave its
+        // range only now.
+        if (move) move->KeepInRange(ctx);
+        if (shot) shot->KeepInRange(ctx);
+    }
     if (!ctx.bKeepTestFlows) PurgeFlaggedFlows(flows);
     if (CmdParamCount(nCmdSet, nKind) < 0) {
         ctx.NoteRepair("command set %d kind %d has no parameters", nCmdSet, nKind);

@@ -77,6 +77,10 @@ void cEdMove::AfterRead(const ReadContext& ctx) {
         nAnimeMode = 0;
     }
     if (v < 830 && nAnimeMode == 1) nAnimeMode = 2;
+    KeepInRange(ctx);
+}
+
+void cEdMove::KeepInRange(const ReadContext& ctx) {
     ClampIndex(nDirection, kDirCodeCount - 1, "movement direction", ctx);
     // Warp modes 1 to 4 pick a target slot; 5 is the last mode there is.
     ClampIndex(nMoveMode, 5, "movement mode", ctx);
@@ -99,6 +103,10 @@ void cEdShot::AfterRead(const ReadContext& ctx) {
         if (v <= 670) nPlaceRef = 0;
     }
     Clamp(ctx.Refs().db);
+    KeepInRange(ctx);
+}
+
+void cEdShot::KeepInRange(const ReadContext& ctx) {
     ClampIndex(nDirection, kDirCodeCount - 1, "shot direction", ctx);
     ClampIndex(nFormation, 5, "shot formation", ctx);
     ClampIndex(nPlaceRef, 2, "shot placement reference", ctx);

@@ -310,6 +310,9 @@ TEST(Command, UpgradesThroughSubRecords) {
         EXPECT_EQ(ReadAt(warp, 767).move->nMoveMode, 2) << set;
         warp.move->nMoveMode = 1;
         EXPECT_EQ(ReadAt(warp, 766).move->nMoveMode, 1) << set;
+        // Old files had three modes: a damaged 3 would become 6, past the last mode.
+        warp.move->nMoveMode = 3;
+        EXPECT_EQ(ReadAt(warp, 766).move->nMoveMode, 0) << set;
     }
 
     // Commands stored without the sub-record their upgrade reads are left alone.
