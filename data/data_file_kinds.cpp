@@ -6,6 +6,7 @@
 
 #include "app/dialog_launcher.h"
 #include "data/database/database.h"
+#include "data/behaviour/flow_set.h"
 #include "data/stage/palette.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage.h"
@@ -49,6 +50,7 @@ bool IsProgressName(const std::string& name) {
 }
 bool IsOptionName(const std::string& name) { return name == "option.dat"; }
 bool IsRankingName(const std::string& name) { return Extension(name) == "rkg"; }
+bool IsFlowSetName(const std::string& name) { return Extension(name) == "flw4"; }
 
 // The tool reads files on their own: without the project's databases and common palette, the
 // references to them stay as stored.
@@ -59,6 +61,7 @@ LoadStatus DumpStandalone(const std::vector<uint8_t>& bytes, const std::string& 
     ReadContext options;
     options.refs = &kUnknown;
     options.bKeepTestFlows = true;
+    options.bKeepFlowNames = true;
     R record;
     LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, options,
                                       [&](DataReader& in) { rec::ReadRecord(in, record); });
@@ -173,6 +176,8 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildStandalone<cOptionData>},
         {"ranking", "ranking tables (*.rkg)", &IsRankingName, &DumpStandalone<cRankingSet>,
          &BuildStandalone<cRankingSet>},
+        {"flows", "flows and commands on their own (*.flw4)", &IsFlowSetName,
+         &DumpStandalone<cFlowSet>, &BuildStandalone<cFlowSet>},
     };
     return kinds;
 }

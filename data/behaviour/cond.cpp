@@ -5,16 +5,18 @@
 namespace {
 
 // The upgrades compare the stored bytes as signed values.
-int S8(uint8_t value) { return static_cast<int8_t>(value); }
+int S8(uint8_t value) {
+    return static_cast<int8_t>(value);
+}
 
 constexpr uint8_t kOldSystemOwner = 2;  // the system owner before the target slots 2 to 4
+constexpr uint8_t kSystemOwner = 5;
 
 void RenumberStatus(cEdCond& c, int threshold) {
     if (c.nLeftSource == 0 && c.nLeftOwner != kOldSystemOwner && S8(c.nLeftStatus) >= threshold) {
         ++c.nLeftStatus;
     }
-    if (c.nRightKind == 2 && c.nRightOwner != kOldSystemOwner &&
-        S8(c.nRightStatus) >= threshold) {
+    if (c.nRightKind == 2 && c.nRightOwner != kOldSystemOwner && S8(c.nRightStatus) >= threshold) {
         ++c.nRightStatus;
     }
 }
@@ -55,9 +57,16 @@ bool cEdCond::IsValid() const {
         case COND_STAGE_VAR:
         case COND_CHARA_VAR:
             return nCompare <= 7;
-        case COND_STATUS:
+        case COND_STATUS: {
+            // A character has statuses 0..14, the system owner (5) 0..4.
+            const auto statusOk = [](uint8_t owner, uint8_t status) {
+                return status <= (owner == kSystemOwner ? 4 : 14);
+            };
             return nCompare <= 7 && nLeftOwner <= 5 && nLeftSource <= 1 && nLeftScope <= 1 &&
-                   nRightKind <= 3 && nRightOwner <= 5 && nRightScope <= 1;
+                   nRightKind <= 3 && nRightOwner <= 5 && nRightScope <= 1 &&
+                   (nLeftSource != 0 || statusOk(nLeftOwner, nLeftStatus)) &&
+                   (nRightKind != 2 || statusOk(nRightOwner, nRightStatus));
+        }
         case COND_STATUS2:
             return nCompare <= 7 && nLeftOwner <= 5;
         case COND_STATUS3:

@@ -20,14 +20,14 @@ enum CondKind : uint8_t {
 };
 // Comparisons of kinds 1 to 4.
 enum CompareKind : uint8_t {
-    CMP_EQUAL = 0,          // である
-    CMP_NOT_EQUAL = 1,      // でない
-    CMP_AT_LEAST = 2,       // 以上
-    CMP_AT_MOST = 3,        // 以下
-    CMP_ABOVE = 4,          // より上
-    CMP_BELOW = 5,          // より下
-    CMP_MULTIPLE = 6,       // の倍数である
-    CMP_NOT_MULTIPLE = 7,   // の倍数でない
+    CMP_EQUAL = 0,         // である
+    CMP_NOT_EQUAL = 1,     // でない
+    CMP_AT_LEAST = 2,      // 以上
+    CMP_AT_MOST = 3,       // 以下
+    CMP_ABOVE = 4,         // より上
+    CMP_BELOW = 5,         // より下
+    CMP_MULTIPLE = 6,      // の倍数である
+    CMP_NOT_MULTIPLE = 7,  // の倍数でない
 };
 
 struct cEdCond : cSaveObject<cEdCond> {

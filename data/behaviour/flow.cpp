@@ -5,7 +5,9 @@
 namespace {
 
 // The upgrades compare the stored bytes as signed values.
-int S8(uint8_t value) { return static_cast<int8_t>(value); }
+int S8(uint8_t value) {
+    return static_cast<int8_t>(value);
+}
 
 void ClampTo(uint8_t& value, int max, const char* what, const ReadContext& ctx) {
     if (value > max) {
@@ -26,7 +28,7 @@ void cEdFlow::AfterRead(const ReadContext& ctx) {
         if (v < 164 && S8(nTrigger) >= 5) nTrigger += 2;
         if (v < 762 && S8(nTrigger) >= 18) nTrigger += 3;
     }
-    strName.clear();
+    if (!ctx.bKeepFlowNames) strName.clear();
     // A trigger the engine has no table entry for would index past its tables: such a flow
     // fires only through the flow operations, as trigger "なし" does.
     if (nTrigger >= kFlowTriggerCount) {
@@ -56,7 +58,13 @@ void PurgeFlaggedFlows(std::vector<cEdFlow>& flows) {
 // ---- Commands ----
 
 void cEdCommand::AfterRead(const ReadContext& ctx) {
-    if (ctx.version < DATA_VERSION) UpgradeCommand(*this, ctx.version);
+    if (ctx.version < DATA_VERSION) {
+        UpgradeCommand(*this, ctx.version);
+        // An upgrade moves stored values (a warp's mode by 3): a damaged one may leave its
+        // range only now.
+        if (move) move->KeepInRange(ctx);
+        if (shot) shot->KeepInRange(ctx);
+    }
     if (!ctx.bKeepTestFlows) PurgeFlaggedFlows(flows);
     if (CmdParamCount(nCmdSet, nKind) < 0) {
         ctx.NoteRepair("command set %d kind %d has no parameters", nCmdSet, nKind);
@@ -64,9 +72,17 @@ void cEdCommand::AfterRead(const ReadContext& ctx) {
     ClampCmdParams(*this, ctx.Refs());
 }
 
-void cEdCommand::BeforeWrite(const WriteContext& ctx) { ClampCmdParams(*this, ctx.Refs()); }
+void cEdCommand::BeforeWrite(const WriteContext& ctx) {
+    ClampCmdParams(*this, ctx.Refs());
+}
 
 namespace {
+
+// "Not below the number of entries: 1" — with a table of one entry or none, 1 is out of range
+// too, so 0 is the only safe choice there.
+int32_t OneOrZero(int32_t count) {
+    return count > 1 ? 1 : 0;
+}
 
 // Parameter edits of the upgrades. Old rows read parameters without sizing the list first;
 // a parameter the list does not hold reads as 0 and a write past the end grows the list.
@@ -195,7 +211,9 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
             if (p[1] > a) p.Set(1, p[1] + 1);
         }
     }
-    if (v < 734 && kind > 23) {
+    // Only kinds of the old tables move; a damaged kind past them must not wrap round into
+    // a real one.
+    if (v < 734 && kind > 23 && kind <= 38) {
         kind += 1;  // a kind went in at 24
         if (kind == CCMD_ARRANGE && p[0] > 23) p.Set(0, p[0] + 1);
     }
@@ -227,14 +245,6 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
 
     c.nKind = static_cast<uint8_t>(item ? kind - kItemToCharaKind : kind);
 }
-
-namespace {
-
-// "Not below the number of entries: 1" — with a database of one entry or none, 1 is out of
-// range too, so 0 is the only safe choice there.
-int32_t OneOrZero(int32_t count) { return count > 1 ? 1 : 0; }
-
-}  // namespace
 
 void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
     const DbCounts& db = refs.db;
@@ -271,15 +281,32 @@ void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
                     c.params[1] = OneOrZero(db.nBmpCharaExc);
                 }
                 break;
-            case CCMD_CHANGE_ANIME_SET: refTo(db.nAnimeSet, 0); break;
-            case CCMD_RUN_ANIME: refTo(db.nAnime, OneOrZero(db.nAnime)); break;
-            case CCMD_RUN_EFFECT: refTo(db.nEffect, OneOrZero(db.nEffect)); break;
-            case CCMD_RUN_CHARA_EFFECT: refTo(db.nCharaEffect, OneOrZero(db.nCharaEffect)); break;
-            case CCMD_RUN_SCR_EFFECT: refTo(db.nScrEffect, OneOrZero(db.nScrEffect)); break;
-            case CCMD_SHOW_PICTURE: refTo(db.nPicture, OneOrZero(db.nPicture)); break;
-            case CCMD_PLAY_SOUND: refTo(db.nSound, OneOrZero(db.nSound)); break;
-            case CCMD_PLAY_BGM: refTo(db.nBgm, OneOrZero(db.nBgm)); break;
-            default: break;
+            case CCMD_CHANGE_ANIME_SET:
+                refTo(db.nAnimeSet, 0);
+                break;
+            case CCMD_RUN_ANIME:
+                refTo(db.nAnime, OneOrZero(db.nAnime));
+                break;
+            case CCMD_RUN_EFFECT:
+                refTo(db.nEffect, OneOrZero(db.nEffect));
+                break;
+            case CCMD_RUN_CHARA_EFFECT:
+                refTo(db.nCharaEffect, OneOrZero(db.nCharaEffect));
+                break;
+            case CCMD_RUN_SCR_EFFECT:
+                refTo(db.nScrEffect, OneOrZero(db.nScrEffect));
+                break;
+            case CCMD_SHOW_PICTURE:
+                refTo(db.nPicture, OneOrZero(db.nPicture));
+                break;
+            case CCMD_PLAY_SOUND:
+                refTo(db.nSound, OneOrZero(db.nSound));
+                break;
+            case CCMD_PLAY_BGM:
+                refTo(db.nBgm, OneOrZero(db.nBgm));
+                break;
+            default:
+                break;
         }
     }
     for (cEdFlow& flow : c.flows) flow.ClampCmds(refs);
@@ -291,8 +318,9 @@ void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
         // Item sources: 1 common, 2 stage. Summon palettes and "アイテムの取得": 0 common,
         // 1 stage.
         const auto itemsOfSource = [&](int source) {
-            return source == 1 ? CountItems(refs.common)
-                               : source == 2 ? CountItems(refs.stage) : -1;
+            return source == 1   ? CountItems(refs.common)
+                   : source == 2 ? CountItems(refs.stage)
+                                 : -1;
         };
         const auto palette = [&](int which) -> const PaletteView* {
             if (which == 0) return &refs.common;
@@ -317,7 +345,9 @@ void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
                         const int32_t n = kind == CCMD_SUMMON_BLOCK   ? CountBlocks(*pal)
                                           : kind == CCMD_SUMMON_CHARA ? CountCharas(*pal)
                                                                       : CountItems(*pal);
-                        if (OutsideKnown(c.shot->nSummonIndex, n)) c.shot->nSummonIndex = 1;
+                        if (OutsideKnown(c.shot->nSummonIndex, n)) {
+                            c.shot->nSummonIndex = static_cast<int16_t>(OneOrZero(n));
+                        }
                     }
                 }
                 break;
@@ -325,11 +355,12 @@ void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
                 if (c.params.size() >= 2) {
                     const PaletteView* pal = palette(c.params[0]);
                     if (pal && OutsideKnown(c.params[1], CountItems(*pal))) {
-                        c.params[1] = 1;
+                        c.params[1] = OneOrZero(CountItems(*pal));
                     }
                 }
                 break;
-            default: break;
+            default:
+                break;
         }
     }
     for (cEdFlow& flow : c.flows) flow.ClampCmdRefs(refs);

@@ -42,13 +42,13 @@ struct cEdKeyStep : cSaveObject<cEdKeyStep> {
 };
 
 struct cEdFlow : cSaveObject<cEdFlow> {
-    std::string strName;        // emptied after every load (from 676)
-    uint8_t nFlowId = 0;        // 0 none, 1..26 A..Z
-    uint8_t nGroup = 0;         // 0 none, 1..26 a..z
-    uint8_t bTestPlay = 0;      // exists only in test play
-    uint8_t nCondMode = 0;      // 0 all, 1 at least one
+    std::string strName;    // emptied after every load (from 676)
+    uint8_t nFlowId = 0;    // 0 none, 1..26 A..Z
+    uint8_t nGroup = 0;     // 0 none, 1..26 a..z
+    uint8_t bTestPlay = 0;  // exists only in test play
+    uint8_t nCondMode = 0;  // 0 all, 1 at least one
     uint8_t bCondLatch = 0;
-    uint8_t nTrigger = 0;       // FlowTriggerKind 0..22
+    uint8_t nTrigger = 0;         // FlowTriggerKind 0..22
     uint8_t bCauserAsTarget = 0;  // from 762
     uint8_t nCauserSlot = 0;      // 0..3 (from 767)
     uint8_t nKeyTolerance = 3;
@@ -86,38 +86,32 @@ struct cEdFlow : cSaveObject<cEdFlow> {
 };
 
 struct cEdCommand : cSaveObject<cEdCommand> {
-    uint8_t nCmdSet = 0;     // CmdSet
-    uint8_t nKind = 0;       // CharaCmdKind or ItemCmdKind
+    uint8_t nCmdSet = 0;  // CmdSet
+    uint8_t nKind = 0;    // CharaCmdKind or ItemCmdKind
     std::vector<int32_t> params;
     std::string strText;
     std::optional<cEdMove> move;
     std::optional<cEdShot> shot;
-    int16_t nTime = 0;       // tenths of a second
+    int16_t nTime = 0;  // tenths of a second
     int16_t nTimeCopy = 0;
     uint8_t bParallel = 0;
-    int16_t nSound = 0;      // Sound entry, 0 none
+    int16_t nSound = 0;  // Sound entry, 0 none
     uint8_t bSoundRestricted = 1;
-    int16_t nAnime = 0;      // Anime entry
+    int16_t nAnime = 0;                 // Anime entry
     std::optional<cCondList> condList;  // stored from 764
     std::vector<cEdFlow> flows;
 
     static constexpr auto Layout() {
         using C = cEdCommand;
         using rec::Num;
-        return std::tuple{Num("cmdSet", &C::nCmdSet),
-                          Num("kind", &C::nKind),
-                          rec::Str("text", &C::strText),
-                          Num("time", &C::nTime),
-                          Num("timeCopy", &C::nTimeCopy),
-                          Num("parallel", &C::bParallel),
-                          Num("sound", &C::nSound),
-                          Num("soundRestricted", &C::bSoundRestricted),
-                          Num("anime", &C::nAnime),
-                          rec::Opt("move", &C::move),
-                          rec::Opt("shot", &C::shot),
-                          rec::Opt("condList", &C::condList, rec::Since(764)),
-                          rec::List("flows", &C::flows),
-                          rec::Values("params", &C::params, {}, 4096)};
+        return std::tuple{
+            Num("cmdSet", &C::nCmdSet),     Num("kind", &C::nKind),
+            rec::Str("text", &C::strText),  Num("time", &C::nTime),
+            Num("timeCopy", &C::nTimeCopy), Num("parallel", &C::bParallel),
+            Num("sound", &C::nSound),       Num("soundRestricted", &C::bSoundRestricted),
+            Num("anime", &C::nAnime),       rec::Opt("move", &C::move),
+            rec::Opt("shot", &C::shot),     rec::Opt("condList", &C::condList, rec::Since(764)),
+            rec::List("flows", &C::flows),  rec::Values("params", &C::params, {}, 4096)};
     }
     void AfterRead(const ReadContext& ctx);
     void BeforeWrite(const WriteContext& ctx);

@@ -3,32 +3,46 @@
 int ResolveDirCode(int code, int facing) {
     const bool right = facing != 0;
     switch (code) {
-        case DIR_FRONT: return right ? DIR_RIGHT : DIR_LEFT;
-        case DIR_BACK: return right ? DIR_LEFT : DIR_RIGHT;
-        case DIR_FRONT_Y: return right ? DIR_DOWN : DIR_UP;
-        case DIR_BACK_Y: return right ? DIR_UP : DIR_DOWN;
-        default: return code;
+        case DIR_FRONT:
+            return right ? DIR_RIGHT : DIR_LEFT;
+        case DIR_BACK:
+            return right ? DIR_LEFT : DIR_RIGHT;
+        case DIR_FRONT_Y:
+            return right ? DIR_DOWN : DIR_UP;
+        case DIR_BACK_Y:
+            return right ? DIR_UP : DIR_DOWN;
+        default:
+            return code;
     }
 }
 
 int DirCodeAngle(int code) {
     switch (code) {
-        case DIR_LEFT: return 0;
-        case DIR_RIGHT: return 180;
-        case DIR_UP: return 90;
-        case DIR_DOWN: return 270;
-        case DIR_UP_LEFT: return 45;
-        case DIR_DOWN_LEFT: return 315;
-        case DIR_UP_RIGHT: return 135;
-        case DIR_DOWN_RIGHT: return 225;
-        default: return -1;
+        case DIR_LEFT:
+            return 0;
+        case DIR_RIGHT:
+            return 180;
+        case DIR_UP:
+            return 90;
+        case DIR_DOWN:
+            return 270;
+        case DIR_UP_LEFT:
+            return 45;
+        case DIR_DOWN_LEFT:
+            return 315;
+        case DIR_UP_RIGHT:
+            return 135;
+        case DIR_DOWN_RIGHT:
+            return 225;
+        default:
+            return -1;
     }
 }
 
 int ToDirCode(int input, int choiceFlag, int facing, int replayVersion) {
-    static const int kInputCodes[9] = {-1,       DIR_LEFT,      DIR_RIGHT,     DIR_UP,
-                                       DIR_DOWN, DIR_UP_LEFT,   DIR_DOWN_LEFT, DIR_UP_RIGHT,
-                                       DIR_DOWN_RIGHT};
+    static const int kInputCodes[9] = {
+        -1,          DIR_LEFT,      DIR_RIGHT,    DIR_UP,        DIR_DOWN,
+        DIR_UP_LEFT, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_DOWN_RIGHT};
     const int facingCode = facing != 0 ? DIR_RIGHT : DIR_LEFT;
     if (input >= 1 && input <= 8) return kInputCodes[input];
     if (input == 9) {
@@ -63,7 +77,13 @@ void cEdMove::AfterRead(const ReadContext& ctx) {
         nAnimeMode = 0;
     }
     if (v < 830 && nAnimeMode == 1) nAnimeMode = 2;
+    KeepInRange(ctx);
+}
+
+void cEdMove::KeepInRange(const ReadContext& ctx) {
     ClampIndex(nDirection, kDirCodeCount - 1, "movement direction", ctx);
+    // Warp modes 1 to 4 pick a target slot; 5 is the last mode there is.
+    ClampIndex(nMoveMode, 5, "movement mode", ctx);
     ClampIndex(nTargetSlot, 3, "movement target slot", ctx);
 }
 
@@ -83,6 +103,10 @@ void cEdShot::AfterRead(const ReadContext& ctx) {
         if (v <= 670) nPlaceRef = 0;
     }
     Clamp(ctx.Refs().db);
+    KeepInRange(ctx);
+}
+
+void cEdShot::KeepInRange(const ReadContext& ctx) {
     ClampIndex(nDirection, kDirCodeCount - 1, "shot direction", ctx);
     ClampIndex(nFormation, 5, "shot formation", ctx);
     ClampIndex(nPlaceRef, 2, "shot placement reference", ctx);
@@ -92,6 +116,9 @@ void cEdShot::AfterRead(const ReadContext& ctx) {
     ClampIndex(nSide, 7, "shot side", ctx);
     ClampIndex(nSummonedSide, 2, "summoned side", ctx);
     ClampIndex(nItemSource, 2, "shot item source", ctx);
+    ClampIndex(nSummonPalette, 1, "summon palette", ctx);
+    ClampIndex(nBlockSummonMode, 2, "block summon mode", ctx);
+    ClampIndex(nGraphic, 119, "shot graphic", ctx);
     // A volley is at most 127 shots fired 21 times; more would freeze a frame.
     if (nCount > 127) {
         ctx.NoteRepair("shot count %d above 127", nCount);

@@ -7,19 +7,19 @@
 
 // Direction codes of shots, summons and movements.
 enum DirCode : uint8_t {
-    DIR_FRONT = 0,     // 前
-    DIR_BACK = 1,      // 後
-    DIR_LEFT = 2,      // 左
-    DIR_RIGHT = 3,     // 右
-    DIR_FRONT_Y = 4,   // 前Y
-    DIR_BACK_Y = 5,    // 後Y
-    DIR_UP = 6,        // 上
-    DIR_DOWN = 7,      // 下
-    DIR_UP_LEFT = 8,   // 左上
-    DIR_DOWN_LEFT = 9, // 左下
-    DIR_UP_RIGHT = 10, // 右上
+    DIR_FRONT = 0,        // 前
+    DIR_BACK = 1,         // 後
+    DIR_LEFT = 2,         // 左
+    DIR_RIGHT = 3,        // 右
+    DIR_FRONT_Y = 4,      // 前Y
+    DIR_BACK_Y = 5,       // 後Y
+    DIR_UP = 6,           // 上
+    DIR_DOWN = 7,         // 下
+    DIR_UP_LEFT = 8,      // 左上
+    DIR_DOWN_LEFT = 9,    // 左下
+    DIR_UP_RIGHT = 10,    // 右上
     DIR_DOWN_RIGHT = 11,  // 右下
-    DIR_INPUT = 12,    // 入力方向
+    DIR_INPUT = 12,       // 入力方向
 };
 inline constexpr int kDirCodeCount = 13;
 
@@ -34,18 +34,18 @@ int DirCodeAngle(int code);
 int ToDirCode(int input, int choiceFlag, int facing, int replayVersion = 0);
 
 struct cEdMove : cSaveObject<cEdMove> {
-    uint8_t nMoveMode = 0;        // 直線移動: 0 by angle, 1 to a point; ワープ: 0..5
-    uint8_t nDirection = 0;       // DirCode
-    int16_t nAngle = 0;           // degrees
-    int16_t nAngleCopy = 0;       // per copy index
-    uint8_t bMirrorAngle = 1;     // facing right: 360 - angle (from 158)
+    uint8_t nMoveMode = 0;     // 直線移動: 0 by angle, 1 to a point; ワープ: 0..5
+    uint8_t nDirection = 0;    // DirCode
+    int16_t nAngle = 0;        // degrees
+    int16_t nAngleCopy = 0;    // per copy index
+    uint8_t bMirrorAngle = 1;  // facing right: 360 - angle (from 158)
     uint8_t bUseX = 1;
     uint8_t bUseY = 1;
     int16_t nTargetXBlocks = 0;
     int16_t nTargetYBlocks = 0;
     int16_t nTargetXDots = 0;
     int16_t nTargetYDots = 0;
-    uint8_t nCoordRef = 0;        // what the target position is measured from
+    uint8_t nCoordRef = 0;  // what the target position is measured from
     uint8_t bStepsToTarget = 1;
     uint8_t bHoldX = 0;
     uint8_t bHoldY = 0;
@@ -53,20 +53,20 @@ struct cEdMove : cSaveObject<cEdMove> {
     uint8_t bMirrorTargetY = 0;
     uint8_t bReverseWithFacing = 1;
     uint8_t bStopOnArrival = 0;
-    uint8_t bKeepFacing = 0;      // from 162
-    uint8_t nSpeedRule = 0;       // speed or time rule
-    int16_t nSpeed = 10;          // tenths of a dot per frame
+    uint8_t bKeepFacing = 0;  // from 162
+    uint8_t nSpeedRule = 0;   // speed or time rule
+    int16_t nSpeed = 10;      // tenths of a dot per frame
     int16_t nSpeedCopy = 0;
-    int16_t nEndAngle = 0;        // end angle or distance
+    int16_t nEndAngle = 0;  // end angle or distance
     int16_t nEndAngleCopy = 0;
-    uint8_t bDistanceDots = 0;    // from 159
-    int16_t nHoming = 0;          // homing weakness; 円移動: radius in half blocks
+    uint8_t bDistanceDots = 0;  // from 159
+    int16_t nHoming = 0;        // homing weakness; 円移動: radius in half blocks
     int16_t nHomingCopy = 0;
     uint8_t bAccelOn = 0;
     int16_t nAccel = 0;
     double dBraking = 1.0;
-    uint8_t nAnimeMode = 0;       // 0 移動アニメ, 1 静止アニメ, 2 その他 (from 162)
-    uint8_t nTargetSlot = 0;      // 0..3 (from 767)
+    uint8_t nAnimeMode = 0;   // 0 移動アニメ, 1 静止アニメ, 2 その他 (from 162)
+    uint8_t nTargetSlot = 0;  // 0..3 (from 767)
 
     static constexpr auto Layout() {
         using M = cEdMove;
@@ -107,45 +107,47 @@ struct cEdMove : cSaveObject<cEdMove> {
                           Num("targetSlot", &M::nTargetSlot, Since(767))};
     }
     void AfterRead(const ReadContext& ctx);
+    // Values the engine indexes with, from a file: one out of its range becomes 0.
+    void KeepInRange(const ReadContext& ctx);
 };
 
 struct cEdShot : cSaveObject<cEdShot> {
-    uint8_t nCount = 0;                     // 発射数 / 数
-    uint8_t nFormation = 0;                 // 0 直進A .. 5 包囲
-    std::array<int16_t, 3> formValues{};    // フォーメーション固有1..3
-    uint8_t nPlaceRef = 0;                  // 0 aim target, 1 hero, 2 shooter (from 671)
-    uint8_t nDirection = 0;                 // DirCode
+    uint8_t nCount = 0;                   // 発射数 / 数
+    uint8_t nFormation = 0;               // 0 直進A .. 5 包囲
+    std::array<int16_t, 3> formValues{};  // フォーメーション固有1..3
+    uint8_t nPlaceRef = 0;                // 0 aim target, 1 hero, 2 shooter (from 671)
+    uint8_t nDirection = 0;               // DirCode
     uint8_t bAim = 0;
-    uint8_t nAimSlot = 0;                   // 0..3 (from 767)
+    uint8_t nAimSlot = 0;  // 0..3 (from 767)
     int16_t nAngleOffset = 0;
     int16_t nAngleOffsetCopy = 0;
-    uint8_t bMirrorAngle = 1;               // from 158
+    uint8_t bMirrorAngle = 1;  // from 158
     int16_t nSpread = 0;
     uint8_t bRotatePlacement = 0;
-    uint8_t nCopies = 0;                    // 発射数に対する分身数
+    uint8_t nCopies = 0;  // 発射数に対する分身数
     int16_t nOffsetX = 0;
     int16_t nOffsetXCopy = 0;
     int16_t nOffsetY = 0;
     int16_t nOffsetYCopy = 0;
     uint8_t bMirrorX = 1;
     uint8_t bMirrorY = 0;
-    int16_t nGraphic = 0;                   // 0..119
-    uint8_t nZ = 0;                         // 0..7
+    int16_t nGraphic = 0;  // 0..119
+    uint8_t nZ = 0;        // 0..7
     uint8_t bHidden = 0;
     uint8_t bShooterSide = 1;
-    uint8_t nSide = 0;                      // 0..7
+    uint8_t nSide = 0;  // 0..7
     uint8_t nSettingS9 = 0;
-    int8_t nSize = 1;                       // size multiplier 1..10
+    int8_t nSize = 1;  // size multiplier 1..10
     uint8_t nSettingS10 = 0;
-    uint8_t nTrajectory = 0;                // 0..9; sword commands: the sword type
-    std::array<int16_t, 3> trajValues{};    // 移動タイプ固有1..3
-    uint8_t nAttackSlot = 0;                // 0..3 (from 767)
-    uint8_t bAutoScrollSync = 0;            // from 211
+    uint8_t nTrajectory = 0;              // 0..9; sword commands: the sword type
+    std::array<int16_t, 3> trajValues{};  // 移動タイプ固有1..3
+    uint8_t nAttackSlot = 0;              // 0..3 (from 767)
+    uint8_t bAutoScrollSync = 0;          // from 211
     int16_t nSpeed = 0;
     int16_t nSpeedCopy = 0;
-    uint8_t bAccelOn = 0;                   // from 213
-    int16_t nAccel = 0;                     // from 213
-    int16_t nAccelCopy = 0;                 // from 213
+    uint8_t bAccelOn = 0;    // from 213
+    int16_t nAccel = 0;      // from 213
+    int16_t nAccelCopy = 0;  // from 213
     uint8_t bRangeOn = 0;
     int16_t nRange = 0;
     int16_t nRangeCopy = 0;
@@ -155,25 +157,25 @@ struct cEdShot : cSaveObject<cEdShot> {
     int16_t nLifeCopy = 0;
     uint8_t bPassBlocks = 0;
     uint8_t bPierceChars = 0;
-    uint8_t bPierceBlockChars = 0;          // from 636
+    uint8_t bPierceBlockChars = 0;  // from 636
     uint8_t bCancellable = 0;
     uint8_t nVanish = 0;
     int32_t nPower = 0;
     int16_t nSettingS15 = 0;
     int8_t nImpact = 0;
-    int16_t nHitEffect = 0;                 // Effect entry
-    uint8_t nItemSource = 0;                // 0 none, 1 common palette, 2 stage palette
+    int16_t nHitEffect = 0;   // Effect entry
+    uint8_t nItemSource = 0;  // 0 none, 1 common palette, 2 stage palette
     int16_t nItemIndex = 0;
     uint8_t nBlockSummonMode = 0;
-    uint8_t nSummonPalette = 0;             // 0 common, 1 stage
+    uint8_t nSummonPalette = 0;  // 0 common, 1 stage
     int16_t nSummonIndex = 0;
-    uint8_t nSummonedSide = 0;              // 0 own, 1 summoner's, 2 this record's side
+    uint8_t nSummonedSide = 0;  // 0 own, 1 summoner's, 2 this record's side
     uint8_t bClearOfHero = 0;
-    uint8_t bClearOfChars = 0;              // from 197
+    uint8_t bClearOfChars = 0;  // from 197
     uint8_t bNoScore = 0;
     uint8_t bReversedFacing = 0;
-    uint8_t bHitReport = 0;                 // from 762
-    uint8_t nHitReportFlow = 0;             // from 762
+    uint8_t bHitReport = 0;      // from 762
+    uint8_t nHitReportFlow = 0;  // from 762
 
     static constexpr auto Layout() {
         using S = cEdShot;
@@ -247,6 +249,9 @@ struct cEdShot : cSaveObject<cEdShot> {
     }
     void AfterRead(const ReadContext& ctx);
     void BeforeWrite(const WriteContext& ctx) { Clamp(ctx.Refs().db); }
+    // Values the engine indexes with, from a file: one out of its range becomes 0 (counts,
+    // copies and size are capped).
+    void KeepInRange(const ReadContext& ctx);
 
     // Size multiplier 0 or less becomes 1; a hit effect outside the Effect database becomes 0.
     void Clamp(const DbCounts& db);

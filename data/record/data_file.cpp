@@ -90,8 +90,11 @@ void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
         if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
     }
     if (status.result == LoadResult::Newer) {
-        WriteReportAndBox(SJ("%s の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。").c_str(),
-                          fileName.c_str());
+        WriteReportAndBox(
+            SJ("%s "
+               "の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。")
+                .c_str(),
+            fileName.c_str());
     } else {
         WriteReportAndBox(SJ("%s の読み込みに失敗しました！").c_str(), fileName.c_str());
     }

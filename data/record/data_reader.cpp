@@ -1,5 +1,6 @@
 #include "data/record/data_reader.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 
@@ -13,7 +14,16 @@ std::string FormatV(const char* format, va_list args) {
     return buffer;
 }
 
+std::atomic<bool> g_keepTestFlows{false};
+
 }  // namespace
+
+void SetKeepTestFlows(bool keep) {
+    g_keepTestFlows = keep;
+}
+bool KeepTestFlows() {
+    return g_keepTestFlows;
+}
 
 void ReadContext::NoteRepair(const char* format, ...) const {
     if (nRepairs++ > 0) return;

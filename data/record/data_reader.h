@@ -25,12 +25,21 @@ public:
 
 class DataReader;
 
+// Whether loads keep the flows marked for test play: the authoring tool started the program,
+// or the project's system data keeps them. Start-up sets it once the system data is read; a
+// ReadContext starts from it.
+void SetKeepTestFlows(bool keep);
+bool KeepTestFlows();
+
 // What a read needs besides the bytes: the file's version (every nested record uses it) and
 // the project settings that decide how records normalise themselves.
 struct ReadContext {
     int32_t version = DATA_VERSION;
-    bool bStripCR = true;          // carriage returns are removed from loaded texts
-    bool bKeepTestFlows = false;   // started by the authoring tool, or the project keeps them
+    bool bStripCR = true;                   // carriage returns are removed from loaded texts
+    bool bKeepTestFlows = KeepTestFlows();  // flows marked for test play stay
+    // The player drops flow names at load (it never shows them); the data tool keeps them so
+    // that a dump builds back the same file.
+    bool bKeepFlowNames = false;
     const DataRefs* refs = nullptr;  // null: GlobalDataRefs()
     int depth = 0;
     // Checked between the records of a list: true stops the read (a load whose thread is asked

@@ -52,13 +52,21 @@ struct DataRefs {
 DataRefs& GlobalDataRefs();
 
 // Entry counts of a palette, -1 when it is unknown.
-inline int32_t CountBlocks(const PaletteView& view) { return view.Known() ? view.NumBlocks() : -1; }
-inline int32_t CountCharas(const PaletteView& view) { return view.Known() ? view.NumCharas() : -1; }
-inline int32_t CountItems(const PaletteView& view) { return view.Known() ? view.NumItems() : -1; }
+inline int32_t CountBlocks(const PaletteView& view) {
+    return view.Known() ? view.NumBlocks() : -1;
+}
+inline int32_t CountCharas(const PaletteView& view) {
+    return view.Known() ? view.NumCharas() : -1;
+}
+inline int32_t CountItems(const PaletteView& view) {
+    return view.Known() ? view.NumItems() : -1;
+}
 
 // True when `value` is a valid index into a table of `count` entries (an unsigned test, so a
 // negative value is out of range).
-constexpr bool IndexInRange(int64_t value, int64_t count) { return value >= 0 && value < count; }
+constexpr bool IndexInRange(int64_t value, int64_t count) {
+    return value >= 0 && value < count;
+}
 
 // True when `index` is outside a list of `count` entries; false for an unknown list (-1).
 constexpr bool OutsideKnown(int64_t index, int32_t count) {

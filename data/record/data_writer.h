@@ -24,7 +24,10 @@ struct WriteContext {
 class DataWriter {
 public:
     DataWriter() = default;
-    explicit DataWriter(int32_t version) { ctx.version = version; ctx.bRepair = version == DATA_VERSION; }
+    explicit DataWriter(int32_t version) {
+        ctx.version = version;
+        ctx.bRepair = version == DATA_VERSION;
+    }
 
     WriteContext ctx;
     std::vector<uint8_t> bytes;

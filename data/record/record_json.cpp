@@ -82,8 +82,8 @@ int64_t IntFromJson(const Json& j, const std::string& path, int64_t lo, int64_t 
         JsonFail(path, "expected an integer");
     }
     if (value < lo || value > hi) {
-        JsonFail(path, "value " + std::to_string(value) + " outside " + std::to_string(lo) +
-                           ".." + std::to_string(hi));
+        JsonFail(path, "value " + std::to_string(value) + " outside " + std::to_string(lo) + ".." +
+                           std::to_string(hi));
     }
     return value;
 }

@@ -37,8 +37,8 @@ T ScalarFromJson(const Json& j, const std::string& path) {
     if constexpr (std::is_same_v<T, double>) {
         return DoubleFromJson(j, path);
     } else {
-        return static_cast<T>(IntFromJson(j, path, std::numeric_limits<T>::min(),
-                                          std::numeric_limits<T>::max()));
+        return static_cast<T>(
+            IntFromJson(j, path, std::numeric_limits<T>::min(), std::numeric_limits<T>::max()));
     }
 }
 template <class M>
@@ -96,11 +96,17 @@ Json RecordToJson(const R& r) {
 }
 
 template <class R, class B, class M>
-Json FieldToJson(const R& r, const NumField<B, M>& f) { return MemberToJson(r.*f.member); }
+Json FieldToJson(const R& r, const NumField<B, M>& f) {
+    return MemberToJson(r.*f.member);
+}
 template <class R, class B, class M>
-Json FieldToJson(const R& r, const RawField<B, M>& f) { return MemberToJson(r.*f.member); }
+Json FieldToJson(const R& r, const RawField<B, M>& f) {
+    return MemberToJson(r.*f.member);
+}
 template <class R, class B>
-Json FieldToJson(const R& r, const RawTextField<B>& f) { return TextToJson(r.*f.member); }
+Json FieldToJson(const R& r, const RawTextField<B>& f) {
+    return TextToJson(r.*f.member);
+}
 template <class R, class B, class T>
 Json FieldToJson(const R& r, const ListField<B, T>& f) {
     Json array = Json::array();
@@ -119,7 +125,9 @@ Json FieldToJson(const R& r, const OptField<B, T>& f) {
     return sub ? RecordToJson(*sub) : Json(nullptr);
 }
 template <class R, class B, class T>
-Json FieldToJson(const R& r, const SubField<B, T>& f) { return RecordToJson(r.*f.member); }
+Json FieldToJson(const R& r, const SubField<B, T>& f) {
+    return RecordToJson(r.*f.member);
+}
 template <class R, class B, class T, size_t N>
 Json FieldToJson(const R& r, const RecordsField<B, T, N>& f) {
     Json array = Json::array();
@@ -186,9 +194,25 @@ void FieldFromJson(const Json& j, R& r, const RecordsField<B, T, N>& f, const st
     }
 }
 
+// Records nested in records, as the file reader limits them: a hand-written JSON must not
+// run the builder out of stack either.
+inline thread_local int tJsonDepth = 0;
+struct JsonDepthGuard {
+    explicit JsonDepthGuard(const std::string& path) {
+        if (++tJsonDepth > kMaxRecordDepth) {
+            --tJsonDepth;
+            JsonFail(path, "records nested too deeply");
+        }
+    }
+    ~JsonDepthGuard() { --tJsonDepth; }
+    JsonDepthGuard(const JsonDepthGuard&) = delete;
+    JsonDepthGuard& operator=(const JsonDepthGuard&) = delete;
+};
+
 // Fills a record from JSON over its current values (build from a default-constructed one).
 template <class R>
 void RecordFromJson(const Json& j, R& r, const std::string& path) {
+    const JsonDepthGuard depth(path);
     if (!j.is_object()) JsonFail(path, "expected an object");
     std::set<std::string> known;
     ForEachField<R>([&](const auto& f) {

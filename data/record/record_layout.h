@@ -46,9 +46,15 @@ struct Ver {
     int32_t below = INT32_MAX;
     constexpr bool Has(int32_t v) const { return v >= from && v < below; }
 };
-constexpr Ver Since(int32_t v) { return Ver{v, INT32_MAX}; }
-constexpr Ver Before(int32_t v) { return Ver{0, v}; }
-constexpr Ver Between(int32_t from, int32_t below) { return Ver{from, below}; }
+constexpr Ver Since(int32_t v) {
+    return Ver{v, INT32_MAX};
+}
+constexpr Ver Before(int32_t v) {
+    return Ver{0, v};
+}
+constexpr Ver Between(int32_t from, int32_t below) {
+    return Ver{from, below};
+}
 
 enum class Section { Body, Text, Tail };
 
@@ -248,8 +254,7 @@ constexpr RawTextField<R> RawStr(const char* name, std::string R::*member, Ver v
 template <class R>
 constexpr CustomField<R> Custom(const char* name, void (*read)(DataReader&, R&),
                                 void (*write)(DataWriter&, R&), void (*toJson)(const R&, Json&),
-                                void (*fromJson)(R&, const Json&), size_t minBytes,
-                                Ver ver = {}) {
+                                void (*fromJson)(R&, const Json&), size_t minBytes, Ver ver = {}) {
     return {name, ver, read, write, toJson, fromJson, minBytes};
 }
 

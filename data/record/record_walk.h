@@ -25,17 +25,29 @@ inline constexpr Section kSectionOf = std::decay_t<D>::kSection;
 
 // Bytes one body entry holds.
 template <class R, class M>
-constexpr size_t EntryBytes(const NumField<R, M>&) { return sizeof(M); }
+constexpr size_t EntryBytes(const NumField<R, M>&) {
+    return sizeof(M);
+}
 template <class R, class T, size_t N>
-constexpr size_t EntryBytes(const ElemField<R, T, N>&) { return sizeof(T); }
+constexpr size_t EntryBytes(const ElemField<R, T, N>&) {
+    return sizeof(T);
+}
 template <class T, size_t N>
-constexpr size_t EntryBytes(const SkipField<T, N>&) { return sizeof(T) * N; }
+constexpr size_t EntryBytes(const SkipField<T, N>&) {
+    return sizeof(T) * N;
+}
 template <class R, class M>
-constexpr int64_t EntryElements(const NumField<R, M>&) { return Wire<M>::kCount; }
+constexpr int64_t EntryElements(const NumField<R, M>&) {
+    return Wire<M>::kCount;
+}
 template <class R, class T, size_t N>
-constexpr int64_t EntryElements(const ElemField<R, T, N>&) { return 1; }
+constexpr int64_t EntryElements(const ElemField<R, T, N>&) {
+    return 1;
+}
 template <class T, size_t N>
-constexpr int64_t EntryElements(const SkipField<T, N>&) { return N; }
+constexpr int64_t EntryElements(const SkipField<T, N>&) {
+    return N;
+}
 
 // B of a body at version v (the member entries).
 template <class R>
@@ -71,21 +83,37 @@ template <class R>
 size_t MinEncodedSize(int32_t v);
 
 template <class R, class T>
-size_t MinTailBytesOf(const ListField<R, T>&, int32_t) { return 4; }
+size_t MinTailBytesOf(const ListField<R, T>&, int32_t) {
+    return 4;
+}
 template <class R, class T>
-size_t MinTailBytesOf(const ValuesField<R, T>&, int32_t) { return 4; }
+size_t MinTailBytesOf(const ValuesField<R, T>&, int32_t) {
+    return 4;
+}
 template <class R>
-size_t MinTailBytesOf(const CustomField<R>& f, int32_t) { return f.minBytes; }
+size_t MinTailBytesOf(const CustomField<R>& f, int32_t) {
+    return f.minBytes;
+}
 template <class R, class M>
-size_t MinTailBytesOf(const RawField<R, M>&, int32_t) { return sizeof(M); }
+size_t MinTailBytesOf(const RawField<R, M>&, int32_t) {
+    return sizeof(M);
+}
 template <class R, class T>
-size_t MinTailBytesOf(const OptField<R, T>&, int32_t) { return 4; }
+size_t MinTailBytesOf(const OptField<R, T>&, int32_t) {
+    return 4;
+}
 template <class R, class T>
-size_t MinTailBytesOf(const SubField<R, T>&, int32_t v) { return MinEncodedSize<T>(v); }
+size_t MinTailBytesOf(const SubField<R, T>&, int32_t v) {
+    return MinEncodedSize<T>(v);
+}
 template <class R, class T, size_t N>
-size_t MinTailBytesOf(const RecordsField<R, T, N>&, int32_t v) { return N * MinEncodedSize<T>(v); }
+size_t MinTailBytesOf(const RecordsField<R, T, N>&, int32_t v) {
+    return N * MinEncodedSize<T>(v);
+}
 template <class R>
-size_t MinTailBytesOf(const RawTextField<R>&, int32_t) { return 4; }
+size_t MinTailBytesOf(const RawTextField<R>&, int32_t) {
+    return 4;
+}
 
 // The fewest bytes a record of version v can take in a file: bounds every list count.
 template <class R>
@@ -231,7 +259,9 @@ void ReadTail(DataReader& in, R& r, const CustomField<B>& f) {
 // A record whose file form is its tail alone (a file made of records one after the other)
 // says so with `static constexpr bool kBodyless = true`.
 template <class R>
-inline constexpr bool kBodylessRecord = requires { R::kBodyless; };
+inline constexpr bool kBodylessRecord = requires {
+    R::kBodyless;
+};
 
 template <class R>
 void ReadRecordContents(DataReader& in, R& r) {
@@ -252,7 +282,7 @@ void ReadRecordContents(DataReader& in, R& r) {
 template <class R>
 void ReadRecord(DataReader& in, R& r) {
     DataReader::Depth depth(in);
-    if constexpr (requires(DataRefs& s) { r.RefsForContents(in.ctx.Refs(), s); }) {
+    if constexpr (requires(DataRefs & s) { r.RefsForContents(in.ctx.Refs(), s); }) {
         DataRefs inner;
         r.RefsForContents(in.ctx.Refs(), inner);
         const ReadContext outer = in.ctx;

@@ -34,7 +34,8 @@ public:
         return ok;
     }
     bool SaveToFile(const std::string& path, std::string* error = nullptr) {
-        return WriteDataFile(path, [&](DataWriter& out) { rec::WriteRecord(out, Self()); }, error);
+        return WriteDataFile(
+            path, [&](DataWriter& out) { rec::WriteRecord(out, Self()); }, error);
     }
 
     // The record alone as file bytes (version header included), at any layout version.
@@ -54,5 +55,9 @@ void ShiftUp(std::vector<T>& list, size_t k) {
     if (k >= list.size()) return;
     for (size_t i = list.size() - 1; i > k; --i) list[i] = list[i - 1];
 }
-inline void ShiftBytesUp(std::vector<uint8_t>& list, size_t k) { ShiftUp(list, k); }
-inline void ShiftStringsUp(std::vector<std::string>& list, size_t k) { ShiftUp(list, k); }
+inline void ShiftBytesUp(std::vector<uint8_t>& list, size_t k) {
+    ShiftUp(list, k);
+}
+inline void ShiftStringsUp(std::vector<std::string>& list, size_t k) {
+    ShiftUp(list, k);
+}

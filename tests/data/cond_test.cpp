@@ -91,18 +91,8 @@ TEST(Cond, OldLayoutsHoldFewerMembers) {
 
 TEST(Cond, HandBuiltVersion100ConditionDropsItsScratchValues) {
     // kind, value, two int16 nobody reads, comparison, percent, measure.
-    const auto bytes = Bytes()
-                           .I32(100)
-                           .I32(6)
-                           .U8(2)
-                           .I32(77)
-                           .I16(1234)
-                           .I16(-1)
-                           .U8(3)
-                           .U8(1)
-                           .U8(0)
-                           .I32(0)
-                           .data;
+    const auto bytes =
+        Bytes().I32(100).I32(6).U8(2).I32(77).I16(1234).I16(-1).U8(3).U8(1).U8(0).I32(0).data;
     cEdCond r;
     ASSERT_TRUE(ReadInto(bytes, r).Ok());
     EXPECT_EQ(r.nKind, 2);
@@ -131,11 +121,25 @@ TEST(Cond, ValuesOutsideTheirRangesMakeAConditionInvalid) {
         cEdCond cond;
         bool valid;
     } cases[] = {
-        {MakeCond(1, 0, 0, 0, 0, 0, 0, 7), true},  {MakeCond(1, 0, 0, 0, 0, 0, 0, 8), false},
-        {MakeCond(4, 0, 5, 0), true},              {MakeCond(4, 0, 6, 0), false},
-        {MakeCond(4, 0, 0, 0, 4), false},          {MakeCond(6, 0, 0, 0, 0, 0, 0, 2), false},
-        {MakeCond(7, 2, 4, 0), true},              {MakeCond(7, 3, 0, 0), false},
-        {MakeCond(0, 0, 0, 0), false},             {MakeCond(8, 0, 0, 0), false},
+        {MakeCond(1, 0, 0, 0, 0, 0, 0, 7), true},
+        {MakeCond(1, 0, 0, 0, 0, 0, 0, 8), false},
+        {MakeCond(4, 0, 5, 0), true},
+        {MakeCond(4, 0, 6, 0), false},
+        {MakeCond(4, 0, 0, 0, 4), false},
+        {MakeCond(6, 0, 0, 0, 0, 0, 0, 2), false},
+        {MakeCond(7, 2, 4, 0), true},
+        {MakeCond(7, 3, 0, 0), false},
+        {MakeCond(0, 0, 0, 0), false},
+        {MakeCond(8, 0, 0, 0), false},
+        // Statuses: 0..14 of a character, 0..4 of the system (owner 5).
+        {MakeCond(4, 0, 1, 14), true},
+        {MakeCond(4, 0, 1, 15), false},
+        {MakeCond(4, 0, 5, 4), true},
+        {MakeCond(4, 0, 5, 5), false},
+        {MakeCond(4, 1, 5, 99), true},
+        {MakeCond(4, 0, 0, 0, 2, 5, 5), false},
+        {MakeCond(4, 0, 0, 0, 2, 0, 14), true},
+        {MakeCond(4, 0, 0, 0, 3, 5, 200), true},
     };
     for (const Case& c : cases) EXPECT_EQ(c.cond.IsValid(), c.valid) << int(c.cond.nKind);
     cEdCond measure = MakeCond(7, 0, 0, 0);

@@ -17,8 +17,8 @@ TEST(Flow, TriggersOfOldFilesAreRenumbered) {
         int trigger, group;
         int readTrigger, readGroup;
     } cases[] = {
-        {131, 15, 0, 21, 0}, {131, 11, 0, 14, 0}, {131, 5, 0, 7, 0},  {131, 4, 0, 4, 0},
-        {132, 15, 0, 17, 0}, {162, 0, 3, 0, 3},   {162, 3, 3, 3, 0},  {163, 3, 3, 3, 3},
+        {131, 15, 0, 21, 0}, {131, 11, 0, 14, 0}, {131, 5, 0, 7, 0},   {131, 4, 0, 4, 0},
+        {132, 15, 0, 17, 0}, {162, 0, 3, 0, 3},   {162, 3, 3, 3, 0},   {163, 3, 3, 3, 3},
         {163, 5, 0, 7, 0},   {164, 5, 0, 5, 0},   {761, 18, 0, 21, 0}, {762, 18, 0, 18, 0},
         {761, 17, 0, 17, 0}, {842, 21, 2, 21, 2},
     };
@@ -79,15 +79,26 @@ TEST(Flow, KeyStepsHoldAsManyStatesAsStored) {
     EXPECT_EQ(r.nKeyMode, 2);
 
     // Hand-built: body, then the count and the states.
-    const auto bytes = Bytes().I32(842).I32(5).U8(1).I16(2).I16(30).U8(0).U8(1).I32(0)
-                           .I32(3).U8(2).U8(0).U8(1).data;
+    const auto bytes = Bytes()
+                           .I32(842)
+                           .I32(5)
+                           .U8(1)
+                           .I16(2)
+                           .I16(30)
+                           .U8(0)
+                           .U8(1)
+                           .I32(0)
+                           .I32(3)
+                           .U8(2)
+                           .U8(0)
+                           .U8(1)
+                           .data;
     cEdKeyStep h;
     ASSERT_TRUE(ReadInto(bytes, h).Ok());
     EXPECT_EQ(h.keyStates, (std::vector<uint8_t>{2, 0, 1}));
     EXPECT_EQ(h.nMaxHold, 30);
     // More than 256 states is damage.
-    const auto many = Bytes().I32(842).I32(5).U8(1).I16(2).I16(30).U8(0).U8(1).I32(0)
-                          .I32(300).data;
+    const auto many = Bytes().I32(842).I32(5).U8(1).I16(2).I16(30).U8(0).U8(1).I32(0).I32(300).data;
     EXPECT_EQ(ReadInto(many, h).result, LoadResult::Damaged);
 }
 
@@ -110,6 +121,13 @@ TEST(Flow, TestPlayFlowsArePurgedUnlessKept) {
     ReadContext keep;
     keep.bKeepTestFlows = true;
     EXPECT_EQ(ReadAt(command, 842, keep).flows.size(), 5u);
+
+    // The program's switch (started by the tool, or the project keeps them) is every load's
+    // default.
+    SetKeepTestFlows(true);
+    EXPECT_EQ(ReadAt(command, 842).flows.size(), 5u);
+    SetKeepTestFlows(false);
+    EXPECT_EQ(ReadAt(command, 842).flows.size(), 3u);
 }
 
 TEST(Flow, CopiesAreDeep) {

@@ -60,14 +60,12 @@ TEST(Shot, OldFilesGetTheDefaultsOfTheirTime) {
         int32_t version;
         int mirror, clearChars, autoScroll, accel, pierceBlock, placeRef, aimSlot, hitFlow;
     } cases[] = {
-        {157, 0, 1, 1, 0, 1, 0, 0, 0}, {158, 1, 1, 1, 0, 1, 0, 0, 0},
-        {196, 1, 1, 1, 0, 1, 0, 0, 0}, {197, 1, 0, 1, 0, 1, 0, 0, 0},
-        {211, 1, 0, 1, 0, 1, 0, 0, 0}, {212, 1, 0, 0, 0, 1, 0, 0, 0},
-        {213, 1, 0, 0, 5, 1, 0, 0, 0}, {635, 1, 0, 0, 5, 1, 0, 0, 0},
-        {636, 1, 0, 0, 5, 0, 0, 0, 0}, {670, 1, 0, 0, 5, 0, 0, 0, 0},
-        {671, 1, 0, 0, 5, 0, 2, 0, 0}, {761, 1, 0, 0, 5, 0, 2, 0, 0},
-        {762, 1, 0, 0, 5, 0, 2, 0, 4}, {766, 1, 0, 0, 5, 0, 2, 0, 4},
-        {767, 1, 0, 0, 5, 0, 2, 3, 4}, {842, 1, 0, 0, 5, 0, 2, 3, 4},
+        {157, 0, 1, 1, 0, 1, 0, 0, 0}, {158, 1, 1, 1, 0, 1, 0, 0, 0}, {196, 1, 1, 1, 0, 1, 0, 0, 0},
+        {197, 1, 0, 1, 0, 1, 0, 0, 0}, {211, 1, 0, 1, 0, 1, 0, 0, 0}, {212, 1, 0, 0, 0, 1, 0, 0, 0},
+        {213, 1, 0, 0, 5, 1, 0, 0, 0}, {635, 1, 0, 0, 5, 1, 0, 0, 0}, {636, 1, 0, 0, 5, 0, 0, 0, 0},
+        {670, 1, 0, 0, 5, 0, 0, 0, 0}, {671, 1, 0, 0, 5, 0, 2, 0, 0}, {761, 1, 0, 0, 5, 0, 2, 0, 0},
+        {762, 1, 0, 0, 5, 0, 2, 0, 4}, {766, 1, 0, 0, 5, 0, 2, 0, 4}, {767, 1, 0, 0, 5, 0, 2, 3, 4},
+        {842, 1, 0, 0, 5, 0, 2, 3, 4},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.version);
@@ -117,7 +115,13 @@ TEST(Shot, IndexValuesFromAFileAreKeptInRange) {
     s.nCount = 255;
     s.nCopies = 255;
     s.nSize = 100;
+    s.nSummonPalette = 2;
+    s.nBlockSummonMode = 3;
+    s.nGraphic = 120;
     const cEdShot r = ReadAt(s, 842);
+    EXPECT_EQ(r.nSummonPalette, 0);
+    EXPECT_EQ(r.nBlockSummonMode, 0);
+    EXPECT_EQ(r.nGraphic, 0);
     EXPECT_EQ(r.nAimSlot, 0);
     EXPECT_EQ(r.nDirection, 0);
     EXPECT_EQ(r.nFormation, 0);
@@ -125,6 +129,21 @@ TEST(Shot, IndexValuesFromAFileAreKeptInRange) {
     EXPECT_EQ(r.nCount, 127);
     EXPECT_EQ(r.nCopies, 20);
     EXPECT_EQ(r.nSize, 10);
+}
+
+TEST(Move, IndexValuesFromAFileAreKeptInRange) {
+    cEdMove m;
+    m.nMoveMode = 5;
+    m.nTargetSlot = 3;
+    m.nDirection = 12;
+    EXPECT_EQ(ReadAt(m, 842).nMoveMode, 5);
+    m.nMoveMode = 6;
+    m.nTargetSlot = 4;
+    m.nDirection = 13;
+    const cEdMove r = ReadAt(m, 842);
+    EXPECT_EQ(r.nMoveMode, 0);
+    EXPECT_EQ(r.nTargetSlot, 0);
+    EXPECT_EQ(r.nDirection, 0);
 }
 
 TEST(Shot, OffsetsMirrorWhenFacingRight) {
@@ -145,7 +164,7 @@ TEST(Shot, OffsetsMirrorWhenFacingRight) {
 TEST(Direction, CodesResolveAgainstTheFacing) {
     struct Case {
         int code, right, left;
-    } cases[] = {{0, 3, 2}, {1, 2, 3},  {4, 7, 6},   {5, 6, 7},
+    } cases[] = {{0, 3, 2}, {1, 2, 3},    {4, 7, 6}, {5, 6, 7},
                  {9, 9, 9}, {12, 12, 12}, {2, 2, 2}, {11, 11, 11}};
     for (const auto& c : cases) {
         EXPECT_EQ(ResolveDirCode(c.code, 1), c.right) << c.code;

@@ -5,8 +5,8 @@
 
 #include "data/record/record_json.h"
 #include "data/record/save_object.h"
-#include "platform/text_encoding.h"
 #include "data_test_util.h"
+#include "platform/text_encoding.h"
 #include "support/temp_dir.h"
 
 using datatest::Bytes;
@@ -80,13 +80,13 @@ std::vector<uint8_t> WriteAt(R r, int32_t version) {
 TEST(RecordBody, MenuEntryMatchesTheDocumentedBytes) {
     MenuEntry entry;
     entry.strCaption = "abc";
-    const std::vector<uint8_t> expected{0x4A, 0x03, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                                        4,    0,    0, 0, 0x61, 0x62, 0x63, 0};
+    const std::vector<uint8_t> expected{0x4A, 0x03, 0, 0, 1, 0, 0, 0, 1,    0,    0,    0,
+                                        1,    0,    0, 0, 4, 0, 0, 0, 0x61, 0x62, 0x63, 0};
     EXPECT_EQ(entry.ToFileBytes(), expected);
 
     entry.strCaption.clear();
-    const std::vector<uint8_t> empty{0x4A, 0x03, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0, 1, 0, 0, 0,
-                                     1,    0,    0, 0};
+    const std::vector<uint8_t> empty{0x4A, 0x03, 0, 0, 1, 0, 0, 0, 1, 0,
+                                     0,    0,    1, 0, 0, 0, 1, 0, 0, 0};
     EXPECT_EQ(entry.ToFileBytes(), empty);
 
     MenuEntry loaded;
@@ -131,7 +131,7 @@ TEST(RecordVersions, OldLayoutsReadWithDefaultsAndResaveWhole) {
         int16_t late;
         const char* lateName;
         bool hasSub;
-    } cases[] = {{49, 55, "late", false},  {50, 55, "late", false}, {99, 55, "late", false},
+    } cases[] = {{49, 55, "late", false},  {50, 55, "late", false},  {99, 55, "late", false},
                  {100, 99, "late", false}, {199, 99, "late", false}, {200, 99, "late", true},
                  {299, 99, "late", true},  {300, 99, "y", true},     {842, 99, "y", true}};
     for (const Case& c : cases) {
@@ -208,7 +208,8 @@ TEST(RecordReader, MalformedBodiesAreDamaged) {
         const LoadStatus status = ReadBytes(c.bytes, entry);
         EXPECT_EQ(status.result, LoadResult::Damaged) << c.what;
         EXPECT_NE(status.detail.find("test.dat"), std::string::npos) << c.what;
-        EXPECT_NE(status.detail.find(c.message), std::string::npos) << c.what << ": " << status.detail;
+        EXPECT_NE(status.detail.find(c.message), std::string::npos)
+            << c.what << ": " << status.detail;
     }
 }
 
@@ -288,6 +289,48 @@ TEST(RecordFile, SavesAtomicallyAndLoadsOnlyWholeFiles) {
     EXPECT_FALSE(loaded.LoadFromFile(path, &status));
     EXPECT_EQ(status.result, LoadResult::Damaged);
     EXPECT_EQ(loaded.strCaption, "second");
+}
+
+TEST(RecordFile, AFailedSaveReportsItAndKeepsTheOldFile) {
+    TempDir dir(false);
+    const std::string path = dir / "Menu.dat";
+    MenuEntry entry;
+    entry.strCaption = "kept";
+    ASSERT_TRUE(entry.SaveToFile(path));
+    // The temporary file cannot be made: the save fails before the old file is touched.
+    std::filesystem::create_directory(path + ".tmp");
+    entry.strCaption = "lost";
+    std::string error;
+    EXPECT_FALSE(entry.SaveToFile(path, &error));
+    EXPECT_NE(error.find("Menu.dat"), std::string::npos) << error;
+    MenuEntry loaded;
+    ASSERT_TRUE(loaded.LoadFromFile(path));
+    EXPECT_EQ(loaded.strCaption, "kept");
+}
+
+TEST(RecordFile, LongTextsAndPathsHaveNoFixedLimit) {
+    TempDir dir(false);
+    std::string folder = dir / "";
+    while (folder.size() < 400) folder += "a-rather-long-folder-name/";
+    std::filesystem::create_directories(folder);
+    const std::string path = folder + "Menu.dat";
+    MenuEntry entry;
+    entry.strCaption.assign(20000, 'x');
+    ASSERT_TRUE(entry.SaveToFile(path));
+    MenuEntry loaded;
+    LoadStatus status;
+    ASSERT_TRUE(loaded.LoadFromFile(path, &status)) << status.detail;
+    EXPECT_EQ(loaded.strCaption, entry.strCaption);
+}
+
+TEST(RecordFile, AnEmptyPathNamesTheFileErr) {
+    TempDir dir;  // the current folder while it lives
+    MenuEntry entry;
+    entry.strCaption = "err file";
+    ASSERT_TRUE(entry.SaveToFile("err"));
+    MenuEntry loaded;
+    EXPECT_TRUE(loaded.LoadFromFile(""));
+    EXPECT_EQ(loaded.strCaption, "err file");
 }
 
 TEST(RecordCopy, ClearAndCopyTouchOnlyRegisteredMembers) {

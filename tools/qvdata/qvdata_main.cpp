@@ -54,7 +54,8 @@ int Dump(const std::string& file, const std::string& forced) {
     const LoadStatus status = kind->dump(bytes, name, record);
     if (!status.Ok()) {
         if (status.result == LoadResult::Newer) {
-            PrintError(name + SJ(" の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。"));
+            PrintError(name + SJ(" の読み込みに失敗しました！\nソフトより上位のバージョンのファイル"
+                                 "は使用できません。"));
         } else {
             PrintError(name + SJ(" の読み込みに失敗しました！"));
         }
