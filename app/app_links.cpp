@@ -1,5 +1,6 @@
 #include "app/app_links.h"
 
+#include "app/app_globals.h"
 #include "app/dialog_backend.h"
 #include "app/dialog_file.h"
 #include "app/dialog_launcher.h"
@@ -10,6 +11,7 @@
 #include "app/system_report.h"
 #include "audio/audio_service.h"
 #include "data/project_data.h"
+#include "data/record/data_reader.h"
 #include "data/stage/palette.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
@@ -28,7 +30,13 @@ public:
     void BuildCmdParamTable() override {}
     bool LoadDatabases() override { return LoadProjectDatabases(); }
     void BuildDatabaseTables() override { BuildProjectDatabaseTables(); }
-    bool LoadSystemData(const std::string& path) override { return LoadProjectSystemData(path); }
+    // Flows marked for test play stay when the authoring tool started us or the project keeps
+    // them; every record read from here on (palette, stages) follows that switch.
+    bool LoadSystemData(const std::string& path) override {
+        if (!LoadProjectSystemData(path)) return false;
+        SetKeepTestFlows(bFromTool.load() != 0 || SystemData.bKeepTestFlows != 0);
+        return true;
+    }
     std::vector<IniKeyEntry> IniKeyTable() override { return ProjectIniKeyTable(); }
     ProjectDisplayData DisplayData() override { return ProjectDisplay(); }
     // A missing or unreadable option file leaves the defaults; the values come clamped.
