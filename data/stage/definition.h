@@ -15,16 +15,16 @@ struct cEdDefHeader {
     int16_t nCellX = 0;  // map column of a placed definition
     int16_t nCellY = 0;  // map row
     int8_t nInheritSource = INHERIT_NONE;
-    int16_t nInheritIndex = 0;  // 0: no inheritance (entry 0 is the fixed default entry)
+    int16_t nInheritIndex = 0;          // 0: no inheritance (entry 0 is the fixed default entry)
     std::vector<uint8_t> inheritFlags;  // one per attribute group
     std::string strName;
     std::vector<cEdCond> conds;
-    int8_t nCondMode = 0;   // 0 all, 1 at least one
+    int8_t nCondMode = 0;  // 0 all, 1 at least one
     int8_t bCondLatch = 0;
 };
 
 // The palette entry a definition inherits from, or null: no inheritance, an unknown palette,
-// or an index outside the list (which also sets the source to 0, as the program does).
+// or an index outside the list (which clears the reference).
 template <class D>
 const D* InheritSourceEntry(D& def, const std::vector<D>* common, const std::vector<D>* stage) {
     if (def.nInheritIndex == 0 || def.nInheritSource == INHERIT_NONE) return nullptr;
@@ -36,8 +36,11 @@ const D* InheritSourceEntry(D& def, const std::vector<D>* common, const std::vec
         return nullptr;
     }
     if (!list) return nullptr;
+    // Checked before the entry is touched (unsigned, so a negative index is out of range too);
+    // a reference past its list is cleared whole, as the clamp after the read would.
     if (def.nInheritIndex < 0 || static_cast<size_t>(def.nInheritIndex) >= list->size()) {
         def.nInheritSource = INHERIT_NONE;
+        def.nInheritIndex = 0;
         return nullptr;
     }
     return &(*list)[static_cast<size_t>(def.nInheritIndex)];
@@ -62,16 +65,15 @@ void CutInheritFlags(std::vector<uint8_t>& flags, size_t groups, const ReadConte
 // become 0. A count of -1 stands for an unknown palette (left alone).
 void ClampInheritRef(cEdDefHeader& def, int32_t commonCount, int32_t stageCount);
 
-
 enum BlockHit : uint8_t { HIT_NONE = 0, HIT_SOLID = 1, HIT_DEADLY = 2 };
 inline constexpr size_t kBlockInheritGroups = 11;
 inline constexpr int kEmblemCount = 120;  // emblem sheet cells 0..119
 
 struct cEdBlock : cEdDefHeader, cSaveObject<cEdBlock> {
-    int16_t nGraphic = 0;      // 0: empty block
-    int8_t nGraphicKind = 0;   // 0 ブロック, 1 キャラ, 2 アイテム, 3 ショット, 4 専用bmp
+    int16_t nGraphic = 0;  // 0: empty block
+    int8_t nGraphicKind = 0;  // 0 ブロック, 1 キャラ, 2 アイテム, 3 ショット, 4 専用bmp
     int16_t nPatternBase = 0;
-    uint8_t nLayer = 0;        // 0 behind the characters, 1 in front
+    uint8_t nLayer = 0;  // 0 behind the characters, 1 in front
     uint8_t bHidden = 0;
     uint8_t bEmblem = 0;
     int16_t nEmblem = 0;       // emblem sheet cell 0..119
@@ -79,7 +81,7 @@ struct cEdBlock : cEdDefHeader, cSaveObject<cEdBlock> {
     int8_t nPassSide = -1;     // side passing through, -1 none
     uint8_t nEffect = 0;       // 0 なし .. 5 右移動
     int32_t nEffectValue = 0;
-    int8_t nItemSource = 0;    // 0 none, 1 common palette, 2 stage palette
+    int8_t nItemSource = 0;  // 0 none, 1 common palette, 2 stage palette
     int16_t nItemIndex = 0;
     uint8_t bBlockFlag = 0;
 
@@ -144,7 +146,9 @@ void SetBlockIconDrawer(BlockIconDrawer drawer);
 struct EmblemCell {
     int x, y;
 };
-constexpr EmblemCell EmblemSourceCell(int n) { return {(n / 15) * 32, (n % 15) * 32}; }
+constexpr EmblemCell EmblemSourceCell(int n) {
+    return {(n / 15) * 32, (n % 15) * 32};
+}
 
 // One cell of the play map: a block and the play scene's state byte.
 struct cMapCell {

@@ -12,7 +12,7 @@ std::array<cEdScreenOut, 5> cStageData::DefaultScreenOut() {
 }
 
 void SetSpeedLevel(cStageData& stage, int level) {
-    level = std::clamp(level, 1, 19);
+    level = std::clamp(level, 1, kMaxHitLevel);
     stage.nHitLevel = level;
     const bool fast = level >= 11 && level <= 19;
     const int f = fast ? level - 10 : level;
@@ -72,8 +72,8 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         if (v < 200) {
             // Not the defaults of new stages in entries 21, 26, 28 and 36.
             const std::pair<int, int32_t> values[] = {
-                {1, 16},  {2, 24},  {3, 16},  {4, 16},  {13, 1},  {14, 0}, {17, 0},
-                {21, 5},  {25, 16}, {26, 30}, {27, 16}, {28, 30}, {35, 1}, {36, 1}};
+                {1, 16}, {2, 24},  {3, 16},  {4, 16},  {13, 1},  {14, 0}, {17, 0},
+                {21, 5}, {25, 16}, {26, 30}, {27, 16}, {28, 30}, {35, 1}, {36, 1}};
             for (const auto& [entry, value] : values) geometry[entry - 1] = value;
         }
         if (v < 225) nStartBanner2 = 0;
@@ -84,7 +84,7 @@ void cStageData::AfterRead(const ReadContext& ctx) {
     DropOutsideMap(blocks, *this, "blocks", ctx);
     DropOutsideMap(charas, *this, "characters", ctx);
     DropOutsideMap(items, *this, "items", ctx);
-    if (nHitLevel < 1 || nHitLevel > 19) ctx.NoteRepair("hit-judge level %d", nHitLevel);
+    if (nHitLevel < 1 || nHitLevel > kMaxHitLevel) ctx.NoteRepair("hit-judge level %d", nHitLevel);
     if (nFps < 1) {
         ctx.NoteRepair("frame rate %d", nFps);
         nFps = 60;
@@ -98,7 +98,9 @@ void cStageData::AfterRead(const ReadContext& ctx) {
     Normalize(ctx.Refs());
 }
 
-void cStageData::BeforeWrite(const WriteContext& ctx) { Normalize(RefsAsStage(ctx.Refs())); }
+void cStageData::BeforeWrite(const WriteContext& ctx) {
+    Normalize(RefsAsStage(ctx.Refs()));
+}
 
 void cStageData::Normalize(const DataRefs& outer) {
     // The limits stay inside the stage (a stage narrower than the screen starts at 0).

@@ -12,12 +12,13 @@
 #include "data/stage/item.h"
 
 inline constexpr int32_t kStageTrailer = 123456789;
-inline constexpr int kStageMargin = 10;      // margin cells on each side of the play map
+inline constexpr int kStageMargin = 10;  // margin cells on each side of the play map
 inline constexpr int32_t kMaxStageSide = 16384;
 inline constexpr int64_t kMaxStageCells = int64_t{16} << 20;
 inline constexpr int kGeometryCount = 49;
 inline constexpr int kStageVarNames = 1000;
 inline constexpr int kGenreCount = 5;
+inline constexpr int kMaxHitLevel = 100;
 
 // An off-screen rule: direction flags and margins (blocks) for left, right, top, bottom.
 struct cEdScreenOut : cSaveObject<cEdScreenOut> {
@@ -29,10 +30,14 @@ struct cEdScreenOut : cSaveObject<cEdScreenOut> {
         using rec::Elem;
         using rec::Since;
         // Before 125 only the first flag was stored.
-        return std::tuple{Elem("flags", &S::flags, 0),        Elem("flags", &S::flags, 1, Since(125)),
-                          Elem("flags", &S::flags, 2, Since(125)), Elem("flags", &S::flags, 3, Since(125)),
-                          Elem("margins", &S::margins, 0),    Elem("margins", &S::margins, 1),
-                          Elem("margins", &S::margins, 2),    Elem("margins", &S::margins, 3)};
+        return std::tuple{Elem("flags", &S::flags, 0),
+                          Elem("flags", &S::flags, 1, Since(125)),
+                          Elem("flags", &S::flags, 2, Since(125)),
+                          Elem("flags", &S::flags, 3, Since(125)),
+                          Elem("margins", &S::margins, 0),
+                          Elem("margins", &S::margins, 1),
+                          Elem("margins", &S::margins, 2),
+                          Elem("margins", &S::margins, 3)};
     }
     void Set(std::array<int32_t, 4> f, std::array<int32_t, 4> m) {
         flags = f;
@@ -56,8 +61,8 @@ struct cEdBackground : cSaveObject<cEdBackground> {
 
     static constexpr auto Layout() {
         using B = cEdBackground;
-        using rec::Between;
         using rec::Before;
+        using rec::Between;
         using rec::Num;
         using rec::Since;
         return std::tuple{Num("enabled", &B::bEnabled, Since(62)),
@@ -152,7 +157,7 @@ struct cStageData : cSaveObject<cStageData> {
 
     // Not stored.
     int32_t StepsPerTenth = 60;
-    std::string strPath;     // the stage file, relative to the game folder
+    std::string strPath;  // the stage file, relative to the game folder
     bool bFindNewest = false;
     bool bLoaded = false;
 
@@ -164,87 +169,86 @@ struct cStageData : cSaveObject<cStageData> {
     static std::array<cEdScreenOut, 5> DefaultScreenOut();
     // The version from which each geometry entry is stored.
     static constexpr std::array<int32_t, kGeometryCount> kGeometryFrom = {
-        200, 200, 200, 200, 0, 0, 155, 155, 0, 0, 0, 0, 200, 200, 155, 155, 200,
-        0,   0,   0,   200, 0, 0, 0,   200, 200, 200, 200, 0, 0, 155, 155, 0, 0,
-        200, 200, 155, 155, 0, 0, 0,   0,   0,   0,   0,   0, 0, 0,   0};
+        200, 200, 200, 200, 0, 0, 155, 155, 0,   0,   0,   0, 200, 200, 155, 155, 200,
+        0,   0,   0,   200, 0, 0, 0,   200, 200, 200, 200, 0, 0,   155, 155, 0,   0,
+        200, 200, 155, 155, 0, 0, 0,   0,   0,   0,   0,   0, 0,   0,   0};
 
     template <size_t... I>
     static constexpr auto GeometryFields(std::index_sequence<I...>) {
-        return std::tuple{rec::Elem("geometry", &cStageData::geometry, I,
-                                    rec::Since(kGeometryFrom[I]))...};
+        return std::tuple{
+            rec::Elem("geometry", &cStageData::geometry, I, rec::Since(kGeometryFrom[I]))...};
     }
 
     static constexpr auto Layout() {
         using S = cStageData;
         using rec::Num;
         using rec::Since;
-        return std::tuple_cat(
-            std::tuple{rec::Str("headerText", &S::strHeaderText),
-                       Num("width", &S::nWidth),
-                       Num("spare1", &S::nSpare1),
-                       Num("spare2", &S::nSpare2),
-                       Num("height", &S::nHeight),
-                       Num("scrollLeftOn", &S::bScrollLeftOn),
-                       Num("scrollRightOn", &S::bScrollRightOn),
-                       Num("scrollTopOn", &S::bScrollTopOn),
-                       Num("scrollBottomOn", &S::bScrollBottomOn),
-                       Num("scrollLeft", &S::nScrollLeft),
-                       Num("scrollRight", &S::nScrollRight),
-                       Num("scrollTop", &S::nScrollTop),
-                       Num("scrollBottom", &S::nScrollBottom),
-                       Num("fps", &S::nFps),
-                       Num("timeLimitOn", &S::bTimeLimit),
-                       Num("timeLimit", &S::nTimeLimit),
-                       Num("timeWarning", &S::nTimeWarning),
-                       Num("autoScrollX", &S::nAutoScrollX),
-                       Num("autoScrollY", &S::nAutoScrollY),
-                       Num("autoSpeedX", &S::nAutoSpeedX),
-                       Num("autoSpeedY", &S::nAutoSpeedY),
-                       Num("gravity", &S::StageGravity),
-                       Num("hitLevel", &S::nHitLevel),
-                       Num("playOption1", &S::nPlayOption1),
-                       Num("bgm", &S::nBgm),
-                       Num("bgmOption", &S::nBgmOption, Since(166)),
-                       Num("keepSameBgm", &S::bKeepSameBgm, Since(199)),
-                       Num("playOption2", &S::nPlayOption2),
-                       Num("playOption3", &S::nPlayOption3),
-                       Num("playOption4", &S::nPlayOption4),
-                       Num("playOption5", &S::nPlayOption5, Since(183)),
-                       Num("playOption6", &S::nPlayOption6, Since(184)),
-                       Num("startBanner1", &S::nStartBanner1),
-                       Num("startBanner2", &S::nStartBanner2, Since(225)),
-                       Num("endOption", &S::nEndOption),
-                       Num("gameOverOption", &S::nGameOverOption)},
-            GeometryFields(std::make_index_sequence<kGeometryCount>{}),
-            std::tuple{Num("axisX", &S::nAxisX),
-                       Num("axisY", &S::nAxisY),
-                       Num("stepsPerFrame", &S::StepsPerFrame),
-                       Num("stepsPerFrameReal", &S::StepsPerFrameReal),
-                       Num("stepsSquared", &S::StepsPerFrameSquared),
-                       Num("speedLimitPerFrame", &S::SpeedLimitPerFrame),
-                       Num("gravityPerStep", &S::GravityPerStep),
-                       Num("maxSpeedPerStep", &S::MaxSpeedPerStep),
-                       Num("eightFrameSteps", &S::EightFrameSteps),
-                       Num("contactOption", &S::nContactOption),
-                       Num("compImmunity", &S::nCompImmunity),
-                       Num("compInvincible", &S::nCompInvincible),
-                       Num("playerImmunity", &S::nPlayerImmunity),
-                       Num("playerInvincible", &S::nPlayerInvincible),
-                       rec::Values("genres", &S::genres, {}, 4096),
-                       rec::Records("screenOut", &S::screenOut),
-                       rec::List("paletteBlocks", &S::paletteBlocks),
-                       rec::List("paletteCharas", &S::paletteCharas),
-                       rec::List("paletteItems", &S::paletteItems),
-                       rec::PlacedList("blocks", &S::blocks),
-                       rec::PlacedList("charas", &S::charas),
-                       rec::PlacedList("items", &S::items),
-                       rec::List("backgrounds", &S::backgrounds, {}, 4096),
-                       rec::List("varNames", &S::varNames, {}, 1'000'000),
-                       rec::Custom<S>(
-                           "trailer", [](DataReader& in, S&) { in.I32(); },
-                           [](DataWriter& out, S&) { out.I32(kStageTrailer); },
-                           [](const S&, rec::Json&) {}, [](S&, const rec::Json&) {}, 4,
-                           Since(173))});
+        return std::tuple_cat(std::tuple{rec::Str("headerText", &S::strHeaderText),
+                                         Num("width", &S::nWidth),
+                                         Num("spare1", &S::nSpare1),
+                                         Num("spare2", &S::nSpare2),
+                                         Num("height", &S::nHeight),
+                                         Num("scrollLeftOn", &S::bScrollLeftOn),
+                                         Num("scrollRightOn", &S::bScrollRightOn),
+                                         Num("scrollTopOn", &S::bScrollTopOn),
+                                         Num("scrollBottomOn", &S::bScrollBottomOn),
+                                         Num("scrollLeft", &S::nScrollLeft),
+                                         Num("scrollRight", &S::nScrollRight),
+                                         Num("scrollTop", &S::nScrollTop),
+                                         Num("scrollBottom", &S::nScrollBottom),
+                                         Num("fps", &S::nFps),
+                                         Num("timeLimitOn", &S::bTimeLimit),
+                                         Num("timeLimit", &S::nTimeLimit),
+                                         Num("timeWarning", &S::nTimeWarning),
+                                         Num("autoScrollX", &S::nAutoScrollX),
+                                         Num("autoScrollY", &S::nAutoScrollY),
+                                         Num("autoSpeedX", &S::nAutoSpeedX),
+                                         Num("autoSpeedY", &S::nAutoSpeedY),
+                                         Num("gravity", &S::StageGravity),
+                                         Num("hitLevel", &S::nHitLevel),
+                                         Num("playOption1", &S::nPlayOption1),
+                                         Num("bgm", &S::nBgm),
+                                         Num("bgmOption", &S::nBgmOption, Since(166)),
+                                         Num("keepSameBgm", &S::bKeepSameBgm, Since(199)),
+                                         Num("playOption2", &S::nPlayOption2),
+                                         Num("playOption3", &S::nPlayOption3),
+                                         Num("playOption4", &S::nPlayOption4),
+                                         Num("playOption5", &S::nPlayOption5, Since(183)),
+                                         Num("playOption6", &S::nPlayOption6, Since(184)),
+                                         Num("startBanner1", &S::nStartBanner1),
+                                         Num("startBanner2", &S::nStartBanner2, Since(225)),
+                                         Num("endOption", &S::nEndOption),
+                                         Num("gameOverOption", &S::nGameOverOption)},
+                              GeometryFields(std::make_index_sequence<kGeometryCount>{}),
+                              std::tuple{Num("axisX", &S::nAxisX),
+                                         Num("axisY", &S::nAxisY),
+                                         Num("stepsPerFrame", &S::StepsPerFrame),
+                                         Num("stepsPerFrameReal", &S::StepsPerFrameReal),
+                                         Num("stepsSquared", &S::StepsPerFrameSquared),
+                                         Num("speedLimitPerFrame", &S::SpeedLimitPerFrame),
+                                         Num("gravityPerStep", &S::GravityPerStep),
+                                         Num("maxSpeedPerStep", &S::MaxSpeedPerStep),
+                                         Num("eightFrameSteps", &S::EightFrameSteps),
+                                         Num("contactOption", &S::nContactOption),
+                                         Num("compImmunity", &S::nCompImmunity),
+                                         Num("compInvincible", &S::nCompInvincible),
+                                         Num("playerImmunity", &S::nPlayerImmunity),
+                                         Num("playerInvincible", &S::nPlayerInvincible),
+                                         rec::Values("genres", &S::genres, {}, 4096),
+                                         rec::Records("screenOut", &S::screenOut),
+                                         rec::List("paletteBlocks", &S::paletteBlocks),
+                                         rec::List("paletteCharas", &S::paletteCharas),
+                                         rec::List("paletteItems", &S::paletteItems),
+                                         rec::PlacedList("blocks", &S::blocks),
+                                         rec::PlacedList("charas", &S::charas),
+                                         rec::PlacedList("items", &S::items),
+                                         rec::List("backgrounds", &S::backgrounds, {}, 4096),
+                                         rec::List("varNames", &S::varNames, {}, 1'000'000),
+                                         rec::Custom<S>(
+                                             "trailer", [](DataReader& in, S&) { in.I32(); },
+                                             [](DataWriter& out, S&) { out.I32(kStageTrailer); },
+                                             [](const S&, rec::Json&) {},
+                                             [](S&, const rec::Json&) {}, 4, Since(173))});
     }
 
     // While the stage's contents are read, its own palette is the stage palette.
@@ -277,6 +281,8 @@ struct cStageData : cSaveObject<cStageData> {
     cStageData WithHeaderOf(const cStageData& header) const;
 };
 
-// Sets the hit-judge level and the values derived from it. A level outside 1..19 (only a
-// damaged file holds one) is taken as the nearest of them.
+// Sets the hit-judge level and the values derived from it. The tool writes 1..19; a level
+// above 19 runs that many sub-steps per frame as it always did. Below 1 there would be no
+// sub-step to divide by, and far above 19 a frame would never end: a damaged file's level is
+// taken as the nearest of 1..kMaxHitLevel.
 void SetSpeedLevel(cStageData& stage, int level);
