@@ -46,13 +46,7 @@ protected:
         SDL_StartTextInput();  // text events are dropped while text input is off
         previous_ = SetDialogBackend(&InWindowDialogBackend());
         // A known game picture under the dialogs.
-        std::vector<uint32_t> grey(640 * 480, 0x202020);
-        platform::video::FrameView view;
-        view.pixels = reinterpret_cast<const uint8_t*>(grey.data());
-        view.width = 640;
-        view.height = 480;
-        view.pitch = 640 * 4;
-        platform::video::PresentFrame(view);
+        platform::video::PresentPixels(std::vector<uint32_t>(640 * 480, 0x202020), 640, 480);
     }
     void TearDown() override {
         SetDialogBackend(previous_);

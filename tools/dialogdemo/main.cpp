@@ -83,12 +83,7 @@ void PresentGamePicture() {
             px[y * 640 + x] = c;
         }
     }
-    platform::video::FrameView view;
-    view.pixels = reinterpret_cast<const uint8_t*>(px.data());
-    view.width = 640;
-    view.height = 480;
-    view.pitch = 640 * 4;
-    platform::video::PresentFrame(view);
+    platform::video::PresentPixels(px, 640, 480);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {
