@@ -88,15 +88,7 @@ public:
         return Face() ? Face()->MeasureWidth(text) : 6 * static_cast<int>(text.size());
     }
 
-    void Present() const {
-        platform::video::FrameView view;
-        view.pixels = reinterpret_cast<const uint8_t*>(m_px.data());
-        view.width = kScreenW;
-        view.height = kScreenH;
-        view.pitch = kScreenW * 4;
-        view.format = platform::video::FrameFormat::XRGB8888;
-        platform::video::PresentFrame(view);
-    }
+    void Present() const { platform::video::PresentPixels(m_px, kScreenW, kScreenH); }
 
 private:
     void Blend(int x, int y, uint32_t color, int alpha, const Rect* clip) {

@@ -4,6 +4,7 @@
 
 #include "platform/file_io.h"
 #include "platform/file_path.h"
+#include "platform/le_bytes.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -219,34 +220,28 @@ bool LoadBitmapFile(const std::string& cp932Path, BitmapImage* image, std::strin
 
 namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(static_cast<uint8_t>(v));
-    out.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
+using platform::PutLe16;
+using platform::PutLe32;
 
 std::vector<uint8_t> Header(int width, int height, int bitCount, uint32_t tableEntries, uint32_t imageSize) {
     std::vector<uint8_t> out;
     const uint32_t offBits = 14 + 40 + tableEntries * 4;
     out.push_back('B');
     out.push_back('M');
-    Put32(out, offBits + imageSize);
-    Put32(out, 0);
-    Put32(out, offBits);
-    Put32(out, 40);
-    Put32(out, static_cast<uint32_t>(width));
-    Put32(out, static_cast<uint32_t>(height));
-    Put16(out, 1);
-    Put16(out, static_cast<uint32_t>(bitCount));
-    Put32(out, 0);
-    Put32(out, imageSize);
-    Put32(out, 2835);
-    Put32(out, 2835);
-    Put32(out, tableEntries);
-    Put32(out, 0);
+    PutLe32(out, offBits + imageSize);
+    PutLe32(out, 0);
+    PutLe32(out, offBits);
+    PutLe32(out, 40);
+    PutLe32(out, static_cast<uint32_t>(width));
+    PutLe32(out, static_cast<uint32_t>(height));
+    PutLe16(out, 1);
+    PutLe16(out, static_cast<uint32_t>(bitCount));
+    PutLe32(out, 0);
+    PutLe32(out, imageSize);
+    PutLe32(out, 2835);
+    PutLe32(out, 2835);
+    PutLe32(out, tableEntries);
+    PutLe32(out, 0);
     return out;
 }
 
@@ -257,7 +252,7 @@ std::vector<uint8_t> EncodeBitmap8(int width, int height, const std::vector<uint
     const uint32_t stride = (static_cast<uint32_t>(width) + 3) & ~3u;
     const uint32_t entries = static_cast<uint32_t>(colorTable.size());
     std::vector<uint8_t> out = Header(width, height, 8, entries, stride * static_cast<uint32_t>(height));
-    for (uint32_t c : colorTable) Put32(out, c & 0xFFFFFF);
+    for (uint32_t c : colorTable) PutLe32(out, c & 0xFFFFFF);
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
             const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);

@@ -1,7 +1,6 @@
 // Surfaces from bitmap files, in both back ends, with mirror cells and palette index maps.
 #include <algorithm>
 
-#include "app/close_request.h"
 #include "app/message_box.h"
 #include "app/report_log.h"
 #include "gfx/bitmap_file.h"
@@ -133,20 +132,8 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
         return DDCSF_OK;
     }
 
-    DDAllocSurfaceBody(sd);
-    DTSURFACEDATA& dt = *sd->lpDT;
-    if (!restore) {
-        sd->strName = "OffScreenFromFile";
-        sd->strFile = file;
-        dt.nMemoryType = memoryType;
-        dt.lpTexture.reset();
-        dt.lpSurface = nullptr;
-        dt.bColorKey = colorKey == 1;
-        if (!alias) {
-            dt.nVertexBufferId = lpDTCon->nNextVertexBufferId++;
-            dt.bHasVertexBuffer = true;
-        }
-    }
+    DTSURFACEDATA& dt =
+        DDStartTextureSurface(sd, "OffScreenFromFile", file, memoryType, colorKey, alias, restore);
     BitmapImage bmp;
     std::string error;
     if (!LoadBitmapFile(file, &bmp, &error)) {
@@ -172,8 +159,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
         auto texture = std::make_unique<PixelBuffer>();
         if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight)) {
             WriteGameLogF("D3DXCreateTextureFromFileEx Err %x %s", 0x8876017Cu, file.c_str());
-            if (!lpDTCon->strPendingMessage.empty()) ErrorBox(lpDTCon->strPendingMessage);
-            RequestAppClose(CloseReason::InternalError);
+            DDShowPendingMessageAndClose();
             return -2005532292;  // out of video memory
         }
         for (int y = 0; y < bmp.height; ++y) {

@@ -46,6 +46,29 @@ void FadeDirectDraw(double angle, PALETTEENTRY* out, int first, int last, uint8_
     }
 }
 
+// One step of a fade whose angle runs from `start` to `end` (90 to 0 out, 0 to 90 in): true when
+// it has arrived, the angle then back at `start` for the next fade.
+bool FadeStep(double& angle, double start, double end, PALETTEENTRY* out, int first, int last,
+              uint8_t red, uint8_t green, uint8_t blue, double step, const PALETTEENTRY* in,
+              bool finish) {
+    if (lpDTCon) {
+        if (finish) angle = end;
+        if (!FadeQuadD3D(angle)) return false;
+    } else {
+        if (angle == start && nDDBpp != 8)
+            DDBlt(&FadeSD, 0, 0, FadeSD.nWidth, FadeSD.nHeight, &BackBuffer, 0, 0, 0);
+        if (finish) angle = end;
+        FadeDirectDraw(angle, out, first, last, red, green, blue, in);
+    }
+    const bool rising = end > start;
+    if (rising ? angle >= end : angle <= end) {
+        angle = start;
+        return true;
+    }
+    angle = rising ? std::min(angle + step, end) : std::max(angle - step, end);
+    return false;
+}
+
 }  // namespace
 
 void DDResetFades() {
@@ -119,42 +142,13 @@ void DDRotatePalette(PALETTEENTRY* out, int first, int last, int count, int dire
 
 bool DDFadeOut(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green, uint8_t blue, double step,
                const PALETTEENTRY* in, bool finish) {
-    double& angle = g_fadeOutAngle;
-    if (lpDTCon) {
-        if (finish) angle = 0;
-        if (!FadeQuadD3D(angle)) return false;
-    } else {
-        if (angle == 90.0 && nDDBpp != 8) DDBlt(&FadeSD, 0, 0, FadeSD.nWidth, FadeSD.nHeight, &BackBuffer, 0, 0, 0);
-        if (finish) angle = 0;
-        FadeDirectDraw(angle, out, first, last, red, green, blue, in);
-    }
-    if (angle <= 0) {
-        angle = 90.0;
-        return true;
-    }
-    angle -= step;
-    if (angle < 0) angle = 0;
-    return false;
+    return FadeStep(g_fadeOutAngle, 90.0, 0.0, out, first, last, red, green, blue, step, in,
+                    finish);
 }
 
 bool DDFadeIn(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green, uint8_t blue, double step,
               const PALETTEENTRY* in, bool finish) {
-    double& angle = g_fadeInAngle;
-    if (lpDTCon) {
-        if (finish) angle = 90;
-        if (!FadeQuadD3D(angle)) return false;
-    } else {
-        if (angle == 0.0 && nDDBpp != 8) DDBlt(&FadeSD, 0, 0, FadeSD.nWidth, FadeSD.nHeight, &BackBuffer, 0, 0, 0);
-        if (finish) angle = 90;
-        FadeDirectDraw(angle, out, first, last, red, green, blue, in);
-    }
-    if (angle >= 90) {
-        angle = 0.0;
-        return true;
-    }
-    angle += step;
-    if (angle > 90) angle = 90;
-    return false;
+    return FadeStep(g_fadeInAngle, 0.0, 90.0, out, first, last, red, green, blue, step, in, finish);
 }
 
 bool DDFade_UnPal(DDSURFACEDATA* dst, int level, uint8_t red, uint8_t green, uint8_t blue, DDSURFACEDATA* src) {

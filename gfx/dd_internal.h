@@ -12,6 +12,15 @@ PixelFormat DDTextureFormat();
 PixelFormat DDDisplayFormat();
 // The transmit value a Direct3D surface is cleared to (BackBuffer: the opaque form).
 uint32_t DDTransmitFor(const DDSURFACEDATA* sd);
+// The Direct3D body of a surface being made (allocated when missing). Unless restoring, it is
+// named, takes its memory type and key flag, drops any old texture, and gets a vertex buffer of
+// its own (an alias draws with the one of the surface it stands for).
+DTSURFACEDATA& DDStartTextureSurface(DDSURFACEDATA* sd, const std::string& name,
+                                     const std::string& file, int memoryType, int colorKey,
+                                     int alias, int restore);
+// After a failed texture allocation: the message the device left, if any, then a close as
+// after an internal error.
+void DDShowPendingMessageAndClose();
 // The restore target becomes the render target again after a device operation.
 void DDRestoreRenderTarget();
 // A message box shown with the full screen left for it; the button pressed (IDOK 1, IDCANCEL 2,

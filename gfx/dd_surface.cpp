@@ -85,12 +85,32 @@ bool DDCheckTextureSize(int width, int height) {
     return ok;
 }
 
-namespace {
+DTSURFACEDATA& DDStartTextureSurface(DDSURFACEDATA* sd, const std::string& name,
+                                     const std::string& file, int memoryType, int colorKey,
+                                     int alias, int restore) {
+    DDAllocSurfaceBody(sd);
+    DTSURFACEDATA& dt = *sd->lpDT;
+    if (!restore) {
+        sd->strName = name;
+        sd->strFile = file;
+        dt.nMemoryType = memoryType;
+        dt.lpTexture.reset();
+        dt.lpSurface = nullptr;
+        dt.bColorKey = colorKey == 1;
+        if (!alias) {
+            dt.nVertexBufferId = lpDTCon->nNextVertexBufferId++;
+            dt.bHasVertexBuffer = true;
+        }
+    }
+    return dt;
+}
 
-void ShowPendingMessageAndClose() {
+void DDShowPendingMessageAndClose() {
     if (lpDTCon && !lpDTCon->strPendingMessage.empty()) ErrorBox(lpDTCon->strPendingMessage);
     RequestAppClose(CloseReason::InternalError);
 }
+
+namespace {
 
 bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory) {
     DDAllocSurfaceBody(sd);
@@ -122,20 +142,8 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     }
     if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory);
 
-    DDAllocSurfaceBody(sd);
-    DTSURFACEDATA& dt = *sd->lpDT;
-    if (!restore) {
-        sd->strName = "OffScreen";
-        sd->strFile = DD_NOFILE;
-        dt.nMemoryType = memoryType;
-        dt.lpTexture.reset();
-        dt.lpSurface = nullptr;
-        dt.bColorKey = colorKey == 1;
-        if (!alias) {
-            dt.nVertexBufferId = lpDTCon->nNextVertexBufferId++;
-            dt.bHasVertexBuffer = true;
-        }
-    }
+    DTSURFACEDATA& dt =
+        DDStartTextureSurface(sd, "OffScreen", DD_NOFILE, memoryType, colorKey, alias, restore);
     if (alias) {
         sd->nWidth = sd->nTexWidth = width;
         sd->nHeight = sd->nTexHeight = height;
@@ -150,7 +158,7 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     auto texture = std::make_unique<PixelBuffer>();
     if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight)) {
         WriteGameLogF("D3DXCreateTexture Err hr = %x", 0x8876017Cu);
-        ShowPendingMessageAndClose();
+        DDShowPendingMessageAndClose();
         return false;
     }
     dt.bRenderTarget = type == DTMEMORYTYPE_VIDEO_RT;

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <cstring>
+
 #include "platform/input_devices.h"
 #include "platform/input_events.h"
 
@@ -77,6 +79,53 @@ void RepostQuit() {
     SDL_Event event{};
     event.type = SDL_QUIT;
     SDL_PushEvent(&event);
+}
+
+void PushKeyPress(int virtualKey, bool shift) {
+    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.key.keysym.scancode = static_cast<SDL_Scancode>(ScancodeFromVirtualKey(virtualKey));
+        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
+        SDL_PushEvent(&e);
+    }
+}
+
+void PushText(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTINPUT;
+    std::strncpy(e.text.text, utf8.c_str(), sizeof(e.text.text) - 1);
+    SDL_PushEvent(&e);
+}
+
+void PushComposition(const std::string& utf8) {
+    SDL_Event e{};
+    e.type = SDL_TEXTEDITING;
+    std::strncpy(e.edit.text, utf8.c_str(), sizeof(e.edit.text) - 1);
+    e.edit.start = 0;
+    SDL_PushEvent(&e);
+}
+
+void PushMouseMove(int x, int y) {
+    SDL_Event e{};
+    e.type = SDL_MOUSEMOTION;
+    e.motion.x = x;
+    e.motion.y = y;
+    SDL_PushEvent(&e);
+}
+
+void PushClick(int x, int y, int clicks) {
+    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
+        e.button.clicks = static_cast<Uint8>(clicks);
+        e.button.x = x;
+        e.button.y = y;
+        SDL_PushEvent(&e);
+    }
 }
 
 }  // namespace platform

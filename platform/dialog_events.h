@@ -40,4 +40,12 @@ void StopDialogTextInput();
 // A quit that arrived during a dialog goes back in the queue for the main loop.
 void RepostQuit();
 
+// The inputs above as a person gives them, pushed into the window's event queue: for driving
+// dialogs with no one at the keyboard (tests, demonstrations). Safe from any thread.
+void PushKeyPress(int virtualKey, bool shift = false);  // down, then up
+void PushText(const std::string& utf8);
+void PushComposition(const std::string& utf8);  // cursor at its start
+void PushMouseMove(int x, int y);
+void PushClick(int x, int y, int clicks = 1);  // left button down, then up
+
 }  // namespace platform

@@ -266,6 +266,19 @@ bool PresentFrame(const FrameView& frame) {
     return true;
 }
 
+bool PresentPixels(const std::vector<uint32_t>& pixels, int width, int height) {
+    if (width <= 0 || height <= 0 ||
+        pixels.size() < static_cast<size_t>(width) * static_cast<size_t>(height))
+        return false;
+    FrameView view;
+    view.pixels = reinterpret_cast<const uint8_t*>(pixels.data());
+    view.width = width;
+    view.height = height;
+    view.pitch = width * 4;
+    view.format = FrameFormat::XRGB8888;
+    return PresentFrame(view);
+}
+
 void PumpPresent(bool repaint) {
     State& s = S();
     std::lock_guard lock(s.mutex);

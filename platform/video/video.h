@@ -55,6 +55,9 @@ void SetVSync(bool on);
 // the frame is handed to the window thread (PumpPresent) and this waits until it was shown or
 // a short timeout passed, so a stalled window thread never stops the game.
 bool PresentFrame(const FrameView& frame);
+// PresentFrame of `width` x `height` XRGB pixels packed row after row; false when `pixels`
+// holds fewer.
+bool PresentPixels(const std::vector<uint32_t>& pixels, int width, int height);
 // The window thread calls this in its event loop: shows a frame handed over by another thread;
 // `repaint` shows the last frame again (after the window was exposed or restored).
 void PumpPresent(bool repaint = false);

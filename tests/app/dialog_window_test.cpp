@@ -3,13 +3,11 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
-#include <cstring>
-
 #include "app/dialog_backend.h"
 #include "app/dialog_file.h"
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
-#include "platform/input_devices.h"
+#include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 #include "support/app_folder.h"
@@ -17,6 +15,11 @@
 using quorvex::test::AppFolder;
 
 namespace {
+
+using platform::PushClick;
+using platform::PushComposition;
+using platform::PushKeyPress;
+using platform::PushText;
 
 std::string U8(const char* utf8) {
     return platform::Utf8ToCp932(utf8);
@@ -43,13 +46,7 @@ protected:
         SDL_StartTextInput();  // text events are dropped while text input is off
         previous_ = SetDialogBackend(&InWindowDialogBackend());
         // A known game picture under the dialogs.
-        std::vector<uint32_t> grey(640 * 480, 0x202020);
-        platform::video::FrameView view;
-        view.pixels = reinterpret_cast<const uint8_t*>(grey.data());
-        view.width = 640;
-        view.height = 480;
-        view.pitch = 640 * 4;
-        platform::video::PresentFrame(view);
+        platform::video::PresentPixels(std::vector<uint32_t>(640 * 480, 0x202020), 640, 480);
     }
     void TearDown() override {
         SetDialogBackend(previous_);
@@ -57,42 +54,6 @@ protected:
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
 
-    static void Key(int virtualKey, bool shift = false) {
-        for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.key.keysym.scancode =
-                static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
-            e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
-            SDL_PushEvent(&e);
-        }
-    }
-    static void Text(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTINPUT;
-        std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-        SDL_PushEvent(&e);
-    }
-    static void Compose(const char* utf8) {
-        SDL_Event e{};
-        e.type = SDL_TEXTEDITING;
-        std::strncpy(e.edit.text, utf8, sizeof(e.edit.text) - 1);
-        e.edit.start = 0;
-        SDL_PushEvent(&e);
-    }
-    static void Click(int x, int y, int clicks = 1) {
-        for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-            SDL_Event e{};
-            e.type = type;
-            e.button.button = SDL_BUTTON_LEFT;
-            e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-            e.button.clicks = static_cast<Uint8>(clicks);
-            e.button.x = x;
-            e.button.y = y;
-            SDL_PushEvent(&e);
-        }
-    }
     static int PixelsUnlike(uint32_t colour) {
         int w = 0, h = 0;
         int count = 0;
@@ -110,14 +71,14 @@ protected:
 TEST_F(InWindowDialogs, NameDialogTypesThroughTheLimiterAndEnterDuringCompositionIsTheImes) {
     std::string name = "OLDNAME";
     cNameDialog dialog(&name, false);
-    Text("A");
-    Compose("x");  // the IME composes; Enter commits it and must not press OK
-    Key(0x0D);
-    Compose("");
-    Text("B");
-    Key(0x1B);  // Esc does not close the name box
-    Text("CD");
-    Key(0x0D);
+    PushText("A");
+    PushComposition("x");  // the IME composes; Enter commits it and must not press OK
+    PushKeyPress(0x0D);
+    PushComposition("");
+    PushText("B");
+    PushKeyPress(0x1B);  // Esc does not close the name box
+    PushText("CD");
+    PushKeyPress(0x0D);
     EXPECT_EQ(dialog.DoModal(0), 1);
     EXPECT_EQ(name, "ABC");
     // The game's picture is back afterwards.
@@ -127,12 +88,12 @@ TEST_F(InWindowDialogs, NameDialogTypesThroughTheLimiterAndEnterDuringCompositio
 TEST_F(InWindowDialogs, NameDialogEditingKeysAndTheOkButton) {
     std::string name = U8("あいうえお");
     cNameDialog dialog(&name, true);
-    Key(0x23);  // End: caret after "あいう" (the stored name was cut to three)
-    Key(0x08);  // Backspace
-    Text("Z");
-    Key(0x24);                            // Home
-    Key(0x2E);                            // Delete
-    Click(240 + 45 + 30, 220 + 64 + 12);  // OK
+    PushKeyPress(0x23);  // End: caret after "あいう" (the stored name was cut to three)
+    PushKeyPress(0x08);  // Backspace
+    PushText("Z");
+    PushKeyPress(0x24);                       // Home
+    PushKeyPress(0x2E);                       // Delete
+    PushClick(240 + 45 + 30, 220 + 64 + 12);  // OK
     EXPECT_EQ(dialog.DoModal(0), 1);
     EXPECT_EQ(name, U8("いZ"));
 }
@@ -140,9 +101,9 @@ TEST_F(InWindowDialogs, NameDialogEditingKeysAndTheOkButton) {
 TEST_F(InWindowDialogs, LauncherByMouse) {
     folder.MakeDir("user_data");
     LauncherSettings = cLauncherSettings{};
-    Click(133 + 40, 104 + 70);        // DirectDraw
-    Click(133 + 20, 104 + 154);       // do not ask again
-    Click(133 + 44 + 50, 104 + 200);  // Start
+    PushClick(133 + 40, 104 + 70);        // DirectDraw
+    PushClick(133 + 20, 104 + 154);       // do not ask again
+    PushClick(133 + 44 + 50, 104 + 200);  // Start
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(0));
     const std::string expect(
         "\x4A\x03\x00\x00\x02\x00\x00\x00\x00\x00\x00\x00\x01\x00\x00\x00\x00\x00\x00\x00", 20);
@@ -154,19 +115,19 @@ TEST_F(InWindowDialogs, LauncherByKeysAndItsCloseBoxCancels) {
     folder.MakeDir("user_data");
     LauncherSettings = cLauncherSettings{};
     cLauncherDialog keys(&LauncherSettings, "Game", true);
-    Key(0x09, true);  // back from Start to the check box
-    Key(0x20);        // tick it
-    Key(0x09, true);  // to the radio group
-    Key(0x28);        // Down: DirectDraw
-    Key(0x0D);        // Enter: the default button
+    PushKeyPress(0x09, true);  // back from Start to the check box
+    PushKeyPress(0x20);        // tick it
+    PushKeyPress(0x09, true);  // to the radio group
+    PushKeyPress(0x28);        // Down: DirectDraw
+    PushKeyPress(0x0D);        // Enter: the default button
     EXPECT_EQ(keys.DoModal(0), 1);
     EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
     EXPECT_EQ(LauncherSettings.m_bNoAsk, 1);
 
     const std::string saved = folder.ReadFile("user_data/Boot.dat");
     cLauncherDialog closed(&LauncherSettings, "Game", false);
-    Click(133 + 20, 104 + 44);                                // Direct3D
-    Click(133 - 3 + 339 - 3 - 18 + 8, 104 - 23 + 3 + 2 + 7);  // the close box
+    PushClick(133 + 20, 104 + 44);                                // Direct3D
+    PushClick(133 - 3 + 339 - 3 - 18 + 8, 104 - 23 + 3 + 2 + 7);  // the close box
     EXPECT_EQ(closed.DoModal(0), 0);
     EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
     EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), saved);
@@ -177,21 +138,21 @@ TEST_F(InWindowDialogs, OpenReplayFromTheListByKeys) {
     folder.WriteFile("user_data/rpl4/a.rpl4_842", "x");
     folder.WriteFile("user_data/rpl4/b.rpl4_842", "x");
     folder.WriteFile("user_data/rpl4/notes.txt", "x");
-    Key(0x28);  // the list: ".."
-    Key(0x28);  // a.rpl4_842
-    Key(0x28);  // b.rpl4_842
-    Key(0x28);  // still b: notes.txt is not offered
-    Key(0x0D);
+    PushKeyPress(0x28);  // the list: ".."
+    PushKeyPress(0x28);  // a.rpl4_842
+    PushKeyPress(0x28);  // b.rpl4_842
+    PushKeyPress(0x28);  // still b: notes.txt is not offered
+    PushKeyPress(0x0D);
     EXPECT_EQ(RunFileSelectDialog(1, ""),
               std::optional<std::string>("user_data\\rpl4\\b.rpl4_842"));
 }
 
 TEST_F(InWindowDialogs, OpenInsistsOnAnExistingFileAndCancelButtonCancels) {
     folder.MakeDir("user_data/rpl4");
-    Text("gone.rpl4_842");
-    Key(0x0D);                             // not there: a notice
-    Key(0x0D);                             // its OK
-    Click(110 + 330 + 40, 90 + 266 + 12);  // Cancel
+    PushText("gone.rpl4_842");
+    PushKeyPress(0x0D);                        // not there: a notice
+    PushKeyPress(0x0D);                        // its OK
+    PushClick(110 + 330 + 40, 90 + 266 + 12);  // Cancel
     std::string result = "junk";
     cFileSelectDialog dialog(&result, 1, true);
     EXPECT_EQ(dialog.DoModal(0), 0);
@@ -200,16 +161,16 @@ TEST_F(InWindowDialogs, OpenInsistsOnAnExistingFileAndCancelButtonCancels) {
 
 TEST_F(InWindowDialogs, SaveOffersTheProposedNameAndAsksBeforeOverwriting) {
     folder.WriteFile("user_data/rpl4/st.rpl4_842", "x");
-    Key(0x0D);  // the proposed name, which exists
-    Key(0x09);  // the question: to "No"
-    Key(0x0D);
-    Text("fresh");  // a new name replaces the selected one
-    Key(0x0D);
+    PushKeyPress(0x0D);  // the proposed name, which exists
+    PushKeyPress(0x09);  // the question: to "No"
+    PushKeyPress(0x0D);
+    PushText("fresh");  // a new name replaces the selected one
+    PushKeyPress(0x0D);
     EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
               std::optional<std::string>("user_data\\rpl4\\fresh.rpl4_842"));
 
-    Key(0x0D);
-    Key(0x0D);  // "Yes": replace it
+    PushKeyPress(0x0D);
+    PushKeyPress(0x0D);  // "Yes": replace it
     EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"),
               std::optional<std::string>("user_data\\rpl4\\st.rpl4_842"));
 }
@@ -229,8 +190,8 @@ TEST_F(InWindowDialogs, QuitDuringADialogClosesItAndReachesTheMainLoop) {
 TEST_F(InWindowDialogs, DialogIsDrawnOverTheGamePicture) {
     std::string name;
     PeekingNameDialog dialog(&name, false);
-    Text("A");
-    Key(0x0D);
+    PushText("A");
+    PushKeyPress(0x0D);
     EXPECT_EQ(dialog.DoModal(0), 1);
     ASSERT_EQ(dialog.shown.size(), 640u * 480u);
     EXPECT_EQ(At(dialog.shown, 100, 100), 0x202020u);  // the game around it

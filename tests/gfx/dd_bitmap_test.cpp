@@ -6,41 +6,36 @@
 #include "dd_fixture.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/surface_lock.h"
+#include "platform/le_bytes.h"
 
 using namespace gfxtest;
 
 namespace {
 
-void Put16(std::vector<uint8_t>& b, uint32_t v) {
-    b.push_back(static_cast<uint8_t>(v));
-    b.push_back(static_cast<uint8_t>(v >> 8));
-}
-void Put32(std::vector<uint8_t>& b, uint32_t v) {
-    Put16(b, v & 0xFFFF);
-    Put16(b, v >> 16);
-}
+using platform::PutLe16;
+using platform::PutLe32;
 
 // A bitmap built by hand: info header, optional colour table or masks, then `bits`.
 std::vector<uint8_t> HandBuilt(int w, int h, int bitCount, int compression, const std::vector<uint32_t>& table,
                                const std::vector<uint8_t>& bits, const std::vector<uint32_t>& masks = {}) {
     std::vector<uint8_t> b = {'B', 'M'};
     const uint32_t off = 14 + 40 + static_cast<uint32_t>(masks.size() * 4 + table.size() * 4);
-    Put32(b, off + static_cast<uint32_t>(bits.size()));
-    Put32(b, 0);
-    Put32(b, off);
-    Put32(b, 40);
-    Put32(b, static_cast<uint32_t>(w));
-    Put32(b, static_cast<uint32_t>(h));
-    Put16(b, 1);
-    Put16(b, static_cast<uint32_t>(bitCount));
-    Put32(b, static_cast<uint32_t>(compression));
-    Put32(b, static_cast<uint32_t>(bits.size()));
-    Put32(b, 0);
-    Put32(b, 0);
-    Put32(b, static_cast<uint32_t>(table.size()));
-    Put32(b, 0);
-    for (uint32_t m : masks) Put32(b, m);
-    for (uint32_t c : table) Put32(b, c);
+    PutLe32(b, off + static_cast<uint32_t>(bits.size()));
+    PutLe32(b, 0);
+    PutLe32(b, off);
+    PutLe32(b, 40);
+    PutLe32(b, static_cast<uint32_t>(w));
+    PutLe32(b, static_cast<uint32_t>(h));
+    PutLe16(b, 1);
+    PutLe16(b, static_cast<uint32_t>(bitCount));
+    PutLe32(b, static_cast<uint32_t>(compression));
+    PutLe32(b, static_cast<uint32_t>(bits.size()));
+    PutLe32(b, 0);
+    PutLe32(b, 0);
+    PutLe32(b, static_cast<uint32_t>(table.size()));
+    PutLe32(b, 0);
+    for (uint32_t m : masks) PutLe32(b, m);
+    for (uint32_t c : table) PutLe32(b, c);
     b.insert(b.end(), bits.begin(), bits.end());
     return b;
 }

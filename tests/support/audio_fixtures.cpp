@@ -13,6 +13,7 @@
 #include <sstream>
 
 #include "app/report_log.h"
+#include "platform/le_bytes.h"
 
 namespace audio_test {
 
@@ -48,14 +49,8 @@ void TempGameFolder::Write(const std::string& relative, const std::vector<uint8_
 }
 
 namespace {
-void Put16(std::vector<uint8_t>& v, uint32_t x) {
-    v.push_back(static_cast<uint8_t>(x));
-    v.push_back(static_cast<uint8_t>(x >> 8));
-}
-void Put32(std::vector<uint8_t>& v, uint32_t x) {
-    Put16(v, x & 0xFFFF);
-    Put16(v, x >> 16);
-}
+using platform::PutLe16;
+using platform::PutLe32;
 void PutBe32(std::vector<uint8_t>& v, uint32_t x) {
     for (int s = 24; s >= 0; s -= 8) v.push_back(static_cast<uint8_t>(x >> s));
 }
@@ -63,7 +58,7 @@ void PutBe32(std::vector<uint8_t>& v, uint32_t x) {
 
 void AppendChunk(std::vector<uint8_t>& out, const char* id, const std::vector<uint8_t>& body) {
     out.insert(out.end(), id, id + 4);
-    Put32(out, static_cast<uint32_t>(body.size()));
+    PutLe32(out, static_cast<uint32_t>(body.size()));
     out.insert(out.end(), body.begin(), body.end());
     if (body.size() & 1) out.push_back(0);
 }
@@ -72,19 +67,19 @@ std::vector<uint8_t> FmtBody(uint16_t tag, uint16_t channels, uint32_t rate, uin
                              size_t size) {
     std::vector<uint8_t> body;
     const uint16_t align = static_cast<uint16_t>(channels * bits / 8);
-    Put16(body, tag);
-    Put16(body, channels);
-    Put32(body, rate);
-    Put32(body, rate * align);
-    Put16(body, align);
-    Put16(body, bits);
+    PutLe16(body, tag);
+    PutLe16(body, channels);
+    PutLe32(body, rate);
+    PutLe32(body, rate * align);
+    PutLe16(body, align);
+    PutLe16(body, bits);
     body.resize(size, 0);
     return body;
 }
 
 std::vector<uint8_t> RiffWave(const std::vector<uint8_t>& chunks) {
     std::vector<uint8_t> out = {'R', 'I', 'F', 'F'};
-    Put32(out, static_cast<uint32_t>(chunks.size() + 4));
+    PutLe32(out, static_cast<uint32_t>(chunks.size() + 4));
     out.insert(out.end(), {'W', 'A', 'V', 'E'});
     out.insert(out.end(), chunks.begin(), chunks.end());
     return out;
@@ -100,7 +95,7 @@ std::vector<uint8_t> SineWav(uint32_t rate, uint16_t bits, uint16_t channels, do
             if (bits == 8) {
                 data.push_back(static_cast<uint8_t>(std::lround(128 + v * 127)));
             } else {
-                Put16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
+                PutLe16(data, static_cast<uint16_t>(static_cast<int16_t>(std::lround(v * 32767))));
             }
         }
     }

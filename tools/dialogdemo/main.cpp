@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -24,7 +23,7 @@
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
 #include "app/system_ini.h"
-#include "platform/input_devices.h"
+#include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 
@@ -45,57 +44,31 @@ void Shot() {
     if (std::system(command.c_str()) == 0) std::printf("screenshot %s\n", file.c_str());
 }
 
-void Push(SDL_Event& e) {
-    SDL_PushEvent(&e);
-    Pause(120);
-}
-
+// Each synthetic input is followed by a pause, so the screenshots show the dialog at work.
 void Key(int virtualKey, bool shift = false) {
-    for (Uint32 type : {SDL_KEYDOWN, SDL_KEYUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.key.state = type == SDL_KEYDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.key.keysym.scancode =
-            static_cast<SDL_Scancode>(platform::ScancodeFromVirtualKey(virtualKey));
-        e.key.keysym.mod = shift ? KMOD_LSHIFT : KMOD_NONE;
-        Push(e);
-    }
+    platform::PushKeyPress(virtualKey, shift);
+    Pause(240);
 }
 
 void Text(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTINPUT;
-    std::strncpy(e.text.text, utf8, sizeof(e.text.text) - 1);
-    Push(e);
+    platform::PushText(utf8);
+    Pause(120);
 }
 
 void Compose(const char* utf8) {
-    SDL_Event e{};
-    e.type = SDL_TEXTEDITING;
-    std::strncpy(e.edit.text, utf8, sizeof(e.edit.text) - 1);
-    Push(e);
+    platform::PushComposition(utf8);
+    Pause(120);
 }
 
 void Move(int x, int y) {
-    SDL_Event e{};
-    e.type = SDL_MOUSEMOTION;
-    e.motion.x = x;
-    e.motion.y = y;
-    Push(e);
+    platform::PushMouseMove(x, y);
+    Pause(120);
 }
 
 void Click(int x, int y) {
     Move(x, y);
-    for (Uint32 type : {SDL_MOUSEBUTTONDOWN, SDL_MOUSEBUTTONUP}) {
-        SDL_Event e{};
-        e.type = type;
-        e.button.button = SDL_BUTTON_LEFT;
-        e.button.state = type == SDL_MOUSEBUTTONDOWN ? SDL_PRESSED : SDL_RELEASED;
-        e.button.clicks = 1;
-        e.button.x = x;
-        e.button.y = y;
-        Push(e);
-    }
+    platform::PushClick(x, y);
+    Pause(240);
 }
 
 // A stand-in for a game screen: sky, hills, ground blocks.
@@ -110,12 +83,7 @@ void PresentGamePicture() {
             px[y * 640 + x] = c;
         }
     }
-    platform::video::FrameView view;
-    view.pixels = reinterpret_cast<const uint8_t*>(px.data());
-    view.width = 640;
-    view.height = 480;
-    view.pitch = 640 * 4;
-    platform::video::PresentFrame(view);
+    platform::video::PresentPixels(px, 640, 480);
 }
 
 void WriteFile(const std::string& path, const std::string& bytes) {

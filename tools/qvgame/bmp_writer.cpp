@@ -1,18 +1,11 @@
 #include "tools/qvgame/bmp_writer.h"
 
+#include "platform/le_bytes.h"
+
 namespace qvgame {
-namespace {
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
-
-}  // namespace
+using platform::PutLe16;
+using platform::PutLe32;
 
 std::vector<uint8_t> EncodeBmp8(const Image& image, const Palette& palette) {
     const uint32_t stride = (uint32_t(image.width) + 3u) & ~3u;
@@ -22,20 +15,20 @@ std::vector<uint8_t> EncodeBmp8(const Image& image, const Palette& palette) {
     out.reserve(pixelOffset + imageSize);
     out.push_back('B');
     out.push_back('M');
-    Put32(out, pixelOffset + imageSize);
-    Put32(out, 0);
-    Put32(out, pixelOffset);
-    Put32(out, 40);  // BITMAPINFOHEADER
-    Put32(out, uint32_t(image.width));
-    Put32(out, uint32_t(image.height));  // positive: bottom-up rows
-    Put16(out, 1);
-    Put16(out, 8);
-    Put32(out, 0);  // BI_RGB
-    Put32(out, imageSize);
-    Put32(out, 2835);  // 72 dpi
-    Put32(out, 2835);
-    Put32(out, 256);
-    Put32(out, 0);
+    PutLe32(out, pixelOffset + imageSize);
+    PutLe32(out, 0);
+    PutLe32(out, pixelOffset);
+    PutLe32(out, 40);  // BITMAPINFOHEADER
+    PutLe32(out, uint32_t(image.width));
+    PutLe32(out, uint32_t(image.height));  // positive: bottom-up rows
+    PutLe16(out, 1);
+    PutLe16(out, 8);
+    PutLe32(out, 0);  // BI_RGB
+    PutLe32(out, imageSize);
+    PutLe32(out, 2835);  // 72 dpi
+    PutLe32(out, 2835);
+    PutLe32(out, 256);
+    PutLe32(out, 0);
     for (const Rgb& c : palette) {
         out.push_back(c.b);
         out.push_back(c.g);

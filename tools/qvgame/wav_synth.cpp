@@ -5,8 +5,13 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/le_bytes.h"
+
 namespace qvgame {
 namespace {
+
+using platform::PutLe16;
+using platform::PutLe32;
 
 constexpr double kTwoPi = 6.283185307179586;
 
@@ -26,14 +31,6 @@ double Oscillate(Waveform w, double phase, double duty, uint32_t& noise) {
     return 0.0;
 }
 
-void Put16(std::vector<uint8_t>& out, uint32_t v) {
-    out.push_back(uint8_t(v));
-    out.push_back(uint8_t(v >> 8));
-}
-void Put32(std::vector<uint8_t>& out, uint32_t v) {
-    Put16(out, v & 0xFFFF);
-    Put16(out, v >> 16);
-}
 void PutTag(std::vector<uint8_t>& out, const char* tag) {
     for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(tag[i]));
 }
@@ -79,19 +76,19 @@ std::vector<uint8_t> EncodeWav16Mono(const std::vector<int16_t>& samples, int ra
     std::vector<uint8_t> out;
     const uint32_t dataBytes = uint32_t(samples.size() * 2);
     PutTag(out, "RIFF");
-    Put32(out, 4 + 8 + 16 + 8 + dataBytes);
+    PutLe32(out, 4 + 8 + 16 + 8 + dataBytes);
     PutTag(out, "WAVE");
     PutTag(out, "fmt ");
-    Put32(out, 16);
-    Put16(out, 1);  // PCM
-    Put16(out, 1);  // mono
-    Put32(out, uint32_t(rate));
-    Put32(out, uint32_t(rate) * 2);
-    Put16(out, 2);
-    Put16(out, 16);
+    PutLe32(out, 16);
+    PutLe16(out, 1);  // PCM
+    PutLe16(out, 1);  // mono
+    PutLe32(out, uint32_t(rate));
+    PutLe32(out, uint32_t(rate) * 2);
+    PutLe16(out, 2);
+    PutLe16(out, 16);
     PutTag(out, "data");
-    Put32(out, dataBytes);
-    for (int16_t s : samples) Put16(out, uint16_t(s));
+    PutLe32(out, dataBytes);
+    for (int16_t s : samples) PutLe16(out, uint16_t(s));
     return out;
 }
 
