@@ -5,6 +5,9 @@
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "app/report_log.h"
@@ -224,7 +227,74 @@ struct SampleRule {
     uint32_t keyMask, keyValue;
     const Sums* high;  // 16 bits: 256 entries each
     const Sums* low;
+    int rs, gs, bs;  // 16 bits: the channels in SurfaceLayout
+    uint32_t rm, gm, bm;
 };
+
+#if defined(__SSE2__)
+// Counted samples of 16 bytes of pixels, two to a register (zero where transparent under the key):
+// a 32-bit pixel's bytes b, g, r widened to 16-bit lanes move up one lane over a count of one; a
+// 16-bit pixel's channels are cut out eight at a time and interleaved the same way.
+template <int Bytes>
+inline void CountedSamples(const uint8_t* at, const SampleRule<CountedSums>& rule,
+                           __m128i out[16 / Bytes / 2]) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if constexpr (Bytes == 4) {
+        const __m128i t =
+            _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(static_cast<int>(rule.keyMask))),
+                            _mm_set1_epi32(static_cast<int>(rule.keyValue)));
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set_epi32(0, 1, 0, 1);
+        out[0] =
+            _mm_andnot_si128(_mm_unpacklo_epi32(t, t),
+                             _mm_or_si128(_mm_slli_epi64(_mm_unpacklo_epi8(p, zero), 16), one));
+        out[1] =
+            _mm_andnot_si128(_mm_unpackhi_epi32(t, t),
+                             _mm_or_si128(_mm_slli_epi64(_mm_unpackhi_epi8(p, zero), 16), one));
+    } else {
+        // The key at 16 bits: a value with bits the mask or the pixel lacks never matches.
+        uint32_t km = rule.keyMask & 0xFFFF, kv = rule.keyValue;
+        if ((kv & ~km) != 0) km = 0, kv = 1;
+        const __m128i t = _mm_cmpeq_epi16(_mm_and_si128(p, _mm_set1_epi16(static_cast<short>(km))),
+                                          _mm_set1_epi16(static_cast<short>(kv)));
+        auto channel = [&p](int shift, uint32_t max) {
+            return _mm_and_si128(_mm_srl_epi16(p, _mm_cvtsi32_si128(shift)),
+                                 _mm_set1_epi16(static_cast<short>(max)));
+        };
+        const __m128i r = channel(rule.rs, rule.rm), g = channel(rule.gs, rule.gm),
+                      b = channel(rule.bs, rule.bm), one = _mm_set1_epi16(1);
+        const __m128i nbLo = _mm_unpacklo_epi16(one, b), grLo = _mm_unpacklo_epi16(g, r);
+        const __m128i nbHi = _mm_unpackhi_epi16(one, b), grHi = _mm_unpackhi_epi16(g, r);
+        const __m128i tLo = _mm_unpacklo_epi16(t, t), tHi = _mm_unpackhi_epi16(t, t);
+        out[0] = _mm_andnot_si128(_mm_unpacklo_epi32(tLo, tLo), _mm_unpacklo_epi32(nbLo, grLo));
+        out[1] = _mm_andnot_si128(_mm_unpackhi_epi32(tLo, tLo), _mm_unpackhi_epi32(nbLo, grLo));
+        out[2] = _mm_andnot_si128(_mm_unpacklo_epi32(tHi, tHi), _mm_unpacklo_epi32(nbHi, grHi));
+        out[3] = _mm_andnot_si128(_mm_unpackhi_epi32(tHi, tHi), _mm_unpackhi_epi32(nbHi, grHi));
+    }
+}
+
+// The counted column sums of i0 .. i1 - 1 moved 16 bytes of pixels at a time; returns the first
+// column left to the plain loop.
+template <int Bytes>
+int MoveRowsCounted(const uint8_t* a, const uint8_t* b, int sx, int i0, int i1, CountedSums* col,
+                    const SampleRule<CountedSums>& rule) {
+    constexpr int kStep = 16 / Bytes, kRegs = kStep / 2;
+    int i = i0;
+    for (; i + kStep <= i1; i += kStep) {
+        const ptrdiff_t at = static_cast<ptrdiff_t>(sx + i) * Bytes;
+        __m128i in[kRegs], out[kRegs];
+        if (a) CountedSamples<Bytes>(a + at, rule, in);
+        if (b) CountedSamples<Bytes>(b + at, rule, out);
+        for (int k = 0; k < kRegs; ++k) {
+            __m128i* const c = reinterpret_cast<__m128i*>(col + i + 2 * k);
+            __m128i v = _mm_loadu_si128(c);
+            if (a) v = _mm_add_epi64(v, in[k]);
+            if (b) v = _mm_sub_epi64(v, out[k]);
+            _mm_storeu_si128(c, v);
+        }
+    }
+    return i;
+}
+#endif
 
 template <int Bytes>
 inline uint32_t LoadPixel(const uint8_t* row, int at) {
@@ -252,6 +322,10 @@ void MoveRows(const uint8_t* a, const uint8_t* b, int sx, int i0, int i1, Sums* 
     const uint32_t km = rule.keyMask, kv = rule.keyValue;
     const Sums* const high = rule.high;
     const Sums* const low = rule.low;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Sums, CountedSums>)
+        i0 = MoveRowsCounted<Bytes>(a, b, sx, i0, i1, col, rule);
+#endif
     if (a && b) {
         for (int i = i0; i < i1; ++i) {
             const uint32_t pa = LoadPixel<Bytes>(a, sx + i), pb = LoadPixel<Bytes>(b, sx + i);
@@ -329,7 +403,16 @@ void BlurRows(const BlurJob& job, const BlurPixels& px) {
             }
         }
     }
-    const SampleRule<Sums> rule{keyMask, keyValue, byteSamples.data(), byteSamples.data() + 256};
+    const SampleRule<Sums> rule{keyMask,
+                                keyValue,
+                                byteSamples.data(),
+                                byteSamples.data() + 256,
+                                px.in.nRShift,
+                                px.in.nGShift,
+                                px.in.nBShift,
+                                static_cast<uint32_t>(px.in.nRMax),
+                                static_cast<uint32_t>(px.in.nGMax),
+                                static_cast<uint32_t>(px.in.nBMax)};
     auto load = [](const uint8_t* row, int at) { return LoadPixel<Bytes>(row, at); };
     auto sourceRow = [&](int j) -> const uint8_t* {
         const int64_t row = int64_t{sy} + j;
