@@ -405,8 +405,8 @@ void BlurRows(const BlurJob& job, const BlurPixels& px) {
     }
     const SampleRule<Sums> rule{keyMask,
                                 keyValue,
-                                byteSamples.data(),
-                                byteSamples.data() + 256,
+                                byteSamples.empty() ? nullptr : byteSamples.data(),
+                                byteSamples.empty() ? nullptr : byteSamples.data() + 256,
                                 px.in.nRShift,
                                 px.in.nGShift,
                                 px.in.nBShift,
