@@ -395,23 +395,6 @@ void RowTexels(const TriangleRow& r, int px0, int n, int tw, int th, int* txs, i
     auto outsideOf = [zero](__m128 w, __m128 zeroOut) {
         return _mm_or_ps(_mm_cmplt_ps(w, zero), _mm_and_ps(_mm_cmpeq_ps(w, zero), zeroOut));
     };
-    // Two pixels' texels from their single-precision weights (in the low lanes).
-    auto texels = [&](__m128 w0, __m128 w1, __m128 w2, int* tx, int* ty) {
-        const __m128d l0 = _mm_div_pd(_mm_cvtps_pd(w0), area);
-        const __m128d l1 = _mm_div_pd(_mm_cvtps_pd(w1), area);
-        const __m128d l2 = _mm_div_pd(_mm_cvtps_pd(w2), area);
-        const __m128d cu =
-            _mm_add_pd(_mm_add_pd(_mm_mul_pd(u0, l0), _mm_mul_pd(u1, l1)), _mm_mul_pd(u2, l2));
-        const __m128d cv =
-            _mm_add_pd(_mm_add_pd(_mm_mul_pd(v0, l0), _mm_mul_pd(v1, l1)), _mm_mul_pd(v2, l2));
-        if (!WrapIndex2(cu, sizeU, tw - 1, tx) || !WrapIndex2(cv, sizeV, th - 1, ty)) {
-            double c[2];
-            _mm_storeu_pd(c, cu);
-            tx[0] = WrapIndex(c[0], tw), tx[1] = WrapIndex(c[1], tw);
-            _mm_storeu_pd(c, cv);
-            ty[0] = WrapIndex(c[0], th), ty[1] = WrapIndex(c[1], th);
-        }
-    };
     for (; i + 4 <= n; i += 4) {
         const __m128 fx = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px0 + i), steps));
         const __m128 w0 = _mm_sub_ps(row0, _mm_mul_ps(slope0, _mm_sub_ps(fx, origin0)));
@@ -421,9 +404,28 @@ void RowTexels(const TriangleRow& r, int px0, int n, int tw, int th, int* txs, i
             _mm_or_ps(outsideOf(w0, zeroOut0), outsideOf(w1, zeroOut1)), outsideOf(w2, zeroOut2)));
         for (int k = 0; k < 4; ++k) inside[i + k] = static_cast<uint8_t>(((out >> k) & 1) ^ 1);
         if (out == 0xF) continue;
-        texels(w0, w1, w2, txs + i, tys + i);
-        texels(_mm_movehl_ps(w0, w0), _mm_movehl_ps(w1, w1), _mm_movehl_ps(w2, w2), txs + i + 2,
-               tys + i + 2);
+        // Two pixels at a time from their single-precision weights (in the low lanes).
+        for (int half = 0; half < 2; ++half) {
+            const __m128 h0 = half ? _mm_movehl_ps(w0, w0) : w0;
+            const __m128 h1 = half ? _mm_movehl_ps(w1, w1) : w1;
+            const __m128 h2 = half ? _mm_movehl_ps(w2, w2) : w2;
+            const __m128d l0 = _mm_div_pd(_mm_cvtps_pd(h0), area);
+            const __m128d l1 = _mm_div_pd(_mm_cvtps_pd(h1), area);
+            const __m128d l2 = _mm_div_pd(_mm_cvtps_pd(h2), area);
+            const __m128d cu =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(u0, l0), _mm_mul_pd(u1, l1)), _mm_mul_pd(u2, l2));
+            const __m128d cv =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(v0, l0), _mm_mul_pd(v1, l1)), _mm_mul_pd(v2, l2));
+            int* const tx = txs + i + 2 * half;
+            int* const ty = tys + i + 2 * half;
+            if (!WrapIndex2(cu, sizeU, tw - 1, tx) || !WrapIndex2(cv, sizeV, th - 1, ty)) {
+                double c[2];
+                _mm_storeu_pd(c, cu);
+                tx[0] = WrapIndex(c[0], tw), tx[1] = WrapIndex(c[1], tw);
+                _mm_storeu_pd(c, cv);
+                ty[0] = WrapIndex(c[0], th), ty[1] = WrapIndex(c[1], th);
+            }
+        }
     }
 #endif
     for (; i < n; ++i) {
@@ -445,6 +447,10 @@ void RowTexels(const TriangleRow& r, int px0, int n, int tw, int th, int* txs, i
 // The plain sprite over a run of sampled pixels: PutPlainTexel with the format tests made once.
 void PlainRun(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuffer* tex,
               const int* txs, const int* tys, const uint8_t* inside, bool blend) {
+    // The texture's rows by pointer and pitch held here: the stores through byte pointers would
+    // otherwise reload them for every pixel.
+    const uint8_t* const texels = tex->data.data();
+    const size_t pitch = static_cast<size_t>(tex->pitch);
     const bool rt32 = rt->format == PixelFormat::X8R8G8B8 || rt->format == PixelFormat::A8R8G8B8;
     if (rt32 && (tex->format == PixelFormat::A8R8G8B8 || tex->format == PixelFormat::X8R8G8B8)) {
         const bool x8 = rt->format == PixelFormat::X8R8G8B8;
@@ -453,7 +459,8 @@ void PlainRun(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuffe
         for (int i = 0; i < n; ++i) {
             if (!inside[i]) continue;
             const int tx = txs[i], ty = tys[i];
-            const uint32_t t = Load<uint32_t>(tex->Row(ty), tx) | forceAlpha;
+            const uint32_t t =
+                Load<uint32_t>(texels + static_cast<size_t>(ty) * pitch, tx) | forceAlpha;
             const uint32_t a = t >> 24;
             const int px = px0 + i;
             if (a == 255 || !blend) {
@@ -473,7 +480,7 @@ void PlainRun(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuffe
         for (int i = 0; i < n; ++i) {
             if (!inside[i]) continue;
             const int tx = txs[i], ty = tys[i];
-            const uint16_t t = Load<uint16_t>(tex->Row(ty), tx);
+            const uint16_t t = Load<uint16_t>(texels + static_cast<size_t>(ty) * pitch, tx);
             if (!(t & 0x8000) && blend) continue;
             Store<uint16_t>(dstRow, px0 + i, to565 ? to565[t] : t);
         }
