@@ -426,10 +426,9 @@ void BlurRows(const BlurJob& job, const BlurPixels& px) {
 
     const Divider divide(int64_t{2} * rx * 2 * ry);
     const uint64_t* const quotient = divide.Table();
-    // How a pixel is written: 16 bits composes the output layout (green doubled into the
-    // full-screen back buffer); 32 bits keeps the fourth byte in DirectDraw and sets it in
-    // Direct3D.
-    // 16 bits: each averaged channel (at most its maximum in SurfaceLayout) by table.
+    // How a pixel is written: 16 bits composes the output layout by table, one entry per averaged
+    // channel value (at most its maximum in SurfaceLayout), green doubled into the full-screen back
+    // buffer; 32 bits keeps the fourth byte in DirectDraw and sets it in Direct3D.
     std::vector<uint32_t> composeStore;
     const uint32_t* outR = nullptr;
     const uint32_t* outG = nullptr;
