@@ -4,6 +4,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
+#include <type_traits>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <vector>
 
 #include "app/report_log.h"
@@ -83,29 +87,13 @@ public:
                 m_.push_back(((uint64_t{1} << 32) + static_cast<uint64_t>(c) - 1) /
                              static_cast<uint64_t>(c));
     }
-    int operator()(int64_t s, int64_t c) const {
-        if (m_.empty()) return static_cast<int>(s / c);
-        return static_cast<int>((static_cast<uint64_t>(s) * m_[static_cast<size_t>(c - 1)]) >> 32);
-    }
-    // Three sums by one count.
-    void Divide3(int64_t a, int64_t b, int64_t c, int64_t count, uint32_t out[3]) const {
-        if (m_.empty()) {
-            out[0] = static_cast<uint32_t>(a / count);
-            out[1] = static_cast<uint32_t>(b / count);
-            out[2] = static_cast<uint32_t>(c / count);
-            return;
-        }
-        const uint64_t m = m_[static_cast<size_t>(count - 1)];
-        out[0] = static_cast<uint32_t>((static_cast<uint64_t>(a) * m) >> 32);
-        out[1] = static_cast<uint32_t>((static_cast<uint64_t>(b) * m) >> 32);
-        out[2] = static_cast<uint32_t>((static_cast<uint64_t>(c) * m) >> 32);
-    }
+    // The multiplier of each count from 1, or null when the counts are too large and divide.
+    const uint64_t* Table() const { return m_.empty() ? nullptr : m_.data(); }
 
 private:
     static constexpr int64_t kTableMax = 4096;
     std::vector<uint64_t> m_;
 };
-
 }  // namespace
 
 bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDSURFACEDATA* src,
@@ -169,11 +157,27 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
 
 namespace {
 
-// Channel sums of the blur. Packed: red, green and blue in 21-bit lanes of one word, enough for
-// boxes of up to 8,223 samples of 0..255 (a lane never carries into the next). Wide: three words
-// for larger boxes.
+// Channel sums of the blur. Counted: red, green, blue and the number of samples in 16-bit lanes
+// of one word, while no sum can reach 65,536 (a lane never carries into the next, so one addition
+// moves all four). Packed: red, green and blue in 21-bit lanes, enough for boxes of up to 8,223
+// samples of 0..255, with the counts kept apart. Wide: three words for larger boxes.
+struct CountedSums {
+    uint64_t v = 0;
+    static constexpr bool kCounted = true;
+    static CountedSums Of(uint32_t r, uint32_t g, uint32_t b) {
+        return {(uint64_t{r} << 48) | (uint64_t{g} << 32) | (uint64_t{b} << 16) | 1};
+    }
+    void operator+=(CountedSums o) { v += o.v; }
+    void operator-=(CountedSums o) { v -= o.v; }
+    int64_t R() const { return static_cast<int64_t>(v >> 48); }
+    int64_t G() const { return static_cast<int64_t>((v >> 32) & 0xFFFF); }
+    int64_t B() const { return static_cast<int64_t>((v >> 16) & 0xFFFF); }
+    int64_t N() const { return static_cast<int64_t>(v & 0xFFFF); }
+    static constexpr int64_t kMaxSum = 0xFFFF;
+};
 struct PackedSums {
     uint64_t v = 0;
+    static constexpr bool kCounted = false;
     static PackedSums Of(uint32_t r, uint32_t g, uint32_t b) {
         return {(uint64_t{r} << 42) | (uint64_t{g} << 21) | b};
     }
@@ -186,6 +190,7 @@ struct PackedSums {
 };
 struct WideSums {
     int64_t r = 0, g = 0, b = 0;
+    static constexpr bool kCounted = false;
     static WideSums Of(uint32_t cr, uint32_t cg, uint32_t cb) { return {cr, cg, cb}; }
     void operator+=(WideSums o) { r += o.r, g += o.g, b += o.b; }
     void operator-=(WideSums o) { r -= o.r, g -= o.g, b -= o.b; }
@@ -211,141 +216,296 @@ struct BlurPixels {
     PixelLayout in;  // SurfaceLayout
     PixelLayout out;
     bool fullScreenBack, alphaBit;
-
-    uint32_t Compose16(uint32_t r, uint32_t g, uint32_t b) const {
-        if (fullScreenBack) g <<= 1;
-        return ((r & static_cast<uint32_t>(out.nRMax)) << out.nRShift) |
-               ((g & static_cast<uint32_t>(out.nGMax)) << out.nGShift) |
-               ((b & static_cast<uint32_t>(out.nBMax)) << out.nBShift) |
-               (alphaBit ? uint32_t{1} << out.nAShift : 0u);
-    }
 };
 
+// How a source pixel becomes a sample: transparent under the key when (p & keyMask) == keyValue
+// (never without the key), else its channels. A 16-bit pixel's channels are bit fields, so its
+// sample is the sum of one entry for its high byte and one for its low byte (which alone carries
+// the count of a counted sum).
+template <typename Sums>
+struct SampleRule {
+    uint32_t keyMask, keyValue;
+    const Sums* high;  // 16 bits: 256 entries each
+    const Sums* low;
+    int rs, gs, bs;  // 16 bits: the channels in SurfaceLayout
+    uint32_t rm, gm, bm;
+};
+
+#if defined(__SSE2__)
+// Counted samples of 16 bytes of pixels, two to a register (zero where transparent under the key):
+// a 32-bit pixel's bytes b, g, r widened to 16-bit lanes move up one lane over a count of one; a
+// 16-bit pixel's channels are cut out eight at a time and interleaved the same way.
+template <int Bytes>
+inline void CountedSamples(const uint8_t* at, const SampleRule<CountedSums>& rule,
+                           __m128i out[16 / Bytes / 2]) {
+    const __m128i p = _mm_loadu_si128(reinterpret_cast<const __m128i*>(at));
+    if constexpr (Bytes == 4) {
+        const __m128i t =
+            _mm_cmpeq_epi32(_mm_and_si128(p, _mm_set1_epi32(static_cast<int>(rule.keyMask))),
+                            _mm_set1_epi32(static_cast<int>(rule.keyValue)));
+        const __m128i zero = _mm_setzero_si128(), one = _mm_set_epi32(0, 1, 0, 1);
+        out[0] =
+            _mm_andnot_si128(_mm_unpacklo_epi32(t, t),
+                             _mm_or_si128(_mm_slli_epi64(_mm_unpacklo_epi8(p, zero), 16), one));
+        out[1] =
+            _mm_andnot_si128(_mm_unpackhi_epi32(t, t),
+                             _mm_or_si128(_mm_slli_epi64(_mm_unpackhi_epi8(p, zero), 16), one));
+    } else {
+        // The key at 16 bits: a value with bits the mask or the pixel lacks never matches.
+        uint32_t km = rule.keyMask & 0xFFFF, kv = rule.keyValue;
+        if ((kv & ~km) != 0) km = 0, kv = 1;
+        const __m128i t = _mm_cmpeq_epi16(_mm_and_si128(p, _mm_set1_epi16(static_cast<short>(km))),
+                                          _mm_set1_epi16(static_cast<short>(kv)));
+        auto channel = [&p](int shift, uint32_t max) {
+            return _mm_and_si128(_mm_srl_epi16(p, _mm_cvtsi32_si128(shift)),
+                                 _mm_set1_epi16(static_cast<short>(max)));
+        };
+        const __m128i r = channel(rule.rs, rule.rm), g = channel(rule.gs, rule.gm),
+                      b = channel(rule.bs, rule.bm), one = _mm_set1_epi16(1);
+        const __m128i nbLo = _mm_unpacklo_epi16(one, b), grLo = _mm_unpacklo_epi16(g, r);
+        const __m128i nbHi = _mm_unpackhi_epi16(one, b), grHi = _mm_unpackhi_epi16(g, r);
+        const __m128i tLo = _mm_unpacklo_epi16(t, t), tHi = _mm_unpackhi_epi16(t, t);
+        out[0] = _mm_andnot_si128(_mm_unpacklo_epi32(tLo, tLo), _mm_unpacklo_epi32(nbLo, grLo));
+        out[1] = _mm_andnot_si128(_mm_unpackhi_epi32(tLo, tLo), _mm_unpackhi_epi32(nbLo, grLo));
+        out[2] = _mm_andnot_si128(_mm_unpacklo_epi32(tHi, tHi), _mm_unpacklo_epi32(nbHi, grHi));
+        out[3] = _mm_andnot_si128(_mm_unpackhi_epi32(tHi, tHi), _mm_unpackhi_epi32(nbHi, grHi));
+    }
+}
+
+// The counted column sums of i0 .. i1 - 1 moved 16 bytes of pixels at a time; returns the first
+// column left to the plain loop.
+template <int Bytes>
+int MoveRowsCounted(const uint8_t* a, const uint8_t* b, int sx, int i0, int i1, CountedSums* col,
+                    const SampleRule<CountedSums>& rule) {
+    constexpr int kStep = 16 / Bytes, kRegs = kStep / 2;
+    int i = i0;
+    for (; i + kStep <= i1; i += kStep) {
+        const ptrdiff_t at = static_cast<ptrdiff_t>(sx + i) * Bytes;
+        __m128i in[kRegs], out[kRegs];
+        if (a) CountedSamples<Bytes>(a + at, rule, in);
+        if (b) CountedSamples<Bytes>(b + at, rule, out);
+        for (int k = 0; k < kRegs; ++k) {
+            __m128i* const c = reinterpret_cast<__m128i*>(col + i + 2 * k);
+            __m128i v = _mm_loadu_si128(c);
+            if (a) v = _mm_add_epi64(v, in[k]);
+            if (b) v = _mm_sub_epi64(v, out[k]);
+            _mm_storeu_si128(c, v);
+        }
+    }
+    return i;
+}
+#endif
+
+template <int Bytes>
+inline uint32_t LoadPixel(const uint8_t* row, int at) {
+    std::conditional_t<Bytes == 2, uint16_t, uint32_t> v;
+    std::memcpy(&v, row + static_cast<ptrdiff_t>(at) * Bytes, Bytes);
+    return v;
+}
+
+template <typename Sums, int Bytes>
+inline Sums SampleOf(uint32_t p, const Sums* high, const Sums* low) {
+    if constexpr (Bytes == 2) {
+        Sums s = high[p >> 8];
+        s += low[p & 255];
+        return s;
+    } else {
+        return Sums::Of((p >> 16) & 255, (p >> 8) & 255, p & 255);
+    }
+}
+
+// Source row `a` enters the column sums of columns i0 .. i1 - 1, row `b` leaves them (either may
+// be null). The rule comes by value so that nothing is reloaded around the stores.
+template <typename Sums, int Bytes>
+void MoveRows(const uint8_t* a, const uint8_t* b, int sx, int i0, int i1, Sums* col, int32_t* cnt,
+              SampleRule<Sums> rule) {
+    const uint32_t km = rule.keyMask, kv = rule.keyValue;
+    const Sums* const high = rule.high;
+    const Sums* const low = rule.low;
+#if defined(__SSE2__)
+    if constexpr (std::is_same_v<Sums, CountedSums>)
+        i0 = MoveRowsCounted<Bytes>(a, b, sx, i0, i1, col, rule);
+#endif
+    if (a && b) {
+        for (int i = i0; i < i1; ++i) {
+            const uint32_t pa = LoadPixel<Bytes>(a, sx + i), pb = LoadPixel<Bytes>(b, sx + i);
+            const bool ta = (pa & km) == kv, tb = (pb & km) == kv;
+            Sums v = col[i];
+            v += ta ? Sums{} : SampleOf<Sums, Bytes>(pa, high, low);
+            v -= tb ? Sums{} : SampleOf<Sums, Bytes>(pb, high, low);
+            col[i] = v;
+            if constexpr (!Sums::kCounted)
+                cnt[i] += static_cast<int32_t>(!ta) - static_cast<int32_t>(!tb);
+        }
+    } else if (a) {
+        for (int i = i0; i < i1; ++i) {
+            const uint32_t pa = LoadPixel<Bytes>(a, sx + i);
+            const bool ta = (pa & km) == kv;
+            col[i] += ta ? Sums{} : SampleOf<Sums, Bytes>(pa, high, low);
+            if constexpr (!Sums::kCounted) cnt[i] += static_cast<int32_t>(!ta);
+        }
+    } else if (b) {
+        for (int i = i0; i < i1; ++i) {
+            const uint32_t pb = LoadPixel<Bytes>(b, sx + i);
+            const bool tb = (pb & km) == kv;
+            col[i] -= tb ? Sums{} : SampleOf<Sums, Bytes>(pb, high, low);
+            if constexpr (!Sums::kCounted) cnt[i] -= static_cast<int32_t>(!tb);
+        }
+    }
+}
+
 // Each pixel costs the same whatever the radii: column sums move down a row at a time, the box
-// along a row a column at a time.
+// along a row a column at a time. Everything the loops use is held in locals: the stores go through
+// byte pointers, which would otherwise make the compiler reload it for every pixel.
 template <typename Sums, int Bytes>
 void BlurRows(const BlurJob& job, const BlurPixels& px) {
+    using Pixel = std::conditional_t<Bytes == 2, uint16_t, uint32_t>;
     const cSurfaceLock& ld = *job.ld;
+    const PixelBuffer* const source = job.source;
     const int w = job.w, h = job.h, rx = job.rx, ry = job.ry, sx = job.sx, sy = job.sy;
-    const size_t n = static_cast<size_t>(w);
-    // Per column of the rectangle: the channel sums and the number of samples in the rows of
-    // the box (only pixels inside the source, not transparent under the key, count).
-    std::vector<Sums> column(n);
-    std::vector<int32_t> counts(n, 0);
+    const int sH = job.sH;
+    // Columns of the rectangle inside the source; only they ever gather samples.
     const int i0 = static_cast<int>(std::clamp<int64_t>(-int64_t{sx}, 0, w));
     const int i1 = static_cast<int>(std::clamp<int64_t>(int64_t{job.sW} - sx, i0, w));
-    const bool keyed = px.keyed;
-    const int rs = px.in.nRShift, gs = px.in.nGShift, bs = px.in.nBShift;
-    const uint32_t rm = static_cast<uint32_t>(px.in.nRMax), gm = static_cast<uint32_t>(px.in.nGMax),
-                   bm = static_cast<uint32_t>(px.in.nBMax);
-    auto load = [](const uint8_t* row, int at) {
-        if constexpr (Bytes == 2) {
-            uint16_t v;
-            std::memcpy(&v, row + at * 2, 2);
-            return uint32_t{v};
-        } else {
-            uint32_t v;
-            std::memcpy(&v, row + at * 4, 4);
-            return v;
-        }
-    };
-    const bool d3d = px.d3d;
-    const uint32_t transmit = px.transmit;
-    auto transparent = [d3d, transmit](uint32_t p) {
-        if (!d3d) return p == transmit;
-        if constexpr (Bytes == 2) return (p & 0xA000) == 0;
-        return (p >> 24) == 0;
-    };
-    // A source pixel as a sample, with its weight (0 when transparent under the key).
-    auto sampleOf = [&](const uint8_t* row, int at, Sums* sample) -> int32_t {
-        const uint32_t p = load(row, at);
-        if (keyed && transparent(p)) {
-            *sample = Sums{};
-            return 0;
-        }
-        if constexpr (Bytes == 2)
-            *sample = Sums::Of((p >> rs) & rm, (p >> gs) & gm, (p >> bs) & bm);
+    // Per column of the rectangle: the channel sums and the number of samples in the rows of the
+    // box. rx empty columns on either side let the box run past the rectangle's ends uncut.
+    const size_t padded = static_cast<size_t>(w) + 2 * static_cast<size_t>(rx);
+    std::vector<Sums> columnStore(padded);
+    std::vector<int32_t> countStore(Sums::kCounted ? 0 : padded, 0);
+    Sums* const col = columnStore.data() + rx;
+    int32_t* const cnt = Sums::kCounted ? nullptr : countStore.data() + rx;
+
+    // Transparent under the key: (p & keyMask) == keyValue; without the key nothing is.
+    uint32_t keyMask = 0, keyValue = 1;
+    if (px.keyed) {
+        if (!px.d3d)
+            keyMask = 0xFFFFFFFFu, keyValue = px.transmit;
         else
-            *sample = Sums::Of((p >> 16) & 255, (p >> 8) & 255, p & 255);
-        return 1;
-    };
+            keyMask = Bytes == 2 ? 0xA000u : 0xFF000000u, keyValue = 0;
+    }
+    const bool keyed = px.keyed;
+    // Samples of the high and low bytes of a 16-bit pixel in SurfaceLayout.
+    std::vector<Sums> byteSamples;
+    if constexpr (Bytes == 2) {
+        byteSamples.resize(512);
+        const PixelLayout& in = px.in;
+        auto channel = [](uint32_t bits, int shift, int max) {
+            return (bits >> shift) & static_cast<uint32_t>(max);
+        };
+        for (uint32_t v = 0; v < 256; ++v) {
+            for (uint32_t part = 0; part < 2; ++part) {
+                const uint32_t bits = part == 0 ? v << 8 : v;
+                Sums& entry = byteSamples[part * 256 + v];
+                entry = Sums::Of(channel(bits, in.nRShift, in.nRMax),
+                                 channel(bits, in.nGShift, in.nGMax),
+                                 channel(bits, in.nBShift, in.nBMax));
+                if (part == 0) entry -= Sums::Of(0, 0, 0);
+            }
+        }
+    }
+    const SampleRule<Sums> rule{keyMask,
+                                keyValue,
+                                byteSamples.empty() ? nullptr : byteSamples.data(),
+                                byteSamples.empty() ? nullptr : byteSamples.data() + 256,
+                                px.in.nRShift,
+                                px.in.nGShift,
+                                px.in.nBShift,
+                                static_cast<uint32_t>(px.in.nRMax),
+                                static_cast<uint32_t>(px.in.nGMax),
+                                static_cast<uint32_t>(px.in.nBMax)};
+    auto load = [](const uint8_t* row, int at) { return LoadPixel<Bytes>(row, at); };
     auto sourceRow = [&](int j) -> const uint8_t* {
         const int64_t row = int64_t{sy} + j;
-        if (j < 0 || j >= h || row < 0 || row >= job.sH) return nullptr;
-        return job.source->Row(static_cast<int>(row));
+        if (j < 0 || j >= h || row < 0 || row >= sH) return nullptr;
+        return source->Row(static_cast<int>(row));
     };
     // Rectangle row `in` enters the column sums, row `out` leaves them (either may be absent).
     auto moveRows = [&](int in, int out) {
-        const uint8_t* a = sourceRow(in);
-        const uint8_t* b = sourceRow(out);
-        Sums* col = column.data();
-        int32_t* cnt = counts.data();
-        Sums sa, sb;
-        if (a && b) {
-            for (int i = i0; i < i1; ++i) {
-                const int32_t na = sampleOf(a, sx + i, &sa), nb = sampleOf(b, sx + i, &sb);
-                col[i] += sa;
-                col[i] -= sb;
-                cnt[i] += na - nb;
-            }
-        } else if (a) {
-            for (int i = i0; i < i1; ++i) {
-                cnt[i] += sampleOf(a, sx + i, &sa);
-                col[i] += sa;
-            }
-        } else if (b) {
-            for (int i = i0; i < i1; ++i) {
-                cnt[i] -= sampleOf(b, sx + i, &sb);
-                col[i] -= sb;
-            }
-        }
+        MoveRows<Sums, Bytes>(sourceRow(in), sourceRow(out), sx, i0, i1, col, cnt, rule);
     };
+
     const Divider divide(int64_t{2} * rx * 2 * ry);
+    const uint64_t* const quotient = divide.Table();
+    // How a pixel is written: 16 bits composes the output layout by table, one entry per averaged
+    // channel value (at most its maximum in SurfaceLayout), green doubled into the full-screen back
+    // buffer; 32 bits keeps the fourth byte in DirectDraw and sets it in Direct3D.
+    std::vector<uint32_t> composeStore;
+    const uint32_t* outR = nullptr;
+    const uint32_t* outG = nullptr;
+    const uint32_t* outB = nullptr;
+    if constexpr (Bytes == 2) {
+        const PixelLayout& in = px.in;
+        const PixelLayout& o = px.out;
+        const size_t size = static_cast<size_t>(std::max({in.nRMax, in.nGMax, in.nBMax, 0})) + 1;
+        composeStore.resize(3 * size);
+        const uint32_t alpha = px.alphaBit ? uint32_t{1} << o.nAShift : 0u;
+        const int greenUp = px.fullScreenBack ? 1 : 0;
+        for (uint32_t c = 0; c < size; ++c) {
+            composeStore[c] = ((c & static_cast<uint32_t>(o.nRMax)) << o.nRShift) | alpha;
+            composeStore[size + c] = ((c << greenUp) & static_cast<uint32_t>(o.nGMax)) << o.nGShift;
+            composeStore[2 * size + c] = (c & static_cast<uint32_t>(o.nBMax)) << o.nBShift;
+        }
+        outR = composeStore.data(), outG = outR + size, outB = outG + size;
+    }
+    const uint32_t keepFourth = px.d3d ? 0u : 0xFF000000u, setFourth = px.d3d ? 0xFF000000u : 0u;
+
     // Rows j - ry .. j + ry - 1 of the rectangle are summed for row j.
     for (int j = 0; j < std::min(ry, h); ++j) moveRows(j, -1);
-    const int c0 = static_cast<int>(std::clamp<int64_t>(-int64_t{job.x}, 0, w));
-    const int c1 = static_cast<int>(std::clamp<int64_t>(int64_t{ld.Width()} - job.x, c0, w));
+    const int dx = job.x;
+    const int c0 = static_cast<int>(std::clamp<int64_t>(-int64_t{dx}, 0, w));
+    const int c1 = static_cast<int>(std::clamp<int64_t>(int64_t{ld.Width()} - dx, c0, w));
     const int dHeight = ld.Height();
     for (int j = 0; j < h; ++j) {
         if (j > 0) moveRows(j + ry - 1, j - ry - 1);
         const int64_t dyRow = int64_t{job.y} + j;
-        if (dyRow < 0 || dyRow >= dHeight || c0 >= c1) continue;
-        uint8_t* d = fx::RowOf(ld, static_cast<int>(dyRow)) + static_cast<ptrdiff_t>(job.x) * Bytes;
+        if (dyRow < 0 || dyRow >= dHeight) continue;
         const int64_t srow = int64_t{sy} + j;
-        const uint8_t* centreRow =
-            (srow >= 0 && srow < job.sH) ? job.source->Row(static_cast<int>(srow)) : nullptr;
-        // The box of column i spans columns i - rx .. i + rx (exclusive), cut to the rectangle.
-        const Sums* col = column.data();
-        const int32_t* cnt = counts.data();
-        Sums box;
+        const uint8_t* const centreRow =
+            (srow >= 0 && srow < sH) ? source->Row(static_cast<int>(srow)) : nullptr;
+        // Under the key a pixel whose source pixel is outside the source cannot be tested and is
+        // left, as is one under a transparent source pixel.
+        int start = c0, end = c1;
+        if (keyed) {
+            if (!centreRow) continue;
+            start = std::max(start, i0), end = std::min(end, i1);
+        }
+        if (start >= end) continue;
+        uint8_t* const d = fx::RowOf(ld, static_cast<int>(dyRow));
+        // The box of column i spans columns i - rx .. i + rx (exclusive).
+        Sums box{};
         int64_t count = 0;
-        int lo = std::max(0, c0 - rx), hi = lo;
-        for (int i = c0; i < c1; ++i) {
-            for (const int end = std::min(w, i + rx); hi < end; ++hi) {
-                box += col[hi];
-                count += cnt[hi];
+        for (int k = start - rx; k < start + rx; ++k) {
+            box += col[k];
+            if constexpr (!Sums::kCounted) count += cnt[k];
+        }
+        for (int i = start; i < end; ++i) {
+            if constexpr (Sums::kCounted) count = box.N();
+            const bool skip =
+                (keyed && (load(centreRow, sx + i) & keyMask) == keyValue) || count <= 0;
+            if (!skip) {
+                uint32_t r, g, b;
+                if (quotient) {
+                    const uint64_t m = quotient[count - 1];
+                    r = static_cast<uint32_t>((static_cast<uint64_t>(box.R()) * m) >> 32);
+                    g = static_cast<uint32_t>((static_cast<uint64_t>(box.G()) * m) >> 32);
+                    b = static_cast<uint32_t>((static_cast<uint64_t>(box.B()) * m) >> 32);
+                } else {
+                    r = static_cast<uint32_t>(box.R() / count);
+                    g = static_cast<uint32_t>(box.G() / count);
+                    b = static_cast<uint32_t>(box.B() / count);
+                }
+                const int at = dx + i;
+                uint32_t out;
+                if constexpr (Bytes == 4)
+                    out = setFourth | (load(d, at) & keepFourth) | (r << 16) | (g << 8) | b;
+                else
+                    out = outR[r] | outG[g] | outB[b];
+                const Pixel value = static_cast<Pixel>(out);
+                std::memcpy(d + static_cast<ptrdiff_t>(at) * Bytes, &value, Bytes);
             }
-            for (const int start = std::max(0, i - rx); lo < start; ++lo) {
-                box -= col[lo];
-                count -= cnt[lo];
-            }
-            if (keyed) {
-                // The pixel under a transparent source pixel is left; one outside the source
-                // cannot be tested and is left too.
-                if (!centreRow || i < i0 || i >= i1) continue;
-                if (transparent(load(centreRow, sx + i))) continue;
-            }
-            if (count <= 0) continue;
-            uint32_t c[3];
-            divide.Divide3(box.R(), box.G(), box.B(), count, c);
-            uint32_t out;
-            if constexpr (Bytes == 4) {
-                out = (d3d ? 0xFF000000u : load(d, i) & 0xFF000000u) | (c[0] << 16) | (c[1] << 8) |
-                      c[2];
-            } else {
-                out = px.Compose16(c[0], c[1], c[2]);
-            }
-            std::memcpy(d + i * Bytes, &out, Bytes);
+            box += col[i + rx];
+            box -= col[i - rx];
+            if constexpr (!Sums::kCounted) count += cnt[i + rx] - cnt[i - rx];
         }
     }
 }
@@ -395,7 +555,13 @@ bool DDBlur(DDSURFACEDATA* dst, int x, int y, int w, int h, int radiusX, int rad
         if (px.fullScreenBack) px.out = BackBufferLayout;
         px.alphaBit = !px.fullScreenBack && (SurfaceLayout.nAMax & 1) != 0;
     }
-    if (int64_t{2} * rx * 2 * ry <= PackedSums::kMaxCount)
+    const int64_t boxSize = int64_t{2} * rx * 2 * ry;
+    const int64_t channelMax =
+        px.bytes == 2 ? std::max({SurfaceLayout.nRMax, SurfaceLayout.nGMax, SurfaceLayout.nBMax})
+                      : 255;
+    if (boxSize * std::max<int64_t>(channelMax, 1) <= CountedSums::kMaxSum)
+        BlurRows<CountedSums>(job, px);
+    else if (boxSize <= PackedSums::kMaxCount)
         BlurRows<PackedSums>(job, px);
     else
         BlurRows<WideSums>(job, px);

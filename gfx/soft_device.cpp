@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <cmath>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 #include <cstring>
 #include <vector>
 
@@ -24,7 +27,8 @@ struct Tables {
         }
         for (uint32_t p = 0; p < 65536; ++p) {
             uint32_t r = widen5[(p >> 10) & 31], g = widen5[(p >> 5) & 31], b = widen5[p & 31];
-            a1555to565[p] = static_cast<uint16_t>((narrow5[r] << 11) | (narrow6[g] << 5) | narrow5[b]);
+            a1555to565[p] =
+                static_cast<uint16_t>((narrow5[r] << 11) | (narrow6[g] << 5) | narrow5[b]);
         }
     }
 };
@@ -34,25 +38,38 @@ const Tables& T() {
     return tables;
 }
 
-inline uint32_t Mul255(uint32_t a, uint32_t b) { return (a * b + 127) / 255; }
+inline uint32_t Mul255(uint32_t a, uint32_t b) {
+    return (a * b + 127) / 255;
+}
 
 inline uint32_t Pick(int arg, uint32_t texel, uint32_t diffuse, uint32_t factor) {
     switch (arg & 7) {
-        case D3DTA_TEXTURE: return texel;
-        case D3DTA_TFACTOR: return factor;
-        default: return diffuse;  // diffuse, and "current" at stage 0
+        case D3DTA_TEXTURE:
+            return texel;
+        case D3DTA_TFACTOR:
+            return factor;
+        default:
+            return diffuse;  // diffuse, and "current" at stage 0
     }
 }
 
-inline uint32_t ChannelOp(int op, uint32_t a1, uint32_t a2, uint32_t factorAlpha, uint32_t current) {
+inline uint32_t ChannelOp(int op, uint32_t a1, uint32_t a2, uint32_t factorAlpha,
+                          uint32_t current) {
     switch (op) {
-        case D3DTOP_SELECTARG1: return a1;
-        case D3DTOP_SELECTARG2: return a2;
-        case D3DTOP_MODULATE: return Mul255(a1, a2);
-        case D3DTOP_ADD: return std::min<uint32_t>(a1 + a2, 255);
-        case D3DTOP_SUBTRACT: return a1 > a2 ? a1 - a2 : 0;
-        case D3DTOP_BLENDFACTORALPHA: return (a1 * factorAlpha + a2 * (255 - factorAlpha) + 127) / 255;
-        default: return current;  // disable: the stage passes its input on
+        case D3DTOP_SELECTARG1:
+            return a1;
+        case D3DTOP_SELECTARG2:
+            return a2;
+        case D3DTOP_MODULATE:
+            return Mul255(a1, a2);
+        case D3DTOP_ADD:
+            return std::min<uint32_t>(a1 + a2, 255);
+        case D3DTOP_SUBTRACT:
+            return a1 > a2 ? a1 - a2 : 0;
+        case D3DTOP_BLENDFACTORALPHA:
+            return (a1 * factorAlpha + a2 * (255 - factorAlpha) + 127) / 255;
+        default:
+            return current;  // disable: the stage passes its input on
     }
 }
 
@@ -62,7 +79,8 @@ inline uint32_t Shade(const StageState& s, uint32_t texel, uint32_t diffuse) {
     const uint32_t fa = s.dwTextureFactor >> 24;
     uint32_t out = 0;
     for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t v = ChannelOp(s.nColorOp, (c1 >> shift) & 255, (c2 >> shift) & 255, fa, (diffuse >> shift) & 255);
+        uint32_t v = ChannelOp(s.nColorOp, (c1 >> shift) & 255, (c2 >> shift) & 255, fa,
+                               (diffuse >> shift) & 255);
         out |= v << shift;
     }
     const uint32_t a1 = Pick(s.nAlphaArg1, texel, diffuse, s.dwTextureFactor) >> 24;
@@ -126,11 +144,15 @@ uint32_t PixelToArgb(PixelFormat format, uint32_t raw) {
             return 0xFF000000u | (uint32_t{t.widen5[(raw >> 11) & 31]} << 16) |
                    (uint32_t{t.widen6[(raw >> 5) & 63]} << 8) | t.widen5[raw & 31];
         case PixelFormat::A1R5G5B5:
-            return ((raw & 0x8000) ? 0xFF000000u : 0u) | (uint32_t{t.widen5[(raw >> 10) & 31]} << 16) |
+            return ((raw & 0x8000) ? 0xFF000000u : 0u) |
+                   (uint32_t{t.widen5[(raw >> 10) & 31]} << 16) |
                    (uint32_t{t.widen5[(raw >> 5) & 31]} << 8) | t.widen5[raw & 31];
-        case PixelFormat::X8R8G8B8: return 0xFF000000u | (raw & 0xFFFFFF);
-        case PixelFormat::A8R8G8B8: return raw;
-        case PixelFormat::Index8: return 0xFF000000u | (raw & 255);
+        case PixelFormat::X8R8G8B8:
+            return 0xFF000000u | (raw & 0xFFFFFF);
+        case PixelFormat::A8R8G8B8:
+            return raw;
+        case PixelFormat::Index8:
+            return 0xFF000000u | (raw & 255);
     }
     return raw;
 }
@@ -139,13 +161,17 @@ uint32_t ArgbToPixel(PixelFormat format, uint32_t argb) {
     const Tables& t = T();
     const uint32_t r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255, a = argb >> 24;
     switch (format) {
-        case PixelFormat::R5G6B5: return (uint32_t{t.narrow5[r]} << 11) | (uint32_t{t.narrow6[g]} << 5) | t.narrow5[b];
+        case PixelFormat::R5G6B5:
+            return (uint32_t{t.narrow5[r]} << 11) | (uint32_t{t.narrow6[g]} << 5) | t.narrow5[b];
         case PixelFormat::A1R5G5B5:
-            return (a >= 128 ? 0x8000u : 0u) | (uint32_t{t.narrow5[r]} << 10) | (uint32_t{t.narrow5[g]} << 5) |
-                   t.narrow5[b];
-        case PixelFormat::X8R8G8B8: return 0xFF000000u | (argb & 0xFFFFFF);
-        case PixelFormat::A8R8G8B8: return argb;
-        case PixelFormat::Index8: return b;
+            return (a >= 128 ? 0x8000u : 0u) | (uint32_t{t.narrow5[r]} << 10) |
+                   (uint32_t{t.narrow5[g]} << 5) | t.narrow5[b];
+        case PixelFormat::X8R8G8B8:
+            return 0xFF000000u | (argb & 0xFFFFFF);
+        case PixelFormat::A8R8G8B8:
+            return argb;
+        case PixelFormat::Index8:
+            return b;
     }
     return argb;
 }
@@ -195,7 +221,8 @@ inline void Put(PixelBuffer* rt, uint8_t* row, int px, uint32_t src, bool blend)
             Store<uint16_t>(row, px, static_cast<uint16_t>(ArgbToPixel(rt->format, out)));
             break;
         }
-        case PixelFormat::Index8: break;
+        case PixelFormat::Index8:
+            break;
     }
 }
 
@@ -208,15 +235,18 @@ void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuff
             const bool x8 = rt->format == PixelFormat::X8R8G8B8;
             int i = 0;
             if (contiguous && blend && !forceAlpha)
-                i = static_cast<int>(span::BinaryAlphaCopy32(dstRow + px0 * 4, texRow + cols[0] * 4, static_cast<size_t>(n),
+                i = static_cast<int>(span::BinaryAlphaCopy32(dstRow + px0 * 4, texRow + cols[0] * 4,
+                                                             static_cast<size_t>(n),
                                                              x8 ? 0xFF000000u : 0u));
             for (; i < n; ++i) {
-                const uint32_t t = Load<uint32_t>(texRow, contiguous ? cols[0] + i : cols[i]) | forceAlpha;
+                const uint32_t t =
+                    Load<uint32_t>(texRow, contiguous ? cols[0] + i : cols[i]) | forceAlpha;
                 const uint32_t a = t >> 24;
                 if (a == 255 || !blend) {
                     Store<uint32_t>(dstRow, px0 + i, x8 ? (t | 0xFF000000u) : t);
                 } else if (a != 0) {
-                    const uint32_t out = Blend(t, PixelToArgb(rt->format, Load<uint32_t>(dstRow, px0 + i)));
+                    const uint32_t out =
+                        Blend(t, PixelToArgb(rt->format, Load<uint32_t>(dstRow, px0 + i)));
                     Store<uint32_t>(dstRow, px0 + i, x8 ? (out | 0xFF000000u) : out);
                 }
             }
@@ -242,9 +272,15 @@ void PlainSpan(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuff
         uint32_t raw = 0;
         int c = contiguous ? cols[0] + i : cols[i];
         switch (tex->bytesPerPixel) {
-            case 2: raw = Load<uint16_t>(texRow, c); break;
-            case 4: raw = Load<uint32_t>(texRow, c); break;
-            default: raw = texRow[c]; break;
+            case 2:
+                raw = Load<uint16_t>(texRow, c);
+                break;
+            case 4:
+                raw = Load<uint32_t>(texRow, c);
+                break;
+            default:
+                raw = texRow[c];
+                break;
         }
         Put(rt, dstRow, px0 + i, PixelToArgb(tex->format, raw), blend);
     }
@@ -306,10 +342,159 @@ uint32_t FetchTexel(const PixelBuffer* tex, int tx, int ty) {
     }
 }
 
+// One row of a triangle: for the edge function opposite vertex e, its value at pixel x is
+// row[e] - slope[e] * (x - originX[e]) in single precision, exactly as the whole expression is
+// evaluated per pixel; zeroInside[e] says whether a pixel on that edge belongs to the triangle.
+struct TriangleRow {
+    float row[3], slope[3], originX[3];
+    bool zeroInside[3];
+    double area;
+    double u[3], v[3];  // the vertices' texture coordinates
+};
+
+#if defined(__SSE2__)
+// WrapIndex of two coordinates at once while their texels need no wrapping (all of a texture
+// drawn once); false leaves them to WrapIndex.
+inline bool WrapIndex2(__m128d coord, __m128d size, int lastIndex, int* out) {
+    const __m128d scaled = _mm_mul_pd(coord, size);
+    // Truncation, valid (and exact) below 2^31 in magnitude; beyond it the result is out of range.
+    __m128i i = _mm_cvttpd_epi32(scaled);
+    const __m128d above = _mm_cmpgt_pd(_mm_cvtepi32_pd(i), scaled);
+    i = _mm_add_epi32(i, _mm_shuffle_epi32(_mm_castpd_si128(above), _MM_SHUFFLE(3, 3, 2, 0)));
+    const __m128i bad = _mm_or_si128(_mm_cmplt_epi32(i, _mm_setzero_si128()),
+                                     _mm_cmpgt_epi32(i, _mm_set1_epi32(lastIndex)));
+    if ((_mm_movemask_epi8(bad) & 0xFF) != 0) return false;
+    _mm_storel_epi64(reinterpret_cast<__m128i*>(out), i);
+    return true;
+}
+#endif
+
+// Texels of pixels px0 .. px0 + n - 1 of the row and which of them pass the three edge tests.
+// Weights and coordinates are computed in the same operations and order as for a single pixel,
+// so every pixel lands on the same texel.
+void RowTexels(const TriangleRow& r, int px0, int n, int tw, int th, int* txs, int* tys,
+               uint8_t* inside) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128 zero = _mm_setzero_ps();
+    const __m128 row0 = _mm_set1_ps(r.row[0]), row1 = _mm_set1_ps(r.row[1]),
+                 row2 = _mm_set1_ps(r.row[2]);
+    const __m128 slope0 = _mm_set1_ps(r.slope[0]), slope1 = _mm_set1_ps(r.slope[1]),
+                 slope2 = _mm_set1_ps(r.slope[2]);
+    const __m128 origin0 = _mm_set1_ps(r.originX[0]), origin1 = _mm_set1_ps(r.originX[1]),
+                 origin2 = _mm_set1_ps(r.originX[2]);
+    // Lanes where a zero weight is outside: all ones for edges that do not own their pixels.
+    const __m128 zeroOut0 = _mm_castsi128_ps(_mm_set1_epi32(r.zeroInside[0] ? 0 : -1));
+    const __m128 zeroOut1 = _mm_castsi128_ps(_mm_set1_epi32(r.zeroInside[1] ? 0 : -1));
+    const __m128 zeroOut2 = _mm_castsi128_ps(_mm_set1_epi32(r.zeroInside[2] ? 0 : -1));
+    const __m128d u0 = _mm_set1_pd(r.u[0]), u1 = _mm_set1_pd(r.u[1]), u2 = _mm_set1_pd(r.u[2]);
+    const __m128d v0 = _mm_set1_pd(r.v[0]), v1 = _mm_set1_pd(r.v[1]), v2 = _mm_set1_pd(r.v[2]);
+    const __m128d area = _mm_set1_pd(r.area);
+    const __m128d sizeU = _mm_set1_pd(tw), sizeV = _mm_set1_pd(th);
+    const __m128i steps = _mm_setr_epi32(0, 1, 2, 3);
+    auto outsideOf = [zero](__m128 w, __m128 zeroOut) {
+        return _mm_or_ps(_mm_cmplt_ps(w, zero), _mm_and_ps(_mm_cmpeq_ps(w, zero), zeroOut));
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128 fx = _mm_cvtepi32_ps(_mm_add_epi32(_mm_set1_epi32(px0 + i), steps));
+        const __m128 w0 = _mm_sub_ps(row0, _mm_mul_ps(slope0, _mm_sub_ps(fx, origin0)));
+        const __m128 w1 = _mm_sub_ps(row1, _mm_mul_ps(slope1, _mm_sub_ps(fx, origin1)));
+        const __m128 w2 = _mm_sub_ps(row2, _mm_mul_ps(slope2, _mm_sub_ps(fx, origin2)));
+        const int out = _mm_movemask_ps(_mm_or_ps(
+            _mm_or_ps(outsideOf(w0, zeroOut0), outsideOf(w1, zeroOut1)), outsideOf(w2, zeroOut2)));
+        for (int k = 0; k < 4; ++k) inside[i + k] = static_cast<uint8_t>(((out >> k) & 1) ^ 1);
+        if (out == 0xF) continue;
+        // Two pixels at a time from their single-precision weights (in the low lanes).
+        for (int half = 0; half < 2; ++half) {
+            const __m128 h0 = half ? _mm_movehl_ps(w0, w0) : w0;
+            const __m128 h1 = half ? _mm_movehl_ps(w1, w1) : w1;
+            const __m128 h2 = half ? _mm_movehl_ps(w2, w2) : w2;
+            const __m128d l0 = _mm_div_pd(_mm_cvtps_pd(h0), area);
+            const __m128d l1 = _mm_div_pd(_mm_cvtps_pd(h1), area);
+            const __m128d l2 = _mm_div_pd(_mm_cvtps_pd(h2), area);
+            const __m128d cu =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(u0, l0), _mm_mul_pd(u1, l1)), _mm_mul_pd(u2, l2));
+            const __m128d cv =
+                _mm_add_pd(_mm_add_pd(_mm_mul_pd(v0, l0), _mm_mul_pd(v1, l1)), _mm_mul_pd(v2, l2));
+            int* const tx = txs + i + 2 * half;
+            int* const ty = tys + i + 2 * half;
+            if (!WrapIndex2(cu, sizeU, tw - 1, tx) || !WrapIndex2(cv, sizeV, th - 1, ty)) {
+                double c[2];
+                _mm_storeu_pd(c, cu);
+                tx[0] = WrapIndex(c[0], tw), tx[1] = WrapIndex(c[1], tw);
+                _mm_storeu_pd(c, cv);
+                ty[0] = WrapIndex(c[0], th), ty[1] = WrapIndex(c[1], th);
+            }
+        }
+    }
+#endif
+    for (; i < n; ++i) {
+        const float fx = static_cast<float>(px0 + i);
+        double w[3];
+        bool in = true;
+        for (int e = 0; e < 3; ++e) {
+            const float we = r.row[e] - r.slope[e] * (fx - r.originX[e]);
+            w[e] = we;
+            if (we < 0 || (we == 0 && !r.zeroInside[e])) in = false;
+        }
+        inside[i] = in;
+        const double l0 = w[0] / r.area, l1 = w[1] / r.area, l2 = w[2] / r.area;
+        txs[i] = WrapIndex(r.u[0] * l0 + r.u[1] * l1 + r.u[2] * l2, tw);
+        tys[i] = WrapIndex(r.v[0] * l0 + r.v[1] * l1 + r.v[2] * l2, th);
+    }
+}
+
+// The plain sprite over a run of sampled pixels: PutPlainTexel with the format tests made once.
+void PlainRun(PixelBuffer* rt, uint8_t* dstRow, int px0, int n, const PixelBuffer* tex,
+              const int* txs, const int* tys, const uint8_t* inside, bool blend) {
+    // The texture's rows by pointer and pitch held here: the stores through byte pointers would
+    // otherwise reload them for every pixel.
+    const uint8_t* const texels = tex->data.data();
+    const size_t pitch = static_cast<size_t>(tex->pitch);
+    const bool rt32 = rt->format == PixelFormat::X8R8G8B8 || rt->format == PixelFormat::A8R8G8B8;
+    if (rt32 && (tex->format == PixelFormat::A8R8G8B8 || tex->format == PixelFormat::X8R8G8B8)) {
+        const bool x8 = rt->format == PixelFormat::X8R8G8B8;
+        const uint32_t forceAlpha = tex->format == PixelFormat::X8R8G8B8 ? 0xFF000000u : 0u;
+        const uint32_t setFourth = x8 ? 0xFF000000u : 0u;
+        for (int i = 0; i < n; ++i) {
+            if (!inside[i]) continue;
+            const int tx = txs[i], ty = tys[i];
+            const uint32_t t =
+                Load<uint32_t>(texels + static_cast<size_t>(ty) * pitch, tx) | forceAlpha;
+            const uint32_t a = t >> 24;
+            const int px = px0 + i;
+            if (a == 255 || !blend) {
+                Store<uint32_t>(dstRow, px, t | setFourth);
+            } else if (a != 0) {
+                const uint32_t out = Blend(t, PixelToArgb(rt->format, Load<uint32_t>(dstRow, px)));
+                Store<uint32_t>(dstRow, px, out | setFourth);
+            } else if (x8) {
+                Store<uint32_t>(dstRow, px, Load<uint32_t>(dstRow, px) | 0xFF000000u);
+            }
+        }
+        return;
+    }
+    if (tex->format == PixelFormat::A1R5G5B5 &&
+        (rt->format == PixelFormat::A1R5G5B5 || rt->format == PixelFormat::R5G6B5)) {
+        const uint16_t* to565 = rt->format == PixelFormat::A1R5G5B5 ? nullptr : T().a1555to565;
+        for (int i = 0; i < n; ++i) {
+            if (!inside[i]) continue;
+            const int tx = txs[i], ty = tys[i];
+            const uint16_t t = Load<uint16_t>(texels + static_cast<size_t>(ty) * pitch, tx);
+            if (!(t & 0x8000) && blend) continue;
+            Store<uint16_t>(dstRow, px0 + i, to565 ? to565[t] : t);
+        }
+        return;
+    }
+    for (int i = 0; i < n; ++i)
+        if (inside[i]) PutPlainTexel(rt, dstRow, px0 + i, tex, txs[i], tys[i], blend);
+}
+
 inline uint32_t LerpColor(uint32_t c0, uint32_t c1, uint32_t c2, double w0, double w1, double w2) {
     uint32_t out = 0;
     for (int shift = 0; shift < 32; shift += 8) {
-        double v = ((c0 >> shift) & 255) * w0 + ((c1 >> shift) & 255) * w1 + ((c2 >> shift) & 255) * w2;
+        double v =
+            ((c0 >> shift) & 255) * w0 + ((c1 >> shift) & 255) * w1 + ((c2 >> shift) & 255) * w2;
         int iv = static_cast<int>(v + 0.5);
         out |= static_cast<uint32_t>(std::clamp(iv, 0, 255)) << shift;
     }
@@ -322,18 +507,20 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
     PixelBuffer* rt = lpRenderTarget;
     if (!rt || rt->Empty()) return;
     const PixelBuffer* tex = (lpTexture && !lpTexture->Empty()) ? lpTexture : nullptr;
-    const bool axisAligned = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y && v[1].y == v[3].y &&
-                             v[0].u == v[1].u && v[2].u == v[3].u && v[0].v == v[2].v && v[1].v == v[3].v &&
-                             v[0].diffuse == v[1].diffuse && v[0].diffuse == v[2].diffuse &&
-                             v[0].diffuse == v[3].diffuse;
+    const bool axisAligned = v[0].x == v[1].x && v[2].x == v[3].x && v[0].y == v[2].y &&
+                             v[1].y == v[3].y && v[0].u == v[1].u && v[2].u == v[3].u &&
+                             v[0].v == v[2].v && v[1].v == v[3].v && v[0].diffuse == v[1].diffuse &&
+                             v[0].diffuse == v[2].diffuse && v[0].diffuse == v[3].diffuse;
     if (axisAligned) {
         double left = v[0].x, right = v[2].x, uL = v[0].u, uR = v[2].u;
         double top = v[0].y, bottom = v[1].y, vT = v[0].v, vB = v[1].v;
         if (left > right) std::swap(left, right), std::swap(uL, uR);
         if (top > bottom) std::swap(top, bottom), std::swap(vT, vB);
         if (!(right > left) || !(bottom > top)) return;
-        long long px0 = static_cast<long long>(std::ceil(left)), px1 = static_cast<long long>(std::ceil(right));
-        long long py0 = static_cast<long long>(std::ceil(top)), py1 = static_cast<long long>(std::ceil(bottom));
+        long long px0 = static_cast<long long>(std::ceil(left)),
+                  px1 = static_cast<long long>(std::ceil(right));
+        long long py0 = static_cast<long long>(std::ceil(top)),
+                  py1 = static_cast<long long>(std::ceil(bottom));
         px0 = std::max<long long>(px0, 0);
         py0 = std::max<long long>(py0, 0);
         px1 = std::min<long long>(px1, rt->width);
@@ -360,11 +547,13 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
             int ty = 0;
             if (tex) ty = WrapIndex(vT + (static_cast<double>(py) - top) * dv, tex->height);
             if (plain) {
-                PlainSpan(rt, dstRow, static_cast<int>(px0), n, tex, tex->Row(ty), cols.data(), contiguous, blend);
+                PlainSpan(rt, dstRow, static_cast<int>(px0), n, tex, tex->Row(ty), cols.data(),
+                          contiguous, blend);
                 continue;
             }
             for (int i = 0; i < n; ++i) {
-                uint32_t texel = tex ? FetchTexel(tex, cols[static_cast<size_t>(i)], ty) : 0xFFFFFFFF;
+                uint32_t texel =
+                    tex ? FetchTexel(tex, cols[static_cast<size_t>(i)], ty) : 0xFFFFFFFF;
                 Put(rt, dstRow, static_cast<int>(px0) + i, Shade(Stage, texel, diffuse), blend);
             }
         }
@@ -410,6 +599,20 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
         };
         const bool plain = tex && IsPlain(Stage, p0->diffuse) && p0->diffuse == p1->diffuse &&
                            p0->diffuse == p2->diffuse;
+        const bool uniform = p0->diffuse == p1->diffuse && p0->diffuse == p2->diffuse;
+        TriangleRow edges{};
+        for (int e = 0; e < 3; ++e) {
+            const D3DVERTEX* s = pv[(e + 1) % 3];
+            const D3DVERTEX* t = pv[(e + 2) % 3];
+            edges.slope[e] = t->y - s->y;
+            edges.originX[e] = s->x;
+            edges.zeroInside[e] = topLeft[(e + 1) % 3];
+            edges.u[e] = pv[e]->u;
+            edges.v[e] = pv[e]->v;
+        }
+        edges.area = area;
+        thread_local std::vector<int> txs, tys;
+        thread_local std::vector<uint8_t> within;
         for (int py = y0; py <= y1; ++py) {
             uint8_t* dstRow = rt->Row(py);
             // Along a row each edge function only rises or only falls, so the pixels inside the
@@ -437,6 +640,33 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
                 else
                     lo = a;
             }
+            if (lo >= hi) continue;
+            if (tex && uniform) {
+                // Sampled a run at a time: the same weights and texels as pixel by pixel.
+                TriangleRow r = edges;
+                for (int e = 0; e < 3; ++e) {
+                    const D3DVERTEX* s = pv[(e + 1) % 3];
+                    const D3DVERTEX* t = pv[(e + 2) % 3];
+                    r.row[e] = (t->x - s->x) * (py - s->y);
+                }
+                const int n = hi - lo;
+                txs.resize(static_cast<size_t>(n));
+                tys.resize(static_cast<size_t>(n));
+                within.resize(static_cast<size_t>(n));
+                RowTexels(r, lo, n, tex->width, tex->height, txs.data(), tys.data(), within.data());
+                if (plain) {
+                    PlainRun(rt, dstRow, lo, n, tex, txs.data(), tys.data(), within.data(),
+                             bAlphaBlend);
+                    continue;
+                }
+                for (int i = 0; i < n; ++i) {
+                    const size_t k = static_cast<size_t>(i);
+                    if (!within[k]) continue;
+                    const uint32_t texel = FetchTexel(tex, txs[k], tys[k]);
+                    Put(rt, dstRow, lo + i, Shade(Stage, texel, p0->diffuse), bAlphaBlend);
+                }
+                continue;
+            }
             for (int px = lo; px < hi; ++px) {
                 double w[3];
                 bool inside3 = true;
@@ -458,9 +688,10 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
                     }
                     texel = FetchTexel(tex, tx, ty);
                 }
-                uint32_t diffuse = p0->diffuse == p1->diffuse && p0->diffuse == p2->diffuse
-                                       ? p0->diffuse
-                                       : LerpColor(p0->diffuse, p1->diffuse, p2->diffuse, l0, l1, l2);
+                uint32_t diffuse =
+                    p0->diffuse == p1->diffuse && p0->diffuse == p2->diffuse
+                        ? p0->diffuse
+                        : LerpColor(p0->diffuse, p1->diffuse, p2->diffuse, l0, l1, l2);
                 Put(rt, dstRow, px, Shade(Stage, texel, diffuse), bAlphaBlend);
             }
         }

@@ -209,6 +209,33 @@ TEST_P(FilterTest, Blur) {
     EXPECT_EQ(RawImage(&dst), blank);
 }
 
+TEST_P(FilterTest, LargeBoxes) {
+    // Boxes past the sums that fit one word with their count, and past those that fit one word.
+    if (Mode().depth == 8) GTEST_SKIP() << "no blur at 8 bits";
+    struct Case {
+        const char* name;
+        int x, y, w, h, rx, ry, sx, sy, key;
+    };
+    const Case cases[] = {
+        {"288 samples with the key", 2, 1, 40, 30, 9, 8, 1, 0, 1},
+        {"2,304 samples past the edges", -3, 2, 60, 40, 24, 24, 4, 3, 0},
+        {"8,464 samples with the key", 3, 2, 90, 46, 46, 46, 0, 0, 1},
+    };
+    DDSURFACEDATA src;
+    MakePicture(&src, 96, 48, Varied);
+    const Image source = Snap(&src);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        DDSURFACEDATA dst;
+        MakeTarget(&dst, 100, 52);
+        const Image before = Snap(&dst);
+        EXPECT_TRUE(DDBlur(&dst, c.x, c.y, c.w, c.h, c.rx, c.ry, &src, c.sx, c.sy, c.key));
+        sx_ = c.sx, sy_ = c.sy;
+        const Image want = Blur(before, source, c.x, c.y, c.w, c.h, c.rx, c.ry, c.key == 1);
+        EXPECT_TRUE(SameImage(RawImage(&dst), want.px, 100));
+    }
+}
+
 TEST_P(FilterTest, RadiusOneIsTheTwoByTwoBox) {
     if (Mode().depth == 8) GTEST_SKIP() << "no blur at 8 bits";
     // Four pixels of known colours: the bottom-right one becomes their average.
