@@ -29,6 +29,11 @@ public:
 
     bool RestoreLostSurfaces() override { return !bDDInitialized || DDRestore(); }
     // "ShowFps" 2: plain text of font 0; any other value: font 1 in its box.
+    void ClearFrame() override {
+        if (!bDDInitialized) return;
+        // Direct3D fills with a colour quad (opaque black); DirectDraw writes the raw value 0.
+        DDClearEx(&BackBuffer, lpDTCon ? 0xFF000000u : 0u);
+    }
     void DrawFpsText(int showFps, const std::string& text) override {
         if (!bDDInitialized) return;
         if (showFps == 2) {

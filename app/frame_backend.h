@@ -23,6 +23,8 @@ public:
 
     // Surfaces lost by the display; false when they cannot be restored.
     virtual bool RestoreLostSurfaces() = 0;
+    // A frame with no scene to draw it: the back buffer goes black, so nothing piles up on it.
+    virtual void ClearFrame() {}
     // "ShowFps" 2: plain text with font 0 at (549, 469); other non-zero: font 1 box at (495, 463).
     virtual void DrawFpsText(int showFps, const std::string& text) = 0;
     // Shows the back buffer. `fastStage`: a play scene runs above 60 frames a second (no wait

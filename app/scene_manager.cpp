@@ -102,7 +102,10 @@ bool cSceneManager::RunFrame() {
     if (!backend.IsDirect3D() && !RestoreLostSurfaces()) return false;
     PollInput(InputDevices);
     SwitchScene(m_nKind.load());
-    if (cScene* scene = Scene(m_nKind.load())) scene->Tick();
+    if (cScene* scene = Scene(m_nKind.load()))
+        scene->Tick();
+    else
+        backend.ClearFrame();
 
     const uint32_t fps = backend.CountFps();
     const uint32_t frameTime = backend.GetFrameTime();

@@ -77,8 +77,17 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     if (!ok) {
         SetError(error, path, "write failed");
         ::unlink(temp.c_str());
+        return false;
     }
-    return ok;
+    // The rename lives in the folder: sync it too, so a power cut right after a save keeps the
+    // new file rather than bringing the old one back. Best effort: either one is whole.
+    const size_t slash = path.find_last_of('/');
+    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
+        ::fsync(dir);
+        ::close(dir);
+    }
+    return true;
 }
 
 }  // namespace platform

@@ -64,6 +64,7 @@ public:
         for (int i = 0; i < 256; ++i) palette[i] = Entry(i);
         return true;
     }
+    void ClearFrame() override { g_log.push_back("clear"); }
 
     bool direct3D = false;
     int bits = 32;
@@ -204,6 +205,13 @@ TEST_F(SceneManagerTest, FrameRunsItsStepsInOrder) {
     g_log.clear();
     ASSERT_TRUE(SceneManager.RunFrame());
     EXPECT_EQ(g_log, (std::vector<std::string>{"stamp", "tick0s0b1", "fps2:FPS60( 0)", "present60"}));
+
+    // A kind the program has no scene for yet: the frame clears the screen in the scene's place.
+    SetSceneCreator(0, nullptr);
+    SceneManager.DeleteScenes();
+    g_log.clear();
+    ASSERT_TRUE(SceneManager.RunFrame());
+    EXPECT_EQ(g_log, (std::vector<std::string>{"stamp", "clear", "fps2:FPS60( 0)", "present60"}));
 
     backend.direct3D = false;
     backend.restoreOk = false;
