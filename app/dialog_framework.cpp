@@ -4,19 +4,9 @@
 
 #include "app/dialog_backend.h"
 #include "platform/text/cp932_chars.h"
+#include "platform/virtual_keys.h"
 
 namespace {
-
-constexpr int kVkTab = 0x09;
-constexpr int kVkReturn = 0x0D;
-constexpr int kVkControl = 0x11;
-constexpr int kVkEscape = 0x1B;
-constexpr int kVkSpace = 0x20;
-constexpr int kVkLeft = 0x25;
-constexpr int kVkDown = 0x28;
-constexpr int kVkDelete = 0x2E;
-constexpr int kVkF1 = 0x70;
-constexpr int kVkF8 = 0x77;
 
 bool g_anyDialogOpen = false;  // window thread only
 
@@ -367,19 +357,20 @@ HookAction KeyboardHookRule(const HookEvent& event, bool* controlHeld) {
     const int vk = event.nVirtualKey;
     if (!event.bWindowHasHook) {
         // Esc would end a box or a file dialog of ours behind the game's back.
-        return !event.bComposing && vk == kVkEscape ? HookAction::Swallow : HookAction::PassOn;
+        return !event.bComposing && vk == vk::kEscape ? HookAction::Swallow : HookAction::PassOn;
     }
     if (!event.bHookedWindowActive) return HookAction::PassOn;
     if (!event.bPress) {
-        if (vk == kVkControl) *controlHeld = false;
+        if (vk == vk::kControl) *controlHeld = false;
         return HookAction::PostKeyUp;
     }
-    if (vk == kVkReturn && event.bComposing) return HookAction::PassOn;  // the IME commits with it
-    if (vk == kVkTab) return HookAction::PassOn;
+    if (vk == vk::kReturn && event.bComposing)
+        return HookAction::PassOn;  // the IME commits with it
+    if (vk == vk::kTab) return HookAction::PassOn;
     if (event.bControlMode && *controlHeld) return HookAction::PassOn;
-    const bool navigation = vk == kVkSpace || (vk >= kVkLeft && vk <= kVkDown) || vk == kVkDelete ||
-                            (vk >= kVkF1 && vk <= kVkF8);
+    const bool navigation = vk == vk::kSpace || (vk >= vk::kLeft && vk <= vk::kDown) ||
+                            vk == vk::kDelete || (vk >= vk::kF1 && vk <= vk::kF8);
     if (!event.bComposing && navigation) return HookAction::PostDialogKey;
-    if (vk == kVkControl) *controlHeld = true;
+    if (vk == vk::kControl) *controlHeld = true;
     return HookAction::PostKeyDown;
 }

@@ -11,6 +11,7 @@
 #include "platform/text/text_face.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "platform/virtual_keys.h"
 
 namespace fs = std::filesystem;
 
@@ -21,9 +22,6 @@ constexpr int kCaptionH = 20, kBorder = 3;
 constexpr uint32_t kFace = 0xD4D0C8, kWhite = 0xFFFFFF, kLight = 0xE8E6E0, kShadow = 0x808080,
                    kDark = 0x404040, kBlack = 0x000000, kTitle = 0x0A246A, kTitleEnd = 0xA6CAF0,
                    kSelect = 0x0A246A, kDisabled = 0x808080;
-constexpr int kVkBack = 0x08, kVkTab = 0x09, kVkReturn = 0x0D, kVkEscape = 0x1B, kVkSpace = 0x20,
-              kVkEnd = 0x23, kVkHome = 0x24, kVkLeft = 0x25, kVkUp = 0x26, kVkRight = 0x27,
-              kVkDown = 0x28, kVkDelete = 0x2E;
 
 platform::TextFace* Face() {
     static std::unique_ptr<platform::TextFace> face = [] {
@@ -194,36 +192,36 @@ bool EditKey(EditRef e, int vk, bool shift) {
     const int size = static_cast<int>(e.text.size());
     const int from = std::min(e.selStart, e.selEnd), to = std::max(e.selStart, e.selEnd);
     switch (vk) {
-        case kVkBack:
-        case kVkDelete:
+        case vk::kBack:
+        case vk::kDelete:
             if (from != to) {
                 e.text.erase(from, to - from);
-            } else if (vk == kVkBack && from > 0) {
+            } else if (vk == vk::kBack && from > 0) {
                 const int start = CharStartBefore(e.text, from);
                 e.text.erase(start, from - start);
                 e.selStart = e.selEnd = start;
                 return true;
-            } else if (vk == kVkDelete && from < size) {
+            } else if (vk == vk::kDelete && from < size) {
                 e.text.erase(from, platform::Cp932CharLength(e.text, from));
             } else {
                 return false;
             }
             e.selStart = e.selEnd = from;
             return true;
-        case kVkLeft:
-        case kVkRight:
-        case kVkHome:
-        case kVkEnd: {
+        case vk::kLeft:
+        case vk::kRight:
+        case vk::kHome:
+        case vk::kEnd: {
             int caret = e.selEnd;
-            if (vk == kVkLeft)
+            if (vk == vk::kLeft)
                 caret = (!shift && from != to) ? from : CharStartBefore(e.text, caret);
-            if (vk == kVkRight)
+            if (vk == vk::kRight)
                 caret = (!shift && from != to)
                             ? to
                             : std::min(size, caret + static_cast<int>(
                                                          platform::Cp932CharLength(e.text, caret)));
-            if (vk == kVkHome) caret = 0;
-            if (vk == kVkEnd) caret = size;
+            if (vk == vk::kHome) caret = 0;
+            if (vk == vk::kEnd) caret = size;
             e.selEnd = caret;
             if (!shift) e.selStart = caret;
             return false;
@@ -356,9 +354,9 @@ public:
                 return -1;
             }
             if (in.type == platform::DialogInputType::KeyDown) {
-                if (in.virtualKey == kVkReturn || in.virtualKey == kVkSpace) return focus;
-                if (in.virtualKey == kVkTab || in.virtualKey == kVkLeft ||
-                    in.virtualKey == kVkRight)
+                if (in.virtualKey == vk::kReturn || in.virtualKey == vk::kSpace) return focus;
+                if (in.virtualKey == vk::kTab || in.virtualKey == vk::kLeft ||
+                    in.virtualKey == vk::kRight)
                     focus = (focus + 1) % static_cast<int>(m_buttons.size());
             }
             if (in.type == platform::DialogInputType::MouseUp && in.button == 1) {
@@ -471,7 +469,7 @@ public:
                 Key(in);
                 break;
             case T::KeyUp:
-                if (in.virtualKey == kVkBack) SetBackspace(false);
+                if (in.virtualKey == vk::kBack) SetBackspace(false);
                 break;
             case T::Text:
                 TypeText(platform::Utf8ToCp932(in.text));
@@ -563,7 +561,7 @@ private:
         const HookAction action = KeyboardHookRule(hook, &m_controlHeld);
         if (action == HookAction::Swallow) return;
         if (action == HookAction::PassOn) {
-            if (vk == kVkTab) MoveFocus(in.shift ? -1 : 1);
+            if (vk == vk::kTab) MoveFocus(in.shift ? -1 : 1);
             return;  // Enter while composing belongs to the IME
         }
         if (hook.bComposing) return;  // the IME edits its own string
@@ -571,33 +569,34 @@ private:
             control->OnKeyDown(vk, m_controlHeld);
         const DialogItem* item = Focused();
         const DialogItemType type = item ? item->type : DialogItemType::Static;
-        if (vk == kVkEscape) {
+        if (vk == vk::kEscape) {
             m_dialog.Command(ID_ESCAPE_COMMAND, DN_CLICKED);
-        } else if (vk == kVkReturn) {
+        } else if (vk == vk::kReturn) {
             const bool button =
                 type == DialogItemType::Button || type == DialogItemType::DefaultButton;
             const uint16_t id = button ? item->nId : m_dialog.DefaultButton();
             if (id) m_dialog.Command(id, DN_CLICKED);
         } else if (type == DialogItemType::Edit) {
             DialogItemState& state = m_dialog.Item(item->nId);
-            if (vk == kVkBack) SetBackspace(true);
+            if (vk == vk::kBack) SetBackspace(true);
             if (EditKey({state.strText, state.nSelStart, state.nSelEnd, 4096}, vk, in.shift))
                 m_dialog.Command(item->nId, DN_EDIT_UPDATE);
-        } else if (vk == kVkSpace) {
+        } else if (vk == vk::kSpace) {
             if (type == DialogItemType::Button || type == DialogItemType::DefaultButton)
                 m_dialog.Command(item->nId, DN_CLICKED);
             if (type == DialogItemType::Check || type == DialogItemType::Radio)
                 m_dialog.ClickCheckable(item->nId);
-        } else if (type == DialogItemType::Radio && vk >= kVkLeft && vk <= kVkDown) {
+        } else if (type == DialogItemType::Radio && vk >= vk::kLeft && vk <= vk::kDown) {
             const std::vector<uint16_t> group = m_dialog.RadioGroup(item->nId);
             const int n = static_cast<int>(group.size());
             const int at =
                 static_cast<int>(std::find(group.begin(), group.end(), item->nId) - group.begin());
-            const uint16_t next = group[(at + ((vk == kVkLeft || vk == kVkUp) ? n - 1 : 1)) % n];
+            const uint16_t next =
+                group[(at + ((vk == vk::kLeft || vk == vk::kUp) ? n - 1 : 1)) % n];
             Focus(next);
             m_dialog.ClickCheckable(next);
-        } else if (vk >= kVkLeft && vk <= kVkDown) {
-            MoveFocus(vk == kVkLeft || vk == kVkUp ? -1 : 1);
+        } else if (vk >= vk::kLeft && vk <= vk::kDown) {
+            MoveFocus(vk == vk::kLeft || vk == vk::kUp ? -1 : 1);
         }
     }
 
@@ -866,17 +865,17 @@ private:
         hook.bComposing = !m_composing.empty();
         if (KeyboardHookRule(hook, &m_controlHeld) == HookAction::Swallow || hook.bComposing)
             return;
-        if (vk == kVkTab) {
+        if (vk == vk::kTab) {
             Focus((m_focus + (in.shift ? 3 : 1)) % 4);
-        } else if (vk == kVkReturn || (vk == kVkSpace && m_focus >= kOk)) {
+        } else if (vk == vk::kReturn || (vk == vk::kSpace && m_focus >= kOk)) {
             if (m_focus == kCancel) {
                 m_done = true;
             } else {
                 Accept();
             }
-        } else if (vk == kVkUp || vk == kVkDown) {
+        } else if (vk == vk::kUp || vk == vk::kDown) {
             if (m_focus == kName) Focus(kList);
-            Select(m_selected < 0 ? 0 : m_selected + (vk == kVkUp ? -1 : 1));
+            Select(m_selected < 0 ? 0 : m_selected + (vk == vk::kUp ? -1 : 1));
         } else if (m_focus == kName) {
             EditKey({m_name, m_selStart, m_selEnd, 259}, vk, in.shift);
         }

@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "app/key_config.h"
+#include "platform/virtual_keys.h"
 
 std::vector<cInput> InputDevices(1);
 
@@ -119,10 +120,10 @@ int cInput::PollDefault(int joy, int flags, int retry) {
     if (!joyHasDir) {
         m_nDirNumber = 5;
         m_nDir = 0;
-        if (KeyHeld(0x25)) { m_nDir |= KEY_LEFT; m_nDirNumber -= 1; }
-        if (KeyHeld(0x27)) { m_nDir |= KEY_RIGHT; m_nDirNumber += 1; }
-        if (KeyHeld(0x26)) { m_nDir |= KEY_UP; m_nDirNumber -= 3; }
-        if (KeyHeld(0x28)) { m_nDir |= KEY_DOWN; m_nDirNumber += 3; }
+        if (KeyHeld(vk::kLeft)) { m_nDir |= KEY_LEFT; m_nDirNumber -= 1; }
+        if (KeyHeld(vk::kRight)) { m_nDir |= KEY_RIGHT; m_nDirNumber += 1; }
+        if (KeyHeld(vk::kUp)) { m_nDir |= KEY_UP; m_nDirNumber -= 3; }
+        if (KeyHeld(vk::kDown)) { m_nDir |= KEY_DOWN; m_nDirNumber += 3; }
     }
     if (!joyHasButtons) {
         m_nButton = 0;

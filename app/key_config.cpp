@@ -7,6 +7,7 @@
 #include "app/report_log.h"
 #include "platform/file_path.h"
 #include "platform/input_devices.h"
+#include "platform/virtual_keys.h"
 
 KeyConfig KeyConfigData{};
 
@@ -47,8 +48,8 @@ int ReadKeyConfig(const std::string& path, KeyConfig& record) {
 }
 
 void SetDefaultKeys(KeyConfig& record) {
-    static constexpr uint16_t kCodes[KeyConfig::kEntries] = {0x25, 0x27, 0x26, 0x28, 'Z', 'X',
-                                                             'C',  'V',  'A',  'S',  'D', 'F'};
+    static constexpr uint16_t kCodes[KeyConfig::kEntries] = {
+        vk::kLeft, vk::kRight, vk::kUp, vk::kDown, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
     for (int i = 0; i < KeyConfig::kEntries; ++i) {
         record.Entries[i].nDevice = KEYCONFIG_DEVICE_KEYBOARD;
         record.Entries[i].wCode = kCodes[i];

@@ -14,11 +14,11 @@
 #include "app/worker_thread.h"
 #include "platform/input_devices.h"
 #include "platform/text_encoding.h"
+#include "platform/virtual_keys.h"
 #include "platform/window.h"
 
 namespace {
 
-constexpr int kVkEscape = 0x1B;
 std::atomic<bool> g_windowAlive{false};
 
 void SaveWindowPlacement() {
@@ -67,7 +67,7 @@ void SetMainWindowAlive(bool alive) { g_windowAlive.store(alive); }
 void MainWindowOnActivate(bool active) { bAppActive.store(active ? 1 : 0); }
 
 void MainWindowOnKeyDown(int virtualKey) {
-    if (virtualKey == kVkEscape) RequestAppClose(CloseReason::User);
+    if (virtualKey == vk::kEscape) RequestAppClose(CloseReason::User);
 }
 
 bool ConfirmQuit(bool english) {
