@@ -6,8 +6,6 @@
 #include "app/report_log.h"
 #include "platform/text_encoding.h"
 
-cLauncherSettings LauncherSettings;
-
 namespace {
 
 DialogTemplate LauncherLayout() {

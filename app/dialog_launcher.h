@@ -9,21 +9,7 @@
 #include <vector>
 
 #include "app/dialog_framework.h"
-#include "data/record/save_object.h"
-
-// "user_data\Boot.dat": two int32 members (20 bytes with the version and the counts).
-class cLauncherSettings : public cSaveObject<cLauncherSettings> {
-public:
-    int32_t m_nDrawMode = 1;  // 1 Direct3D, 0 DirectDraw
-    int32_t m_bNoAsk = 0;     // 1: start without the dialog
-
-    static constexpr auto Layout() {
-        return std::tuple{rec::Num("drawing_mode", &cLauncherSettings::m_nDrawMode),
-                          rec::Num("do_not_ask", &cLauncherSettings::m_bNoAsk)};
-    }
-};
-
-extern cLauncherSettings LauncherSettings;
+#include "data/user/launcher_settings.h"
 
 constexpr uint16_t IDC_LAUNCH_START = 1000;
 constexpr uint16_t IDC_LAUNCH_CANCEL = 1001;

@@ -4,13 +4,13 @@
 #include <cctype>
 #include <cstring>
 
-#include "app/dialog_launcher.h"
 #include "data/behaviour/flow_set.h"
 #include "data/database/database.h"
 #include "data/stage/palette.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage.h"
 #include "data/system/system_data.h"
+#include "data/user/launcher_settings.h"
 #include "data/user/option_data.h"
 #include "data/user/ranking_set.h"
 #include "data/user/user_data.h"

@@ -1,0 +1,3 @@
+#include "data/user/launcher_settings.h"
+
+cLauncherSettings LauncherSettings;
