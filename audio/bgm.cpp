@@ -169,11 +169,7 @@ int cBgm::Stop() {
 
 void cBgm::ReleaseLocked() {
     m_Ogg.Release();
-    if (m_bMidiLib) {
-        UnloadGgs4();
-    } else {
-        m_MidiList.Clear();
-    }
+    if (m_bMidiLib) UnloadGgs4();
     m_MidiList.Clear();
     m_MidiList.SetOutput(nullptr);
     m_pMidiOutput.reset();

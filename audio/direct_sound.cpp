@@ -18,9 +18,7 @@ namespace {
 // the game thread plays the cursor sound and sets volumes.
 std::mutex g_dsMutex;
 platform::Mixer* g_mixer = nullptr;  // the stand-in for the sound device object
-void* g_window = nullptr;
-std::vector<DSSOUNDDATA>* g_entries = nullptr;
-std::vector<DSSOUNDDEF>* g_definitions = nullptr;
+std::vector<DSSOUNDDATA>* g_entries = nullptr;  // the loaded table, for the cursor sound
 
 // More copies than this of one sound would only be a broken definition.
 constexpr int kMaxBuffersPerSound = 64;
@@ -58,9 +56,7 @@ bool DS_Init(void* window, int rate, int bits, int channels) {
         return false;
     }
     g_mixer = mixer;
-    g_window = window;
     g_entries = nullptr;
-    g_definitions = nullptr;
     return true;
 }
 
@@ -70,7 +66,6 @@ int DS_LoadSoundTable(std::vector<DSSOUNDDATA>* entries, std::vector<DSSOUNDDEF>
         std::lock_guard lock(g_dsMutex);
         if (!g_mixer) return 1;
         g_entries = entries;
-        g_definitions = definitions;
     }
     if (!entries || !definitions) return 1;
     const size_t count = std::min(entries->size(), definitions->size());
@@ -215,8 +210,6 @@ void DS_End() {
         for (DSSOUNDDATA& entry : *g_entries) ReleaseEntryLocked(entry);
     }
     g_entries = nullptr;
-    g_definitions = nullptr;
-    g_window = nullptr;
     g_mixer = nullptr;
     ReleaseAudioOutput();
 }

@@ -49,8 +49,8 @@ struct DSSOUNDDATA {
     int nNext = 0;  // round-robin position of the next play
 };
 
-// `window` is kept only as the owner of the output; rate, bits and channels describe the
-// wanted output mix, which the device decides here.
+// `window`, rate, bits and channels name the owner and the wanted output mix; the shared
+// device decides the mix here, so none of them is kept.
 bool DS_Init(void* window, int rate, int bits, int channels);
 int DS_LoadSoundTable(std::vector<DSSOUNDDATA>* entries, std::vector<DSSOUNDDEF>* definitions,
                       int volume);

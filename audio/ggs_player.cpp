@@ -106,12 +106,6 @@ void cGgsLibrary::Pause() {
     m_pSequencer->Pause(&m_pRenderer->Sink());
 }
 
-void cGgsLibrary::Restart() {
-    if (!m_pRenderer) return;
-    std::lock_guard lock(m_pRenderer->GetMixer().Mutex());
-    if (m_pSequencer->GetState() == MidiSequencer::State::Paused) m_pSequencer->Start();
-}
-
 void cGgsLibrary::SetMasterVolume(int volume) {
     m_nMasterVolume = std::clamp(volume, -127, 0);
     if (!m_pRenderer) return;
@@ -143,25 +137,12 @@ void cGgsLibrary::GetPlayerStatus(GgsPlayerStatus* status, int size) {
 
 int cGgsPlayer::Open(int directMusic, MidiRenderer* renderer) {
     if (LoadGgs4() != 0) return 0;
-    if (Ggs4()->OpenDevice(directMusic ? -1100 : -1, renderer) != 0) return 0;
-    m_nListId = 0;
-    m_nMasterVolume = 0;
-    m_nPausedListId = 0;
-    m_nPausedPosition = 0;
-    m_nPausedVolume = 0;
-    return 1;
+    return Ggs4()->OpenDevice(directMusic ? -1100 : -1, renderer) == 0 ? 1 : 0;
 }
 
 void cGgsPlayer::Stop(int pause) {
     cGgsLibrary* library = Ggs4();
     if (!library) return;
-    GgsPlayerStatus status;
-    library->GetPlayerStatus(&status, sizeof status);
-    if (status.nState == 1) {
-        m_nPausedListId = m_nListId;
-        m_nPausedPosition = status.nPosition;
-        m_nPausedVolume = m_nMasterVolume;
-    }
     if (pause) {
         library->Pause();
     } else {
@@ -176,10 +157,7 @@ int cGgsPlayer::Play(int channel, const BgmMidiRow* row, int loop, int volume) {
     if (library->AddListFromFile(row->strFileName, 0, channel) != 0) return 0;
     // A database volume outside 0..100 must not push the master volume out of its range.
     const int percent = std::clamp(volume, 0, 100);
-    m_nMasterVolume = static_cast<int>(percent * 1.27) - 127;
-    library->SetMasterVolume(m_nMasterVolume);
+    library->SetMasterVolume(static_cast<int>(percent * 1.27) - 127);
     // A song that did not start is not reported as playing.
-    if (library->Play(loop ? 1 : 0, channel, 0, 0, 0) != 0) return 0;
-    m_nListId = channel;
-    return 1;
+    return library->Play(loop ? 1 : 0, channel, 0, 0, 0) == 0 ? 1 : 0;
 }

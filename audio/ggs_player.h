@@ -30,7 +30,6 @@ public:
     int Play(int loop, int id, int skip, int fadeIn, int keyShift);
     void Stop(int fadeOut);
     void Pause();
-    void Restart();
     void SetMasterVolume(int volume);  // -127 .. 0
     void GetPlayerStatus(GgsPlayerStatus* status, int size);
     bool IsOpen() const { return m_pRenderer != nullptr; }
@@ -59,12 +58,4 @@ public:
     void Stop(int pause);
     // 1 when the row's file plays.
     int Play(int channel, const BgmMidiRow* row, int loop, int volume);
-    int MasterVolume() const { return m_nMasterVolume; }
-
-private:
-    int m_nListId = 0;
-    int m_nMasterVolume = 0;
-    int m_nPausedListId = 0;
-    int m_nPausedPosition = 0;
-    int m_nPausedVolume = 0;
 };

@@ -4,10 +4,6 @@
 
 #include "audio/smf_file.h"
 
-namespace {
-constexpr uint32_t kDefaultTempo = 500000;
-}
-
 MidiSequencer::MidiSequencer(int rate) : rate_(rate) {}
 
 void MidiSequencer::SetImage(std::shared_ptr<const std::vector<uint8_t>> image) {
@@ -28,7 +24,7 @@ void MidiSequencer::ResetPosition() {
     position_ = kSmfImageFirstEvent;
     tick_ = 0;
     now_ = 0;
-    tempo_ = kDefaultTempo;
+    tempo_ = kSmfDefaultTempo;
     tempoTick_ = 0;
     tempoFrame_ = 0;
     ReadNextDelta();

@@ -74,12 +74,10 @@ cMidiStreamList::~cMidiStreamList() { Clear(); }
 void cMidiStreamList::Resize(int channels) {
     m_Players.clear();
     m_Players.resize(static_cast<size_t>(std::max(channels, 0)));
-    m_Spare.assign(static_cast<size_t>(std::max(channels, 0)), 0);
 }
 
 void cMidiStreamList::Clear() {
     m_Players.clear();
-    m_Spare.clear();
 }
 
 cMidiStream* cMidiStreamList::Player(int channel) const {

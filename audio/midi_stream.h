@@ -53,7 +53,6 @@ public:
 private:
     MidiRenderer* m_pRenderer = nullptr;
     std::vector<std::unique_ptr<cMidiStream>> m_Players;
-    std::vector<int> m_Spare;
 };
 
 // True when the text after the file name's last dot is exactly `ext`.

@@ -28,12 +28,11 @@ int cOggPlayer::LoadVox(platform::Mixer* mixer) {
 }
 
 int cOggPlayer::Create(int n) {
-    m_nChannels = std::max(n, 0);
     // Earlier players are deleted, not only forgotten.
     m_Players.clear();
     m_nCurrent = -1;
     if (!m_pMixer) return 0;
-    for (int i = 0; i < m_nChannels; ++i) {
+    for (int i = 0; i < n; ++i) {
         m_Players.push_back(std::make_unique<platform::OggStream>(*m_pMixer));
     }
     return 1;
@@ -66,11 +65,6 @@ void cOggPlayer::StopCurrent() {
     m_nCurrent = -1;
 }
 
-void cOggPlayer::SetVolume(int channel, float volume) {
-    if (channel < 0 || channel >= static_cast<int>(m_Players.size())) return;
-    m_Players[static_cast<size_t>(channel)]->SetVolume(volume);
-}
-
 bool cOggPlayer::IsPlaying(int channel) const {
     if (channel < 0 || channel >= static_cast<int>(m_Players.size())) return false;
     return m_Players[static_cast<size_t>(channel)]->IsPlaying();
@@ -78,7 +72,6 @@ bool cOggPlayer::IsPlaying(int channel) const {
 
 void cOggPlayer::Release() {
     m_Players.clear();
-    m_nChannels = 0;
     m_nCurrent = -1;
     m_pMixer = nullptr;
 }

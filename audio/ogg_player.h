@@ -25,7 +25,6 @@ public:
     // 1 when the row's file plays on the channel.
     int Play(int channel, const BgmOggRow* row, int loop, int volume);
     void StopCurrent();
-    void SetVolume(int channel, float volume);
     void Release();
 
     int CurrentChannel() const { return m_nCurrent; }
@@ -33,7 +32,6 @@ public:
 
 private:
     std::vector<std::unique_ptr<platform::OggStream>> m_Players;
-    int m_nChannels = 0;
     int m_nCurrent = -1;
     platform::Mixer* m_pMixer = nullptr;  // set while the library is loaded
 };

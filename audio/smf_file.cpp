@@ -13,7 +13,6 @@ namespace {
 // Larger than any song; keeps a hostile file from taking the memory.
 constexpr size_t kMaxSmfBytes = size_t{16} << 20;
 constexpr uint64_t kMaxTicks = 268435455;  // the largest delta an image can hold
-constexpr uint32_t kDefaultTempo = 500000;
 
 uint32_t Be32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
@@ -131,7 +130,7 @@ bool cSmfFile::ConvertToFormat0(const std::vector<uint8_t>& bytes, std::vector<u
         Fail(SJ("トラックがありません"));
         return false;
     }
-    if (SmfSecondsPerTick(division, kDefaultTempo) <= 0.0) {
+    if (SmfSecondsPerTick(division, kSmfDefaultTempo) <= 0.0) {
         Fail(SJ("時間単位が不正です"));
         return false;
     }
@@ -273,7 +272,7 @@ std::vector<cSmfFile::TimedEvent> cSmfFile::MergeTracks(
 void cSmfFile::ComputeLength(const std::vector<uint8_t>& bytes,
                              const std::vector<TimedEvent>& events, int division) {
     double length = 0.0;
-    uint32_t tempo = kDefaultTempo;
+    uint32_t tempo = kSmfDefaultTempo;
     uint64_t last = 0;
     for (const TimedEvent& e : events) {
         if (e.status != 0xFF) continue;

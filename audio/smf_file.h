@@ -16,6 +16,8 @@ int WriteVarLen(uint8_t* out, uint32_t value);
 
 // Byte offset of the first event of an image: header chunk (14) + track chunk header (8).
 constexpr size_t kSmfImageFirstEvent = 22;
+// Microseconds per quarter note until a tempo event says otherwise.
+constexpr uint32_t kSmfDefaultTempo = 500000;
 
 class cSmfFile {
 public:
