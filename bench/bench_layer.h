@@ -58,10 +58,7 @@ public:
         std::filesystem::create_directories(dir_);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(dir_);
-        std::vector<uint8_t> swatch(16 * 24, 0);
-        for (int i = 0; i < 256; ++i)
-            swatch[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
-        WriteFile("bmp/plt/Palette.bmp", EncodeBitmap8(16, 24, table_, swatch));
+        WriteFile("bmp/plt/Palette.bmp", EncodePaletteBitmap(table_));
         platform::video::SetHeadless(true);
         ok_ = DDInit(mode.d3d, 640, 480, mode.depth, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
                      71) &&

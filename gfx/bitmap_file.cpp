@@ -278,3 +278,10 @@ std::vector<uint8_t> EncodeBitmap24(int width, int height, const std::vector<uin
     }
     return out;
 }
+
+std::vector<uint8_t> EncodePaletteBitmap(const std::vector<uint32_t>& colorTable) {
+    std::vector<uint8_t> indices(16 * 24, 0);
+    for (int i = 0; i < 256; ++i)
+        indices[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
+    return EncodeBitmap8(16, 24, colorTable, indices);
+}

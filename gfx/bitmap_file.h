@@ -32,3 +32,6 @@ bool LoadBitmapFile(const std::string& cp932Path, BitmapImage* image, std::strin
 std::vector<uint8_t> EncodeBitmap8(int width, int height, const std::vector<uint32_t>& colorTable,
                                    const std::vector<uint8_t>& indices);
 std::vector<uint8_t> EncodeBitmap24(int width, int height, const std::vector<uint32_t>& pixels);
+// The palette bitmap the layer loads its colours from (bmp\plt\Palette.bmp): 16 x 24, 8 bits,
+// index 0 everywhere but the 16 x 16 swatch of every index from row 8 down.
+std::vector<uint8_t> EncodePaletteBitmap(const std::vector<uint32_t>& colorTable);

@@ -6,6 +6,7 @@
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
+#include "gfx/pixel_rules.h"
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
 #include "platform/text_encoding.h"
@@ -239,26 +240,28 @@ bool DDBuildIndexMap(std::vector<uint8_t>* map, DDSURFACEDATA* sd) {
         for (int x = 0; x < lock.Width(); ++x) {
             const uint32_t p = lock.Get(x, y);
             int found = -1;
-            if (nDDBpp == 16) {
-                if (lpDTCon) {
-                    if (keyed && p == 0) {
-                        found = 0;
-                    } else {
-                        const PixelLayout& l = SurfaceLayout;
-                        const int r = static_cast<int>((p >> l.nRShift) & static_cast<uint32_t>(l.nRMax)) * 255 / l.nRMax;
-                        const int g = static_cast<int>((p >> l.nGShift) & static_cast<uint32_t>(l.nGMax)) * 255 / l.nGMax;
-                        const int b = static_cast<int>((p >> l.nBShift) & static_cast<uint32_t>(l.nBMax)) * 255 / l.nBMax;
-                        for (int i = 0; i < 256 && found < 0; ++i)
-                            if (PaletteTable[i].peRed == r && PaletteTable[i].peGreen == g && PaletteTable[i].peBlue == b) found = i;
-                    }
-                } else {
-                    for (int i = 0; i < 256 && found < 0; ++i)
-                        if (DDPalToRGB16(PaletteTable[i]) == p) found = i;
-                }
-            } else if (nDDBpp == 24 || nDDBpp == 32) {
-                const uint32_t r = (p >> 16) & 255, g = (p >> 8) & 255, b = p & 255;
+            if (nDDBpp == 16 && !lpDTCon) {
                 for (int i = 0; i < 256 && found < 0; ++i)
-                    if (PaletteTable[i].peRed == r && PaletteTable[i].peGreen == g && PaletteTable[i].peBlue == b) found = i;
+                    if (DDPalToRGB16(PaletteTable[i]) == p) found = i;
+            } else if (nDDBpp == 16 && keyed && p == 0) {
+                found = 0;
+            } else if (nDDBpp == 16 || nDDBpp == 24 || nDDBpp == 32) {
+                // The colour as 0..255 channels, matched against the palette.
+                int r, g, b;
+                if (nDDBpp == 16) {
+                    Split16(p, &r, &g, &b);
+                    r = ScaleTo255(r, SurfaceLayout.nRMax);
+                    g = ScaleTo255(g, SurfaceLayout.nGMax);
+                    b = ScaleTo255(b, SurfaceLayout.nBMax);
+                } else {
+                    r = static_cast<int>((p >> 16) & 255);
+                    g = static_cast<int>((p >> 8) & 255);
+                    b = static_cast<int>(p & 255);
+                }
+                for (int i = 0; i < 256 && found < 0; ++i)
+                    if (PaletteTable[i].peRed == r && PaletteTable[i].peGreen == g &&
+                        PaletteTable[i].peBlue == b)
+                        found = i;
             }
             if (found >= 0) (*map)[static_cast<size_t>(y) * static_cast<size_t>(lock.Pitch()) + static_cast<size_t>(x)] = static_cast<uint8_t>(found);
         }

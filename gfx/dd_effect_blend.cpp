@@ -141,7 +141,7 @@ bool BlendDirectDraw(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDA
         uint8_t* d = fx::RowOf(ld, y + j);
         const uint8_t* sr = fx::RowOf(ls, sy + j);
         for (int i = s.i0; i < s.i1; ++i) {
-            uint32_t p = fx::Load(sr, sx + i, bytes);
+            uint32_t p = LoadPixel(sr, sx + i, bytes);
             if (keyed && p == dwDDTransmit) continue;
             if (!copy) {
                 if (nDDBpp == 8) {
@@ -157,7 +157,7 @@ bool BlendDirectDraw(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDA
                         (lg[(p >> 8) & 255] << 8) | lb[p & 255];
                 }
             }
-            fx::Store(d, x + i, bytes, p);
+            StorePixel(d, x + i, bytes, p);
         }
     }
     return true;
@@ -185,13 +185,13 @@ void BlendCpuD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
         uint8_t* d = fx::RowOf(ld, y + j);
         const uint8_t* sr = fx::RowOf(ls, my ? sy - 1 - j : sy + j);
         for (int i = s.i0; i < s.i1; ++i) {
-            const uint32_t p = fx::Load(sr, mx ? sx - 1 - i : sx + i, sBytes);
+            const uint32_t p = LoadPixel(sr, mx ? sx - 1 - i : sx + i, sBytes);
             if (keyed && IsTransmitPixel(p)) continue;
             int r, g, b;
             fx::SplitRgb(p, &r, &g, &b);
-            const uint32_t old = fx::Load(d, x + i, dBytes);
-            fx::Store(d, x + i, dBytes,
-                      fx::ComposeRgb(ld, old, mix(r, kr, m.r), mix(g, kg, m.g), mix(b, kb, m.b)));
+            const uint32_t old = LoadPixel(d, x + i, dBytes);
+            StorePixel(d, x + i, dBytes,
+                       fx::ComposeRgb(ld, old, mix(r, kr, m.r), mix(g, kg, m.g), mix(b, kb, m.b)));
         }
     }
 }
@@ -208,8 +208,8 @@ bool AlphaDirectDraw(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDA
         uint8_t* drow = fx::RowOf(ld, y + j);
         const uint8_t* srow = fx::RowOf(ls, sy + j);
         for (int i = s.i0; i < s.i1; ++i) {
-            const uint32_t sp = fx::Load(srow, sx + i, bytes);
-            const uint32_t dp = fx::Load(drow, x + i, bytes);
+            const uint32_t sp = LoadPixel(srow, sx + i, bytes);
+            const uint32_t dp = LoadPixel(drow, x + i, bytes);
             uint32_t out;
             if (nDDBpp == 8) {
                 // Index 0 is the transparent index of 8-bit pictures.
@@ -238,7 +238,7 @@ bool AlphaDirectDraw(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDA
                         out |= ((((sp >> shift) & 255) + ((dp >> shift) & 255)) >> 1) << shift;
                 }
             }
-            fx::Store(drow, x + i, bytes, out);
+            StorePixel(drow, x + i, bytes, out);
         }
     }
     return true;
@@ -258,9 +258,9 @@ void AlphaCpuD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
         uint8_t* drow = fx::RowOf(ld, y + j);
         const uint8_t* srow = fx::RowOf(ls, my ? sy - 1 - j : sy + j);
         for (int i = s.i0; i < s.i1; ++i) {
-            const uint32_t sp = fx::Load(srow, mx ? sx - 1 - i : sx + i, sBytes);
+            const uint32_t sp = LoadPixel(srow, mx ? sx - 1 - i : sx + i, sBytes);
             if (keyed && IsTransmitPixel(sp)) continue;
-            const uint32_t dp = fx::Load(drow, x + i, dBytes);
+            const uint32_t dp = LoadPixel(drow, x + i, dBytes);
             int sr, sg, sb;
             fx::SplitRgb(sp, &sr, &sg, &sb);
             uint32_t out;
@@ -277,7 +277,7 @@ void AlphaCpuD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
                 fx::SplitRgb(dp, &dr, &dg, &db);
                 out = fx::ComposeRgb(ld, dp, (sr + dr) >> 1, (sg + dg) >> 1, (sb + db) >> 1);
             }
-            fx::Store(drow, x + i, dBytes, out);
+            StorePixel(drow, x + i, dBytes, out);
         }
     }
 }

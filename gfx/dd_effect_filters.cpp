@@ -54,7 +54,7 @@ bool AverageBlock(const cSurfaceLock& ls, const ScaledChannels& scale, int x0, i
     for (int py = y0; py < y1; ++py) {
         const uint8_t* row = fx::RowOf(ls, py);
         for (int px = x0; px < x1; ++px) {
-            const uint32_t p = fx::Load(row, px, bytes);
+            const uint32_t p = LoadPixel(row, px, bytes);
             if (keyed && IsTransmitPixel(p)) continue;
             int r, g, b;
             scale.Get(p, &r, &g, &b);
@@ -146,8 +146,8 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
                 uint8_t* row = fx::RowOf(ld, static_cast<int>(py));
                 for (int64_t px = dx0; px < dx1; ++px) {
                     uint32_t v = value;
-                    if (keepFourth) v |= fx::Load(row, static_cast<int>(px), dBytes) & 0xFF000000u;
-                    fx::Store(row, static_cast<int>(px), dBytes, v);
+                    if (keepFourth) v |= LoadPixel(row, static_cast<int>(px), dBytes) & 0xFF000000u;
+                    StorePixel(row, static_cast<int>(px), dBytes, v);
                 }
             }
         }

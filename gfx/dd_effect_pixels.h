@@ -1,46 +1,13 @@
 #pragma once
-// Pixel access shared by the CPU effects (mosaic, blur, blending, lens, rotation): raw loads and
-// stores by pixel size, and the channels of the shared pixel rules (gfx/pixel_rules.h).
+// Pixel access shared by the CPU effects (mosaic, blur, blending, lens, rotation): rows of a
+// locked surface (raw loads and stores are LoadPixel and StorePixel of gfx/pixel_buffer.h), and
+// the channels of the shared pixel rules (gfx/pixel_rules.h).
 #include <cstdint>
-#include <cstring>
 
 #include "gfx/pixel_rules.h"
 #include "gfx/surface_lock.h"
 
 namespace fx {
-
-inline uint32_t Load(const uint8_t* row, int x, int bytes) {
-    switch (bytes) {
-        case 1:
-            return row[x];
-        case 2: {
-            uint16_t v;
-            std::memcpy(&v, row + x * 2, 2);
-            return v;
-        }
-        default: {
-            uint32_t v;
-            std::memcpy(&v, row + x * 4, 4);
-            return v;
-        }
-    }
-}
-
-inline void Store(uint8_t* row, int x, int bytes, uint32_t value) {
-    switch (bytes) {
-        case 1:
-            row[x] = static_cast<uint8_t>(value);
-            break;
-        case 2: {
-            const uint16_t v = static_cast<uint16_t>(value);
-            std::memcpy(row + x * 2, &v, 2);
-            break;
-        }
-        default:
-            std::memcpy(row + x * 4, &value, 4);
-            break;
-    }
-}
 
 inline uint8_t* RowOf(const cSurfaceLock& lock, int y) {
     return lock.Buffer()->Row(y);

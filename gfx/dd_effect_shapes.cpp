@@ -116,7 +116,7 @@ bool DDBltLens(DDSURFACEDATA* dst, int cx, int cy, int radius, int depth, DDSURF
             const int px = static_cast<int>(cx + dx);
             const int64_t rr = dx * dx + dy * dy;
             if (rr > r * r) {
-                if (clearing) fx::Store(row, px, dBytes, 0);
+                if (clearing) StorePixel(row, px, dBytes, 0);
                 continue;
             }
             const double q = std::sqrt(static_cast<double>(K - rr));
@@ -127,13 +127,13 @@ bool DDBltLens(DDSURFACEDATA* dst, int cx, int cy, int radius, int depth, DDSURF
             }
             const int64_t spx = scx + ox, spy = scy + oy;
             if (!fx::Inside(ls, spx, spy)) {
-                if (clearing) fx::Store(row, px, dBytes, 0);
+                if (clearing) StorePixel(row, px, dBytes, 0);
                 continue;
             }
             const uint32_t p =
-                fx::Load(fx::RowOf(ls, static_cast<int>(spy)), static_cast<int>(spx), sBytes);
+                LoadPixel(fx::RowOf(ls, static_cast<int>(spy)), static_cast<int>(spx), sBytes);
             if (!d3d) {
-                if (p != dwDDTransmit) fx::Store(row, px, dBytes, p);
+                if (p != dwDDTransmit) StorePixel(row, px, dBytes, p);
             } else if (nDDBpp == 16) {
                 if (keyed && IsTransmitPixel(p)) continue;
                 uint32_t out = p;
@@ -142,11 +142,11 @@ bool DDBltLens(DDSURFACEDATA* dst, int cx, int cy, int radius, int depth, DDSURF
                     Split16(p, &cr, &cg, &cb);
                     out = Compose16For(ld.Surface(), cr, cg, cb);
                 }
-                fx::Store(row, px, dBytes, out);
+                StorePixel(row, px, dBytes, out);
             } else if (clearing) {
-                fx::Store(row, px, dBytes, (p >> 24) == 0 ? 0 : p);
+                StorePixel(row, px, dBytes, (p >> 24) == 0 ? 0 : p);
             } else if ((p >> 24) != 0) {
-                fx::Store(row, px, dBytes, p);
+                StorePixel(row, px, dBytes, p);
             }
         }
     }
@@ -199,9 +199,9 @@ bool RotateCpu(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, i
             const int64_t sv = mirrorY ? sy - 1 - v : sy + v;
             if (su < 0 || sv < 0 || su >= sW || sv >= sH) continue;
             const uint32_t p =
-                fx::Load(fx::RowOf(ls, static_cast<int>(sv)), static_cast<int>(su), sBytes);
+                LoadPixel(fx::RowOf(ls, static_cast<int>(sv)), static_cast<int>(su), sBytes);
             if (keyed && p == transmit) continue;
-            fx::Store(row, static_cast<int>(xx + offX), dBytes, p);
+            StorePixel(row, static_cast<int>(xx + offX), dBytes, p);
         }
     }
     return true;

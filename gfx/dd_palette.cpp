@@ -8,6 +8,7 @@
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
+#include "gfx/pixel_rules.h"
 #include "gfx/surface_lock.h"
 #include "platform/text_encoding.h"
 
@@ -181,14 +182,13 @@ bool DDSetPalette_UnPal(PALETTEENTRY* table, DDSURFACEDATA* sd) {
             const uint32_t p = lock.Get(col, 8 + row);
             PALETTEENTRY& e = table[row * 16 + col];
             if (nDDBpp == 16) {
-                const int r = static_cast<int>((p >> l.nRShift) & static_cast<uint32_t>(l.nRMax));
-                const int g = static_cast<int>((p >> l.nGShift) & static_cast<uint32_t>(l.nGMax));
-                const int b = static_cast<int>((p >> l.nBShift) & static_cast<uint32_t>(l.nBMax));
+                int r, g, b;
+                Split16(p, &r, &g, &b);
                 if (lpDTCon) {
-                    if (((p >> l.nAShift) & static_cast<uint32_t>(l.nAMax)) == 0) continue;
-                    e.peRed = static_cast<uint8_t>(r * 255 / l.nRMax);
-                    e.peGreen = static_cast<uint8_t>(g * 255 / l.nGMax);
-                    e.peBlue = static_cast<uint8_t>(b * 255 / l.nBMax);
+                    if (Channel(p, l.nAShift, l.nAMax) == 0) continue;
+                    e.peRed = static_cast<uint8_t>(ScaleTo255(r, l.nRMax));
+                    e.peGreen = static_cast<uint8_t>(ScaleTo255(g, l.nGMax));
+                    e.peBlue = static_cast<uint8_t>(ScaleTo255(b, l.nBMax));
                 } else {
                     e.peRed = static_cast<uint8_t>(r);
                     e.peGreen = static_cast<uint8_t>(g);

@@ -1,9 +1,9 @@
 // Surface locks of DirectDraw, text from a glyph sheet, circle outlines and the message box
 // shown while the layer holds the full screen.
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
+#include "app/format_string.h"
 #include "app/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
@@ -58,14 +58,8 @@ int DDDrawGlyphTextF(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHe
                      const char* format, ...) {
     va_list args;
     va_start(args, format);
-    va_list copy;
-    va_copy(copy, args);
-    const int needed = std::vsnprintf(nullptr, 0, format, copy);
-    va_end(copy);
-    std::string text(needed > 0 ? static_cast<size_t>(needed) + 1 : 1, '\0');
-    if (needed > 0) std::vsnprintf(text.data(), text.size(), format, args);
+    const std::string text = StringPrintfV(format, args);
     va_end(args);
-    text.resize(needed > 0 ? static_cast<size_t>(needed) : 0);
     return DDDrawGlyphText(dst, x, y, cellWidth, cellHeight, sheet, text);
 }
 

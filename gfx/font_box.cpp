@@ -1,33 +1,14 @@
 // Window boxes and formatted text of a Font.
 #include <cstdarg>
-#include <cstdio>
 #include <string>
 
+#include "app/format_string.h"
 #include "gfx/font.h"
-
-namespace {
-
-// Formats without a length limit (texts come from stage data).
-std::string FormatV(const char* format, va_list args) {
-    va_list copy;
-    va_copy(copy, args);
-    char small[512];
-    const int n = std::vsnprintf(small, sizeof small, format, copy);
-    va_end(copy);
-    if (n < 0) return {};
-    if (static_cast<size_t>(n) < sizeof small) return std::string(small, static_cast<size_t>(n));
-    std::string out(static_cast<size_t>(n) + 1, '\0');
-    std::vsnprintf(out.data(), out.size(), format, args);
-    out.resize(static_cast<size_t>(n));
-    return out;
-}
-
-}  // namespace
 
 int Font::DrawF(DDSURFACEDATA* dst, int x, int y, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string text = FormatV(format, args);
+    const std::string text = StringPrintfV(format, args);
     va_end(args);
     return Draw(dst, x, y, text, 0);
 }
@@ -63,7 +44,7 @@ void Font::DrawBox(DDSURFACEDATA* dst, int x, int y, int w, int h, std::string_v
 void Font::DrawBoxF(DDSURFACEDATA* dst, int x, int y, int w, int h, const char* format, ...) {
     va_list args;
     va_start(args, format);
-    const std::string text = FormatV(format, args);
+    const std::string text = StringPrintfV(format, args);
     va_end(args);
     DrawBoxEx(dst, x, y, w, h, text, 0);
 }

@@ -3,6 +3,7 @@
 // into these buffers; only the finished frame leaves for the window (platform/video).
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 enum class PixelFormat : uint8_t {
@@ -15,6 +16,40 @@ enum class PixelFormat : uint8_t {
 
 constexpr int BytesPerPixel(PixelFormat f) {
     return f == PixelFormat::Index8 ? 1 : (f == PixelFormat::X8R8G8B8 || f == PixelFormat::A8R8G8B8) ? 4 : 2;
+}
+
+// Raw pixel x of a row of `bytes`-byte pixels (index, 16-bit word or 32-bit word); no bounds check.
+inline uint32_t LoadPixel(const uint8_t* row, int x, int bytes) {
+    switch (bytes) {
+        case 1:
+            return row[x];
+        case 2: {
+            uint16_t v;
+            std::memcpy(&v, row + x * 2, 2);
+            return v;
+        }
+        default: {
+            uint32_t v;
+            std::memcpy(&v, row + x * 4, 4);
+            return v;
+        }
+    }
+}
+
+inline void StorePixel(uint8_t* row, int x, int bytes, uint32_t value) {
+    switch (bytes) {
+        case 1:
+            row[x] = static_cast<uint8_t>(value);
+            break;
+        case 2: {
+            const uint16_t v = static_cast<uint16_t>(value);
+            std::memcpy(row + x * 2, &v, 2);
+            break;
+        }
+        default:
+            std::memcpy(row + x * 4, &value, 4);
+            break;
+    }
 }
 
 struct PixelBuffer {
@@ -34,8 +69,8 @@ struct PixelBuffer {
         return data.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     }
     // Raw pixel value (index, 16-bit word or 32-bit word); no bounds check.
-    uint32_t Get(int x, int y) const;
-    void Set(int x, int y, uint32_t value);
+    uint32_t Get(int x, int y) const { return LoadPixel(Row(y), x, bytesPerPixel); }
+    void Set(int x, int y, uint32_t value) { StorePixel(Row(y), x, bytesPerPixel, value); }
 };
 
 // Largest surface side the layer accepts (the device's maximum texture size).

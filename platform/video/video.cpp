@@ -248,7 +248,9 @@ void SetVSync(bool on) {
 
 bool PresentFrame(const FrameView& frame) {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return false;
-    std::vector<uint32_t> converted;
+    // Converted outside the lock into the buffer the previous frame of this thread gave back, so
+    // a frame costs no allocation.
+    thread_local std::vector<uint32_t> converted;
     Convert(frame, converted);
     State& s = S();
     std::unique_lock lock(s.mutex);

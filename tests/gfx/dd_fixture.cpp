@@ -22,9 +22,7 @@ std::vector<uint32_t> PaletteColors() {
 }
 
 std::vector<uint8_t> PaletteBitmap() {
-    std::vector<uint8_t> indices(16 * 24, 0);
-    for (int i = 0; i < 256; ++i) indices[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
-    return EncodeBitmap8(16, 24, PaletteColors(), indices);
+    return EncodePaletteBitmap(PaletteColors());
 }
 
 void WriteBmp8(const quorvex::test::TempDir& dir, const std::string& path, int w, int h, const std::vector<uint8_t>& indices) {

@@ -80,10 +80,7 @@ void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
 // The scratch game folder: palette, glyph sheet, blocks and a character sheet.
 void WriteGameFolder() {
     const std::vector<uint32_t> palette = MakePalette();
-    std::vector<uint8_t> swatch(16 * 24, 0);
-    for (int i = 0; i < 256; ++i)
-        swatch[static_cast<size_t>((8 + i / 16) * 16 + i % 16)] = static_cast<uint8_t>(i);
-    Write("bmp/plt/Palette.bmp", EncodeBitmap8(16, 24, palette, swatch));
+    Write("bmp/plt/Palette.bmp", EncodePaletteBitmap(palette));
 
     // Debug glyphs: 16 x 16 cells of 8 x 16, letters drawn twice their size in white.
     std::vector<uint8_t> debug(128 * 256, 0);
