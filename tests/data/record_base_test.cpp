@@ -399,12 +399,12 @@ TEST(RecordJson, RoundTripsEveryMemberAndKeepsOddBytes) {
 
 TEST(RecordLists, ShiftUpInsertsAGapAndIgnoresIndicesPastTheEnd) {
     std::vector<uint8_t> bytes{1, 2, 3, 4};
-    ShiftBytesUp(bytes, 1);
+    ShiftUp(bytes, 1);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 2, 3}));
-    ShiftBytesUp(bytes, 4);
+    ShiftUp(bytes, 4);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 2, 3}));
     std::vector<std::string> none;
-    ShiftStringsUp(none, 0);
+    ShiftUp(none, 0);
     EXPECT_TRUE(none.empty());
 }
 
