@@ -39,7 +39,6 @@ bool IsStageName(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(ext[7]));
 }
 
-bool IsBootName(const std::string& name) { return name == "boot.dat"; }
 bool IsPaletteName(const std::string& name) { return Extension(name) == "cplt4"; }
 bool IsReplayName(const std::string& name) { return Extension(name).compare(0, 5, "rpl4_") == 0; }
 bool IsProgressName(const std::string& name) {
@@ -48,16 +47,16 @@ bool IsProgressName(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(name[5])) &&
            std::isdigit(static_cast<unsigned char>(name[6])) && name.compare(7, 4, ".dat") == 0;
 }
-bool IsOptionName(const std::string& name) { return name == "option.dat"; }
 bool IsRankingName(const std::string& name) { return Extension(name) == "rkg"; }
 bool IsFlowSetName(const std::string& name) { return Extension(name) == "flw4"; }
 
 // The tool reads files on their own: without the project's databases and common palette, the
 // references to them stay as stored.
+const DataRefs kUnknown;
+
 template <class R>
 LoadStatus DumpStandalone(const std::vector<uint8_t>& bytes, const std::string& fileName,
                           rec::Json& out) {
-    static const DataRefs kUnknown;
     ReadContext options;
     options.refs = &kUnknown;
     options.bKeepTestFlows = true;
@@ -71,7 +70,6 @@ LoadStatus DumpStandalone(const std::vector<uint8_t>& bytes, const std::string& 
 
 template <class R>
 std::vector<uint8_t> BuildStandalone(const rec::Json& json) {
-    static const DataRefs kUnknown;
     R record;
     rec::RecordFromJson(json, record);
     WriteContext options;
@@ -83,7 +81,6 @@ std::vector<uint8_t> BuildStandalone(const rec::Json& json) {
 template <class T>
 LoadStatus DumpDatabase(const std::vector<uint8_t>& bytes, const std::string& fileName,
                         rec::Json& out) {
-    static const DataRefs kUnknown;
     ReadContext options;
     options.refs = &kUnknown;
     std::vector<T> list;
@@ -99,7 +96,6 @@ LoadStatus DumpDatabase(const std::vector<uint8_t>& bytes, const std::string& fi
 
 template <class T>
 std::vector<uint8_t> BuildDatabase(const rec::Json& json) {
-    static const DataRefs kUnknown;
     const auto it = json.find("entries");
     if (!json.is_object() || it == json.end() || !it->is_array()) {
         rec::JsonFail(".entries", "expected an array of entries");
@@ -121,6 +117,8 @@ bool IsNamed(const std::string& lowerName) {
     return lowerName == Name;
 }
 
+constexpr char kBootName[] = "boot.dat";
+constexpr char kOptionName[] = "option.dat";
 constexpr char kAnimeSetName[] = "animeset.dat";
 constexpr char kAnimeName[] = "anime.dat";
 constexpr char kCharaBmpName[] = "bmp_charaexc.dat";
@@ -144,8 +142,8 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildStandalone<cEdPalette>},
         {"replay", "replay file (*.rpl4_842)", &IsReplayName, &DumpStandalone<cReplayFile>,
          &BuildStandalone<cReplayFile>},
-        {"boot", "launcher settings (user_data\\Boot.dat)", &IsBootName,
-         &DumpRecordFile<cLauncherSettings>, &BuildRecordFile<cLauncherSettings>},
+        {"boot", "launcher settings (user_data\\Boot.dat)", &IsNamed<kBootName>,
+         &DumpStandalone<cLauncherSettings>, &BuildStandalone<cLauncherSettings>},
         {"system", "project system data (System.dat)", &IsNamed<kSystemName>,
          &DumpStandalone<cSystemData>, &BuildStandalone<cSystemData>},
         {"worldmap", "world map (WorldMap.dat)", &IsNamed<kWorldMapName>,
@@ -172,7 +170,7 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildDatabase<cDbBgm>},
         {"progress", "progress save (StoryNN.dat, Challenge.dat)", &IsProgressName,
          &DumpStandalone<cUserData>, &BuildStandalone<cUserData>},
-        {"option", "options (Option.dat)", &IsOptionName, &DumpStandalone<cOptionData>,
+        {"option", "options (Option.dat)", &IsNamed<kOptionName>, &DumpStandalone<cOptionData>,
          &BuildStandalone<cOptionData>},
         {"ranking", "ranking tables (*.rkg)", &IsRankingName, &DumpStandalone<cRankingSet>,
          &BuildStandalone<cRankingSet>},

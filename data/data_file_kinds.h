@@ -24,20 +24,3 @@ const std::vector<DataFileKind>& DataFileKinds();
 const DataFileKind* FindDataFileKind(const std::string& name);
 // The kind a file name (any folder) belongs to, or null.
 const DataFileKind* DataFileKindForFile(const std::string& path);
-
-// The generic dump and build of a file that is one record after its version.
-template <class R>
-LoadStatus DumpRecordFile(const std::vector<uint8_t>& bytes, const std::string& fileName,
-                          rec::Json& out) {
-    R record;
-    LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, {},
-                                      [&](DataReader& in) { rec::ReadRecord(in, record); });
-    if (status.Ok()) out = rec::RecordToJson(record);
-    return status;
-}
-template <class R>
-std::vector<uint8_t> BuildRecordFile(const rec::Json& json) {
-    R record;
-    rec::RecordFromJson(json, record);
-    return BuildDataBytes({}, [&](DataWriter& out) { rec::WriteRecord(out, record); });
-}

@@ -38,7 +38,7 @@ void cEdFlow::AfterRead(const ReadContext& ctx) {
     ClampTo(nFlowId, 26, "flow ID", ctx);
     ClampTo(nGroup, 26, "flow group", ctx);
     ClampTo(nCauserSlot, 3, "flow causer slot", ctx);
-    ClampCmds(ctx.Refs());
+    // The commands repaired themselves as they were read.
 }
 
 void cEdFlow::ClampCmds(const DataRefs& refs) {
@@ -69,11 +69,11 @@ void cEdCommand::AfterRead(const ReadContext& ctx) {
     if (CmdParamCount(nCmdSet, nKind) < 0) {
         ctx.NoteRepair("command set %d kind %d has no parameters", nCmdSet, nKind);
     }
-    ClampCmdParams(*this, ctx.Refs());
+    ClampOwnParams(*this, ctx.Refs());
 }
 
 void cEdCommand::BeforeWrite(const WriteContext& ctx) {
-    ClampCmdParams(*this, ctx.Refs());
+    ClampOwnParams(*this, ctx.Refs());
 }
 
 namespace {
@@ -97,12 +97,8 @@ public:
     void Resize(size_t n) { m_list.resize(n, 0); }
     // Entries i .. n-2 move up one place (the last is lost), entry i becomes the value.
     void Insert(size_t i, int32_t value) {
-        if (i >= m_list.size()) {
-            Set(i, value);
-            return;
-        }
-        for (size_t j = m_list.size() - 1; j > i; --j) m_list[j] = m_list[j - 1];
-        m_list[i] = value;
+        ShiftUp(m_list, i);
+        Set(i, value);
     }
     void Clear() { m_list.clear(); }
 
@@ -246,7 +242,7 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
     c.nKind = static_cast<uint8_t>(item ? kind - kItemToCharaKind : kind);
 }
 
-void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
+void ClampOwnParams(cEdCommand& c, const DataRefs& refs) {
     const DbCounts& db = refs.db;
     if (db.bKnown) {
         if (!IndexInRange(c.nAnime, db.nAnime)) c.nAnime = 0;
@@ -309,6 +305,10 @@ void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
                 break;
         }
     }
+}
+
+void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
+    ClampOwnParams(c, refs);
     for (cEdFlow& flow : c.flows) flow.ClampCmds(refs);
 }
 

@@ -77,7 +77,6 @@ struct cEdFlow : cSaveObject<cEdFlow> {
                           rec::List("commands", &F::commands)};
     }
     void AfterRead(const ReadContext& ctx);
-    void BeforeWrite(const WriteContext& ctx) { ClampCmds(ctx.Refs()); }
 
     // ClampCmdParams on every command.
     void ClampCmds(const DataRefs& refs);
@@ -120,8 +119,11 @@ struct cEdCommand : cSaveObject<cEdCommand> {
     int32_t Param(size_t i) const { return i < params.size() ? params[i] : 0; }
 };
 
-// The parameter list sized to the kind's count, database references repaired (when the
-// database sizes are known), and the same for the nested flows.
+// The parameter list sized to the kind's count and database references repaired (when the
+// database sizes are known); the nested flows are left alone. Every command does this to itself
+// as it is read and before it is written.
+void ClampOwnParams(cEdCommand& command, const DataRefs& refs);
+// ClampOwnParams, and the same for the nested flows.
 void ClampCmdParams(cEdCommand& command, const DataRefs& refs);
 // Palette references repaired against the palettes (when their sizes are known), and the same
 // for the nested flows.

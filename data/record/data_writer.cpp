@@ -9,8 +9,3 @@ void DataWriter::Text(const std::string& text) {
     Bytes(text.data(), length);
     U8(0);
 }
-
-void DataWriter::ByteList(const std::vector<uint8_t>& list) {
-    I32(static_cast<int32_t>(list.size()));
-    Bytes(list.data(), list.size());
-}

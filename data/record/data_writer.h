@@ -50,8 +50,6 @@ public:
     void Zeros(size_t n) { bytes.resize(bytes.size() + n); }
     // A text in the record encoding; the text is cut at its first zero byte first.
     void Text(const std::string& text);
-    // int32 count, then each byte.
-    void ByteList(const std::vector<uint8_t>& list);
 };
 
 // Cuts a text at its first zero byte, as every save does (in memory too).

@@ -428,12 +428,4 @@ void CopyRegistered(R& dst, const R& src) {
     });
 }
 
-// Removes every carriage return from the registered texts.
-template <class R>
-void RemoveCRRegistered(R& r) {
-    ForEachField<R>([&](const auto& f) {
-        if constexpr (kSectionOf<decltype(f)> == Section::Text) StripCR(r.*f.member);
-    });
-}
-
 }  // namespace rec

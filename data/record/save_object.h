@@ -14,9 +14,6 @@ public:
     void Clear() { rec::ClearRegistered(Self()); }
     // The registered members and texts of another record of the class; lists stay.
     void CopyFrom(const R& other) { rec::CopyRegistered(Self(), other); }
-    void RemoveCR() { rec::RemoveCRRegistered(Self()); }
-    // Kept as the empty hook it always was; copies are plain value copies.
-    void PrepareCopy(int32_t) {}
 
     // One record at the reader's / writer's version.
     void Load(DataReader& in) { rec::ReadRecord(in, Self()); }
@@ -56,8 +53,5 @@ void ShiftUp(std::vector<T>& list, size_t k) {
     for (size_t i = list.size() - 1; i > k; --i) list[i] = list[i - 1];
 }
 inline void ShiftBytesUp(std::vector<uint8_t>& list, size_t k) {
-    ShiftUp(list, k);
-}
-inline void ShiftStringsUp(std::vector<std::string>& list, size_t k) {
     ShiftUp(list, k);
 }

@@ -3,6 +3,7 @@
 
 #include <fstream>
 
+#include "behaviour_test_util.h"
 #include "data/record/record_json.h"
 #include "data/record/save_object.h"
 #include "data_test_util.h"
@@ -10,6 +11,8 @@
 #include "support/temp_dir.h"
 
 using datatest::Bytes;
+using datatest::ReadInto;
+using datatest::WriteAt;
 using quorvex::test::TempDir;
 
 namespace {
@@ -63,20 +66,6 @@ struct Nest : cSaveObject<Nest> {
     }
 };
 
-template <class R>
-LoadStatus ReadBytes(const std::vector<uint8_t>& bytes, R& r) {
-    return ReadDataBytes(bytes.data(), bytes.size(), "test.dat", {},
-                         [&](DataReader& in) { rec::ReadRecord(in, r); });
-}
-
-template <class R>
-std::vector<uint8_t> WriteAt(R r, int32_t version) {
-    WriteContext options;
-    options.version = version;
-    options.bRepair = false;
-    return r.ToFileBytes(options);
-}
-
 TEST(RecordBody, MenuEntryMatchesTheDocumentedBytes) {
     MenuEntry entry;
     entry.strCaption = "abc";
@@ -91,7 +80,7 @@ TEST(RecordBody, MenuEntryMatchesTheDocumentedBytes) {
 
     MenuEntry loaded;
     loaded.strCaption = "old";
-    ASSERT_TRUE(ReadBytes(empty, loaded).Ok());
+    ASSERT_TRUE(ReadInto(empty, loaded).Ok());
     EXPECT_EQ(loaded.strCaption, "");
     EXPECT_EQ(loaded.bEnabled, 1);
 }
@@ -103,7 +92,7 @@ TEST(RecordBody, TextsAreCutAtZeroAndLoseCarriageReturns) {
     for (const Case& c : cases) {
         MenuEntry loaded;
         const auto bytes = Bytes().I32(842).I32(1).I32(0).I32(1).Text(c.stored).data;
-        ASSERT_TRUE(ReadBytes(bytes, loaded).Ok()) << c.stored;
+        ASSERT_TRUE(ReadInto(bytes, loaded).Ok()) << c.stored;
         EXPECT_EQ(loaded.strCaption, c.loaded);
     }
     MenuEntry entry;
@@ -137,7 +126,7 @@ TEST(RecordVersions, OldLayoutsReadWithDefaultsAndResaveWhole) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         Grown loaded;
-        ASSERT_TRUE(ReadBytes(WriteAt(source, c.version), loaded).Ok());
+        ASSERT_TRUE(ReadInto(WriteAt(source, c.version), loaded).Ok());
         EXPECT_EQ(loaded.nKind, 3);
         EXPECT_EQ(loaded.nLate, c.late);
         EXPECT_EQ(loaded.values, source.values);
@@ -150,7 +139,7 @@ TEST(RecordVersions, OldLayoutsReadWithDefaultsAndResaveWhole) {
         EXPECT_EQ(loaded.upgraded, c.version < 842 ? 1 : 0);
         // Saved again, the record has the current layout whatever it was read from.
         Grown again;
-        ASSERT_TRUE(ReadBytes(loaded.ToFileBytes(), again).Ok());
+        ASSERT_TRUE(ReadInto(loaded.ToFileBytes(), again).Ok());
         EXPECT_EQ(again.nLate, c.late);
         EXPECT_EQ(again.strLate, c.lateName);
     }
@@ -167,14 +156,14 @@ TEST(RecordVersions, NewerAndInvalidVersionsAreRefused) {
     MenuEntry entry;
     entry.strCaption = "keep";
     auto bytes = Bytes().I32(843).I32(1).I32(0).I32(1).Text("new").data;
-    LoadStatus status = ReadBytes(bytes, entry);
+    LoadStatus status = ReadInto(bytes, entry);
     EXPECT_EQ(status.result, LoadResult::Newer);
     EXPECT_EQ(status.version, 843);
     for (int version : {0, -5}) {
         bytes = Bytes().I32(version).I32(1).I32(0).I32(1).Text("x").data;
-        status = ReadBytes(bytes, entry);
+        status = ReadInto(bytes, entry);
         EXPECT_EQ(status.result, LoadResult::Damaged);
-        EXPECT_NE(status.detail.find("test.dat"), std::string::npos);
+        EXPECT_NE(status.detail.find("fixture.dat"), std::string::npos);
     }
 }
 
@@ -205,9 +194,9 @@ TEST(RecordReader, MalformedBodiesAreDamaged) {
     };
     for (const Case& c : cases) {
         MenuEntry entry;
-        const LoadStatus status = ReadBytes(c.bytes, entry);
+        const LoadStatus status = ReadInto(c.bytes, entry);
         EXPECT_EQ(status.result, LoadResult::Damaged) << c.what;
-        EXPECT_NE(status.detail.find("test.dat"), std::string::npos) << c.what;
+        EXPECT_NE(status.detail.find("fixture.dat"), std::string::npos) << c.what;
         EXPECT_NE(status.detail.find(c.message), std::string::npos)
             << c.what << ": " << status.detail;
     }
@@ -223,7 +212,7 @@ TEST(RecordReader, ListCountsAndNestingAreBounded) {
         const int32_t n = static_cast<int32_t>(count);
         std::memcpy(bytes.data() + countAt, &n, 4);
         Grown loaded;
-        const LoadStatus status = ReadBytes(bytes, loaded);
+        const LoadStatus status = ReadInto(bytes, loaded);
         EXPECT_EQ(status.result, LoadResult::Damaged) << count;
         EXPECT_NE(status.detail.find("entries"), std::string::npos) << status.detail;
     }
@@ -233,7 +222,7 @@ TEST(RecordReader, ListCountsAndNestingAreBounded) {
     std::memcpy(bytes.data() + countAt + 4, &tooMany, 4);
     bytes.resize(bytes.size() + 65 * 4);
     Grown loaded;
-    EXPECT_EQ(ReadBytes(bytes, loaded).result, LoadResult::Damaged);
+    EXPECT_EQ(ReadInto(bytes, loaded).result, LoadResult::Damaged);
 
     // Records nested a thousand deep are refused before the stack is in danger.
     Bytes deep;
@@ -241,7 +230,7 @@ TEST(RecordReader, ListCountsAndNestingAreBounded) {
     for (int i = 0; i < 1000; ++i) deep.I32(1).I32(i).I32(0).I32(1);
     deep.I32(1).I32(0).I32(0).I32(0);
     Nest nest;
-    const LoadStatus status = ReadBytes(deep.data, nest);
+    const LoadStatus status = ReadInto(deep.data, nest);
     EXPECT_EQ(status.result, LoadResult::Damaged);
     EXPECT_NE(status.detail.find("nested too deeply"), std::string::npos);
 }
@@ -254,12 +243,12 @@ TEST(RecordReader, OtherMemberGroupingsReadAsTheLayout) {
     const int32_t b = 6;
     std::memcpy(bytes.data() + 4, &b, 4);
     Grown loaded;
-    ASSERT_TRUE(ReadBytes(bytes, loaded).Ok());
+    ASSERT_TRUE(ReadInto(bytes, loaded).Ok());
     EXPECT_EQ(loaded.values, source.values);
     // More entries than there are elements cannot be a grouping.
     const int32_t tooMany = 7;
     std::memcpy(bytes.data() + 4, &tooMany, 4);
-    EXPECT_EQ(ReadBytes(bytes, loaded).result, LoadResult::Damaged);
+    EXPECT_EQ(ReadInto(bytes, loaded).result, LoadResult::Damaged);
 }
 
 TEST(RecordFile, SavesAtomicallyAndLoadsOnlyWholeFiles) {
@@ -399,12 +388,12 @@ TEST(RecordJson, RoundTripsEveryMemberAndKeepsOddBytes) {
 
 TEST(RecordLists, ShiftUpInsertsAGapAndIgnoresIndicesPastTheEnd) {
     std::vector<uint8_t> bytes{1, 2, 3, 4};
-    ShiftBytesUp(bytes, 1);
+    ShiftUp(bytes, 1);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 2, 3}));
-    ShiftBytesUp(bytes, 4);
+    ShiftUp(bytes, 4);
     EXPECT_EQ(bytes, (std::vector<uint8_t>{1, 2, 2, 3}));
     std::vector<std::string> none;
-    ShiftStringsUp(none, 0);
+    ShiftUp(none, 0);
     EXPECT_TRUE(none.empty());
 }
 
