@@ -9,8 +9,8 @@ std::vector<cInput> InputDevices(1);
 
 namespace {
 
-constexpr uint32_t kAxisLow = 10000;
-constexpr uint32_t kAxisHigh = 55535;
+constexpr uint32_t kAxisLow = platform::kJoyAxisLow;
+constexpr uint32_t kAxisHigh = platform::kJoyAxisHigh;
 constexpr uint16_t kKeyboardButtons[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
 
 bool KeyHeld(int virtualKey) { return (platform::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
