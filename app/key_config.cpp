@@ -8,7 +8,6 @@
 #include "platform/file_path.h"
 #include "platform/input_devices.h"
 #include "platform/le_bytes.h"
-#include "platform/virtual_keys.h"
 
 KeyConfig KeyConfigData{};
 
@@ -43,11 +42,9 @@ int ReadKeyConfig(const std::string& path, KeyConfig& record) {
 }
 
 void SetDefaultKeys(KeyConfig& record) {
-    static constexpr uint16_t kCodes[KeyConfig::kEntries] = {
-        vk::kLeft, vk::kRight, vk::kUp, vk::kDown, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
     for (int i = 0; i < KeyConfig::kEntries; ++i) {
         record.Entries[i].nDevice = KEYCONFIG_DEVICE_KEYBOARD;
-        record.Entries[i].wCode = kCodes[i];
+        record.Entries[i].wCode = kDefaultKeyCodes[i];
     }
     record.nEntryCount = KeyConfig::kEntries;
     record.nJoyCount = 1;
