@@ -6,6 +6,7 @@
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
 #include "app/frame_timing.h"
+#include "app/path_table.h"
 #include "app/report_log.h"
 #include "app/system_ini.h"
 #include "app/system_report.h"
@@ -66,15 +67,14 @@ public:
     }
     void LinkSurfaceAliases() override { ::LinkSurfaceAliases(); }
     bool LoadPaletteAndTransmit(const ProjectDisplayData& display) override {
-        static const char* const kPaletteFile = "bmp\\plt\\Palette.bmp";
         if (!lpDTCon && !lpDD) return true;
-        if (!DDLoadPaletteFromFile(PaletteTable, kPaletteFile)) {
+        if (!DDLoadPaletteFromFile(PaletteTable, kPaletteBitmap)) {
             WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
             return false;
         }
         for (int i = 0; i < 256; ++i) BasePaletteTable[i] = PaletteTable[i];
         const bool fromFile = display.nColorMode == 0 || nDDBpp == 16;
-        if (fromFile && !DDSetTransmitFromFile(kPaletteFile)) {
+        if (fromFile && !DDSetTransmitFromFile(kPaletteBitmap)) {
             WriteGameLog(SJ("DDSetTransmit失敗"));
             return false;
         }

@@ -1,7 +1,6 @@
 #include "app/dialog_backend.h"
 
 #include <algorithm>
-#include <cctype>
 #include <sstream>
 #include <system_error>
 
@@ -18,11 +17,6 @@ namespace fs = std::filesystem;
 namespace {
 
 DialogBackend* g_installed = nullptr;  // window thread only
-
-std::string Lower(std::string text) {
-    for (char& c : text) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return text;
-}
 
 bool Glob(const char* pattern, const char* name) {
     // Iterative '*' matching with one back-track point: linear in practice, no recursion.
@@ -157,7 +151,7 @@ public:
             case FileChoice::Accept:
                 return ProgramPathOf(chosen);
             case FileChoice::AskOverwrite: {
-                const std::string reply = Lower(script->Answer(
+                const std::string reply = platform::AsciiLower(script->Answer(
                     "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
                     "Yes/No"));
                 if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
@@ -292,12 +286,12 @@ DialogBackend& ActiveDialogBackend() {
 // ---- file chooser rules ---------------------------------------------------------------------
 
 bool MatchesFilePatterns(const std::string& name, const std::string& patterns) {
-    const std::string lowerName = Lower(name);
+    const std::string lowerName = platform::AsciiLower(name);
     size_t start = 0;
     while (start <= patterns.size()) {
         size_t end = patterns.find(';', start);
         if (end == std::string::npos) end = patterns.size();
-        std::string pattern = Lower(patterns.substr(start, end - start));
+        std::string pattern = platform::AsciiLower(patterns.substr(start, end - start));
         pattern.erase(0, pattern.find_first_not_of(' '));
         pattern.erase(pattern.find_last_not_of(' ') + 1);
         if (!pattern.empty() && Glob(pattern.c_str(), lowerName.c_str())) return true;
@@ -320,7 +314,7 @@ std::vector<FileEntry> ListFileEntries(const fs::path& folder, const std::string
         }
     }
     auto byName = [](const FileEntry& a, const FileEntry& b) {
-        return Lower(a.strName) < Lower(b.strName);
+        return platform::AsciiLower(a.strName) < platform::AsciiLower(b.strName);
     };
     std::sort(folders.begin(), folders.end(), byName);
     std::sort(files.begin(), files.end(), byName);

@@ -2,6 +2,7 @@
 
 #include "app/app_globals.h"
 #include "app/frame_timing.h"
+#include "app/path_table.h"
 #include "app/requests.h"
 #include "app/worker_thread.h"
 #include "gfx/dd.h"
@@ -9,8 +10,6 @@
 #include "gfx/font.h"
 
 namespace {
-
-constexpr const char* kPaletteFile = "bmp\\plt\\Palette.bmp";
 
 // The frame over the program clock and the drawing layer (while the layer runs; before it,
 // frames are paced and measured but shown nowhere).
@@ -67,7 +66,9 @@ public:
     bool LoadBlendTable(const std::string& path) override {
         return DDLoadBlendTable(::BlendTable, path);
     }
-    bool LoadPaletteFromFile() override { return DDLoadPaletteFromFile(::PaletteTable, kPaletteFile); }
+    bool LoadPaletteFromFile() override {
+        return DDLoadPaletteFromFile(::PaletteTable, kPaletteBitmap);
+    }
 };
 
 ProgramFrameBackend g_program;

@@ -27,7 +27,6 @@ struct TimingState {
 
     bool fpsStarted = false;
     uint32_t fpsWindowStart = 0;
-    uint32_t fpsLastRead = 0;
     uint32_t fpsFrames = 0;
     uint32_t fpsReported = 0;
 
@@ -35,7 +34,6 @@ struct TimingState {
 
     bool limitStarted = false;
     uint32_t limitDeadline = 0;
-    uint32_t limitLastRead = 0;
 
     bool steadyStarted = false;
     uint32_t steadySecondStart = 0;
@@ -84,7 +82,6 @@ uint32_t CountFps(int count) {
     }
     if (count) {
         const uint32_t now = platform::NowMs();
-        g_timing.fpsLastRead = now;
         if (now - g_timing.fpsWindowStart > 999) {
             g_timing.fpsReported = g_timing.fpsFrames;
             g_timing.fpsWindowStart = now;
@@ -111,12 +108,11 @@ bool CountEvery(int mode, uint32_t n) {
 }
 
 bool LimitFrameRate(uint32_t fps) {
+    const uint32_t now = platform::NowMs();
     if (!g_timing.limitStarted) {
         g_timing.limitStarted = true;
-        g_timing.limitDeadline = platform::NowMs();
+        g_timing.limitDeadline = now;
     }
-    const uint32_t now = platform::NowMs();
-    g_timing.limitLastRead = now;
     if (fps == 0) return true;
     if (platform::MsDiff(now, g_timing.limitDeadline) < 0) return false;
     g_timing.limitDeadline = now + 1000 / fps;

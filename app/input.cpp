@@ -9,9 +9,9 @@ std::vector<cInput> InputDevices(1);
 
 namespace {
 
-constexpr uint32_t kAxisLow = 10000;
-constexpr uint32_t kAxisHigh = 55535;
-constexpr uint16_t kKeyboardButtons[8] = {'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
+constexpr uint32_t kAxisLow = platform::kJoyAxisLow;
+constexpr uint32_t kAxisHigh = platform::kJoyAxisHigh;
+constexpr const uint16_t* kKeyboardButtons = kDefaultKeyCodes + 4;
 
 bool KeyHeld(int virtualKey) { return (platform::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
 

@@ -7,20 +7,14 @@
 #include "app/report_log.h"
 #include "platform/file_path.h"
 #include "platform/input_devices.h"
-#include "platform/virtual_keys.h"
+#include "platform/le_bytes.h"
 
 KeyConfig KeyConfigData{};
 
 namespace {
 
 int32_t ReadInt32(const uint8_t* bytes) {
-    return static_cast<int32_t>(static_cast<uint32_t>(bytes[0]) | static_cast<uint32_t>(bytes[1]) << 8 |
-                                static_cast<uint32_t>(bytes[2]) << 16 |
-                                static_cast<uint32_t>(bytes[3]) << 24);
-}
-
-uint16_t ReadUint16(const uint8_t* bytes) {
-    return static_cast<uint16_t>(bytes[0] | bytes[1] << 8);
+    return static_cast<int32_t>(platform::GetLe32(bytes));
 }
 
 }  // namespace
@@ -33,8 +27,8 @@ int ReadKeyConfig(const std::string& path, KeyConfig& record) {
     std::fclose(file);
     for (int i = 0; i < KeyConfig::kEntries; ++i) {
         record.Entries[i].nDevice = ReadInt32(bytes + 8 * i);
-        record.Entries[i].wCode = ReadUint16(bytes + 8 * i + 4);
-        record.Entries[i].wUnused = ReadUint16(bytes + 8 * i + 6);
+        record.Entries[i].wCode = platform::GetLe16(bytes + 8 * i + 4);
+        record.Entries[i].wUnused = platform::GetLe16(bytes + 8 * i + 6);
     }
     record.nEntryCount = ReadInt32(bytes + 96);
     record.nJoyCount = ReadInt32(bytes + 100);
@@ -48,11 +42,9 @@ int ReadKeyConfig(const std::string& path, KeyConfig& record) {
 }
 
 void SetDefaultKeys(KeyConfig& record) {
-    static constexpr uint16_t kCodes[KeyConfig::kEntries] = {
-        vk::kLeft, vk::kRight, vk::kUp, vk::kDown, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
     for (int i = 0; i < KeyConfig::kEntries; ++i) {
         record.Entries[i].nDevice = KEYCONFIG_DEVICE_KEYBOARD;
-        record.Entries[i].wCode = kCodes[i];
+        record.Entries[i].wCode = kDefaultKeyCodes[i];
     }
     record.nEntryCount = KeyConfig::kEntries;
     record.nJoyCount = 1;

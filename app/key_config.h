@@ -3,6 +3,8 @@
 #include <cstdint>
 #include <string>
 
+#include "platform/virtual_keys.h"
+
 struct KeyConfigEntry {
     int32_t nDevice;  // 8 keyboard, 0..7 joystick id
     uint16_t wCode;   // virtual-key code, joystick axis code or joystick button mask
@@ -24,6 +26,10 @@ constexpr uint16_t JOYAXIS_X_LOW = 0x100;
 constexpr uint16_t JOYAXIS_X_HIGH = 0x200;
 constexpr uint16_t JOYAXIS_Y_LOW = 0x400;
 constexpr uint16_t JOYAXIS_Y_HIGH = 0x800;
+
+// The fixed layout, in entry order: the arrows, then Z X C V A S D F as buttons 1..8.
+inline constexpr uint16_t kDefaultKeyCodes[KeyConfig::kEntries] = {
+    vk::kLeft, vk::kRight, vk::kUp, vk::kDown, 'Z', 'X', 'C', 'V', 'A', 'S', 'D', 'F'};
 
 // The configuration read at start-up.
 extern KeyConfig KeyConfigData;

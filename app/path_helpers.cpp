@@ -49,12 +49,6 @@ size_t FindExtensionDot(std::string_view path) {
     return dot;
 }
 
-std::string AsciiLower(std::string text) {
-    std::transform(text.begin(), text.end(), text.begin(),
-                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-    return text;
-}
-
 }  // namespace
 
 size_t FindLastSeparator(std::string_view path) {
@@ -152,12 +146,12 @@ bool FindNumberedFile(std::string& out, std::string_view path, const char* ext) 
     const std::string name = separator == std::string::npos ? base : base.substr(separator + 1);
     // One listing of the folder instead of a thousand lookups; names match in any letter case,
     // stored in UTF-8 or as raw CP932 bytes.
-    const std::string wantedUtf8 = AsciiLower(platform::Cp932ToUtf8(name) + "_");
-    const std::string wantedRaw = AsciiLower(name + "_");
+    const std::string wantedUtf8 = platform::AsciiLower(platform::Cp932ToUtf8(name) + "_");
+    const std::string wantedRaw = platform::AsciiLower(name + "_");
     int best = -1;
     std::error_code error;
     for (const auto& entry : std::filesystem::directory_iterator(platform::ResolvePath(folder), error)) {
-        const std::string entryName = AsciiLower(entry.path().filename().string());
+        const std::string entryName = platform::AsciiLower(entry.path().filename().string());
         for (const std::string* wanted : {&wantedUtf8, &wantedRaw}) {
             if (entryName.size() != wanted->size() + 3 || entryName.compare(0, wanted->size(), *wanted) != 0) {
                 continue;

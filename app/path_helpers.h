@@ -40,6 +40,3 @@ bool MakeNumberedName(std::string& out, std::string_view path, int n);
 // The newest numbered file "<path with extension ext>_NNN" that exists, NNN tried from 999 down
 // to 000; false (out unchanged) when there is none.
 bool FindNumberedFile(std::string& out, std::string_view path, const char* ext);
-inline bool FindNumberedFileStr(std::string& out, std::string_view path, const char* ext) {
-    return FindNumberedFile(out, path, ext);
-}

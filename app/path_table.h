@@ -29,6 +29,9 @@ enum PathIndex {
     PATH_WINDOW = 47,              // "user_data\Window.dat"
 };
 
+// The 256-colour palette every bitmap of the game shares, with its transparent colour.
+inline constexpr const char* kPaletteBitmap = "bmp\\plt\\Palette.bmp";
+
 // "cplt4", "stg4", "plt4", "rkg".
 extern const char* const ExtTable[4];
 enum ExtIndex { EXT_COMMON_PALETTE = 0, EXT_STAGE = 1, EXT_PALETTE = 2, EXT_RANKING = 3 };

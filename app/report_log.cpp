@@ -104,8 +104,6 @@ void WriteGameLog(const std::string& text) {
     std::fclose(file);
 }
 
-void WriteGameLogLine(const std::string& text) { WriteGameLog(text); }
-
 void WriteGameLogF(const char* format, ...) {
     if (!IsGameLogOn()) return;
     va_list args;

@@ -13,7 +13,6 @@ bool WriteReportAndBox(const char* format, ...) __attribute__((format(printf, 1,
 
 void SetGameLog(bool on, const std::string& path);
 void WriteGameLog(const std::string& text);
-void WriteGameLogLine(const std::string& text);
 void WriteGameLogF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 // Game-log line, then the close request, whether or not the game log is on.
 void FatalErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -183,14 +183,14 @@ bool InitApplication(const std::string& commandLine) {
         options.nSoundLevel >= 0 && options.nSoundLevel <= 10 ? options.nSoundLevel : 7;
     links.LoadSoundTable(SeVolumeTable[level]);
 
-    for (const char* path : {PathTable[PATH_WORLD_MAP], PathTable[PATH_COMMON_PALETTE]}) {
-        const bool loaded = path == PathTable[PATH_WORLD_MAP] ? links.LoadWorldMap(path)
-                                                              : links.LoadCommonPalette(path);
-        if (!loaded) {
-            WriteReportAndBox(SJ("%s のロードに失敗！").c_str(), path);
-            return false;
-        }
-    }
+    const auto loadFailed = [](const char* path) {
+        WriteReportAndBox(SJ("%s のロードに失敗！").c_str(), path);
+        return false;
+    };
+    if (!links.LoadWorldMap(PathTable[PATH_WORLD_MAP]))
+        return loadFailed(PathTable[PATH_WORLD_MAP]);
+    if (!links.LoadCommonPalette(PathTable[PATH_COMMON_PALETTE]))
+        return loadFailed(PathTable[PATH_COMMON_PALETTE]);
     WriteGameLog("4");
     return StartFreeStage(links);
 }

@@ -4,8 +4,10 @@
 
 #include "app/app_globals.h"
 #include "app/app_links.h"
+#include "app/dialog_file.h"
 #include "app/guarded_access.h"
 #include "app/message_box.h"
+#include "app/path_table.h"
 #include "app/report_log.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
@@ -28,7 +30,8 @@ void SaveWindowPlacement() {
     WindowPlacement.Set(geometry.x, geometry.y, geometry.width, geometry.height,
                         geometry.maximized ? 1 : 0);
     std::string error;
-    if (!WindowPlacement.SaveToFile("user_data\\Window.dat", &error)) WriteReport("%s", error.c_str());
+    if (!WindowPlacement.SaveToFile(PathTable[PATH_WINDOW], &error))
+        WriteReport("%s", error.c_str());
 }
 
 // A modal dialog of the window thread: no worker runs a frame meanwhile, and keys pressed to
@@ -119,12 +122,14 @@ AppAnswer MainWindowOnRequest(const AppRequest& request) {
             if (name) answer.strText = *name;
             return answer;
         }
-        case WM_APP_OPEN_STAGE: return FileRequest(0, "");
-        case WM_APP_OPEN_REPLAY: return FileRequest(1, "");
+        case WM_APP_OPEN_STAGE:
+            return FileRequest(FILE_SELECT_STAGE, "");
+        case WM_APP_OPEN_REPLAY:
+            return FileRequest(FILE_SELECT_REPLAY, "");
         case WM_APP_SAVE_REPLAY: {
             const std::string name = links.ReplayFileName();
             if (name.empty()) return AppAnswer{};  // no current stage: nothing to save
-            return FileRequest(2, name);
+            return FileRequest(FILE_SELECT_SAVE_REPLAY, name);
         }
         case WM_APP_PLAY_SOUND: {
             const int count = links.SoundCount();

@@ -9,13 +9,14 @@
 #include "platform/text_encoding.h"
 
 namespace platform {
-namespace {
 
 std::string AsciiLower(std::string text) {
     std::transform(text.begin(), text.end(), text.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return text;
 }
+
+namespace {
 
 bool Exists(const std::string& path) {
     struct stat st{};

@@ -12,6 +12,10 @@ constexpr bool IsCp932LeadByte(unsigned char c) {
     return (c >= 0x81 && c <= 0x9F) || (c >= 0xE0 && c <= 0xFC);
 }
 
+// The text with ASCII capitals made small; other bytes (CP932 included) stay. Names on disk
+// and in data match in any letter case through it.
+std::string AsciiLower(std::string text);
+
 // Splits a CP932 path at '\' and '/' that are not the second byte of a double-byte character.
 std::vector<std::string> SplitCp932Path(std::string_view cp932Path);
 

@@ -27,6 +27,10 @@ struct JoystickState {
     uint32_t buttons = 0;  // bit i = button i + 1
 };
 
+// An axis counts as pushed at or past these positions; between them it is at rest.
+constexpr uint32_t kJoyAxisLow = 10000;
+constexpr uint32_t kJoyAxisHigh = 55535;
+
 constexpr uint32_t kJoyErrNoError = 0;
 constexpr uint32_t kJoyErrUnplugged = 167;
 constexpr uint32_t kJoyErrParam = 165;

@@ -31,7 +31,8 @@ void Publish(int id) {
     state.x = AxisToPosition(pad.axisX);
     state.y = AxisToPosition(pad.axisY);
     state.buttons = pad.buttons;
-    const bool stickCentred = state.x > 10000 && state.x < 55535 && state.y > 10000 && state.y < 55535;
+    const bool stickCentred = state.x > kJoyAxisLow && state.x < kJoyAxisHigh &&
+                              state.y > kJoyAxisLow && state.y < kJoyAxisHigh;
     if (stickCentred && pad.hat != SDL_HAT_CENTERED) {
         if (pad.hat & SDL_HAT_LEFT) state.x = 0;
         if (pad.hat & SDL_HAT_RIGHT) state.x = 65535;

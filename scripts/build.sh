@@ -6,14 +6,13 @@ variant=${1:-normal}
 jobs=$(nproc)
 # Let ccache share objects between checkouts in different folders (CI builds a fresh clone).
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
+# The sanitizer builds: clang, debug information, light optimisation, no benchmarks.
+sanitizer=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g"
+           -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEX_BENCH=OFF)
 case "$variant" in
   normal) dir=$root/build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
-  asan) dir=$root/build-asan
-        flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-               -DQUORVEX_SANITIZE=ON -DQUORVEX_FUZZ=ON -DQUORVEX_BENCH=OFF) ;;
-  tsan) dir=$root/build-tsan
-        flags=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g" -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++
-               -DQUORVEX_TSAN=ON -DQUORVEX_BENCH=OFF) ;;
+  asan) dir=$root/build-asan; flags=("${sanitizer[@]}" -DQUORVEX_SANITIZE=ON -DQUORVEX_FUZZ=ON) ;;
+  tsan) dir=$root/build-tsan; flags=("${sanitizer[@]}" -DQUORVEX_TSAN=ON) ;;
   *) echo "unknown variant $variant" >&2; exit 2 ;;
 esac
 cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >&2

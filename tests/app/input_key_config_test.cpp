@@ -1,32 +1,20 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
-#include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "app/key_config.h"
+#include "support/temp_dir.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-
 class KeyConfigFile : public ::testing::Test {
 protected:
-    void SetUp() override {
-        char pattern[] = "/tmp/quorvex-keyconfig-XXXXXX";
-        ASSERT_NE(mkdtemp(pattern), nullptr);
-        dir = pattern;
-    }
-    void TearDown() override { fs::remove_all(dir); }
-
     std::string Write(const std::vector<uint8_t>& bytes) {
-        const std::string path = dir + "/KeyConfig.dat";
-        FILE* file = std::fopen(path.c_str(), "wb");
-        std::fwrite(bytes.data(), 1, bytes.size(), file);
-        std::fclose(file);
-        return path;
+        folder.WriteFile("KeyConfig.dat", std::string(bytes.begin(), bytes.end()));
+        return folder / "KeyConfig.dat";
     }
     static void Put32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
         for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
@@ -35,7 +23,7 @@ protected:
         bytes[at] = static_cast<uint8_t>(value);
         bytes[at + 1] = static_cast<uint8_t>(value >> 8);
     }
-    std::string dir;
+    quorvex::test::TempDir folder{false};
 };
 
 TEST_F(KeyConfigFile, ReadsTheWholeRecordLittleEndian) {
@@ -92,7 +80,7 @@ TEST_F(KeyConfigFile, ShortLongAndHostileFiles) {
 TEST_F(KeyConfigFile, MissingFileLeavesRecordForDefaults) {
     KeyConfig config{};
     config.nJoyCount = 7;
-    EXPECT_EQ(ReadKeyConfig(dir + "/none.dat", config), 0);
+    EXPECT_EQ(ReadKeyConfig(folder / "none.dat", config), 0);
     EXPECT_EQ(config.nJoyCount, 7);
     SetDefaultKeys(config);
     const uint16_t codes[12] = {0x25, 0x27, 0x26, 0x28, 0x5A, 0x58, 0x43, 0x56, 0x41, 0x53, 0x44, 0x46};

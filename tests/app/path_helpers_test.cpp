@@ -78,7 +78,7 @@ TEST(PathHelpers, FindNumberedFileTakesTheHighestNumber) {
     std::string out = "unchanged";
     EXPECT_TRUE(FindNumberedFile(out, "data\\stg4\\x.stg4", "stg4"));
     EXPECT_EQ(out, "data\\stg4\\x.stg4_100");
-    EXPECT_TRUE(FindNumberedFileStr(out, "Data\\Stg4\\x.stg4_012", "stg4"));
+    EXPECT_TRUE(FindNumberedFile(out, "Data\\Stg4\\x.stg4_012", "stg4"));
     EXPECT_EQ(out, "Data\\Stg4\\x.stg4_100");
     EXPECT_TRUE(FindNumberedFile(out, "data\\stg4\\" + SJ("表") + ".stg4", "stg4"));
     EXPECT_EQ(out, "data\\stg4\\" + SJ("表") + ".stg4_004");

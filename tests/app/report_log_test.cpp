@@ -36,7 +36,7 @@ TEST(ReportLog, GameLogOffWritesNothingAndFatalErrorStillCloses) {
     AppFolder folder;
     ScriptedDialogs dialogs({});
     WriteGameLog("a");
-    WriteGameLogLine("b");
+    WriteGameLog("b");
     WriteGameLogF("c %d", 1);
     EXPECT_EQ(DebugBoxF("debug %d", 2), 0);
     EXPECT_FALSE(IsAppCloseRequested());

@@ -1,52 +1,13 @@
 #include "support/audio_fixtures.h"
 
-#include <unistd.h>
 #include <vorbis/vorbisenc.h>
 
+#include <algorithm>
 #include <cmath>
-#include <cstdlib>
-#include <cstring>
-#include <ctime>
-#include <filesystem>
-#include <fstream>
-#include <random>
-#include <sstream>
 
-#include "app/report_log.h"
 #include "platform/le_bytes.h"
 
 namespace audio_test {
-
-namespace fs = std::filesystem;
-
-TempGameFolder::TempGameFolder() {
-    char pattern[] = "/tmp/quorvex_audio_XXXXXX";
-    path_ = ::mkdtemp(pattern);
-    previous_ = fs::current_path().string();
-    fs::current_path(path_);
-    OpenReport(path_ + "/Report_Game.txt");
-}
-
-TempGameFolder::~TempGameFolder() {
-    std::error_code ec;
-    fs::current_path(previous_, ec);
-    OpenReport("/dev/null");
-    fs::remove_all(path_, ec);
-}
-
-std::string TempGameFolder::ReportLog() const {
-    std::ifstream in(path_ + "/Report_Game.txt", std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-void TempGameFolder::Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
-    const fs::path full = fs::path(path_) / relative;
-    fs::create_directories(full.parent_path());
-    std::ofstream out(full, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-}
 
 namespace {
 using platform::PutLe16;

@@ -5,21 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "app_folder.h"
+
 namespace audio_test {
 
-// A fresh folder that is the current folder while the object lives (game data paths are
-// relative), removed afterwards. The report log is opened inside it.
+// A fresh game folder (the shared test one) with its path as a string and byte-vector writes,
+// as the sound tests use them.
 class TempGameFolder {
 public:
-    TempGameFolder();
-    ~TempGameFolder();
     const std::string& Path() const { return path_; }
-    std::string ReportLog() const;
-    void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const;
+    std::string ReportLog() const { return folder_.ReadFile("Report_Game.txt"); }
+    void Write(const std::string& relative, const std::vector<uint8_t>& bytes) const {
+        folder_.WriteFile(relative, std::string(bytes.begin(), bytes.end()));
+    }
 
 private:
-    std::string path_;
-    std::string previous_;
+    quorvex::test::AppFolder folder_;
+    std::string path_ = folder_.Path().string();
 };
 
 // RIFF chunk helpers.
