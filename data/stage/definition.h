@@ -76,6 +76,30 @@ void CopyInheritedGroups(D& def, const D& src, void (*const (&groups)[N])(D&, co
     }
 }
 
+// The read repairs of one kind of definition ("block", "character", "item"), each noted.
+struct DefRepairs {
+    const char* kind;
+    const ReadContext& ctx;
+
+    // A stored value the engine and actors use as an index: outside lo..hi it becomes 0.
+    template <class T>
+    void KeepInRange(T& value, int lo, int hi, const char* what) const {
+        const int stored = value;
+        if (stored < lo || stored > hi) {
+            ctx.NoteRepair("%s %s %d outside %d..%d", kind, what, stored, lo, hi);
+            value = 0;
+        }
+    }
+    // A stored value above `hi` becomes `hi`.
+    template <class T>
+    void KeepAtMost(T& value, int hi, const char* what) const {
+        if (value > hi) {
+            ctx.NoteRepair("%s %s %d above %d", kind, what, static_cast<int>(value), hi);
+            value = static_cast<T>(hi);
+        }
+    }
+};
+
 // Cuts an inherit-flag list to the groups the class has; a longer list is damage.
 void CutInheritFlags(std::vector<uint8_t>& flags, size_t groups, const ReadContext& ctx);
 
