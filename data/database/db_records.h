@@ -185,11 +185,6 @@ struct cDbScrEffect : cSaveObject<cDbScrEffect> {
     void AfterRead(const ReadContext& ctx);
 };
 
-// The run time of a tween in tenths of a second as the tween code may divide by it: at least 1.
-constexpr int32_t EffectRunTenths(const std::array<int32_t, FX_PARAM_COUNT>& param) {
-    return param[FX_TIME] < 1 ? 1 : param[FX_TIME];
-}
-
 struct cDbPicture : cSaveObject<cDbPicture> {
     std::string strName;
     int32_t nSpare = 0;

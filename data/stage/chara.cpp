@@ -52,16 +52,6 @@ const CharaGroup kCharaGroups[kCharaInheritGroups] = {
 };
 #undef QV_GROUP
 
-// An 8-bit value the engine and actors use as an index, kept to its range.
-template <class T>
-void KeepInRange(T& value, int lo, int hi, const char* what, const ReadContext& ctx) {
-    const int stored = value;
-    if (stored < lo || stored > hi) {
-        ctx.NoteRepair("character %s %d outside %d..%d", what, stored, lo, hi);
-        value = static_cast<T>(stored < lo ? lo : 0);
-    }
-}
-
 bool IsEmptyFlow(const cEdFlow& f) {
     return f.nFlowId == 0 && f.nTrigger == 0 && f.nGroup == 0 && f.conds.empty() &&
            f.keySteps.empty() && f.commands.empty();
@@ -121,24 +111,22 @@ void cEdChara::AfterRead(const ReadContext& ctx) {
         if (v < 285) nInvincibleShow = 1;
     }
     CutInheritFlags(inheritFlags, kCharaInheritGroups, ctx);
-    KeepInRange(nGraphicKind, 0, 4, "graphic kind", ctx);
-    KeepInRange(nZ, 0, 8, "Z order", ctx);
-    KeepInRange(nEmblem, 0, kEmblemCount - 1, "emblem", ctx);
-    KeepInRange(nPlayer, 0, 0, "player number", ctx);
-    KeepInRange(nSide, 0, 7, "side", ctx);
-    KeepInRange(nCharaId, 0, 99, "ID", ctx);
-    KeepInRange(nFlight, 0, 3, "flight mode", ctx);
-    KeepInRange(nInvincible, 0, 2, "invincibility", ctx);
-    KeepInRange(nSightShape, 0, 4, "sight shape", ctx);
-    KeepInRange(nSightRange, 0, 40, "sight range", ctx);
-    KeepInRange(nHitRange, 0, 3, "hit range", ctx);
-    KeepInRange(nActiveRange, 0, 3, "activation range", ctx);
-    KeepInRange(nAppearRule, 0, 2, "appearance rule", ctx);
-    KeepInRange(nCopies, 0, 127, "copies", ctx);
-    if (nSize > 10) {
-        ctx.NoteRepair("character size %d above 10", nSize);
-        nSize = 10;
-    }
+    const DefRepairs repair{"character", ctx};
+    repair.KeepInRange(nGraphicKind, 0, 4, "graphic kind");
+    repair.KeepInRange(nZ, 0, 8, "Z order");
+    repair.KeepInRange(nEmblem, 0, kEmblemCount - 1, "emblem");
+    repair.KeepInRange(nPlayer, 0, 0, "player number");
+    repair.KeepInRange(nSide, 0, 7, "side");
+    repair.KeepInRange(nCharaId, 0, 99, "ID");
+    repair.KeepInRange(nFlight, 0, 3, "flight mode");
+    repair.KeepInRange(nInvincible, 0, 2, "invincibility");
+    repair.KeepInRange(nSightShape, 0, 4, "sight shape");
+    repair.KeepInRange(nSightRange, 0, 40, "sight range");
+    repair.KeepInRange(nHitRange, 0, 3, "hit range");
+    repair.KeepInRange(nActiveRange, 0, 3, "activation range");
+    repair.KeepInRange(nAppearRule, 0, 2, "appearance rule");
+    repair.KeepInRange(nCopies, 0, 127, "copies");
+    repair.KeepAtMost(nSize, 10, "size");
     ApplyInherit(ctx.Refs());
     Validate(ctx.Refs());
 }

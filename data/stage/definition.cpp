@@ -63,14 +63,9 @@ void cEdBlock::AfterRead(const ReadContext& ctx) {
         nGraphic = static_cast<int16_t>(std::min(nGraphic + 1, 119));
     }
     CutInheritFlags(inheritFlags, kBlockInheritGroups, ctx);
-    if (nGraphicKind < 0 || nGraphicKind > 4) {
-        ctx.NoteRepair("block graphic kind %d", nGraphicKind);
-        nGraphicKind = 0;
-    }
-    if (nEmblem < 0 || nEmblem >= kEmblemCount) {
-        ctx.NoteRepair("block emblem %d", nEmblem);
-        nEmblem = 0;
-    }
+    const DefRepairs repair{"block", ctx};
+    repair.KeepInRange(nGraphicKind, 0, 4, "graphic kind");
+    repair.KeepInRange(nEmblem, 0, kEmblemCount - 1, "emblem");
     ApplyInherit(ctx.Refs());
     ClampPaletteRef(ctx.Refs());
 }

@@ -21,6 +21,24 @@ struct cEdDefHeader {
     std::vector<cEdCond> conds;
     int8_t nCondMode = 0;  // 0 all, 1 at least one
     int8_t bCondLatch = 0;
+
+    // The header members every definition layout stores first, and those after its cell.
+    static constexpr auto LeadFields() {
+        using H = cEdDefHeader;
+        using rec::Num;
+        return std::tuple{
+            Num("inheritSource", &H::nInheritSource),
+            Num("inheritIndex", &H::nInheritIndex),
+            rec::Str("name", &H::strName),
+            Num("condMode", &H::nCondMode),
+            Num("condLatch", &H::bCondLatch),
+        };
+    }
+    static constexpr auto FlagsAndConds() {
+        using H = cEdDefHeader;
+        return std::tuple{rec::Values("inheritFlags", &H::inheritFlags, {}, 256),
+                          rec::List("conds", &H::conds)};
+    }
 };
 
 // The palette entry a definition inherits from, or null: no inheritance, an unknown palette,
@@ -58,6 +76,30 @@ void CopyInheritedGroups(D& def, const D& src, void (*const (&groups)[N])(D&, co
     }
 }
 
+// The read repairs of one kind of definition ("block", "character", "item"), each noted.
+struct DefRepairs {
+    const char* kind;
+    const ReadContext& ctx;
+
+    // A stored value the engine and actors use as an index: outside lo..hi it becomes 0.
+    template <class T>
+    void KeepInRange(T& value, int lo, int hi, const char* what) const {
+        const int stored = value;
+        if (stored < lo || stored > hi) {
+            ctx.NoteRepair("%s %s %d outside %d..%d", kind, what, stored, lo, hi);
+            value = 0;
+        }
+    }
+    // A stored value above `hi` becomes `hi`.
+    template <class T>
+    void KeepAtMost(T& value, int hi, const char* what) const {
+        if (value > hi) {
+            ctx.NoteRepair("%s %s %d above %d", kind, what, static_cast<int>(value), hi);
+            value = static_cast<T>(hi);
+        }
+    }
+};
+
 // Cuts an inherit-flag list to the groups the class has; a longer list is damage.
 void CutInheritFlags(std::vector<uint8_t>& flags, size_t groups, const ReadContext& ctx);
 
@@ -91,29 +133,26 @@ struct cEdBlock : cEdDefHeader, cSaveObject<cEdBlock> {
         using B = cEdBlock;
         using H = cEdDefHeader;
         using rec::Num;
-        return std::tuple{Num("inheritSource", &H::nInheritSource),
-                          Num("inheritIndex", &H::nInheritIndex),
-                          rec::Str("name", &H::strName),
-                          Num("condMode", &H::nCondMode),
-                          Num("condLatch", &H::bCondLatch),
-                          Num("graphic", &B::nGraphic),
-                          Num("graphicKind", &B::nGraphicKind),
-                          Num("patternBase", &B::nPatternBase),
-                          Num("layer", &B::nLayer),
-                          Num("hidden", &B::bHidden),
-                          Num("emblemShown", &B::bEmblem),
-                          Num("emblem", &B::nEmblem),
-                          Num("hit", &B::nHit),
-                          Num("passSide", &B::nPassSide),
-                          Num("effect", &B::nEffect),
-                          Num("effectValue", &B::nEffectValue),
-                          Num("itemSource", &B::nItemSource),
-                          Num("itemIndex", &B::nItemIndex),
-                          Num("blockFlag", &B::bBlockFlag),
-                          rec::Raw("cellX", &H::nCellX),
-                          rec::Raw("cellY", &H::nCellY),
-                          rec::Values("inheritFlags", &H::inheritFlags, {}, 256),
-                          rec::List("conds", &H::conds)};
+        return std::tuple_cat(H::LeadFields(),
+                              std::tuple{
+                                  Num("graphic", &B::nGraphic),
+                                  Num("graphicKind", &B::nGraphicKind),
+                                  Num("patternBase", &B::nPatternBase),
+                                  Num("layer", &B::nLayer),
+                                  Num("hidden", &B::bHidden),
+                                  Num("emblemShown", &B::bEmblem),
+                                  Num("emblem", &B::nEmblem),
+                                  Num("hit", &B::nHit),
+                                  Num("passSide", &B::nPassSide),
+                                  Num("effect", &B::nEffect),
+                                  Num("effectValue", &B::nEffectValue),
+                                  Num("itemSource", &B::nItemSource),
+                                  Num("itemIndex", &B::nItemIndex),
+                                  Num("blockFlag", &B::bBlockFlag),
+                                  rec::Raw("cellX", &H::nCellX),
+                                  rec::Raw("cellY", &H::nCellY),
+                              },
+                              H::FlagsAndConds());
     }
     void AfterRead(const ReadContext& ctx);
     void BeforeWrite(const WriteContext& ctx) { ClampPaletteRef(ctx.Refs()); }

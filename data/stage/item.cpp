@@ -24,15 +24,6 @@ const ItemGroup kItemGroups[kItemInheritGroups] = {
 };
 #undef QV_GROUP
 
-template <class T>
-void KeepInRange(T& value, int lo, int hi, const char* what, const ReadContext& ctx) {
-    const int stored = value;
-    if (stored < lo || stored > hi) {
-        ctx.NoteRepair("item %s %d outside %d..%d", what, stored, lo, hi);
-        value = 0;
-    }
-}
-
 }  // namespace
 
 void cEdItem::Init() {
@@ -50,14 +41,12 @@ void cEdItem::AfterRead(const ReadContext& ctx) {
         nGraphic = static_cast<int16_t>(std::min(nGraphic + 1, 119));
     }
     CutInheritFlags(inheritFlags, kItemInheritGroups, ctx);
-    KeepInRange(nGraphicKind, 0, 4, "graphic kind", ctx);
-    KeepInRange(nZ, 0, 8, "Z order", ctx);
-    KeepInRange(nEmblem, 0, kEmblemCount - 1, "emblem", ctx);
-    KeepInRange(nTakeRule, 0, 2, "take rule", ctx);
-    if (nSize > 10) {
-        ctx.NoteRepair("item size %d above 10", nSize);
-        nSize = 10;
-    }
+    const DefRepairs repair{"item", ctx};
+    repair.KeepInRange(nGraphicKind, 0, 4, "graphic kind");
+    repair.KeepInRange(nZ, 0, 8, "Z order");
+    repair.KeepInRange(nEmblem, 0, kEmblemCount - 1, "emblem");
+    repair.KeepInRange(nTakeRule, 0, 2, "take rule");
+    repair.KeepAtMost(nSize, 10, "size");
     ApplyInherit(ctx.Refs());
     Clamp(ctx.Refs());
 }

@@ -33,29 +33,25 @@ struct cEdItem : cEdDefHeader, cSaveObject<cEdItem> {
         using H = cEdDefHeader;
         using rec::Num;
         // The pickup display is stored before the take rule.
-        return std::tuple{Num("inheritSource", &H::nInheritSource),
-                          Num("inheritIndex", &H::nInheritIndex),
-                          rec::Str("name", &H::strName),
-                          Num("condMode", &H::nCondMode),
-                          Num("condLatch", &H::bCondLatch),
-                          Num("settingI1", &I::nSettingI1),
-                          Num("settingI2", &I::nSettingI2),
-                          Num("graphic", &I::nGraphic),
-                          Num("graphicKind", &I::nGraphicKind),
-                          Num("patternBase", &I::nPatternBase),
-                          Num("z", &I::nZ),
-                          Num("transparent", &I::bTransparent),
-                          Num("emblemShown", &I::bEmblem),
-                          Num("emblem", &I::nEmblem),
-                          Num("pickupShow", &I::bPickupShow),
-                          Num("takeRule", &I::nTakeRule),
-                          Num("size", &I::nSize),
-                          Num("sound", &I::nSound),
-                          rec::Raw("cellX", &H::nCellX),
-                          rec::Raw("cellY", &H::nCellY),
-                          rec::Values("inheritFlags", &H::inheritFlags, {}, 256),
-                          rec::List("conds", &H::conds),
-                          rec::List("commands", &I::commands)};
+        return std::tuple_cat(H::LeadFields(),
+                              std::tuple{
+                                  Num("settingI1", &I::nSettingI1),
+                                  Num("settingI2", &I::nSettingI2),
+                                  Num("graphic", &I::nGraphic),
+                                  Num("graphicKind", &I::nGraphicKind),
+                                  Num("patternBase", &I::nPatternBase),
+                                  Num("z", &I::nZ),
+                                  Num("transparent", &I::bTransparent),
+                                  Num("emblemShown", &I::bEmblem),
+                                  Num("emblem", &I::nEmblem),
+                                  Num("pickupShow", &I::bPickupShow),
+                                  Num("takeRule", &I::nTakeRule),
+                                  Num("size", &I::nSize),
+                                  Num("sound", &I::nSound),
+                                  rec::Raw("cellX", &H::nCellX),
+                                  rec::Raw("cellY", &H::nCellY),
+                              },
+                              H::FlagsAndConds(), std::tuple{rec::List("commands", &I::commands)});
     }
     void AfterRead(const ReadContext& ctx);
     void BeforeWrite(const WriteContext& ctx) { Clamp(ctx.Refs()); }
