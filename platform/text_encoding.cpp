@@ -70,4 +70,12 @@ std::string Utf8ToCp932(std::string_view utf8) {
     return Convert(converter, utf8, "?", true);
 }
 
+std::vector<std::string> Cp932Labels(std::initializer_list<const char*> utf8) {
+    std::vector<std::string> out;
+    out.reserve(utf8.size() + 1);
+    for (const char* text : utf8) out.push_back(Utf8ToCp932(text));
+    out.emplace_back();
+    return out;
+}
+
 }  // namespace platform

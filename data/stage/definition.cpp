@@ -117,31 +117,26 @@ void cEdBlock::DrawIcon(void* surface, int x, int y) const {
     if (g_iconDrawer) g_iconDrawer(*this, surface, x, y);
 }
 
-void SetBlockCondEvaluator(BlockCondEvaluator evaluator) { g_condEvaluator = evaluator; }
-void SetBlockIconDrawer(BlockIconDrawer drawer) { g_iconDrawer = drawer; }
-
-namespace {
-
-std::vector<std::string> Labels(std::initializer_list<const char*> utf8) {
-    std::vector<std::string> out;
-    for (const char* text : utf8) out.push_back(platform::Utf8ToCp932(text));
-    out.emplace_back();
-    return out;
+void SetBlockCondEvaluator(BlockCondEvaluator evaluator) {
+    g_condEvaluator = evaluator;
+}
+void SetBlockIconDrawer(BlockIconDrawer drawer) {
+    g_iconDrawer = drawer;
 }
 
-}  // namespace
-
 const std::vector<std::string>& BlockHitLabels() {
-    static const auto labels = Labels({"当たらない", "当たる", "主人公が当たると即死"});
+    static const auto labels =
+        platform::Cp932Labels({"当たらない", "当たる", "主人公が当たると即死"});
     return labels;
 }
 const std::vector<std::string>& BlockEffectLabels() {
     static const auto labels =
-        Labels({"なし", "ジャンプ X=高さ(hbl)", "ジャンプ禁止", "移動速度変更 X=％",
-                "左移動 X=移動速度", "右移動 X=移動速度"});
+        platform::Cp932Labels({"なし", "ジャンプ X=高さ(hbl)", "ジャンプ禁止", "移動速度変更 X=％",
+                               "左移動 X=移動速度", "右移動 X=移動速度"});
     return labels;
 }
 const std::vector<std::string>& GraphicKindLabels() {
-    static const auto labels = Labels({"ブロック", "キャラ", "アイテム", "ショット", "専用bmp"});
+    static const auto labels =
+        platform::Cp932Labels({"ブロック", "キャラ", "アイテム", "ショット", "専用bmp"});
     return labels;
 }
