@@ -3,8 +3,8 @@
 #include <cstdio>
 
 #include "app/frame_backend.h"
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 #include "platform/text_encoding.h"
 
 CycleColor CycleColorTable[10] = {};

@@ -1,7 +1,7 @@
 #include "app/dialog_file.h"
 
-#include "app/format_string.h"
-#include "app/system_ini.h"
+#include "base/format_string.h"
+#include "base/system_ini.h"
 #include "data/record/data_version.h"
 #include "platform/text_encoding.h"
 

@@ -1,9 +1,9 @@
 #include "app/dialog_launcher.h"
 
-#include "app/close_request.h"
-#include "app/message_box.h"
-#include "app/path_table.h"
-#include "app/report_log.h"
+#include "base/close_request.h"
+#include "base/message_box.h"
+#include "base/path_table.h"
+#include "base/report_log.h"
 #include "platform/text_encoding.h"
 
 namespace {

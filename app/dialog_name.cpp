@@ -1,7 +1,7 @@
 #include "app/dialog_name.h"
 
 #include "app/scene_manager.h"
-#include "app/system_ini.h"
+#include "base/system_ini.h"
 #include "platform/text_encoding.h"
 
 namespace {

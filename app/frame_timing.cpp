@@ -2,7 +2,7 @@
 
 #include <array>
 
-#include "app/format_string.h"
+#include "base/format_string.h"
 #include "platform/clock.h"
 
 namespace {

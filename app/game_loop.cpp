@@ -1,10 +1,10 @@
 #include "app/game_loop.h"
 
 #include "app/app_globals.h"
-#include "app/close_request.h"
-#include "app/report_log.h"
+#include "base/close_request.h"
+#include "base/report_log.h"
 #include "app/scene_manager.h"
-#include "app/worker_thread.h"
+#include "base/worker_thread.h"
 
 unsigned GameLoop(void*) {
     for (;;) {

@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstring>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "platform/file_path.h"
 #include "platform/input_devices.h"
 #include "platform/le_bytes.h"

@@ -7,7 +7,7 @@
 #include <mutex>
 #include <thread>
 
-#include "app/worker_thread.h"
+#include "base/worker_thread.h"
 #include "platform/events.h"
 
 namespace {

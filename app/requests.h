@@ -4,6 +4,7 @@
 // the user chose; the caller acts on it.
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 // Custom messages of the main window.
@@ -48,11 +49,10 @@ void CloseAppRequests();
 void OpenAppRequests();
 bool AppRequestsOpen();
 
-// Senders of the game thread for the dialogs. Each returns 1 when a file was chosen (and
-// acted on: a failure to load or save closes the program), 0 when the dialog was cancelled or
-// the program is closing.
-int RequestOpenStageFile();
-int RequestOpenReplayFile();
-int RequestSaveReplayFile(int buffer);
+// Senders of the game thread for the dialogs. Each returns the chosen path (CP932), or nothing
+// when the dialog was cancelled or the program is closing; the caller loads or saves it.
+std::optional<std::string> RequestOpenStageFile();
+std::optional<std::string> RequestOpenReplayFile();
+std::optional<std::string> RequestSaveReplayFile(int buffer);
 // The entered name (CP932), or empty when cancelled.
 std::string RequestRankingName();

@@ -1,29 +1,27 @@
-#include "app/app_links.h"
-#include "app/close_request.h"
 #include "app/requests.h"
 
-// The window thread only asks; the chosen file is loaded or written here, on the game thread,
-// which owns the stage and progress records.
+// The window thread only asks; the chosen file is loaded or written by the caller, on the game
+// thread, which owns the stage and progress records.
 
-int RequestOpenStageFile() {
-    const AppAnswer answer = SendAppRequest(WM_APP_OPEN_STAGE);
-    if (!answer.bServed || answer.nResult == 0) return 0;
-    if (!GetAppLinks().StartStageFile(answer.strText, false)) RequestAppClose(CloseReason::InternalError);
-    return 1;
+namespace {
+
+std::optional<std::string> ChosenPath(const AppAnswer& answer) {
+    if (!answer.bServed || answer.nResult == 0) return std::nullopt;
+    return answer.strText;
 }
 
-int RequestOpenReplayFile() {
-    const AppAnswer answer = SendAppRequest(WM_APP_OPEN_REPLAY);
-    if (!answer.bServed || answer.nResult == 0) return 0;
-    if (!GetAppLinks().LoadReplay(answer.strText)) RequestAppClose(CloseReason::InternalError);
-    return 1;
+}  // namespace
+
+std::optional<std::string> RequestOpenStageFile() {
+    return ChosenPath(SendAppRequest(WM_APP_OPEN_STAGE));
 }
 
-int RequestSaveReplayFile(int buffer) {
-    const AppAnswer answer = SendAppRequest(WM_APP_SAVE_REPLAY, buffer);
-    if (!answer.bServed || answer.nResult == 0) return 0;
-    if (!GetAppLinks().SaveReplay(buffer, answer.strText)) RequestAppClose(CloseReason::InternalError);
-    return 1;
+std::optional<std::string> RequestOpenReplayFile() {
+    return ChosenPath(SendAppRequest(WM_APP_OPEN_REPLAY));
+}
+
+std::optional<std::string> RequestSaveReplayFile(int buffer) {
+    return ChosenPath(SendAppRequest(WM_APP_SAVE_REPLAY, buffer));
 }
 
 std::string RequestRankingName() {

@@ -1,7 +1,7 @@
 #include "app/scene.h"
 
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 
 void ReportSceneThrow(const char* text) { FatalErrorF("%s", text); }
 

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/frame_backend.h"
-#include "app/guarded_access.h"
+#include "base/guarded_access.h"
 #include "app/input.h"
 #include "app/key_config.h"
-#include "app/message_box.h"
+#include "base/message_box.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
 

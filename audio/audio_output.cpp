@@ -1,6 +1,6 @@
 #include "audio/audio_output.h"
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "platform/audio/audio_device.h"
 
 platform::Mixer* AcquireAudioOutput() {

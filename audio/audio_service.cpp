@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "audio/project_audio_data.h"
 #include "platform/text_encoding.h"
 

@@ -1,7 +1,7 @@
 #include "audio/bgm.h"
 
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 #include "audio/audio_output.h"
 #include "audio/midi_output.h"
 

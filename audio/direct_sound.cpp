@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <mutex>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "audio/audio_output.h"
 #include "audio/sound_load_hook.h"
 #include "platform/audio/mixer.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-#include "app/message_box.h"
+#include "base/message_box.h"
 #include "platform/audio/ogg_stream.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"

@@ -2,7 +2,7 @@
 
 #include <cstring>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"

@@ -1,6 +1,6 @@
 #include "data/project_data.h"
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "platform/text_encoding.h"
 
 #include "data/database/database.h"

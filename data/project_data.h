@@ -6,9 +6,19 @@
 #include <string>
 #include <vector>
 
-#include "app/app_links.h"
-#include "app/system_ini.h"
+#include "base/system_ini.h"
 #include "data/record/data_file.h"
+
+// What start-up reads of the project's system data.
+struct ProjectDisplayData {
+    int32_t nD3DDepth = 0;  // full-screen depth codes: 0 -> 32, 1 -> 16, 2 -> 8
+    int32_t nDDDepth = 0;
+    int32_t nColorMode = 0;  // 0 palette colours, 1 full colour
+    int32_t bPaletteCycle = 0;
+    int32_t nColorCycleStep = 16;
+    uint8_t byTransmitRed = 0, byTransmitGreen = 0, byTransmitBlue = 0;  // colour mode 1
+    std::string strGameTitle;  // CP932
+};
 
 // cDatabase::LoadAll into the global databases.
 bool LoadProjectDatabases();

@@ -1,6 +1,6 @@
 #include "gfx/anime_player.h"
 
-#include "app/guarded_access.h"
+#include "base/guarded_access.h"
 
 void cAnimePlayer::AddPattern(std::span<const AnimeFrameRecord> row, bool terminated) {
     Pattern pattern;

@@ -8,19 +8,15 @@
 #include <span>
 #include <vector>
 
-// One record of a source row: the lock is an 8-bit flag in the low byte of its field.
-struct AnimeFrameRecord {
-    int32_t value;
-    int32_t duration;
-    int32_t lock;
-};
+#include "base/anime_frame_record.h"
+
 
 class cAnimePlayer {
 public:
     // End codes in the value of a pattern's last record.
-    static constexpr int32_t kEndHold = -1;
-    static constexpr int32_t kEndLoop = -2;
-    static constexpr int32_t kEndContinue = -3;  // the next pattern's number is in the duration
+    static constexpr int32_t kEndHold = kAnimeEndHold;
+    static constexpr int32_t kEndLoop = kAnimeEndLoop;
+    static constexpr int32_t kEndContinue = kAnimeEndContinue;
 
     struct Frame {
         int32_t value;

@@ -1,8 +1,8 @@
 // Surfaces from bitmap files, in both back ends, with mirror cells and palette index maps.
 #include <algorithm>
 
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"

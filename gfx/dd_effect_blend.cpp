@@ -8,7 +8,7 @@
 #include <cstring>
 #include <vector>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "gfx/dd_effect_pixels.h"
 #include "gfx/dd_effects.h"
 #include "gfx/soft_device.h"

@@ -10,7 +10,7 @@
 #endif
 #include <vector>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "gfx/dd_effect_pixels.h"
 #include "gfx/dd_effects.h"
 #include "platform/text_encoding.h"

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <vector>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_batch.h"
 #include "gfx/dd_internal.h"

@@ -3,8 +3,8 @@
 #include <cmath>
 #include <cstdint>
 
-#include "app/game_random.h"
-#include "app/report_log.h"
+#include "base/game_random.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
 #include "gfx/get_rand.h"

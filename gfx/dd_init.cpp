@@ -1,8 +1,8 @@
 // Start-up and shut-down of the drawing layer in both back ends.
 #include <memory>
 
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
 #include "gfx/soft_device.h"

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"

@@ -3,7 +3,7 @@
 #include <thread>
 #include <vector>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
 #include "gfx/soft_device.h"

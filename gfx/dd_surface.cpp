@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <iterator>
 
-#include "app/close_request.h"
-#include "app/message_box.h"
-#include "app/report_log.h"
+#include "base/close_request.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
 #include "gfx/soft_device.h"

@@ -3,8 +3,8 @@
 #include <cstdarg>
 #include <string>
 
-#include "app/format_string.h"
-#include "app/report_log.h"
+#include "base/format_string.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
 #include "platform/message_box.h"

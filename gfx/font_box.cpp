@@ -2,7 +2,7 @@
 #include <cstdarg>
 #include <string>
 
-#include "app/format_string.h"
+#include "base/format_string.h"
 #include "gfx/font.h"
 
 int Font::DrawF(DDSURFACEDATA* dst, int x, int y, const char* format, ...) {

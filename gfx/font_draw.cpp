@@ -6,7 +6,7 @@
 #include "gfx/font_raster.h"
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
-#include "gfx/text_helpers.h"
+#include "base/cp932_text.h"
 
 using platform::Cp932Code;
 

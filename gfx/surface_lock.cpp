@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "gfx/dd.h"
 
 bool cSurfaceLock::Lock(DDSURFACEDATA* sd) {

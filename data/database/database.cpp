@@ -44,7 +44,6 @@ bool cDatabase::LoadAll(const std::string& root) {
         if (!status.Ok()) {
             m_nFailed = db;
             m_status = status;
-            ShowLoadError(DbFilePaths[db], status);
         }
     };
     load(AnimeSet, DB_ANIMESET);

@@ -57,8 +57,8 @@ public:
     void SetDefaults();
 
     // Loads the ten files in order from `root` (the game folder; empty: the current folder).
-    // The first file that fails is reported (box and report log, naming the file) and ends
-    // the load with false; the lists read before it keep what they read, the failing one and
+    // The first file that fails ends the load with false (LastFailedDb and LastStatus tell
+    // which and why; the caller shows the message); the lists read before it keep what they read, the failing one and
     // those after it keep their contents.
     bool LoadAll(const std::string& root = std::string());
 

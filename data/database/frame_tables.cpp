@@ -26,7 +26,7 @@ void BuildTables(std::vector<FrameTable>& tables, const std::vector<Entry>& entr
             }
             table.push_back(row);
         }
-        table.push_back(i == 0 ? AnimeFrameRecord{cAnimePlayer::kEndLoop, 0, 1}
+        table.push_back(i == 0 ? AnimeFrameRecord{kAnimeEndLoop, 0, 1}
                                : AnimeFrameRecord{kFrameTableEnd, 0, 0});
     }
 }

@@ -1,6 +1,6 @@
 #include "data/record/data_file.h"
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
@@ -85,17 +85,3 @@ bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&
     return true;
 }
 
-void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
-    if (status.result == LoadResult::Damaged || status.result == LoadResult::Missing) {
-        if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
-    }
-    if (status.result == LoadResult::Newer) {
-        WriteReportAndBox(
-            SJ("%s "
-               "の読み込みに失敗しました！\nソフトより上位のバージョンのファイルは使用できません。")
-                .c_str(),
-            fileName.c_str());
-    } else {
-        WriteReportAndBox(SJ("%s の読み込みに失敗しました！").c_str(), fileName.c_str());
-    }
-}

@@ -45,7 +45,3 @@ bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&
 // The real file for a program path.
 std::string DataFilePath(const std::string& path);
 
-// The common report of a project file that failed to load: an error box and the report log
-// with "%s の読み込みに失敗しました！" (with the newer-version line for a newer file), and the
-// detail of a damaged file in the report log.
-void ShowLoadError(const std::string& fileName, const LoadStatus& status);

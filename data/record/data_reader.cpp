@@ -4,7 +4,7 @@
 #include <cstdarg>
 #include <cstdio>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 
 namespace {
 

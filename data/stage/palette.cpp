@@ -1,6 +1,6 @@
 #include "data/stage/palette.h"
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 
 int32_t PaletteView::NumBlocks() const { return static_cast<int32_t>(blocks->size()); }
 int32_t PaletteView::NumCharas() const { return static_cast<int32_t>(charas->size()); }

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "app/path_helpers.h"
+#include "base/path_helpers.h"
 #include "data/record/record_json.h"
-#include "app/requests.h"
 #include "platform/file_path.h"
-#include "platform/input_devices.h"
 
 void cReplay::AfterRead(const ReadContext& ctx) {
     if (dirRuns.size() != dirValues.size() || buttonRuns.size() != buttonValues.size()) {
@@ -171,52 +169,3 @@ bool MakeReplayFileName(std::string& out, const std::string& stagePath, const st
     out = candidate;
     return true;
 }
-
-namespace {
-
-ReplaySaveKeyPort g_port;
-int g_emptyCountdown = 0;
-
-constexpr int kVkF1 = 0x70;
-constexpr int kVkF2 = 0x71;
-constexpr int kSoundCursor = 1;
-constexpr int kSoundBuzzer = 3;
-
-}  // namespace
-
-void SetReplaySaveKeyPort(const ReplaySaveKeyPort& port) {
-    g_port = port;
-    g_emptyCountdown = 0;
-}
-
-int CheckReplaySaveKey() {
-    if ((g_port.playingReplay && g_port.playingReplay()) ||
-        (g_port.replaysOn && !g_port.replaysOn())) {
-        return 0;
-    }
-    if (g_emptyCountdown > 0) --g_emptyCountdown;
-    int buffer;
-    if (platform::GetAsyncKeyState(kVkF1) & 0x8000) {
-        buffer = 0;
-    } else if (platform::GetAsyncKeyState(kVkF2) & 0x8000) {
-        buffer = 1;
-    } else {
-        return 0;
-    }
-    if (ReplayBuffer(buffer).Empty()) {
-        if (g_emptyCountdown <= 0) {
-            if (g_port.playSystemSound) g_port.playSystemSound(kSoundBuzzer);
-            g_emptyCountdown = 60;
-        }
-        return 0;
-    }
-    if (g_port.playSystemSound) g_port.playSystemSound(kSoundCursor);
-    if (g_port.requestSave) {
-        g_port.requestSave(buffer);
-    } else {
-        RequestSaveReplayFile(buffer);
-    }
-    return 1;
-}
-
-bool RequestOpenReplay() { return RequestOpenReplayFile() != 0; }

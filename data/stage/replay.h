@@ -95,15 +95,3 @@ bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage,
 bool MakeReplayFileName(std::string& out, const std::string& stagePath, const std::tm& when,
                         const std::function<void(std::string&)>& addSuffix = nullptr);
 
-// What the replay-save key of play needs from the play scene and the window thread.
-struct ReplaySaveKeyPort {
-    bool (*playingReplay)() = nullptr;       // the title's replay choice
-    bool (*replaysOn)() = nullptr;           // the project records replays
-    void (*playSystemSound)(int id) = nullptr;
-    int (*requestSave)(int buffer) = nullptr;  // saves through the window thread's dialog
-};
-void SetReplaySaveKeyPort(const ReplaySaveKeyPort& port);
-// Once per play frame: F1 saves buffer 0, F2 buffer 1; 1 when a save was requested.
-int CheckReplaySaveKey();
-// Opens a replay through the window thread's dialog; true when one was chosen and loaded.
-bool RequestOpenReplay();

@@ -2,15 +2,15 @@
 
 #include <atomic>
 #include <chrono>
-#include <cstdio>
+#include <cstring>
 #include <memory>
 #include <thread>
 
-#include "app/close_request.h"
-#include "app/message_box.h"
-#include "app/path_helpers.h"
-#include "app/report_log.h"
-#include "app/worker_thread.h"
+#include "base/close_request.h"
+#include "base/path_helpers.h"
+#include "base/report_log.h"
+#include "base/worker_thread.h"
+#include "platform/file_io.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -38,81 +38,91 @@ StageLoadWait SetStageLoadWait(StageLoadWait wait) {
     return g_wait.exchange(wait ? wait : &DefaultWait);
 }
 
-bool CheckStageTrailer(const std::string& path) {
-    FILE* file = std::fopen(DataFilePath(path).c_str(), "rb");
-    if (!file) return true;
+bool HasStageTrailer(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 4) return true;
     int32_t version = 0;
+    std::memcpy(&version, bytes.data(), 4);
+    if (version < 174 || version > DATA_VERSION) return true;
     int32_t last = 0;
-    bool ok = std::fread(&version, 4, 1, file) == 1;
-    if (ok && version >= 174 && version <= DATA_VERSION) {
-        ok = std::fseek(file, -4, SEEK_END) == 0 && std::fread(&last, 4, 1, file) == 1 &&
-             last == kStageTrailer;
-        if (!ok) {
-            std::fclose(file);
-            ErrorBoxF(SJ("ステージファイル %s が破損しています！").c_str(), path.c_str());
-            RequestAppClose(CloseReason::InternalError);
-            return false;
-        }
-    }
-    std::fclose(file);
-    return true;
+    if (bytes.size() < 8) return false;
+    std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
+    return last == kStageTrailer;
 }
 
 LoadStatus ReadStageFile(const std::string& path, cStageData& out, const ReadContext& options) {
     return ReadDataFile(path, options, [&](DataReader& in) { rec::ReadRecord(in, out); });
 }
 
-bool LoadStage(const std::string& name, bool findNewest, cStageData* playCopy, cEdChara* hero) {
+StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* playCopy,
+                          cEdChara* hero) {
     cStageData& stage = LoadedStage();
     stage.bFindNewest = findNewest;
+    StageLoadResult result;
     std::string path = name;
-    if (findNewest && !FindNumberedFile(path, name, "stg4")) return false;
+    if (findNewest && !FindNumberedFile(path, name, "stg4")) {
+        result.outcome = StageLoadOutcome::NoNumberedFile;
+        return result;
+    }
     MakeRelativePathStr(path);
-    if (!CheckStageTrailer(path)) return false;
+    result.path = path;
 
     // The file is read into a new record: a load that fails or is stopped leaves the stage as
     // loaded as it was, and no value of the previous stage survives into the new one.
     struct Job {
         cStageData stage;
         LoadStatus status;
+        bool trailerMissing = false;
         std::atomic<bool> done{false};
     };
     auto job = std::make_shared<Job>();
-    const std::string filePath = path;
-    const bool started = thLoadStage.Start([job, filePath] {
+    const auto read = [job, path](const ReadContext& options) {
+        std::vector<uint8_t> bytes;
+        std::string error;
+        if (!platform::ReadWholeFile(DataFilePath(path), bytes, &error)) {
+            job->status.result = LoadResult::Missing;
+            job->status.detail = platform::Utf8ToCp932(error);
+        } else if (!HasStageTrailer(bytes)) {
+            job->trailerMissing = true;
+        } else {
+            job->status = ReadDataBytes(bytes.data(), bytes.size(), path, options,
+                                        [&](DataReader& in) { rec::ReadRecord(in, job->stage); });
+        }
+        job->done = true;
+    };
+    const bool started = thLoadStage.Start([read] {
         ReadContext options;
         options.cancelled = &cThread::QuitRequested;
-        job->status = ReadStageFile(filePath, job->stage, options);
-        job->done = true;
+        read(options);
     });
-    if (!started) {
-        // No thread to be had: read here.
-        job->status = ReadStageFile(filePath, job->stage);
-        job->done = true;
-    }
+    if (!started) read(ReadContext{});  // no thread to be had: read here
     while (!job->done) {
         if (!g_wait.load()()) {
             WriteGameLog("msg.message == WM_QUIT");
             thLoadStage.Exit();
-            return false;
+            result.outcome = StageLoadOutcome::Stopped;
+            return result;
         }
     }
     thLoadStage.Exit();
+    result.status = job->status;
+    if (job->trailerMissing) {
+        result.outcome = StageLoadOutcome::Damaged;
+        return result;
+    }
     if (!job->status.Ok()) {
-        if (!job->status.detail.empty()) WriteReport("%s", job->status.detail.c_str());
-        ErrorBoxF(SJ("ステージファイル %s の読み込みに失敗しました！").c_str(), path.c_str());
-        return false;
+        result.outcome = StageLoadOutcome::ReadFailed;
+        return result;
     }
     job->stage.strPath = path;
     job->stage.bFindNewest = findNewest;
     job->stage.bLoaded = true;
     stage = std::move(job->stage);
     if (!stage.HasHero()) {
-        ErrorBoxF("%s", SJ("主人公が配置されていないのでプレイできません！").c_str());
-        RequestAppClose(CloseReason::InternalError);
-        return false;
+        result.outcome = StageLoadOutcome::NoHero;
+        return result;
     }
     if (playCopy) stage.FillPlayCopy(*playCopy);
     if (hero) *hero = stage.charas[static_cast<size_t>(stage.FindHero())];
-    return true;
+    result.outcome = StageLoadOutcome::Loaded;
+    return result;
 }

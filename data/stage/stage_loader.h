@@ -1,7 +1,9 @@
 #pragma once
 // The stage as loaded and its play copy, and the loading of a stage file on the stage-loader
 // thread.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "data/record/data_file.h"
 #include "data/stage/stage.h"
@@ -11,20 +13,37 @@ cStageData& LoadedStage();
 // The play copy: header, genres, rules, backgrounds and variable names of the stage in play.
 cStageData& StagePlayCopy();
 
-// False (after "ステージファイル %s が破損しています！" and the close request) when a stage
-// file of version 174 or later does not end with the trailer. A file that cannot be opened or
-// is newer passes: the load that follows reports it.
-bool CheckStageTrailer(const std::string& path);
+// Whether stage bytes of version 174 or later end with the trailer. Bytes too short for a
+// version, or of a version that is newer, pass: the read that follows reports them.
+bool HasStageTrailer(const std::vector<uint8_t>& bytes);
 
 // Reads a stage file into `out`, on the calling thread.
 LoadStatus ReadStageFile(const std::string& path, cStageData& out, const ReadContext& options = {});
 
+// How a stage load ended. The caller shows the message of a failure (and asks the program to
+// close where the failure is fatal); the loader itself shows nothing.
+enum class StageLoadOutcome {
+    Loaded,
+    NoNumberedFile,  // `findNewest` found no "<name>.stg4_NNN": no message
+    Stopped,         // the program is closing: no message
+    Damaged,         // version 174 or later without the trailer
+    ReadFailed,      // missing, unreadable or broken file (`status` says why)
+    NoHero,          // the stage has no hero placed
+};
+
+struct StageLoadResult {
+    StageLoadOutcome outcome = StageLoadOutcome::ReadFailed;
+    std::string path;   // the file as loaded (relative to the game folder)
+    LoadStatus status;  // the read's status
+    bool Ok() const { return outcome == StageLoadOutcome::Loaded; }
+};
+
 // Loads a stage into the stage as loaded. With `findNewest` the name stands for the newest
-// numbered file "<name>.stg4_NNN" (none: false without a message). The file is read on the
-// stage-loader thread into a new record that replaces the stage as loaded only when the whole
-// file read. Fills the play copy and the hero definition when given. False after the
-// program's messages when the file cannot be loaded, is damaged or has no hero.
-bool LoadStage(const std::string& name, bool findNewest, cStageData* playCopy, cEdChara* hero);
+// numbered file "<name>.stg4_NNN". The file is read on the stage-loader thread into a new record
+// that replaces the stage as loaded only when the whole file read and its trailer is there.
+// Fills the play copy and the hero definition when given and the stage has a hero.
+StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* playCopy,
+                          cEdChara* hero);
 
 // How the starter of a stage load waits for the loader thread: called every millisecond or
 // so; false ends the wait and stops the load (the program is closing). The default sleeps and

@@ -4,7 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include "data/record/record_json.h"
-#include "gfx/text_helpers.h"
+#include "base/cp932_text.h"
 
 cSystemData SystemData;
 

@@ -9,10 +9,10 @@
 #include <tuple>
 #include <vector>
 
-#include "app/system_ini.h"
+#include "base/system_ini.h"
 #include "data/record/save_object.h"
 #include "data/system/system_tables.h"
-#include "gfx/menu_cmd.h"
+#include "data/system/menu_cmd.h"
 
 // One item of the play screen's status bar.
 struct cHudItem : cSaveObject<cHudItem> {

@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "data/system/system_tables.h"
 #include "platform/text/cp932_chars.h"
 

@@ -2,11 +2,9 @@
 
 #include <cstdio>
 
-#include "app/path_table.h"
-#include "app/report_log.h"
+#include "base/path_table.h"
+#include "base/report_log.h"
 #include "data/system/system_data.h"
-#include "gfx/dd.h"
-#include "gfx/font.h"
 
 std::vector<cSlotInfo> SlotList(SLOT_COUNT);
 
@@ -99,26 +97,5 @@ void LoadSlotList(std::vector<cSlotInfo>& slots) {
             slot.bUnreadable = 1;
             WriteReport("%s", status.detail.c_str());
         }
-    }
-}
-
-void DrawSlotDate(const cSlotInfo& slot, DDSURFACEDATA* sd, int x, int y) {
-    if (slot.bUsed == 0 || slot.bUnreadable != 0) return;
-    const SaveTime& t = slot.Time;
-    SysFont[1].DrawF(sd, x, y, "%04d/%02d/%02d %02d:%02d\n", t[TIME_YEAR], t[TIME_MONTH],
-                     t[TIME_DAY], t[TIME_HOUR], t[TIME_MINUTE]);
-}
-
-void DrawSlotList(DDSURFACEDATA* sd, int x, int y, const std::vector<cSlotInfo>& slots, int first,
-                  int rows) {
-    Font& font = SysFont[1];
-    font.DrawWindow(sd, x, y, 320, rows * 16);
-    for (int i = 0; i < rows; ++i) {
-        const int row = y + 16 * i;
-        if (i < rows - 1) DDFillRect(sd, x, row + 15, 320, 1, 240);
-        const int n = first + i;
-        if (!ValidSlot(n, slots.size())) break;
-        font.DrawF(sd, x + 16, row, "%d", n + 1);
-        DrawSlotDate(slots[static_cast<size_t>(n)], sd, x + 64, row);
     }
 }

@@ -8,8 +8,6 @@
 
 #include "data/user/user_data.h"
 
-struct DDSURFACEDATA;
-
 inline constexpr int32_t SLOT_COUNT = 99;
 
 // The summary of one slot, built from its file.
@@ -48,8 +46,3 @@ void ApplyLivesRule(cUserData& data, int32_t gameType);
 
 // Rebuilds the summaries from the slot files.
 void LoadSlotList(std::vector<cSlotInfo>& slots = SlotList);
-// The save date of a used slot with font 1.
-void DrawSlotDate(const cSlotInfo& slot, DDSURFACEDATA* sd, int x, int y);
-// Slots first .. first + rows - 1 in a window box of font 1, 320 dots wide, 16 per row.
-void DrawSlotList(DDSURFACEDATA* sd, int x, int y, const std::vector<cSlotInfo>& slots, int first,
-                  int rows);

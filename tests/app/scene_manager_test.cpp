@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "app/close_request.h"
+#include "base/close_request.h"
 #include "app/colour_cycle.h"
 #include "app/frame_backend.h"
 #include "app/input.h"

@@ -2,6 +2,8 @@
 // failures, derived frame tables, and damaged files.
 #include <gtest/gtest.h>
 
+#include "app/load_error_report.h"
+
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "data_test_util.h"
@@ -401,6 +403,7 @@ TEST(DatabaseLoad, TheFirstFailingFileEndsTheLoad) {
     cDatabase db;
     db.Sound[0].strName = "kept";
     EXPECT_FALSE(db.LoadAll());
+    ShowLoadError(DbFilePaths[db.LastFailedDb()], db.LastStatus());
     EXPECT_EQ(db.LastFailedDb(), DB_PICTURE);
     EXPECT_EQ(db.LastStatus().result, LoadResult::Missing);
     EXPECT_EQ(db.Anime.size(), 3u);  // loaded before the failure
@@ -416,6 +419,7 @@ TEST(DatabaseLoad, NewerAndDamagedFilesAreRefused) {
     folder.WriteFile("data/database/AnimeSet.dat", std::string(newer.begin(), newer.end()));
     cDatabase db;
     EXPECT_FALSE(db.LoadAll());
+    ShowLoadError(DbFilePaths[db.LastFailedDb()], db.LastStatus());
     EXPECT_EQ(db.LastStatus().result, LoadResult::Newer);
     EXPECT_TRUE(folder.ReportHas("data\\database\\AnimeSet.dat の読み込みに失敗しました！"));
     EXPECT_TRUE(folder.ReportHas("ソフトより上位のバージョンのファイルは使用できません。"));
@@ -431,6 +435,7 @@ TEST(DatabaseLoad, AFileWithoutEntriesEndsTheStartWithItsName) {
     folder.WriteFile("data/database/CharaEffect.dat", std::string(empty.begin(), empty.end()));
     cDatabase db;
     EXPECT_FALSE(db.LoadAll());
+    ShowLoadError(DbFilePaths[db.LastFailedDb()], db.LastStatus());
     EXPECT_EQ(db.LastFailedDb(), DB_CHARAEFFECT);
     EXPECT_EQ(db.LastStatus().result, LoadResult::Damaged);
     EXPECT_EQ(db.CharaEffect.size(), 2u);  // the defaults stay

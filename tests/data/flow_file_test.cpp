@@ -7,7 +7,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "behaviour_test_util.h"
 #include "data/data_file_kinds.h"
 #include "data_test_util.h"

@@ -2,8 +2,8 @@
 // user's files.
 #include <gtest/gtest.h>
 
-#include "app/app_links.h"
-#include "app/path_table.h"
+#include "program/app_links.h"
+#include "base/path_table.h"
 #include "data/data_file_kinds.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"

@@ -9,7 +9,7 @@
 #include <csignal>
 #include <filesystem>
 
-#include "app/path_table.h"
+#include "base/path_table.h"
 #include "data/system/system_data.h"
 #include "data/user/save_slots.h"
 #include "data/worldmap/world_map.h"

@@ -53,7 +53,7 @@ TEST(GameRecords, PaletteAndEveryStageLoad) {
         SCOPED_TRACE(c.name);
         cStageData play;
         cEdChara hero;
-        ASSERT_TRUE(LoadStage(c.name, true, &play, &hero));
+        ASSERT_TRUE(LoadStage(c.name, true, &play, &hero).Ok());
         const cStageData& stage = LoadedStage();
         EXPECT_EQ(stage.nWidth, c.width);
         EXPECT_EQ(play.nWidth, c.width);

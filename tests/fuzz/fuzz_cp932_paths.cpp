@@ -5,7 +5,7 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/path_helpers.h"
+#include "base/path_helpers.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/close_request.h"
+#include "base/close_request.h"
 #include "gfx/anime_player.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // Mosaic and blur in every mode, value for value against their arithmetic recomputed here.
 #include <gtest/gtest.h>
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "dd_effect_fixture.h"
 #include "gfx/pixel_rules.h"
 

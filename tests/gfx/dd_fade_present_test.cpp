@@ -4,8 +4,8 @@
 #include <climits>
 #include <cmath>
 
-#include "app/game_random.h"
-#include "app/message_box.h"
+#include "base/game_random.h"
+#include "base/message_box.h"
 #include "dd_fixture.h"
 #include "gfx/get_rand.h"
 #include "gfx/soft_device.h"

@@ -1,6 +1,6 @@
 #include "dd_fixture.h"
 
-#include "app/report_log.h"
+#include "base/report_log.h"
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
 #include "platform/video/video.h"

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
-#include "app/close_request.h"
-#include "app/report_log.h"
+#include "base/close_request.h"
+#include "base/report_log.h"
 #include "font_test_layer.h"
 #include "gfx/font.h"
-#include "gfx/menu_cmd.h"
-#include "gfx/text_helpers.h"
+#include "app/menu_commands.h"
+#include "base/cp932_text.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "font_test_layer.h"
 #include "gfx/font.h"
-#include "gfx/menu_cmd.h"
+#include "app/menu_commands.h"
 #include "gfx/menu_cursor.h"
 #include "platform/video/video.h"
 
@@ -43,8 +43,8 @@ void DrawTestCard(const LayerMode& mode) {
     const int x = GetCmdWindowX(320, menu), y = 200;
     DrawCmdWindow(&BackBuffer, x, y, menu);
     MenuCursor.Reset();
-    MenuCursor.Move(8, x, y, 0, 16, 0, cCmd::CountEnabled(menu));
-    MenuCursor.Move(8, x, y, 0, 16, 0, cCmd::CountEnabled(menu));
+    MenuCursor.Move(8, x, y, 0, 16, 0, CountEnabledCmds(menu));
+    MenuCursor.Move(8, x, y, 0, 16, 0, CountEnabledCmds(menu));
     SysFont[1].Draw(&BackBuffer, MenuCursor.Top()->x, MenuCursor.Top()->y, SJ("→"));
 
     for (int i = 0; i < 3; ++i)

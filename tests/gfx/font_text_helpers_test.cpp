@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "gfx/text_helpers.h"
+#include "base/cp932_text.h"
 #include "platform/text_encoding.h"
 
 TEST(TextHelpers, DoubleBytePairsCountAsOneCharacter) {

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "app/close_request.h"
-#include "app/report_log.h"
+#include "base/close_request.h"
+#include "base/report_log.h"
 
 namespace quorvex::test {
 

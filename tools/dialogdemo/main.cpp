@@ -22,7 +22,7 @@
 #include "app/dialog_file.h"
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
-#include "app/system_ini.h"
+#include "base/system_ini.h"
 #include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"

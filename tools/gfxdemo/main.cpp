@@ -22,7 +22,7 @@
 #include "gfx/dd.h"
 #include "gfx/dd_effects.h"
 #include "gfx/font.h"
-#include "gfx/menu_cmd.h"
+#include "app/menu_commands.h"
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
@@ -318,7 +318,7 @@ void DrawTextCard(const char* modeName) {
     // The cursor after two presses down, in the blank column the window leaves for it.
     MenuCursor.Reset();
     for (int press = 0; press < 2; ++press)
-        MenuCursor.Move(8, x, y, 0, 16, 0, cCmd::CountEnabled(menu));
+        MenuCursor.Move(8, x, y, 0, 16, 0, CountEnabledCmds(menu));
     DDBlt(&BackBuffer, MenuCursor.Top()->x, MenuCursor.Top()->y, 16, 16, &FixedSurface[49], 64, 0,
           1);
 

@@ -1,0 +1,10 @@
+#pragma once
+// The message of a data file that did not load.
+#include <string>
+
+#include "data/record/data_file.h"
+
+// The common report of a project file that failed to load: an error box and the report log
+// with "%s の読み込みに失敗しました！" (with the newer-version line for a newer file), and the
+// detail of a damaged file in the report log.
+void ShowLoadError(const std::string& fileName, const LoadStatus& status);

@@ -1,5 +1,0 @@
-// quorvex: plays the game project in the current folder. The whole command line is the path
-// of a stage file to play directly.
-#include "app/player_main.h"
-
-int main(int argc, char** argv) { return PlayerMain(argc, argv); }

@@ -1,0 +1,159 @@
+#include "program/app_links.h"
+
+#include "app/load_error_report.h"
+#include "data/database/database.h"
+
+#include "app/app_globals.h"
+#include "app/dialog_backend.h"
+#include "app/dialog_file.h"
+#include "app/dialog_launcher.h"
+#include "app/dialog_name.h"
+#include "app/frame_timing.h"
+#include "base/path_table.h"
+#include "base/report_log.h"
+#include "base/system_ini.h"
+#include "program/system_report.h"
+#include "audio/audio_service.h"
+#include "data/project_data.h"
+#include "data/record/data_reader.h"
+#include "data/stage/palette.h"
+#include "data/system/system_data.h"
+#include "data/user/option_data.h"
+#include "gfx/dd.h"
+#include "gfx/font.h"
+#include "platform/text_encoding.h"
+#include "platform/video/video.h"
+
+namespace {
+
+// The parts of this build. A part that is not in the program yet answers as if it had
+// nothing to load, draw or play, so the frame runs on an empty scene.
+class ProgramLinks final : public AppLinks {
+public:
+    void SetDataVersion() override {}
+    void BuildCmdParamTable() override {}
+    bool LoadDatabases() override {
+        if (LoadProjectDatabases()) return true;
+        ShowLoadError(DbFilePaths[Database.LastFailedDb()], Database.LastStatus());
+        return false;
+    }
+    void BuildDatabaseTables() override { BuildProjectDatabaseTables(); }
+    // Flows marked for test play stay when the authoring tool started us or the project keeps
+    // them; every record read from here on (palette, stages) follows that switch.
+    bool LoadSystemData(const std::string& path) override {
+        if (!LoadProjectSystemData(path)) return false;
+        SetKeepTestFlows(bFromTool.load() != 0 || SystemData.bKeepTestFlows != 0);
+        return true;
+    }
+    std::vector<IniKeyEntry> IniKeyTable() override { return ProjectIniKeyTable(); }
+    ProjectDisplayData DisplayData() override { return ProjectDisplay(); }
+    // A missing or unreadable option file leaves the defaults; the values come clamped.
+    void LoadOptions(const std::string& path) override { LoadOptionData(path); }
+    OptionValues Options() override {
+        return OptionValues{OptionData.nColorSet, OptionData.bBgm, OptionData.nSeLevel};
+    }
+    bool LoadWorldMap(const std::string& path) override { return LoadProjectWorldMap(path); }
+    bool LoadCommonPalette(const std::string& path) override { return ::LoadCommonPalette(path); }
+
+    std::optional<int> ChooseDrawingMode() override {
+        return RunLauncherStep(DisplayData().strGameTitle, SystemSettings.nEnglish != 0);
+    }
+
+    bool DDInit(int useD3D, int depth, int vsync, int windowed) override {
+        // Direct3D without vertical synchronisation paces its frames in the present.
+        DDSetFrameWait([](int fps, int, int) { return LimitFrameRateSteady(fps < 0 ? 0u : static_cast<uint32_t>(fps), 0, nullptr); });
+        SetSteadyLimiterHooks([] { return lpDTCon != nullptr; }, nullptr);
+        return ::DDInit(useD3D, 640, 480, depth, vsync, windowed, 1, 60, vsync, FixedSurface,
+                        SurfaceFileTable, FIXED_SURFACE_COUNT);
+    }
+    void DDRelease() override { ::DDRelease(); }
+    void DDEnd() override { ::DDEnd(); }
+    bool IsDirect3D() override { return lpDTCon != nullptr; }
+    void SetTextureFailureText(const std::string& text) override {
+        if (lpDTCon) lpDTCon->strPendingMessage = text;
+    }
+    void LinkSurfaceAliases() override { ::LinkSurfaceAliases(); }
+    bool LoadPaletteAndTransmit(const ProjectDisplayData& display) override {
+        if (!lpDTCon && !lpDD) return true;
+        if (!DDLoadPaletteFromFile(PaletteTable, kPaletteBitmap)) {
+            WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
+            return false;
+        }
+        for (int i = 0; i < 256; ++i) BasePaletteTable[i] = PaletteTable[i];
+        const bool fromFile = display.nColorMode == 0 || nDDBpp == 16;
+        if (fromFile && !DDSetTransmitFromFile(kPaletteBitmap)) {
+            WriteGameLog(SJ("DDSetTransmit失敗"));
+            return false;
+        }
+        if (display.nColorMode == 1) {
+            const RGBTRIPLE colour{display.byTransmitBlue, display.byTransmitGreen, display.byTransmitRed};
+            if (nDDBpp == 16) {
+                if (lpDTCon) lpDTCon->rgbTransmit16 = colour;
+                else if (lpDDCon) lpDDCon->rgbTransmit16 = colour;
+            } else {
+                DDSetTransmit(display.byTransmitRed, display.byTransmitGreen, display.byTransmitBlue);
+            }
+        }
+        return true;
+    }
+    int RefreshRate() override { return platform::video::RefreshRate(); }
+    bool LoadStartupSurfaces() override {
+        static const int kEntries[] = {1, 50};
+        return DDLoadSurfaces(FixedSurface, kEntries, 2);
+    }
+    // The project's face with its symbol and centring switches, from the system data.
+    bool CreateFonts() override {
+        return ::SetupFonts(SystemData.FontFaceName(), SystemSettings.nD3DFontCache,
+                            SystemSettings.nDDFontCache, SystemData.bFontSymbols,
+                            SystemData.bFontCentre);
+    }
+    void ReportFontCaches() override { ::ReportFontCaches(); }
+    void ReleaseFonts() override { ::ReleaseFonts(); }
+    void ReportDisplayInfo() override { ::ReportDisplayInfo(1); }
+    void ShowPendingFrame() override { platform::video::PumpPresent(); }
+    // Dialogs drawn in the game's window need not take the screen from the drawing layer.
+    // In full screen they only need the mouse cursor, which the game hides.
+    void SetDialogMode(int on) override {
+        if (!ActiveDialogBackend().DrawsInGameWindow()) {
+            DDSetDialogMode(on);
+        } else if (nDDWindowMode == 0) {
+            platform::video::ShowCursor(on != 0);
+        }
+    }
+    void RestoreDevice() override { DDRestoreSurface(); }
+
+    void BgmInit(int midiChoice) override { StartBgmManager(midiChoice); }
+    void BgmStop() override { g_Bgm.Stop(); }
+    void BgmRelease() override { g_Bgm.Release(); }
+    void PlayBgmRequest(int slot, int bgm) override { ::PlayBgmRequest(slot, bgm); }
+    bool SoundInit() override { return InitSoundDevice(nullptr); }
+    void LoadSoundTable(int volume) override { LoadSoundEntries(volume); }
+    int SoundCount() override { return SoundEntryCount(); }
+    void PlaySound(int id) override { PlaySoundEntry(id); }
+    void SoundEnd() override { DS_End(); }
+
+    bool StartStageFile(const std::string&, bool) override { return false; }
+    void ClearChallengeStage() override {}
+
+    std::optional<std::string> RankingNameDialog() override { return RunRankingNameDialog(); }
+    std::optional<std::string> FileDialog(int mode, const std::string& initial) override {
+        return RunFileSelectDialog(mode, initial);
+    }
+    std::string ReplayFileName() override { return std::string(); }
+
+    // The authoring tool has no window on this system: nothing to deliver to.
+    void NotifyTool(int, int) override {}
+};
+
+ProgramLinks g_program;
+AppLinks* g_links = &g_program;
+
+}  // namespace
+
+AppLinks& GetAppLinks() { return *g_links; }
+
+AppLinks* SetAppLinks(AppLinks* links) {
+    AppLinks* previous = g_links;
+    g_links = links ? links : &g_program;
+    return previous == &g_program ? nullptr : previous;
+}

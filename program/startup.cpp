@@ -1,0 +1,61 @@
+#include "program/startup.h"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+#include <system_error>
+
+#include "program/default_data.h"
+#include "base/game_random.h"
+#include "base/path_table.h"
+#include "base/report_log.h"
+#include "program/system_report.h"
+#include "platform/clock.h"
+#include "platform/text_encoding.h"
+
+bool StartupOpenLogs() {
+    SetGameLog(false, "EC_Game.txt");
+    std::error_code error;
+    const std::filesystem::path folder = std::filesystem::current_path(error);
+    const std::string path = (error ? std::filesystem::path(".") : folder) / "Report_Game.txt";
+    if (OpenReport(path)) return true;
+    std::fprintf(stderr, "quorvex: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    return false;
+}
+
+void StartupWriteReportHeader() {
+    WriteReport("App : ver %d", kReportDataVersion);
+    ReportSystemInfo();
+}
+
+void StartupSeedRandom() { GameSrand(platform::NowMs()); }
+
+bool StartupDefaultData() {
+    if (CreateDefaultData()) return true;
+    WriteReportAndBox("%s", SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
+    return false;
+}
+
+void StartupCreateFolders() { CreateStartFolders(); }
+
+void StartupReadSystemIni(const std::vector<IniKeyEntry>& keys) {
+    SetSystemDefaults(SystemSettings, keys);
+    if (ReadSystemIni("System.ini", SystemSettings, keys)) return;
+    WriteReportAndBox("%s", SJ("System.ini の読み込みに失敗しました！").c_str());
+    SetSystemDefaults(SystemSettings, keys);
+}
+
+void StartupApplyCommandLine(const std::string& commandLineCp932) {
+    if (!commandLineCp932.empty()) SystemSettings.strFreeStage = commandLineCp932;
+}
+
+std::string CommandLineOf(int argc, char** argv) {
+    std::string line;
+    for (int i = 1; i < argc && argv; ++i) {
+        if (!argv[i]) continue;
+        if (!line.empty()) line += ' ';
+        line += argv[i];
+    }
+    return platform::Utf8ToCp932(line);
+}

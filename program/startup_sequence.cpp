@@ -1,0 +1,269 @@
+#include "program/startup_sequence.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "app/app_globals.h"
+#include "program/app_links.h"
+#include "base/close_request.h"
+#include "app/colour_cycle.h"
+#include "app/frame_timing.h"
+#include "app/game_loop.h"
+#include "app/input.h"
+#include "app/key_config.h"
+#include "base/message_box.h"
+#include "base/path_helpers.h"
+#include "base/path_table.h"
+#include "base/report_log.h"
+#include "app/requests.h"
+#include "app/scene_manager.h"
+#include "program/startup.h"
+#include "program/startup_display_mode.h"
+#include "base/system_ini.h"
+#include "program/system_report.h"
+#include "program/window_placement.h"
+#include "program/window_proc.h"
+#include "program/window_thread.h"
+#include "base/worker_thread.h"
+#include "platform/file_path.h"
+#include "platform/text_encoding.h"
+#include "platform/window.h"
+#include "platform/window_single_instance.h"
+
+const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
+
+namespace {
+
+// Steps 19-22: the drawing layer, retried without Direct3D, then the window placement and the
+// window shown.
+bool StartGraphics(AppLinks& links, bool& showMaximized) {
+    const int vsync = SystemSettings.nVSync != 0;
+    if (!links.DDInit(SystemSettings.nDirect3D, nColorBits, vsync, bWindowed)) {
+        bool started = false;
+        if (SystemSettings.nDirect3D) {
+            links.DDRelease();
+            SystemSettings.nDirect3D = 0;
+            platform::ShowMainWindow(SystemSettings.nWindowMode == 0);
+            started = links.DDInit(0, nColorBits, vsync, bWindowed);
+        }
+        if (!started) {
+            WriteGameLog(SJ("DDInit失敗"));
+            return false;
+        }
+    }
+    if (links.IsDirect3D()) {
+        links.SetTextureFailureText(SJ(
+            "テクスチャの作成に失敗しました！\nビデオカードの性能が十分ではないかもしれません。\n"
+            "System.iniファイルで「Direct3D="
+            "0」に変更してDirect3Dを無効にすれば改善される可能性があります。"));
+        links.LinkSurfaceAliases();
+    }
+    if (SystemSettings.nWindowMode != 0 && WindowPlacement.Load(PathTable[PATH_WINDOW])) {
+        platform::MoveMainWindow(WindowPlacement.m_nX, WindowPlacement.m_nY);
+        if (links.IsDirect3D() && SystemSettings.nWindowMode == 2)
+            platform::ResizeMainWindow(WindowPlacement.m_nWidth, WindowPlacement.m_nHeight);
+        if (WindowPlacement.m_bMaximized) showMaximized = true;
+    }
+    const bool fullScreenDirectDraw = !links.IsDirect3D() && !bWindowed;
+    platform::ShowMainWindow(fullScreenDirectDraw || showMaximized);
+    // Showing the window makes the program the active one. Focus events follow later, and
+    // without a window manager (or headless) none ever comes: frames must not wait for one.
+    bAppActive.store(1);
+    return true;
+}
+
+// Step 36: the stage named on the command line or by "FreeStage".
+bool StartFreeStage(AppLinks& links) {
+    std::string path = SystemSettings.strFreeStage;
+    if (path.empty()) return true;
+    std::string numbered;
+    if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
+    if (!platform::FileExists(path)) {
+        WriteReportAndLog(SJ("「%s」の読み込みに失敗しました！").c_str(), path.c_str());
+        SystemSettings.strFreeStage.clear();
+        return true;
+    }
+    bDirectStage = 1;
+    if (!links.StartStageFile(path, true)) return false;
+    links.ClearChallengeStage();
+    SceneManager.m_nGameType = 2;
+    SceneManager.m_bRanking = 1;
+    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nKind = SCENE_PLAY;
+    SceneManager.m_nPrevKind = SCENE_TITLE;
+    return true;
+}
+
+}  // namespace
+
+bool InitApplication(const std::string& commandLine) {
+    AppLinks& links = GetAppLinks();
+    StartupSeedRandom();
+    links.SetDataVersion();
+    links.BuildCmdParamTable();
+    if (!StartupDefaultData()) return false;
+    StartupCreateFolders();
+    ElapsedTime(1);
+
+    if (!links.LoadDatabases()) {
+        WriteReportAndBox("%s", SJ("データベースの読み込みに失敗…").c_str());
+        return false;
+    }
+    links.BuildDatabaseTables();
+    if (!links.LoadSystemData(PathTable[PATH_SYSTEM_DATA])) {
+        WriteReportAndBox(SJ("%s の読み込みに失敗…").c_str(), PathTable[PATH_SYSTEM_DATA]);
+        return false;
+    }
+    const ProjectDisplayData display = links.DisplayData();
+    ColourCycle.bPaletteCycle = display.bPaletteCycle;
+    ColourCycle.nColorCycleStep = display.nColorCycleStep;
+
+    StartupReadSystemIni(links.IniKeyTable());
+    if (SystemSettings.nDirect3D >= 2) {
+        const std::optional<int> mode = links.ChooseDrawingMode();
+        if (!mode) return false;
+        SystemSettings.nDirect3D = *mode == 1 ? 1 : 0;
+    }
+    StartupApplyCommandLine(commandLine);
+
+    SceneManager.m_nFps = 60;
+    SceneManager.m_nFadeStep = 10;
+    SceneManager.m_nShowFps = SystemSettings.nShowFps;
+    for (cInput& input : InputDevices) input.SetKeyRepeat(18, 6);
+
+    DisplayModeInput mode;
+    mode.nDirect3D = SystemSettings.nDirect3D;
+    mode.nWindowMode = SystemSettings.nWindowMode;
+    mode.nBpp = SystemSettings.nBpp;
+    mode.nVSync = SystemSettings.nVSync;
+    mode.nDesktopDepth = platform::DesktopDepth();
+    mode.nD3DDepth = display.nD3DDepth;
+    mode.nDDDepth = display.nDDDepth;
+    mode.nColorMode = display.nColorMode;
+    const DisplayModeResult decided = DecideDisplayMode(mode);
+    bWindowed = decided.bWindowed;
+    nColorBits = decided.nColorBits;
+    SystemSettings.nVSync = decided.nVSync;
+    SystemSettings.nBpp = decided.nBpp;
+    if (!decided.bValid) {
+        ErrorBox(decided.strError);
+        return false;
+    }
+    platform::SetMainWindowResizable(decided.bResizable);
+    platform::SetMainWindowTitle(platform::Cp932ToUtf8(display.strGameTitle));
+    ElapsedTime(1);
+    if (nColorBits == 8) SystemSettings.nDDVideoStretch = 0;
+
+    bool showMaximized = false;
+    if (!StartGraphics(links, showMaximized)) return false;
+    links.ReportDisplayInfo();
+    WriteGameLog(SJ("DDInit成功"));
+    if (!links.LoadPaletteAndTransmit(display)) return false;
+    WriteGameLog("1");
+    if (!links.IsDirect3D())
+        bBltPresent =
+            bWindowed || SystemSettings.nVSync == 0 || links.RefreshRate() < SceneManager.m_nFps;
+    if (!links.LoadStartupSurfaces()) return false;
+    if (!links.CreateFonts()) return false;
+    WriteGameLog("3");
+
+    for (cInput& input : InputDevices) input.InitJoyButtons();
+    if (!ReadKeyConfig(PathTable[PATH_KEY_CONFIG], KeyConfigData)) SetDefaultKeys(KeyConfigData);
+    links.LoadOptions(PathTable[PATH_OPTION]);
+    const OptionValues options = links.Options();
+    if (nColorBits == 8 && !LoadHbtPalette(options.nColorSet)) return false;
+    if (options.bBgm) links.BgmInit(SystemSettings.nMidiDirectMusic);
+    if (!links.SoundInit()) {
+        WriteGameLog(SJ("DS_Init失敗！"));
+        return false;
+    }
+    WriteGameLog("DSCreate");
+    // The level comes from the option file: one outside 0..10 plays at the default level.
+    const int level =
+        options.nSoundLevel >= 0 && options.nSoundLevel <= 10 ? options.nSoundLevel : 7;
+    links.LoadSoundTable(SeVolumeTable[level]);
+
+    const auto loadFailed = [](const char* path) {
+        WriteReportAndBox(SJ("%s のロードに失敗！").c_str(), path);
+        return false;
+    };
+    if (!links.LoadWorldMap(PathTable[PATH_WORLD_MAP]))
+        return loadFailed(PathTable[PATH_WORLD_MAP]);
+    if (!links.LoadCommonPalette(PathTable[PATH_COMMON_PALETTE]))
+        return loadFailed(PathTable[PATH_COMMON_PALETTE]);
+    WriteGameLog("4");
+    return StartFreeStage(links);
+}
+
+void ExitApplication() {
+    AppLinks& links = GetAppLinks();
+    links.ReportFontCaches();
+    links.SoundEnd();
+    links.BgmRelease();
+    SceneManager.DeleteScenes();
+    links.ReleaseFonts();
+    if (bWindowed)
+        links.DDEnd();
+    else
+        links.DDRelease();
+}
+
+int RunPlayer(const std::string& commandLine) {
+    if (!StartupOpenLogs()) return 1;
+    StartupWriteReportHeader();
+    const char* fromTool = std::getenv("QUORVEX_FROM_TOOL");
+    bFromTool = fromTool && *fromTool == '1';
+
+    platform::SingleInstanceLock instance;
+    const auto held = instance.Acquire();
+    if (held == platform::SingleInstanceLock::Result::HeldByOther) {
+        const int answer =
+            MesBox(SJ("既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
+                      "Would you like to restart the game?"),
+                   SJ("二重起動"), MB_YESNO);
+        if (answer != IDYES) return 0;
+        if (!instance.EndOtherAndAcquire()) {
+            MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
+            return 0;
+        }
+    }
+
+    std::string error;
+    if (!platform::InitWindowSystem(&error)) {
+        WriteReport("SDL : %s", error.c_str());
+        ErrorBox(SJ("ウインドウが生成出来ません！"));
+        return 1;
+    }
+    if (!platform::CreateMainWindow(640, 480, &error)) {
+        WriteReport("SDL : %s", error.c_str());
+        ErrorBox(SJ("ウインドウが生成出来ません！"));
+        platform::QuitWindowSystem();
+        return 1;
+    }
+    platform::CenterMainWindow();
+    SetMainWindowAlive(true);
+    SetRequestServerThread();
+    SetAppRequestHandler(MainWindowOnRequest);
+    OpenAppRequests();
+    if (bFromTool) GetAppLinks().NotifyTool(1, 1);
+
+    int exitCode = 1;
+    // A close asked for during start-up (a failed step's guard) ends the start as well.
+    if (!InitApplication(commandLine) || IsAppCloseRequested() || !StartGameThread()) {
+        CloseAppRequests();
+        thGame.Exit();
+        ExitApplication();
+        if (bFromTool) GetAppLinks().NotifyTool(0, 0);
+    } else {
+        exitCode = 0;
+        RunWindowThread();
+        // The game thread has ended: the rate of its last full second, for the record.
+        WriteReport("FPS : %u", CountFps(0));
+        ExitApplication();
+    }
+    SetAppRequestHandler(nullptr);
+    SetMainWindowAlive(false);
+    platform::DestroyMainWindow();
+    platform::QuitWindowSystem();
+    return exitCode;
+}

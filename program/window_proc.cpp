@@ -1,0 +1,151 @@
+#include "program/window_proc.h"
+
+#include <atomic>
+
+#include "app/app_globals.h"
+#include "program/app_links.h"
+#include "app/dialog_file.h"
+#include "base/guarded_access.h"
+#include "base/message_box.h"
+#include "base/path_table.h"
+#include "base/report_log.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "base/system_ini.h"
+#include "program/window_placement.h"
+#include "base/worker_thread.h"
+#include "platform/input_devices.h"
+#include "platform/text_encoding.h"
+#include "platform/virtual_keys.h"
+#include "platform/window.h"
+
+namespace {
+
+std::atomic<bool> g_windowAlive{false};
+
+void SaveWindowPlacement() {
+    if (SystemSettings.nWindowMode == 0 || !bAppReady.load()) return;
+    const platform::WindowGeometry geometry = platform::GetMainWindowGeometry();
+    if (geometry.minimized) return;
+    WindowPlacement.Set(geometry.x, geometry.y, geometry.width, geometry.height,
+                        geometry.maximized ? 1 : 0);
+    std::string error;
+    if (!WindowPlacement.SaveToFile(PathTable[PATH_WINDOW], &error))
+        WriteReport("%s", error.c_str());
+}
+
+// A modal dialog of the window thread: no worker runs a frame meanwhile, and keys pressed to
+// answer it do not reach the game.
+template <class Dialog>
+auto RunModal(Dialog&& dialog) {
+    SuspendWorkerThreads();
+    auto result = dialog();
+    ResumeWorkerThreads();
+    platform::ReleaseAllKeys();
+    return result;
+}
+
+// The dialogs of the requests: in full screen the drawing layer hands the screen over first.
+template <class Dialog>
+auto RunDialog(Dialog&& dialog) {
+    GetAppLinks().SetDialogMode(1);
+    auto result = RunModal(dialog);
+    GetAppLinks().SetDialogMode(0);
+    return result;
+}
+
+AppAnswer FileRequest(int mode, const std::string& initial) {
+    std::optional<std::string> chosen = RunDialog([&] { return GetAppLinks().FileDialog(mode, initial); });
+    AppAnswer answer;
+    answer.nResult = chosen ? 1 : 0;
+    if (chosen) answer.strText = *chosen;
+    return answer;
+}
+
+}  // namespace
+
+bool MainWindowAlive() { return g_windowAlive.load(); }
+void SetMainWindowAlive(bool alive) { g_windowAlive.store(alive); }
+
+void MainWindowOnActivate(bool active) { bAppActive.store(active ? 1 : 0); }
+
+void MainWindowOnKeyDown(int virtualKey) {
+    if (virtualKey == vk::kEscape) RequestAppClose(CloseReason::User);
+}
+
+bool ConfirmQuit(bool english) {
+    const int answer = english ? MesBox("Would you like to quit?\n", "End confirmation", MB_YESNO)
+                               : MesBox(SJ("終了しますか？\n"), SJ("終了確認"), MB_YESNO);
+    return answer == IDYES;
+}
+
+bool MainWindowClose(CloseReason reason) {
+    // Only the user's own close is confirmed: a failure the program cannot go on from must
+    // not be declined, or it would come back every frame.
+    if (reason == CloseReason::User && !bFromTool.load() && bWindowed == 1 &&
+        SceneManager.m_nKind.load() != SCENE_TITLE) {
+        const bool yes = RunModal([] { return ConfirmQuit(SystemSettings.nEnglish != 0); });
+        if (!yes) return false;
+    }
+    SaveWindowPlacement();
+    if (ModalLoopRunning()) {
+        // The loop ends first; the play scene then closes again from the game thread.
+        WriteGameLog("WM_CLOSE thPause.m_hThread");
+        SetPlaySceneQuit();
+        RequestModalLoopQuit();
+        return false;
+    }
+    WriteGameLog(SJ("WM_CLOSE 成功！"));
+    GetAppLinks().BgmStop();
+    // Nothing waits on the window thread any more: pending requests are answered unserved.
+    CloseAppRequests();
+    thLoadStage.Exit();
+    thPause.Exit();
+    thRanking.Exit();
+    WriteGameLog("thPause.Exit()");
+    thGame.Exit();
+    WriteGameLog("thGame.Exit()");
+    // The window's end.
+    WriteGameLog("WM_DESTROY");
+    g_windowAlive.store(false);
+    if (bFromTool.load()) GetAppLinks().NotifyTool(0, 1);
+    return true;
+}
+
+AppAnswer MainWindowOnRequest(const AppRequest& request) {
+    AppLinks& links = GetAppLinks();
+    switch (request.nMessage) {
+        case WM_APP_RANKING_NAME: {
+            std::optional<std::string> name = RunDialog([&] { return links.RankingNameDialog(); });
+            AppAnswer answer;
+            answer.nResult = name ? 1 : 0;
+            if (name) answer.strText = *name;
+            return answer;
+        }
+        case WM_APP_OPEN_STAGE:
+            return FileRequest(FILE_SELECT_STAGE, "");
+        case WM_APP_OPEN_REPLAY:
+            return FileRequest(FILE_SELECT_REPLAY, "");
+        case WM_APP_SAVE_REPLAY: {
+            const std::string name = links.ReplayFileName();
+            if (name.empty()) return AppAnswer{};  // no current stage: nothing to save
+            return FileRequest(FILE_SELECT_SAVE_REPLAY, name);
+        }
+        case WM_APP_PLAY_SOUND: {
+            const int count = links.SoundCount();
+            int id = static_cast<int>(request.wParam);
+            if (id < 0 || id >= count) {
+                ReportGuardedAccessError('V', id, static_cast<size_t>(count < 0 ? 0 : count), 284);
+                id = 0;
+            }
+            if (count > 0) links.PlaySound(id);
+            return AppAnswer{};
+        }
+        case WM_APP_BGM:
+            if (request.wParam >= 0 && request.wParam <= 4)
+                links.PlayBgmRequest(static_cast<int>(request.wParam), static_cast<int>(request.lParam));
+            return AppAnswer{};
+        case WM_APP_RESTORE: links.RestoreDevice(); return AppAnswer{};
+        default: return AppAnswer{};
+    }
+}

@@ -1,0 +1,202 @@
+// Loading a stage on the stage-loader thread: the numbered-file look-up, the trailer check, the
+// messages of a failed load, the play copy and hero, and stopping a load on close.
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <atomic>
+
+#include "base/close_request.h"
+#include "base/worker_thread.h"
+#include "app/stage_load_report.h"
+#include "data/stage_test_util.h"
+#include "support/app_folder.h"
+#include "support/scripted_dialogs.h"
+
+using namespace stagetest;
+using quorvex::test::ScriptedDialogs;
+using testing::HasSubstr;
+
+namespace {
+
+class StageLoad : public testing::Test {
+protected:
+    void SetUp() override {
+        saved_ = LoadedStage();
+        LoadedStage() = cStageData();
+        LoadedStage().strHeaderText = "previous";
+        ResetAppCloseRequest();
+    }
+    void TearDown() override {
+        LoadedStage() = saved_;
+        SetStageLoadWait(nullptr);
+        ResetAppCloseRequest();
+    }
+    // A stage file written at `version` into the test folder.
+    void Write(const std::string& name, cStageData s, int32_t version = DATA_VERSION) {
+        folder_.WriteFile(name, AsString(FileBytes(s, version)));
+    }
+    static cStageData Named(const char* header) {
+        cStageData s = SmallStage();
+        s.strHeaderText = header;
+        return s;
+    }
+
+    quorvex::test::AppFolder folder_;
+    cStageData saved_;
+};
+
+TEST_F(StageLoad, NewestNumberedFileIsLoadedWithItsPlayCopyAndHero) {
+    Write("stg/a.stg4_005", Named("five"));
+    Write("stg/a.stg4_012", Named("twelve"));
+    Write("stg/ab.stg4_100", Named("other"));
+    ScriptedDialogs dialogs({});
+    cStageData play;
+    cEdChara hero;
+    ASSERT_TRUE(LoadStageAndReport("stg\\a.stg4", true, &play, &hero));
+    EXPECT_EQ(LoadedStage().strHeaderText, "twelve");
+    EXPECT_EQ(LoadedStage().strPath, "stg\\a.stg4_012");
+    EXPECT_TRUE(LoadedStage().bFindNewest);
+    EXPECT_EQ(play.strHeaderText, "twelve");
+    EXPECT_EQ(play.backgrounds.size(), 2u);
+    EXPECT_TRUE(play.charas.empty());
+    EXPECT_EQ(hero.strName, "hero");
+    EXPECT_EQ(hero.nOperator, 0);
+
+    // A name without numbered files: false and no message.
+    EXPECT_FALSE(LoadStageAndReport("stg\\none.stg4", true, nullptr, nullptr));
+    EXPECT_EQ(LoadedStage().strHeaderText, "twelve");
+    EXPECT_EQ(dialogs.Transcript(), "");
+    EXPECT_FALSE(IsAppCloseRequested());
+}
+
+TEST_F(StageLoad, TrailerIsReadFrom173AndCheckedFrom174) {
+    for (int32_t v : {172, 173, 174, 842}) {
+        std::vector<uint8_t> bytes = FileBytes(SmallStage(), v);
+        if (v >= 173) PutI32(bytes, bytes.size() - 4, 987654321);
+        folder_.WriteFile("t" + std::to_string(v) + ".stg4", AsString(bytes));
+    }
+    ScriptedDialogs dialogs({"ok", "ok"});
+    EXPECT_TRUE(HasStageTrailer(FileBytes(SmallStage(), 172)));
+    EXPECT_TRUE(HasStageTrailer({}));  // the read reports it
+    std::vector<uint8_t> untrailed = FileBytes(SmallStage(), 174);
+    PutI32(untrailed, untrailed.size() - 4, 987654321);
+    EXPECT_FALSE(HasStageTrailer(untrailed));
+    EXPECT_TRUE(LoadStageAndReport("t172.stg4", false, nullptr, nullptr));
+    EXPECT_TRUE(LoadStageAndReport("t173.stg4", false, nullptr, nullptr));
+    EXPECT_EQ(dialogs.Transcript(), "");
+    LoadedStage().strHeaderText = "previous";
+    for (const char* bad : {"t174.stg4", "t842.stg4"}) {
+        SCOPED_TRACE(bad);
+        ResetAppCloseRequest();
+        EXPECT_FALSE(LoadStageAndReport(bad, false, nullptr, nullptr));
+        EXPECT_TRUE(IsAppCloseRequested());
+        EXPECT_EQ(LoadedStage().strHeaderText, "previous");
+    }
+    const std::string shown = dialogs.Transcript();
+    EXPECT_THAT(shown, HasSubstr("ステージファイル t174.stg4 が破損しています！"));
+    EXPECT_THAT(shown, HasSubstr("ステージファイル t842.stg4 が破損しています！"));
+}
+
+TEST_F(StageLoad, AFailedReadKeepsThePreviousStage) {
+    // Version 172 has no trailer: only the read itself can find the file is cut short.
+    std::vector<uint8_t> cut = FileBytes(SmallStage(), 172);
+    cut.resize(cut.size() / 2);
+    folder_.WriteFile("cut.stg4", AsString(cut));
+    std::vector<uint8_t> newer = FileBytes(SmallStage(), DATA_VERSION);
+    PutI32(newer, 0, DATA_VERSION + 1);
+    folder_.WriteFile("newer.stg4", AsString(newer));
+    ScriptedDialogs dialogs({"ok", "ok", "ok"});
+    for (const char* name : {"cut.stg4", "newer.stg4", "missing.stg4"}) {
+        EXPECT_FALSE(LoadStageAndReport(name, false, nullptr, nullptr)) << name;
+        EXPECT_EQ(LoadedStage().strHeaderText, "previous");
+        EXPECT_FALSE(LoadedStage().bLoaded);
+    }
+    const std::string shown = dialogs.Transcript();
+    for (const char* name : {"cut.stg4", "newer.stg4", "missing.stg4"}) {
+        EXPECT_THAT(shown, HasSubstr(std::string("ステージファイル ") + name +
+                                     " の読み込みに失敗しました！"));
+    }
+    EXPECT_FALSE(IsAppCloseRequested());
+    // The reason goes to the report log, naming the file.
+    const std::vector<std::string> lines = folder_.ReportLines();
+    EXPECT_TRUE(std::any_of(lines.begin(), lines.end(), [](const std::string& l) {
+        return l.find("cut.stg4") != std::string::npos && l.find("offset") != std::string::npos;
+    }));
+}
+
+TEST_F(StageLoad, AStageWithoutHeroIsNotPlayed) {
+    cStageData s = SmallStage();
+    s.charas[0].nGraphic = 0;  // the only player character has no picture
+    Write("nohero.stg4", s);
+    ScriptedDialogs dialogs({"ok"});
+    cStageData play;
+    play.strHeaderText = "untouched";
+    EXPECT_FALSE(LoadStageAndReport("nohero.stg4", false, &play, nullptr));
+    EXPECT_THAT(dialogs.Transcript(), HasSubstr("主人公が配置されていないのでプレイできません！"));
+    EXPECT_TRUE(IsAppCloseRequested());
+    EXPECT_EQ(play.strHeaderText, "untouched");
+}
+
+TEST_F(StageLoad, NothingOfThePreviousStageSurvivesALoad) {
+    cStageData first = SmallStage();
+    first.screenOut[0].Set({1, 1, 1, 1}, {1, 1, 1, 1});
+    first.nStartBanner2 = 1;
+    Write("new.stg4", first);
+    cStageData old = SmallStage();
+    old.screenOut[0].Set({1, 0, 0, 0}, {2, 2, 2, 2});
+    Write("old.stg4", old, 124);
+    ASSERT_TRUE(LoadStageAndReport("new.stg4", false, nullptr, nullptr));
+    ASSERT_TRUE(LoadStageAndReport("old.stg4", false, nullptr, nullptr));
+    // Flags 2 to 4 are not in a version-124 file: they are the defaults, not the last stage's.
+    EXPECT_EQ(LoadedStage().screenOut[0].flags, (std::array<int32_t, 4>{1, 0, 0, 0}));
+    EXPECT_EQ(LoadedStage().nStartBanner2, 0);
+}
+
+// A stage big enough that its read takes many list steps.
+cStageData BigStage() {
+    cStageData s = SmallStage();
+    s.nWidth = 400;
+    cEdChara c = Chara(3, 1);
+    c.flows = {Flow(1, 1)};
+    for (int i = 0; i < 4000; ++i) {
+        c.nCellX = static_cast<int16_t>(i % 400);
+        s.charas.push_back(c);
+    }
+    return s;
+}
+
+TEST_F(StageLoad, CloseDuringTheLoadStopsTheLoaderThread) {
+    Write("big.stg4", BigStage());
+    static std::atomic<int> waits{0};
+    waits = 0;
+    SetStageLoadWait([] {
+        ++waits;
+        return false;  // the program is closing
+    });
+    ScriptedDialogs dialogs({});
+    EXPECT_FALSE(LoadStageAndReport("big.stg4", false, nullptr, nullptr));
+    EXPECT_FALSE(thLoadStage.IsRunning());
+    EXPECT_EQ(LoadedStage().strHeaderText, "previous");
+    EXPECT_EQ(dialogs.Transcript(), "");  // closing: no message
+    EXPECT_LE(waits.load(), 1);
+
+    // With the wait let through, the same file loads.
+    SetStageLoadWait(nullptr);
+    ASSERT_TRUE(LoadStageAndReport("big.stg4", false, nullptr, nullptr));
+    EXPECT_EQ(LoadedStage().charas.size(), 4002u);
+}
+
+TEST_F(StageLoad, ACancelledReadStopsBetweenRecords) {
+    Write("big.stg4", BigStage());
+    static std::atomic<int> checks{0};
+    checks = 0;
+    ReadContext options;
+    options.cancelled = [] { return ++checks > 100; };
+    cStageData out;
+    const LoadStatus status = ReadStageFile("big.stg4", out, options);
+    EXPECT_EQ(status.result, LoadResult::Damaged);
+    EXPECT_THAT(status.detail, HasSubstr("cancelled"));
+    EXPECT_EQ(checks.load(), 101);
+}
+
+}  // namespace

@@ -1,0 +1,91 @@
+#include <gtest/gtest.h>
+
+#include "base/close_request.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
+#include "platform/text_encoding.h"
+#include "support/app_folder.h"
+#include "support/scripted_dialogs.h"
+
+using quorvex::test::AppFolder;
+using quorvex::test::ScriptedDialogs;
+
+TEST(ReportLog, EachStartTruncatesAndLinesAreWrittenWhole) {
+    AppFolder folder;
+    WriteReport("first run %d", 1);
+    ASSERT_TRUE(OpenReport(folder / "Report_Game.txt"));  // the next start
+    const std::string line1023(1023, 'a');
+    const std::string line5000(5000, 'b');
+    EXPECT_TRUE(WriteReport("%s", line1023.c_str()));
+    EXPECT_TRUE(WriteReportAndLog("%s", line5000.c_str()));
+    EXPECT_TRUE(WriteReport("%s", SJ("データベースの読み込みに失敗…").c_str()));
+    EXPECT_TRUE(WriteReport("100%% of %s", "50%.stg4"));
+    EXPECT_EQ(folder.ReportLines(),
+              (std::vector<std::string>{line1023, line5000, "データベースの読み込みに失敗…", "100% of 50%.stg4"}));
+}
+
+TEST(ReportLog, ALostReportFileLosesTheLineOnly) {
+    AppFolder folder;
+    std::filesystem::remove(folder / "Report_Game.txt");
+    EXPECT_FALSE(WriteReport("lost"));
+    EXPECT_FALSE(folder.Exists("Report_Game.txt"));
+    EXPECT_FALSE(OpenReport(folder / "no/such/folder/Report_Game.txt"));
+}
+
+TEST(ReportLog, GameLogOffWritesNothingAndFatalErrorStillCloses) {
+    AppFolder folder;
+    ScriptedDialogs dialogs({});
+    WriteGameLog("a");
+    WriteGameLog("b");
+    WriteGameLogF("c %d", 1);
+    EXPECT_EQ(DebugBoxF("debug %d", 2), 0);
+    EXPECT_FALSE(IsAppCloseRequested());
+    FatalErrorF("scene init failed: %s", "title");
+    EXPECT_TRUE(IsAppCloseRequested());
+    EXPECT_EQ(AppCloseReason(), CloseReason::InternalError);
+    EXPECT_FALSE(folder.Exists("EC_Game.txt"));
+    EXPECT_TRUE(folder.ReportLines().empty());
+    EXPECT_EQ(dialogs.Transcript(), "");
+}
+
+TEST(ReportLog, GameLogOnTruncatesAtItsFirstLineThenAppends) {
+    AppFolder folder;
+    folder.WriteFile("EC_Game.txt", "from an earlier run\n");
+    SetGameLog(true, "EC_Game.txt");
+    WriteGameLog("one");
+    WriteGameLogF("two %d", 2);
+    WriteReportAndLog("three");
+    FatalErrorF("four");
+    EXPECT_EQ(folder.ReadFile("EC_Game.txt"), "one\ntwo 2\nthree\nfour\n");
+    EXPECT_EQ(folder.ReportLines(), std::vector<std::string>{"three"});
+}
+
+TEST(ReportLog, BoxFormsShowTheLineUnderTheErrorCaption) {
+    AppFolder folder;
+    ScriptedDialogs dialogs({"ok", "ok", "ok"});
+    const std::string path(1500, 'p');
+    EXPECT_TRUE(WriteReportAndBox(SJ("%s の読み込みに失敗…").c_str(), path.c_str()));
+    ErrorBoxF("%d%%", 50);
+    OutOfMemoryQuit();
+    EXPECT_TRUE(IsAppCloseRequested());
+    EXPECT_EQ(folder.ReportLines(), std::vector<std::string>{path + " の読み込みに失敗…"});
+    EXPECT_EQ(dialogs.Transcript(),
+              "message-box [OK] エラー: " + path + " の読み込みに失敗…\n-> ok\n"
+              "message-box [OK] エラー: 50%\n-> ok\n"
+              "message-box [OK] エラー: メモリが不足しています！\n-> ok\n");
+}
+
+TEST(ReportLog, FullScreenBoxesGoThroughTheDrawingLayer) {
+    AppFolder folder;
+    ScriptedDialogs dialogs({"no"});
+    static std::string shown;
+    SetFullScreenMesBoxHook([](const std::string& text, const std::string&, int type) {
+        shown = text;
+        return type == MB_OK ? IDOK : -1;  // only plain OK boxes are drawn full screen
+    });
+    ErrorBox("drawn");
+    EXPECT_EQ(MesBox("asked", "q", MB_YESNO), IDNO);
+    SetFullScreenMesBoxHook(nullptr);
+    EXPECT_EQ(shown, "asked");
+    EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] q: asked\n-> no\n");
+}

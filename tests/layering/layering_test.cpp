@@ -1,0 +1,132 @@
+// The folders are floors: a file may include its own floor and the floors below it, never one
+// above. This reads every `#include "folder/..."` of the product and checks it against the list.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+// Each floor with the floors it may include directly; what those include is allowed too.
+const std::map<std::string, std::vector<std::string>>& FloorList() {
+    static const std::map<std::string, std::vector<std::string>> floors = {
+        {"platform", {}},
+        {"base", {"platform"}},
+        {"gfx", {"base"}},
+        {"data", {"base"}},
+        {"audio", {"data"}},
+        {"app", {"gfx", "data", "audio"}},
+        {"actors", {"app"}},
+        {"engine", {"actors"}},
+        {"play", {"engine"}},
+        {"frontend", {"play"}},
+        {"program", {"frontend"}},
+    };
+    return floors;
+}
+
+void CollectReachable(const std::string& floor, std::set<std::string>& out) {
+    if (!out.insert(floor).second) return;
+    for (const std::string& below : FloorList().at(floor)) CollectReachable(below, out);
+}
+
+std::set<std::string> AllowedFrom(const std::string& floor) {
+    std::set<std::string> allowed;
+    CollectReachable(floor, allowed);
+    return allowed;
+}
+
+// The wrong-way includes of one file's text, as "path:line: includes folder/...".
+std::vector<std::string> FindViolations(const std::string& floor, const std::string& path,
+                                        const std::string& text) {
+    std::vector<std::string> found;
+    const std::set<std::string> allowed = AllowedFrom(floor);
+    std::istringstream lines(text);
+    std::string line;
+    for (int number = 1; std::getline(lines, line); ++number) {
+        const size_t hash = line.find_first_not_of(" \t");
+        if (hash == std::string::npos || line.compare(hash, 8, "#include") != 0) continue;
+        const size_t open = line.find('"', hash);
+        if (open == std::string::npos) continue;
+        const size_t slash = line.find('/', open);
+        const size_t close = line.find('"', open + 1);
+        if (slash == std::string::npos || close == std::string::npos || slash > close) continue;
+        const std::string target = line.substr(open + 1, slash - open - 1);
+        if (FloorList().count(target) == 0) continue;  // not a product floor (a system header)
+        if (allowed.count(target) == 0) {
+            found.push_back(path + ":" + std::to_string(number) + ": includes " +
+                            line.substr(open + 1, close - open - 1));
+        }
+    }
+    return found;
+}
+
+std::string ReadText(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+TEST(Layering, EveryProductIncludeLooksDown) {
+    const fs::path root = QUORVEX_SOURCE_DIR;
+    std::vector<std::string> violations;
+    int files = 0;
+    for (const auto& [floor, below] : FloorList()) {
+        const fs::path dir = root / floor;
+        if (!fs::exists(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp" && ext != ".c") continue;
+            ++files;
+            const std::string rel = fs::relative(entry.path(), root).string();
+            for (std::string& v : FindViolations(floor, rel, ReadText(entry.path())))
+                violations.push_back(std::move(v));
+        }
+    }
+    EXPECT_GT(files, 100);
+    std::string report;
+    for (const std::string& v : violations) report += v + "\n";
+    EXPECT_TRUE(violations.empty()) << report;
+}
+
+TEST(Layering, PlantedWrongWayIncludesAreNamedWithFileAndLine) {
+    const std::string text =
+        "#include <vector>\n"
+        "#include \"data/record/data_file.h\"\n"
+        "#include \"gfx/dd.h\"\n"
+        "  #include \"program/app_links.h\"\n"
+        "#include \"base/report_log.h\"\n";
+    const std::vector<std::string> found = FindViolations("data", "data/x.cpp", text);
+    ASSERT_EQ(found.size(), 2u);
+    EXPECT_EQ(found[0], "data/x.cpp:3: includes gfx/dd.h");
+    EXPECT_EQ(found[1], "data/x.cpp:4: includes program/app_links.h");
+}
+
+TEST(Layering, FloorsReachWhatTheirFloorsBelowReach) {
+    struct Row {
+        const char* floor;
+        const char* target;
+        bool allowed;
+    };
+    const Row rows[] = {
+        {"platform", "base", false}, {"base", "platform", true},  {"gfx", "data", false},
+        {"data", "gfx", false},      {"audio", "base", true},     {"audio", "gfx", false},
+        {"app", "audio", true},      {"actors", "gfx", true},     {"actors", "engine", false},
+        {"engine", "actors", true},  {"engine", "play", false},   {"play", "app", true},
+        {"frontend", "play", true},  {"frontend", "program", false}, {"program", "frontend", true},
+    };
+    for (const Row& row : rows) {
+        EXPECT_EQ(AllowedFrom(row.floor).count(row.target) == 1, row.allowed)
+            << row.floor << " -> " << row.target;
+    }
+}
+
+}  // namespace

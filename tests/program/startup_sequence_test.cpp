@@ -1,0 +1,279 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/app_globals.h"
+#include "base/close_request.h"
+#include "app/input.h"
+#include "app/key_config.h"
+#include "app/scene.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "program/startup_sequence.h"
+#include "base/system_ini.h"
+#include "program/window_proc.h"
+#include "platform/window.h"
+#include "platform/window_single_instance.h"
+#include "startup_fake_links.h"
+#include "support/app_folder.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+using quorvex::test::AppFolder;
+using quorvex::test::ScriptedDialogs;
+using Calls = std::vector<std::string>;
+
+// A game folder with data, a System.ini and the window system up.
+class StartupSequence : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previous_ = SetAppLinks(&links);
+        folder.MakeDir("data");
+        folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+        ASSERT_TRUE(platform::InitWindowSystem(nullptr));
+        ASSERT_TRUE(platform::CreateMainWindow(640, 480, nullptr));
+        SceneManager.m_nKind = SCENE_TITLE;
+        bDirectStage = 0;
+        depth = platform::DesktopDepth();
+    }
+    void TearDown() override {
+        SceneManager.DeleteScenes();
+        SceneManager.m_nKind = SCENE_TITLE;
+        platform::DestroyMainWindow();
+        platform::QuitWindowSystem();
+        SetAppLinks(previous_);
+    }
+    AppFolder folder;
+    RecordingLinks links;
+    AppLinks* previous_ = nullptr;
+    int depth = 32;
+};
+
+TEST_F(StartupSequence, StepsRunInTheirOrder) {
+    ScriptedDialogs dialogs({});
+    ASSERT_TRUE(InitApplication(""));
+    const std::string d = std::to_string(depth);
+    EXPECT_EQ(
+        links.Calls(),
+        (Calls{"SetDataVersion", "BuildCmdParamTable", "LoadDatabases", "BuildDatabaseTables",
+               "LoadSystemData:data\\System.dat", "IniKeyTable", "DDInit:1," + d + ",1,1",
+               "SetTextureFailureText", "LinkSurfaceAliases", "ReportDisplayInfo",
+               "LoadPaletteAndTransmit", "LoadStartupSurfaces", "CreateFonts",
+               "LoadOptions:user_data\\Option.dat", "BgmInit:1", "SoundInit", "LoadSoundTable:-150",
+               "LoadWorldMap:data\\WorldMap.dat", "LoadCommonPalette:data\\CommonPalette.cplt4"}));
+    EXPECT_EQ(dialogs.Transcript(), "");
+    EXPECT_TRUE(folder.Exists("user_data/rpl4"));
+    EXPECT_EQ(SceneManager.m_nFps, 60);
+    EXPECT_EQ(SceneManager.m_nFadeStep, 10);
+    EXPECT_EQ(InputDevices[0].m_nRepeatDelay, 18u);
+    EXPECT_EQ(InputDevices[0].m_awJoyButtonMask[2], 4);
+    EXPECT_EQ(KeyConfigData.Entries[4].wCode, 'Z');  // no key configuration: the fixed layout
+    EXPECT_EQ(bWindowed, 1);
+    EXPECT_EQ(SceneManager.m_nKind.load(), SCENE_TITLE);
+
+    links.Clear();
+    ExitApplication();
+    EXPECT_EQ(links.Calls(),
+              (Calls{"ReportFontCaches", "SoundEnd", "BgmRelease", "ReleaseFonts", "DDEnd"}));
+}
+
+TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
+    struct Case {
+        std::string failAt;
+        std::string reportLine;  // empty: nothing reported
+        std::string box;         // the error box's text, empty: no box
+    };
+    const Case cases[] = {
+        {"LoadDatabases", "データベースの読み込みに失敗…", "データベースの読み込みに失敗…"},
+        {"LoadSystemData", "data\\System.dat の読み込みに失敗…",
+         "data\\System.dat の読み込みに失敗…"},
+        {"DDInit", "", ""},
+        {"LoadPaletteAndTransmit", "", ""},
+        {"LoadStartupSurfaces", "", ""},
+        {"CreateFonts", "", ""},
+        {"SoundInit", "", ""},
+        {"LoadWorldMap", "data\\WorldMap.dat のロードに失敗！",
+         "data\\WorldMap.dat のロードに失敗！"},
+        {"LoadCommonPalette", "data\\CommonPalette.cplt4 のロードに失敗！",
+         "data\\CommonPalette.cplt4 のロードに失敗！"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs({"ok"});
+        links.Clear();
+        links.failAt = c.failAt;
+        const size_t linesBefore = folder.ReportLines().size();
+        EXPECT_FALSE(InitApplication("")) << c.failAt;
+        const std::vector<std::string> lines = folder.ReportLines();
+        if (c.reportLine.empty()) {
+            EXPECT_EQ(lines.size(), linesBefore) << c.failAt;
+        } else {
+            EXPECT_EQ(lines.back(), c.reportLine) << c.failAt;
+        }
+        EXPECT_EQ(dialogs.Transcript(),
+                  c.box.empty() ? "" : "message-box [OK] エラー: " + c.box + "\n-> ok\n")
+            << c.failAt;
+        EXPECT_EQ(links.Calls().back().rfind(c.failAt, 0), 0u) << c.failAt;  // nothing after it
+        ExitApplication();  // whatever came up is released without trouble
+    }
+}
+
+TEST_F(StartupSequence, DrawingModeChoiceAndFallback) {
+    ScriptedDialogs dialogs({});
+    folder.WriteFile("System.ini", "WindowMode=1\nExit\n");  // Direct3D 2: the launcher asks
+    links.drawingMode.reset();                               // Cancel
+    EXPECT_FALSE(InitApplication(""));
+    EXPECT_EQ(links.Calls().back(), "ChooseDrawingMode");
+    EXPECT_EQ(dialogs.Transcript(), "");
+
+    links.Clear();
+    links.drawingMode = 1;
+    links.failAt = "DDInit:d3d";  // Direct3D does not start: DirectDraw with the same depth
+    ASSERT_TRUE(InitApplication(""));
+    const Calls calls = links.Calls();
+    const std::string d = std::to_string(depth);
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DDRelease"), calls.end());
+    EXPECT_NE(std::find(calls.begin(), calls.end(), "DDInit:0," + d + ",1,1"), calls.end());
+    EXPECT_EQ(SystemSettings.nDirect3D, 0);
+    ExitApplication();
+}
+
+TEST_F(StartupSequence, InvalidDisplayModeShowsItsBox) {
+    ScriptedDialogs dialogs({"ok"});
+    const int other = depth == 32 ? 16 : 32;
+    folder.WriteFile("System.ini",
+                     "Direct3D=0\nWindowMode=1\nBpp=" + std::to_string(other) + "\nExit\n");
+    EXPECT_FALSE(InitApplication(""));
+    EXPECT_EQ(dialogs.Transcript(),
+              "message-box [OK] エラー: "
+              "画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の"
+              "色の設定を合わせて下さい！\n-> ok\n");
+    EXPECT_FALSE(links.Called("DDInit:0," + std::to_string(other) + ",0,1"));
+}
+
+TEST_F(StartupSequence, StartStageFromTheCommandLine) {
+    struct Case {
+        std::string commandLine;
+        std::string started;  // empty: the title comes first
+        std::string reportLine;
+    };
+    folder.WriteFile("x.stg4_000", "");
+    folder.WriteFile("x.stg4_007", "");
+    folder.WriteFile("plain.stg4", "");
+    const Case cases[] = {
+        {"x.stg4", "StartStageFile:x.stg4_007,direct", ""},
+        {"plain.stg4", "StartStageFile:plain.stg4,direct", ""},
+        {"nope.stg4", "", "「nope.stg4」の読み込みに失敗しました！"},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs({});
+        links.Clear();
+        SceneManager.m_nKind = SCENE_TITLE;
+        SystemSettings.strFreeStage.clear();
+        ASSERT_TRUE(InitApplication(c.commandLine)) << c.commandLine;
+        EXPECT_EQ(links.Called(c.started), !c.started.empty());
+        if (c.started.empty()) {
+            EXPECT_EQ(SceneManager.m_nKind.load(), SCENE_TITLE);
+            EXPECT_EQ(folder.ReportLines().back(), c.reportLine);
+            EXPECT_TRUE(SystemSettings.strFreeStage.empty());
+        } else {
+            EXPECT_EQ(SceneManager.m_nKind.load(), SCENE_PLAY);
+            EXPECT_EQ(SceneManager.m_nGameType, 2);
+            EXPECT_EQ(SceneManager.m_bRanking, 1);
+            EXPECT_EQ(SceneManager.m_nTitleChoice, 3);
+            EXPECT_EQ(bDirectStage, 1);
+            EXPECT_TRUE(links.Called("ClearChallengeStage"));
+        }
+        ExitApplication();
+    }
+    links.Clear();
+    links.failAt = "StartStageFile";  // it exists but does not load: the start ends
+    EXPECT_FALSE(InitApplication("plain.stg4"));
+    ExitApplication();
+}
+
+// The whole run: start, frames on the game thread, a close, shut-down.
+class PlayerRun : public ::testing::Test {
+protected:
+    void SetUp() override { previous_ = SetAppLinks(&links); }
+    void TearDown() override {
+        SetAppLinks(previous_);
+        SceneManager.m_nKind = SCENE_TITLE;
+    }
+    AppFolder folder;
+    RecordingLinks links;
+    AppLinks* previous_ = nullptr;
+};
+
+// Counts the frames that reach the title scene.
+std::atomic<int> g_titleTicks{0};
+class CountingTitle : public cScene {
+public:
+    int Tick() override { return ++g_titleTicks; }
+};
+cScene* CreateCountingTitle() {
+    return new CountingTitle;
+}
+
+TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
+    ScriptedDialogs dialogs({});
+    folder.MakeDir("data");
+    folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+    g_titleTicks = 0;
+    bAppActive = 0;
+    const SceneCreator previousTitle = SetSceneCreator(SCENE_TITLE, CreateCountingTitle);
+    std::atomic<bool> stop{false};
+    std::thread closer([&] {
+        for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        // No focus event ever comes here (headless, as without a window manager): showing the
+        // window alone lets the frames run.
+        for (int i = 0; i < 3000 && !stop && g_titleTicks < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        RequestAppClose(CloseReason::InternalError);
+    });
+    EXPECT_EQ(RunPlayer(""), 0);
+    stop = true;
+    closer.join();
+    SetSceneCreator(SCENE_TITLE, previousTitle);
+    EXPECT_GE(g_titleTicks.load(), 3);
+    EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
+    EXPECT_TRUE(links.Called("BgmStop"));
+    EXPECT_EQ(links.Calls().back(), "DDEnd");
+    EXPECT_EQ(folder.ReportLines()[0], "App : ver 842");
+    bool fpsLine = false;
+    for (const std::string& line : folder.ReportLines())
+        fpsLine = fpsLine || line.rfind("FPS : ", 0) == 0;
+    EXPECT_TRUE(fpsLine);
+}
+
+TEST_F(PlayerRun, SecondCopyAsksAndLeavesTheFirstAlone) {
+    platform::SingleInstanceLock first;
+    ASSERT_EQ(first.Acquire(), platform::SingleInstanceLock::Result::Acquired);
+    ScriptedDialogs dialogs({"no"});
+    EXPECT_EQ(RunPlayer(""), 0);
+    EXPECT_EQ(dialogs.Transcript(),
+              "message-box [Yes/No] 二重起動: "
+              "既に起動しています。\n実行中のプログラムを閉じて再起動しますか？\n\n"
+              "Would you like to restart the game?\n-> no\n");
+    EXPECT_TRUE(first.Held());
+    EXPECT_TRUE(links.Calls().empty());  // no window, no start
+}
+
+TEST_F(PlayerRun, FailedStartTellsTheToolAndEnds) {
+    ScriptedDialogs dialogs({"ok"});
+    folder.MakeDir("data");
+    folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
+    links.failAt = "LoadDatabases";
+    setenv("QUORVEX_FROM_TOOL", "1", 1);
+    EXPECT_EQ(RunPlayer(""), 1);
+    unsetenv("QUORVEX_FROM_TOOL");
+    const Calls calls = links.Calls();
+    EXPECT_EQ(calls.front(), "NotifyTool:1,1");
+    EXPECT_EQ(calls.back(), "NotifyTool:0,0");
+    bFromTool = 0;
+}
+
+}  // namespace

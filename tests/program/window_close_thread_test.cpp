@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+
+#include "app/app_globals.h"
+#include "base/close_request.h"
+#include "app/game_loop.h"
+#include "app/requests.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "base/system_ini.h"
+#include "program/window_proc.h"
+#include "program/window_thread.h"
+#include "base/worker_thread.h"
+#include "platform/window.h"
+#include "startup_fake_links.h"
+#include "support/app_folder.h"
+#include "support/scripted_dialogs.h"
+
+namespace {
+
+using quorvex::test::AppFolder;
+using quorvex::test::ScriptedDialogs;
+
+std::atomic<int> g_frames{0};
+std::atomic<int> g_closeFromScene{0};  // the scene asks for a user close on its next tick
+std::atomic<int> g_enterModal{0};      // the scene runs a modal loop on its next tick
+std::atomic<int> g_sendRequest{0};     // the scene sends a request on its next tick
+std::atomic<int> g_requestServed{-1};
+
+// A play scene stand-in: ticks, and on demand closes, waits in a modal loop or sends a request.
+class CloseTestScene : public cScene {
+public:
+    int Tick() override {
+        ++g_frames;
+        if (g_closeFromScene.exchange(0)) RequestAppClose(CloseReason::User);
+        if (g_sendRequest.exchange(0)) g_requestServed = SendAppRequest(WM_APP_PLAY_SOUND, 1).bServed;
+        if (g_enterModal.exchange(0)) {
+            EnterModalLoop();
+            while (!ModalLoopQuitRequested()) {
+                cThread::FrameScope pass;  // each pass of the loop is a frame of its own
+                std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            }
+            LeaveModalLoop();
+            if (PlaySceneQuitRequested()) RequestAppClose(CloseReason::InternalError);
+        }
+        return 0;
+    }
+};
+
+cScene* CreateCloseTestScene() { return new CloseTestScene; }
+
+class WindowClose : public ::testing::Test {
+protected:
+    void SetUp() override {
+        previousLinks_ = SetAppLinks(&links);
+        previousCreator_ = SetSceneCreator(SCENE_PLAY, CreateCloseTestScene);
+        ASSERT_TRUE(platform::InitWindowSystem(nullptr));
+        SetRequestServerThread();
+        SetAppRequestHandler(MainWindowOnRequest);
+        g_frames = 0;
+        g_closeFromScene = 0;
+        g_enterModal = 0;
+        g_sendRequest = 0;
+        g_requestServed = -1;
+        bFromTool = 0;
+        bWindowed = 1;
+        bAppActive = 1;
+        SystemSettings.nWindowMode = 1;
+        SystemSettings.nEnglish = 0;
+        SceneManager.m_nKind = SCENE_PLAY;
+    }
+    void TearDown() override {
+        CloseAppRequests();
+        thGame.Exit();
+        SceneManager.DeleteScenes();
+        SetAppRequestHandler(nullptr);
+        OpenAppRequests();
+        platform::DestroyMainWindow();
+        platform::QuitWindowSystem();
+        SetSceneCreator(SCENE_PLAY, previousCreator_);
+        SetAppLinks(previousLinks_);
+        bAppReady = 0;
+        bFromTool = 0;
+    }
+    void Start() {
+        ASSERT_TRUE(platform::CreateMainWindow(640, 480, nullptr));
+        SetMainWindowAlive(true);
+        OpenAppRequests();
+        ASSERT_TRUE(StartGameThread());
+        WaitFor([] { return g_frames.load() > 2; });
+    }
+    static bool WaitFor(const std::function<bool()>& condition) {
+        for (int i = 0; i < 2000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        return condition();
+    }
+    // Pumps the window thread until the window is gone or `passes` ran; true when gone.
+    static bool PumpUntilClosed(int passes = 400) {
+        for (int i = 0; i < passes; ++i)
+            if (!PumpWindowThreadOnce(5)) return true;
+        return false;
+    }
+    AppFolder folder;
+    RecordingLinks links;
+    AppLinks* previousLinks_ = nullptr;
+    SceneCreator previousCreator_ = nullptr;
+};
+
+TEST_F(WindowClose, ConfirmationOnlyForTheUsersCloseInAWindowOutsideTheTitle) {
+    struct Case {
+        const char* name;
+        CloseReason reason;
+        int fromTool, windowed, kind;
+        bool asked;
+    };
+    const Case cases[] = {
+        {"user, window, play", CloseReason::User, 0, 1, SCENE_PLAY, true},
+        {"at the title", CloseReason::User, 0, 1, SCENE_TITLE, false},
+        {"full screen", CloseReason::User, 0, 0, SCENE_PLAY, false},
+        {"test play", CloseReason::User, 1, 1, SCENE_PLAY, false},
+        {"internal error", CloseReason::InternalError, 0, 1, SCENE_PLAY, false},
+    };
+    for (const Case& c : cases) {
+        ScriptedDialogs dialogs({"yes"});
+        links.Clear();
+        bFromTool = c.fromTool;
+        bWindowed = c.windowed;
+        SceneManager.m_nKind = c.kind;
+        Start();
+        std::thread([&] { RequestAppClose(c.reason); }).join();  // from a thread of its own
+        EXPECT_TRUE(PumpUntilClosed()) << c.name;
+        EXPECT_FALSE(thGame.IsRunning()) << c.name;
+        EXPECT_FALSE(MainWindowAlive()) << c.name;
+        EXPECT_EQ(dialogs.Transcript().find("終了確認") != std::string::npos, c.asked) << c.name;
+        EXPECT_TRUE(links.Called("BgmStop")) << c.name;
+        EXPECT_EQ(links.Called("NotifyTool:0,1"), c.fromTool == 1) << c.name;
+        SceneManager.DeleteScenes();
+    }
+}
+
+TEST_F(WindowClose, AnsweringNoKeepsTheGameRunning) {
+    ScriptedDialogs dialogs({"no", "yes"});
+    Start();
+    g_closeFromScene = 1;  // asked from the game thread
+    ASSERT_TRUE(WaitFor([] { return IsAppCloseRequested(); }));
+    EXPECT_FALSE(PumpUntilClosed(40));
+    EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] 終了確認: 終了しますか？\n\n-> no\n");
+    const int frames = g_frames.load();
+    EXPECT_TRUE(WaitFor([&] { return g_frames.load() > frames + 2; }));  // still running frames
+    EXPECT_FALSE(links.Called("BgmStop"));
+
+    MainWindowOnKeyDown(0x1B);  // Esc: the user's close again
+    EXPECT_TRUE(PumpUntilClosed());
+    EXPECT_FALSE(thGame.IsRunning());
+}
+
+TEST_F(WindowClose, CloseDuringAModalLoopEndsTheLoopFirst) {
+    ScriptedDialogs dialogs({"yes"});
+    Start();
+    g_enterModal = 1;
+    ASSERT_TRUE(WaitFor([] { return ModalLoopRunning(); }));
+    RequestAppClose(CloseReason::User);
+    // The first close ends the loop; the play scene's own close (no question) then ends all.
+    EXPECT_TRUE(PumpUntilClosed());
+    EXPECT_FALSE(thGame.IsRunning());
+    EXPECT_FALSE(ModalLoopRunning());
+    EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] 終了確認: 終了しますか？\n\n-> yes\n");
+}
+
+TEST_F(WindowClose, RequestsWaitingAtTheCloseAreAnsweredUnserved) {
+    ScriptedDialogs dialogs({});
+    Start();
+    g_sendRequest = 1;  // nobody serves it: the window thread is closing instead
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    EXPECT_EQ(g_requestServed.load(), -1);
+    EXPECT_TRUE(MainWindowClose(CloseReason::InternalError));
+    EXPECT_EQ(g_requestServed.load(), 0);
+    EXPECT_FALSE(thGame.IsRunning());
+}
+
+TEST_F(WindowClose, PlacementIsSavedInWindowModeOnly) {
+    struct Case {
+        int windowMode;
+        bool saved;
+    };
+    for (const Case& c : {Case{1, true}, Case{0, false}}) {
+        ScriptedDialogs dialogs({"yes"});
+        std::filesystem::remove(folder / "user_data/Window.dat");
+        folder.MakeDir("user_data");
+        SystemSettings.nWindowMode = c.windowMode;
+        Start();
+        RequestAppClose(CloseReason::InternalError);
+        EXPECT_TRUE(PumpUntilClosed());
+        EXPECT_EQ(folder.Exists("user_data/Window.dat"), c.saved);
+        if (c.saved) {
+            EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
+        }
+    }
+}
+
+}  // namespace
