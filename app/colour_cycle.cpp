@@ -11,9 +11,17 @@ CycleColor CycleColorTable[10] = {};
 ColourCycleSettings ColourCycle;
 
 const char* const CycleColorNames[11] = {
-    SJ("なし").c_str(), SJ("白").c_str(),   SJ("黒").c_str(),   SJ("赤").c_str(),
-    SJ("緑").c_str(),   SJ("青").c_str(),   SJ("黄").c_str(),   SJ("赤紫").c_str(),
-    SJ("青紫").c_str(), SJ("4色").c_str(), "",
+    SJ("なし").c_str(),
+    SJ("白").c_str(),
+    SJ("黒").c_str(),
+    SJ("赤").c_str(),
+    SJ("緑").c_str(),
+    SJ("青").c_str(),
+    SJ("黄").c_str(),
+    SJ("赤紫").c_str(),
+    SJ("青紫").c_str(),
+    SJ("4色").c_str(),
+    "",
 };
 
 namespace {
@@ -27,8 +35,8 @@ constexpr int32_t kOpAdd = 7;
 constexpr int32_t kOpSubtract = 10;
 
 uint32_t Argb(int32_t r, int32_t g, int32_t b) {
-    return 0xFF000000u | static_cast<uint32_t>(r & 0xFF) << 16 | static_cast<uint32_t>(g & 0xFF) << 8 |
-           static_cast<uint32_t>(b & 0xFF);
+    return 0xFF000000u | static_cast<uint32_t>(r & 0xFF) << 16 |
+           static_cast<uint32_t>(g & 0xFF) << 8 | static_cast<uint32_t>(b & 0xFF);
 }
 
 void CycleDirect3D() {
@@ -39,17 +47,31 @@ void CycleDirect3D() {
         CycleColor& entry = CycleColorTable[k];
         entry.nColorOp = kOpAdd;
         switch (k) {
-            case 1: entry.dwColor = Argb(v, v, v); break;
+            case 1:
+                entry.dwColor = Argb(v, v, v);
+                break;
             case 2:
                 entry.dwColor = Argb(v, v, v);
                 entry.nColorOp = kOpSubtract;
                 break;
-            case 3: entry.dwColor = Argb(v, 0, 0); break;
-            case 4: entry.dwColor = Argb(0, v, 0); break;
-            case 5: entry.dwColor = Argb(0, 0, v); break;
-            case 6: entry.dwColor = Argb(v, v, 0); break;
-            case 7: entry.dwColor = Argb(v, 0, v >> 2); break;
-            case 8: entry.dwColor = Argb(v >> 2, 0, v); break;
+            case 3:
+                entry.dwColor = Argb(v, 0, 0);
+                break;
+            case 4:
+                entry.dwColor = Argb(0, v, 0);
+                break;
+            case 5:
+                entry.dwColor = Argb(0, 0, v);
+                break;
+            case 6:
+                entry.dwColor = Argb(v, v, 0);
+                break;
+            case 7:
+                entry.dwColor = Argb(v, 0, v >> 2);
+                break;
+            case 8:
+                entry.dwColor = Argb(v >> 2, 0, v);
+                break;
             default: {
                 static constexpr int kRgb[4][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}, {1, 1, 0}};
                 const int* rgb = kRgb[g_fourColourPhase];
@@ -75,8 +97,10 @@ void CycleDirectDraw(FrameBackend& backend) {
 
 bool PingPongStep(int32_t* value, int32_t* falling, int step, int low, int high) {
     if (*falling == 0) {
-        if (*value + step < high) *value += step;
-        else *falling = 1;
+        if (*value + step < high)
+            *value += step;
+        else
+            *falling = 1;
         return false;
     }
     if (*value - step > low) {
@@ -89,8 +113,10 @@ bool PingPongStep(int32_t* value, int32_t* falling, int step, int low, int high)
 
 void CyclePaletteColors() {
     FrameBackend& backend = GetFrameBackend();
-    if (backend.IsDirect3D()) CycleDirect3D();
-    else CycleDirectDraw(backend);
+    if (backend.IsDirect3D())
+        CycleDirect3D();
+    else
+        CycleDirectDraw(backend);
 }
 
 void ResetColourCycle() {

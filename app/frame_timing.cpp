@@ -54,7 +54,9 @@ void SetSteadyLimiterHooks(SteadyLimiterBackendQuery isDirect3D, SteadyLimiterTe
     g_drawText = drawText;
 }
 
-void ResetFrameTiming() { g_timing = TimingState{}; }
+void ResetFrameTiming() {
+    g_timing = TimingState{};
+}
 
 uint32_t StampTime() {
     g_timing.stamp = platform::NowMs();
@@ -68,7 +70,9 @@ uint32_t ElapsedTime(int restamp) {
     return elapsed;
 }
 
-uint32_t StampFrameStart() { return StampTime(); }
+uint32_t StampFrameStart() {
+    return StampTime();
+}
 
 uint32_t GetFrameTime(int measure) {
     if (measure) g_timing.lastFrameTime = platform::NowMs() - g_timing.stamp;
@@ -137,7 +141,8 @@ bool LimitFrameRateSteady(uint32_t fps, int show, DDSURFACEDATA* sheet) {
         g_timing.steadyFrameIndex = 0;
         g_timing.steadySecondStart = now;
     }
-    const double due = static_cast<double>(g_timing.steadyFrameIndex) * 1000.0 / static_cast<double>(fps);
+    const double due =
+        static_cast<double>(g_timing.steadyFrameIndex) * 1000.0 / static_cast<double>(fps);
     if (due > static_cast<double>(now - g_timing.steadySecondStart)) return false;
     if (static_cast<uint32_t>(++g_timing.steadyFrameIndex) >= fps) {
         g_timing.steadyFrameIndex = 0;

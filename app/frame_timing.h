@@ -26,7 +26,8 @@ bool LimitFrameRateSteady(uint32_t fps, int show, DDSURFACEDATA* sheet);
 // limiter passes every frame; unset counts as running, since only that back end calls it),
 // and the statistics text drawn onto the back buffer at (x, y) with the glyph sheet.
 using SteadyLimiterBackendQuery = bool (*)();
-using SteadyLimiterTextDrawer = void (*)(DDSURFACEDATA* sheet, int x, int y, const std::string& text);
+using SteadyLimiterTextDrawer = void (*)(DDSURFACEDATA* sheet, int x, int y,
+                                         const std::string& text);
 void SetSteadyLimiterHooks(SteadyLimiterBackendQuery isDirect3D, SteadyLimiterTextDrawer drawText);
 
 // Back to the state at process start (tests, and a second run in one process).

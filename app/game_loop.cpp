@@ -1,9 +1,9 @@
 #include "app/game_loop.h"
 
 #include "app/app_globals.h"
+#include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "base/report_log.h"
-#include "app/scene_manager.h"
 #include "base/worker_thread.h"
 
 unsigned GameLoop(void*) {

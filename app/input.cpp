@@ -13,7 +13,9 @@ constexpr uint32_t kAxisLow = platform::kJoyAxisLow;
 constexpr uint32_t kAxisHigh = platform::kJoyAxisHigh;
 constexpr const uint16_t* kKeyboardButtons = kDefaultKeyCodes + 4;
 
-bool KeyHeld(int virtualKey) { return (platform::GetAsyncKeyState(virtualKey) & 0x8000) != 0; }
+bool KeyHeld(int virtualKey) {
+    return (platform::GetAsyncKeyState(virtualKey) & 0x8000) != 0;
+}
 
 void CountUp(int32_t& count) {
     if (count != INT32_MAX) ++count;
@@ -23,22 +25,31 @@ void CountUp(int32_t& count) {
 
 int JoyAxisPressed(const platform::JoystickState& joy, uint16_t code) {
     switch (code) {
-        case JOYAXIS_X_LOW: return joy.x <= kAxisLow;
-        case JOYAXIS_X_HIGH: return joy.x >= kAxisHigh;
-        case JOYAXIS_Y_LOW: return joy.y <= kAxisLow;
-        case JOYAXIS_Y_HIGH: return joy.y >= kAxisHigh;
-        default: return 0;
+        case JOYAXIS_X_LOW:
+            return joy.x <= kAxisLow;
+        case JOYAXIS_X_HIGH:
+            return joy.x >= kAxisHigh;
+        case JOYAXIS_Y_LOW:
+            return joy.y <= kAxisLow;
+        case JOYAXIS_Y_HIGH:
+            return joy.y >= kAxisHigh;
+        default:
+            return 0;
     }
 }
 
 int32_t GetKeyDirection(int16_t dirBits) {
     int32_t number = (dirBits & KEY_LEFT) ? 4 : (dirBits & KEY_RIGHT) ? 6 : 5;
-    if (dirBits & KEY_UP) number -= 3;
-    else if (dirBits & KEY_DOWN) number += 3;
+    if (dirBits & KEY_UP)
+        number -= 3;
+    else if (dirBits & KEY_DOWN)
+        number += 3;
     return number;
 }
 
-cInput::cInput() { ResetKeyEvents(); }
+cInput::cInput() {
+    ResetKeyEvents();
+}
 
 void cInput::Reset() {
     ClearHistory();
@@ -62,7 +73,9 @@ void cInput::ResetDirection() {
     m_nDirNumber = 5;
 }
 
-void cInput::ClearButtons() { m_nButton = 0; }
+void cInput::ClearButtons() {
+    m_nButton = 0;
+}
 
 void cInput::SetKeyRepeat(uint32_t delay, uint32_t interval) {
     m_nRepeatDelay = delay;
@@ -120,10 +133,22 @@ int cInput::PollDefault(int joy, int flags, int retry) {
     if (!joyHasDir) {
         m_nDirNumber = 5;
         m_nDir = 0;
-        if (KeyHeld(vk::kLeft)) { m_nDir |= KEY_LEFT; m_nDirNumber -= 1; }
-        if (KeyHeld(vk::kRight)) { m_nDir |= KEY_RIGHT; m_nDirNumber += 1; }
-        if (KeyHeld(vk::kUp)) { m_nDir |= KEY_UP; m_nDirNumber -= 3; }
-        if (KeyHeld(vk::kDown)) { m_nDir |= KEY_DOWN; m_nDirNumber += 3; }
+        if (KeyHeld(vk::kLeft)) {
+            m_nDir |= KEY_LEFT;
+            m_nDirNumber -= 1;
+        }
+        if (KeyHeld(vk::kRight)) {
+            m_nDir |= KEY_RIGHT;
+            m_nDirNumber += 1;
+        }
+        if (KeyHeld(vk::kUp)) {
+            m_nDir |= KEY_UP;
+            m_nDirNumber -= 3;
+        }
+        if (KeyHeld(vk::kDown)) {
+            m_nDir |= KEY_DOWN;
+            m_nDirNumber += 3;
+        }
     }
     if (!joyHasButtons) {
         m_nButton = 0;
@@ -154,10 +179,20 @@ int cInput::PollConfigured(int players, int retry) {
         m_nDirNumber = 5;
         m_nDir = 0;
         m_nButton = 0;
-        if (held(config.Entries[0])) { m_nDir |= KEY_LEFT; m_nDirNumber -= 1; }
-        else if (held(config.Entries[1])) { m_nDir |= KEY_RIGHT; m_nDirNumber += 1; }
-        if (held(config.Entries[2])) { m_nDir |= KEY_UP; m_nDirNumber -= 3; }
-        else if (held(config.Entries[3])) { m_nDir |= KEY_DOWN; m_nDirNumber += 3; }
+        if (held(config.Entries[0])) {
+            m_nDir |= KEY_LEFT;
+            m_nDirNumber -= 1;
+        } else if (held(config.Entries[1])) {
+            m_nDir |= KEY_RIGHT;
+            m_nDirNumber += 1;
+        }
+        if (held(config.Entries[2])) {
+            m_nDir |= KEY_UP;
+            m_nDirNumber -= 3;
+        } else if (held(config.Entries[3])) {
+            m_nDir |= KEY_DOWN;
+            m_nDirNumber += 3;
+        }
         for (int entry = 4; entry < config.nEntryCount; ++entry)
             if (held(config.Entries[entry])) m_nButton |= static_cast<int16_t>(1 << (entry - 4));
     }
@@ -193,8 +228,9 @@ int32_t cInput::GetPastInput(int channel, int frames) const {
 }
 
 void cInput::RecordKeyEvent(EventList& list, int16_t current, int16_t reference, bool bitMode) {
-    const int32_t pressed = bitMode ? ((current & reference) != 0)
-                                    : (static_cast<uint16_t>(current) == static_cast<uint16_t>(reference));
+    const int32_t pressed =
+        bitMode ? ((current & reference) != 0)
+                : (static_cast<uint16_t>(current) == static_cast<uint16_t>(reference));
     cKeyEventRun& front = list[0];
     if ((front.bPressed != 0) != (pressed != 0)) {
         for (int i = kEventRuns - 1; i > 0; --i) list[i] = list[i - 1];
@@ -239,12 +275,15 @@ void cInput::UpdateKeyEdges(int mask) {
     for (int i = 0; i < 8; ++i) {
         const int bit = 1 << i;
         if (!(mask & bit)) continue;
-        if (m_bEdgeLatch == 1 && (m_nButton & bit)) m_nButton = static_cast<int16_t>(m_nButton & ~bit);
+        if (m_bEdgeLatch == 1 && (m_nButton & bit))
+            m_nButton = static_cast<int16_t>(m_nButton & ~bit);
         if ((m_nButton & bit) && m_bEdgeLatch == 0) {
             m_bEdgeLatch = 1;
             return;
         }
     }
-    if (anyHeld) m_nButton = static_cast<int16_t>(m_nButton & ~mask);
-    else m_bEdgeLatch = 0;
+    if (anyHeld)
+        m_nButton = static_cast<int16_t>(m_nButton & ~mask);
+    else
+        m_bEdgeLatch = 0;
 }

@@ -56,8 +56,8 @@ public:
     void UpdateKeyRepeat();
     void UpdateKeyEdges(int mask);
 
-    int16_t m_nDir = 0;      // direction bits of this frame
-    int16_t m_nButton = 0;   // button bits of this frame
+    int16_t m_nDir = 0;          // direction bits of this frame
+    int16_t m_nButton = 0;       // button bits of this frame
     uint16_t m_wDirHistory = 0;  // raw direction bits of the last four frames, newest low
     std::array<std::array<cInputRun, kHistoryRuns>, 2> m_aHistory{};  // 0 directions, 1 buttons
     std::array<int32_t, 2> m_anHistoryIndex{};

@@ -34,10 +34,12 @@ int ReadKeyConfig(const std::string& path, KeyConfig& record) {
     record.nJoyCount = ReadInt32(bytes + 100);
     record.bUse = ReadInt32(bytes + 104);
     if (got < sizeof bytes)
-        WriteReport("%s : %d / %d bytes", path.c_str(), static_cast<int>(got), KeyConfig::kFileSize);
+        WriteReport("%s : %d / %d bytes", path.c_str(), static_cast<int>(got),
+                    KeyConfig::kFileSize);
     if (!ClampKeyConfig(record))
         WriteReport("%s : entry count %d, joystick count %d out of range", path.c_str(),
-                    static_cast<int>(ReadInt32(bytes + 96)), static_cast<int>(ReadInt32(bytes + 100)));
+                    static_cast<int>(ReadInt32(bytes + 96)),
+                    static_cast<int>(ReadInt32(bytes + 100)));
     return 1;
 }
 

@@ -42,7 +42,9 @@ void SetAppRequestHandler(AppRequestHandler handler) {
     g_handler = std::move(handler);
 }
 
-void SetRequestServerThread() { g_serverThread.store(std::this_thread::get_id()); }
+void SetRequestServerThread() {
+    g_serverThread.store(std::this_thread::get_id());
+}
 
 AppAnswer SendAppRequest(int message, intptr_t wParam, intptr_t lParam) {
     const AppRequest request{message, wParam, lParam};

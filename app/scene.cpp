@@ -3,9 +3,13 @@
 #include "base/message_box.h"
 #include "base/report_log.h"
 
-void ReportSceneThrow(const char* text) { FatalErrorF("%s", text); }
+void ReportSceneThrow(const char* text) {
+    FatalErrorF("%s", text);
+}
 
-void ReportSceneOutOfMemory() { OutOfMemoryQuit(); }
+void ReportSceneOutOfMemory() {
+    OutOfMemoryQuit();
+}
 
 bool cScene::BeginTick() {
     if (m_nState == -1) {

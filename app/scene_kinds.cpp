@@ -38,11 +38,17 @@ void OnPlaySceneChanged(cScene* scene) {
     g_playSceneQuit.store(0);
 }
 
-void SetPlaySceneFps(int fps) { g_playSceneFps.store(fps); }
+void SetPlaySceneFps(int fps) {
+    g_playSceneFps.store(fps);
+}
 
-int PlaySceneStageFps() { return 60; }
+int PlaySceneStageFps() {
+    return 60;
+}
 
-void SetPlaySceneQuit() { g_playSceneQuit.store(1); }
+void SetPlaySceneQuit() {
+    g_playSceneQuit.store(1);
+}
 
 namespace {
 std::atomic<int> g_modalDepth{0};
@@ -57,10 +63,18 @@ void LeaveModalLoop() {
     if (g_modalDepth.fetch_sub(1) == 1) g_modalQuit.store(0);
 }
 
-bool ModalLoopRunning() { return g_modalDepth.load() > 0; }
+bool ModalLoopRunning() {
+    return g_modalDepth.load() > 0;
+}
 
-void RequestModalLoopQuit() { g_modalQuit.store(1); }
+void RequestModalLoopQuit() {
+    g_modalQuit.store(1);
+}
 
-bool ModalLoopQuitRequested() { return g_modalQuit.load() != 0; }
+bool ModalLoopQuitRequested() {
+    return g_modalQuit.load() != 0;
+}
 
-bool PlaySceneQuitRequested() { return g_playSceneQuit.load() != 0; }
+bool PlaySceneQuitRequested() {
+    return g_playSceneQuit.load() != 0;
+}

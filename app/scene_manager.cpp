@@ -3,25 +3,33 @@
 #include <cstdio>
 
 #include "app/frame_backend.h"
-#include "base/guarded_access.h"
 #include "app/input.h"
 #include "app/key_config.h"
-#include "base/message_box.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
+#include "base/guarded_access.h"
+#include "base/message_box.h"
 
 cSceneManager SceneManager;
 
-cSceneManager::~cSceneManager() { DeleteScenes(); }
+cSceneManager::~cSceneManager() {
+    DeleteScenes();
+}
 
 cScene*& cSceneManager::Slot(int kind) {
     switch (kind) {
-        case SCENE_TITLE: return m_pTitle;
-        case SCENE_WORLDMAP: return m_pWorldMap;
-        case SCENE_MAPMENU: return m_pMapMenu;
-        case SCENE_CHALLENGE: return m_pChallenge;
-        case SCENE_PLAY: return m_pPlay;
-        default: return m_pOption;
+        case SCENE_TITLE:
+            return m_pTitle;
+        case SCENE_WORLDMAP:
+            return m_pWorldMap;
+        case SCENE_MAPMENU:
+            return m_pMapMenu;
+        case SCENE_CHALLENGE:
+            return m_pChallenge;
+        case SCENE_PLAY:
+            return m_pPlay;
+        default:
+            return m_pOption;
     }
 }
 
@@ -32,8 +40,8 @@ cScene* cSceneManager::Scene(int kind) const {
 
 void cSceneManager::SwitchScene(int kind) {
     if (!m_bKeepScenes) {
-        static constexpr int kDeleteOrder[] = {SCENE_TITLE, SCENE_MAPMENU,  SCENE_WORLDMAP,
-                                               SCENE_CHALLENGE, SCENE_PLAY, SCENE_OPTION};
+        static constexpr int kDeleteOrder[] = {SCENE_TITLE,     SCENE_MAPMENU, SCENE_WORLDMAP,
+                                               SCENE_CHALLENGE, SCENE_PLAY,    SCENE_OPTION};
         for (int other : kDeleteOrder) {
             if (other == kind) continue;
             cScene*& slot = Slot(other);
@@ -83,8 +91,10 @@ bool cSceneManager::RestoreLostSurfaces() {
 
 void cSceneManager::PollInput(std::vector<cInput>& inputs) {
     cInput& input = cVector::At(inputs, 0);
-    if (KeyConfigData.bUse) input.PollConfigured(1, 60);
-    else input.PollDefault(0, 3, 60);
+    if (KeyConfigData.bUse)
+        input.PollConfigured(1, 60);
+    else
+        input.PollDefault(0, 3, 60);
 }
 
 void cSceneManager::RequestSceneBgm(int bgm, uint8_t loop, int slot) {

@@ -17,4 +17,6 @@ platform::Mixer* AcquireAudioOutput() {
     return device.GetMixer();
 }
 
-void ReleaseAudioOutput() { platform::AudioDevice::Instance().Release(); }
+void ReleaseAudioOutput() {
+    platform::AudioDevice::Instance().Release();
+}

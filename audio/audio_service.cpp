@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <atomic>
 
-#include "base/report_log.h"
 #include "audio/project_audio_data.h"
+#include "base/report_log.h"
 #include "platform/text_encoding.h"
 
 std::vector<DSSOUNDDATA> SoundEntries;
@@ -20,7 +20,9 @@ const AudioProjectData* Data() {
 }
 }  // namespace
 
-void SetAudioProjectData(const AudioProjectData* data) { g_data = data; }
+void SetAudioProjectData(const AudioProjectData* data) {
+    g_data = data;
+}
 
 void BuildSoundTables(const AudioProjectData& data, std::vector<DSSOUNDDATA>& entries,
                       std::vector<DSSOUNDDEF>& definitions) {
@@ -47,9 +49,13 @@ bool InitSoundDevice(void* window) {
     return DS_Init(window, 22050, 8, 1);
 }
 
-void LoadSoundEntries(int volume) { DS_LoadSoundTable(&SoundEntries, &SoundDefinitions, volume); }
+void LoadSoundEntries(int volume) {
+    DS_LoadSoundTable(&SoundEntries, &SoundDefinitions, volume);
+}
 
-int SoundEntryCount() { return static_cast<int>(SoundEntries.size()); }
+int SoundEntryCount() {
+    return static_cast<int>(SoundEntries.size());
+}
 
 void PlaySoundEntry(int id) {
     if (id < 0 || id >= static_cast<int>(SoundEntries.size())) return;

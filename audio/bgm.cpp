@@ -1,9 +1,9 @@
 #include "audio/bgm.h"
 
-#include "base/message_box.h"
-#include "base/report_log.h"
 #include "audio/audio_output.h"
 #include "audio/midi_output.h"
+#include "base/message_box.h"
+#include "base/report_log.h"
 
 BgmOggRow BgmOggTable[kBgmSlotCount] = {
     {"bgm\\Title.ogg", 0},  {"bgm\\WorldMap.ogg", 0}, {"bgm\\Challenge.ogg", 0},
@@ -18,7 +18,9 @@ cBgm g_Bgm;
 
 cBgm::cBgm() = default;
 
-cBgm::~cBgm() { Release(); }
+cBgm::~cBgm() {
+    Release();
+}
 
 int cBgm::Init(int channels, BgmOggRow* oggTable, BgmMidiRow* midiTable, int slots,
                int directMusic) {

@@ -27,8 +27,7 @@ public:
     cBgm& operator=(const cBgm&) = delete;
 
     // 1 when ready; 0 when the Ogg library cannot be loaded (BGM then stays off).
-    int Init(int channels, BgmOggRow* oggTable, BgmMidiRow* midiTable, int slots,
-             int directMusic);
+    int Init(int channels, BgmOggRow* oggTable, BgmMidiRow* midiTable, int slots, int directMusic);
     int SetChannels(int n);
     // 1 for a MIDI or Ogg file name, 0 for any other.
     int SetFile(int slot, const std::string& file, int volume);

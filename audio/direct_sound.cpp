@@ -3,21 +3,23 @@
 #include <algorithm>
 #include <mutex>
 
-#include "base/report_log.h"
 #include "audio/audio_output.h"
 #include "audio/sound_load_hook.h"
+#include "base/report_log.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/resampler.h"
 #include "platform/text_encoding.h"
 
-int SeVolumeForLevel(int level) { return SeVolumeTable[std::clamp(level, 0, 10)]; }
+int SeVolumeForLevel(int level) {
+    return SeVolumeTable[std::clamp(level, 0, 10)];
+}
 
 namespace {
 
 // Guards the stored table and every entry's round-robin position: the window thread plays,
 // the game thread plays the cursor sound and sets volumes.
 std::mutex g_dsMutex;
-platform::Mixer* g_mixer = nullptr;  // the stand-in for the sound device object
+platform::Mixer* g_mixer = nullptr;             // the stand-in for the sound device object
 std::vector<DSSOUNDDATA>* g_entries = nullptr;  // the loaded table, for the cursor sound
 
 // More copies than this of one sound would only be a broken definition.
@@ -97,8 +99,8 @@ bool DS_CreateBuffer(std::shared_ptr<platform::SoundBuffer>& buffer, const std::
         return false;
     }
     auto block = std::make_shared<platform::PcmBlock>(platform::ConvertPcm(
-        wave.samples.data(), wave.samples.size(), wave.format.channels,
-        wave.format.bitsPerSample, static_cast<int>(wave.format.samplesPerSec), mixer->Rate()));
+        wave.samples.data(), wave.samples.size(), wave.format.channels, wave.format.bitsPerSample,
+        static_cast<int>(wave.format.samplesPerSec), mixer->Rate()));
     DS_FreeWave(wave);
     if (block->Frames() == 0) {
         WriteGameLogF(SJ("%s生成失敗！").c_str(), file.c_str());
@@ -174,8 +176,8 @@ int DS_SetVolume(DSSOUNDDATA& entry, int n, int volume, int relative) {
     if (!buffer) return 0;
     long long wanted = volume;
     if (relative == 1) wanted += buffer->GetVolume();
-    const int clamped = static_cast<int>(std::clamp<long long>(wanted, platform::kMinVolume,
-                                                               platform::kMaxVolume));
+    const int clamped =
+        static_cast<int>(std::clamp<long long>(wanted, platform::kMinVolume, platform::kMaxVolume));
     buffer->SetVolume(clamped);
     return clamped;
 }

@@ -24,7 +24,9 @@ LibraryState& State() {
 
 }  // namespace
 
-void SetMidiLibraryMissingForTest(bool missing) { g_missing = missing; }
+void SetMidiLibraryMissingForTest(bool missing) {
+    g_missing = missing;
+}
 
 int LoadGgs4() {
     std::lock_guard lock(State().mutex);

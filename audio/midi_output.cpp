@@ -25,4 +25,6 @@ std::unique_ptr<MidiRenderer> OpenMidiOutput(platform::Mixer& mixer, std::string
     return std::make_unique<MidiRenderer>(mixer, std::move(sink));
 }
 
-void SetMidiSinkFactory(MidiSinkFactory factory) { g_factory = factory; }
+void SetMidiSinkFactory(MidiSinkFactory factory) {
+    g_factory = factory;
+}

@@ -13,7 +13,8 @@ void MidiSequencer::SetImage(std::shared_ptr<const std::vector<uint8_t>> image) 
     if (image_ && image_->size() >= kSmfImageFirstEvent) {
         const auto& b = *image_;
         division_ = b[12] << 8 | b[13];
-        const uint64_t length = static_cast<uint64_t>(b[18]) << 24 | b[19] << 16 | b[20] << 8 | b[21];
+        const uint64_t length =
+            static_cast<uint64_t>(b[18]) << 24 | b[19] << 16 | b[20] << 8 | b[21];
         end_ = static_cast<size_t>(std::min<uint64_t>(kSmfImageFirstEvent + length, b.size()));
     }
     state_ = State::Stopped;

@@ -53,11 +53,11 @@ private:
 
     size_t position_ = 0;  // the next event's status byte
     bool hasNext_ = false;
-    uint64_t tick_ = 0;      // tick of the next event
-    uint64_t now_ = 0;       // frames played in this pass
+    uint64_t tick_ = 0;  // tick of the next event
+    uint64_t now_ = 0;   // frames played in this pass
     uint64_t nextFrame_ = 0;
     uint32_t tempo_ = 500000;
-    uint64_t tempoTick_ = 0;   // tick and frame where the tempo in force began
+    uint64_t tempoTick_ = 0;  // tick and frame where the tempo in force began
     uint64_t tempoFrame_ = 0;
 };
 

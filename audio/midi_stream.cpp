@@ -69,7 +69,9 @@ uint64_t cMidiStream::Tick() const {
     return m_Sequencer.Tick();
 }
 
-cMidiStreamList::~cMidiStreamList() { Clear(); }
+cMidiStreamList::~cMidiStreamList() {
+    Clear();
+}
 
 void cMidiStreamList::Resize(int channels) {
     m_Players.clear();

@@ -12,11 +12,15 @@ namespace {
 std::atomic<bool> g_oggMissing{false};
 }
 
-void SetOggLibraryMissingForTest(bool missing) { g_oggMissing = missing; }
+void SetOggLibraryMissingForTest(bool missing) {
+    g_oggMissing = missing;
+}
 
 cOggPlayer::cOggPlayer() = default;
 
-cOggPlayer::~cOggPlayer() { Release(); }
+cOggPlayer::~cOggPlayer() {
+    Release();
+}
 
 int cOggPlayer::LoadVox(platform::Mixer* mixer) {
     if (g_oggMissing || !mixer) {

@@ -22,14 +22,18 @@ std::string ProjectAudioData::SystemSoundName(int id) const {
                : std::string();
 }
 
-int ProjectAudioData::SoundRecordCount() const { return static_cast<int>(Database.Sound.size()); }
+int ProjectAudioData::SoundRecordCount() const {
+    return static_cast<int>(Database.Sound.size());
+}
 
 std::string ProjectAudioData::SoundFileName(int record) const {
     return InRange(Database.Sound, record) ? Database.Sound[static_cast<size_t>(record)].strWave
                                            : std::string();
 }
 
-int ProjectAudioData::BgmRecordCount() const { return static_cast<int>(Database.Bgm.size()); }
+int ProjectAudioData::BgmRecordCount() const {
+    return static_cast<int>(Database.Bgm.size());
+}
 
 bool ProjectAudioData::BgmRecord(int number, std::string* file, int* volume) const {
     if (!InRange(Database.Bgm, number)) return false;
@@ -48,11 +52,15 @@ bool ProjectAudioData::SceneBgmLoop(int slot) const {
            SystemData.SceneBgmLoop[static_cast<size_t>(slot)] != 0;
 }
 
-bool ProjectAudioData::StageBgmLoop() const { return g_stageBgmLoop; }
+bool ProjectAudioData::StageBgmLoop() const {
+    return g_stageBgmLoop;
+}
 
 const AudioProjectData& GetProjectAudioData() {
     static const ProjectAudioData data;
     return data;
 }
 
-void SetStageBgmLoop(bool loop) { g_stageBgmLoop = loop; }
+void SetStageBgmLoop(bool loop) {
+    g_stageBgmLoop = loop;
+}

@@ -18,7 +18,9 @@ uint32_t Be32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
            static_cast<uint32_t>(p[2]) << 8 | p[3];
 }
-int Be16(const uint8_t* p) { return p[0] << 8 | p[1]; }
+int Be16(const uint8_t* p) {
+    return p[0] << 8 | p[1];
+}
 
 bool TagAt(const std::vector<uint8_t>& bytes, size_t pos, const char* tag) {
     return pos + 4 <= bytes.size() && std::memcmp(bytes.data() + pos, tag, 4) == 0;
@@ -74,7 +76,9 @@ double SmfSecondsPerTick(int division, uint32_t tempo) {
     return tempo * 0.000001 / division;
 }
 
-cSmfFile::cSmfFile(const std::string& fileName) : m_strFileName(fileName) { LoadFile(fileName); }
+cSmfFile::cSmfFile(const std::string& fileName) : m_strFileName(fileName) {
+    LoadFile(fileName);
+}
 
 cSmfFile::~cSmfFile() = default;
 
@@ -240,8 +244,8 @@ bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
                 return false;
             }
             if (!endOfTrack) {
-                list.push_back({time, status, static_cast<uint32_t>(pos),
-                                static_cast<uint32_t>(length)});
+                list.push_back(
+                    {time, status, static_cast<uint32_t>(pos), static_cast<uint32_t>(length)});
             }
             pos += length;
             if (endOfTrack) break;

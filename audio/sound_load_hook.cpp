@@ -6,7 +6,9 @@ namespace {
 std::atomic<SoundLoadHook> g_hook{nullptr};
 }
 
-void SetSoundLoadHook(SoundLoadHook hook) { g_hook = hook; }
+void SetSoundLoadHook(SoundLoadHook hook) {
+    g_hook = hook;
+}
 
 void RunSoundLoadHook() {
     if (SoundLoadHook hook = g_hook.load()) hook();

@@ -16,7 +16,9 @@ uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
            static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24;
 }
-uint16_t Le16(const uint8_t* p) { return static_cast<uint16_t>(p[0] | p[1] << 8); }
+uint16_t Le16(const uint8_t* p) {
+    return static_cast<uint16_t>(p[0] | p[1] << 8);
+}
 
 struct Chunk {
     size_t data = 0;  // first byte of the chunk's contents
@@ -60,7 +62,10 @@ bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, Wa
     // A format block shorter than the PCM fields would leave them undefined: refused like an
     // extended one.
     if (fmt.size > 18 || fmt.size < 16 || fmt.data + fmt.size > end) {
-        WriteReportAndLog(SJ("%s の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルです。\n本ソフトではPCM形式のみ再生できます。").c_str(),
+        WriteReportAndLog(SJ("%s "
+                             "の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルで"
+                             "す。\n本ソフトではPCM形式のみ再生できます。")
+                              .c_str(),
                           file.c_str());
         return false;
     }
@@ -73,7 +78,10 @@ bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, Wa
     wave.format.bitsPerSample = Le16(f + 14);
     wave.format.extraSize = fmt.size == 18 ? Le16(f + 16) : 0;
     if (wave.format.formatTag != 1) {
-        WriteReportAndLog(SJ("%s の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形式のみ再生できます。").c_str(),
+        WriteReportAndLog(SJ("%s "
+                             "の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形"
+                             "式のみ再生できます。")
+                              .c_str(),
                           file.c_str());
         wave = WaveData();
         return false;
@@ -105,4 +113,6 @@ bool DS_LoadWave(const std::string& file, WaveData& wave) {
     return DS_ParseWave(file, bytes, wave);
 }
 
-void DS_FreeWave(WaveData& wave) { std::vector<uint8_t>().swap(wave.samples); }
+void DS_FreeWave(WaveData& wave) {
+    std::vector<uint8_t>().swap(wave.samples);
+}

@@ -9,7 +9,9 @@ namespace {
 // close the user could cancel.
 std::atomic<int> g_pending{0};
 
-int Code(CloseReason reason) { return 1 + static_cast<int>(reason); }
+int Code(CloseReason reason) {
+    return 1 + static_cast<int>(reason);
+}
 }  // namespace
 
 void RequestAppClose(CloseReason reason) {
@@ -20,7 +22,9 @@ void RequestAppClose(CloseReason reason) {
     platform::WakeEventLoop();
 }
 
-bool IsAppCloseRequested() { return g_pending.load() != 0; }
+bool IsAppCloseRequested() {
+    return g_pending.load() != 0;
+}
 
 CloseReason AppCloseReason() {
     const int code = g_pending.load();
@@ -34,4 +38,6 @@ bool TakeAppCloseRequest(CloseReason* reason) {
     return true;
 }
 
-void ResetAppCloseRequest() { g_pending.store(0); }
+void ResetAppCloseRequest() {
+    g_pending.store(0);
+}

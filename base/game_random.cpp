@@ -7,7 +7,9 @@ namespace {
 std::atomic<uint32_t> g_holdRand{1};
 }  // namespace
 
-void GameSrand(uint32_t seed) { g_holdRand.store(seed, std::memory_order_relaxed); }
+void GameSrand(uint32_t seed) {
+    g_holdRand.store(seed, std::memory_order_relaxed);
+}
 
 int GameRand() {
     const uint32_t next = g_holdRand.load(std::memory_order_relaxed) * 214013u + 2531011u;

@@ -25,7 +25,8 @@ T& FreshFallback() {
 struct cVector {
     template <class T, class A>
     static T& At(std::vector<T, A>& vector, int index) {
-        if (index >= 0 && static_cast<size_t>(index) < vector.size()) return vector[static_cast<size_t>(index)];
+        if (index >= 0 && static_cast<size_t>(index) < vector.size())
+            return vector[static_cast<size_t>(index)];
         ReportGuardedAccessError('V', index, vector.size(), sizeof(T));
         if (!vector.empty()) return vector[0];
         return guarded_detail::FreshFallback<T>();

@@ -16,7 +16,9 @@ std::atomic<MesBoxHook> g_fullScreenBox{nullptr};
 
 }  // namespace
 
-void SetFullScreenMesBoxHook(MesBoxHook hook) { g_fullScreenBox.store(hook); }
+void SetFullScreenMesBoxHook(MesBoxHook hook) {
+    g_fullScreenBox.store(hook);
+}
 
 int MesBox(const std::string& text, const std::string& caption, int type) {
     if (MesBoxHook hook = g_fullScreenBox.load()) {
@@ -27,15 +29,21 @@ int MesBox(const std::string& text, const std::string& caption, int type) {
     if (type == MB_OKCANCEL) buttons = platform::BoxButtons::OkCancel;
     switch (platform::ShowMessageBox(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption),
                                      buttons)) {
-        case platform::BoxAnswer::Ok: return IDOK;
-        case platform::BoxAnswer::Cancel: return IDCANCEL;
-        case platform::BoxAnswer::Yes: return IDYES;
-        case platform::BoxAnswer::No: return IDNO;
+        case platform::BoxAnswer::Ok:
+            return IDOK;
+        case platform::BoxAnswer::Cancel:
+            return IDCANCEL;
+        case platform::BoxAnswer::Yes:
+            return IDYES;
+        case platform::BoxAnswer::No:
+            return IDNO;
     }
     return IDOK;
 }
 
-void ErrorBox(const std::string& text) { MesBox(text, SJ("エラー"), MB_OK); }
+void ErrorBox(const std::string& text) {
+    MesBox(text, SJ("エラー"), MB_OK);
+}
 
 void ErrorBoxF(const char* format, ...) {
     va_list args;

@@ -142,7 +142,8 @@ bool FindNumberedFile(std::string& out, std::string_view path, const char* ext) 
     std::string base;
     ChangeExtension(base, path, ext);
     const size_t separator = FindLastSeparator(base);
-    const std::string folder = separator == std::string::npos ? std::string(".") : base.substr(0, separator + 1);
+    const std::string folder =
+        separator == std::string::npos ? std::string(".") : base.substr(0, separator + 1);
     const std::string name = separator == std::string::npos ? base : base.substr(separator + 1);
     // One listing of the folder instead of a thousand lookups; names match in any letter case,
     // stored in UTF-8 or as raw CP932 bytes.
@@ -150,14 +151,17 @@ bool FindNumberedFile(std::string& out, std::string_view path, const char* ext) 
     const std::string wantedRaw = platform::AsciiLower(name + "_");
     int best = -1;
     std::error_code error;
-    for (const auto& entry : std::filesystem::directory_iterator(platform::ResolvePath(folder), error)) {
+    for (const auto& entry :
+         std::filesystem::directory_iterator(platform::ResolvePath(folder), error)) {
         const std::string entryName = platform::AsciiLower(entry.path().filename().string());
         for (const std::string* wanted : {&wantedUtf8, &wantedRaw}) {
-            if (entryName.size() != wanted->size() + 3 || entryName.compare(0, wanted->size(), *wanted) != 0) {
+            if (entryName.size() != wanted->size() + 3 ||
+                entryName.compare(0, wanted->size(), *wanted) != 0) {
                 continue;
             }
             const std::string digits = entryName.substr(wanted->size());
-            if (!std::all_of(digits.begin(), digits.end(), [](unsigned char c) { return std::isdigit(c); })) {
+            if (!std::all_of(digits.begin(), digits.end(),
+                             [](unsigned char c) { return std::isdigit(c); })) {
                 continue;
             }
             best = std::max(best, std::stoi(digits));

@@ -14,7 +14,9 @@ size_t FindLastSeparator(std::string_view path);
 // relative path is left as it is. False (path unchanged) when the current folder cannot be
 // read or the path has no relative form (another drive).
 bool MakeRelativePath(std::string& path);
-inline bool MakeRelativePathStr(std::string& path) { return MakeRelativePath(path); }
+inline bool MakeRelativePathStr(std::string& path) {
+    return MakeRelativePath(path);
+}
 
 // A relative path becomes the current folder joined with it; a full path stays. False when
 // the current folder cannot be read.
@@ -29,7 +31,9 @@ void StripDirectory(std::string& path);
 bool ChangeExtension(std::string& out, std::string_view in, const char* ext);
 // Removes the last dot of the file name and what follows; false (unchanged) without one.
 bool RemoveExtension(std::string& path);
-inline bool RemoveExtensionStr(std::string& path) { return RemoveExtension(path); }
+inline bool RemoveExtensionStr(std::string& path) {
+    return RemoveExtension(path);
+}
 // out = the characters after the last dot of the file name; false without one.
 bool GetExtension(std::string& out, std::string_view path);
 

@@ -5,10 +5,29 @@
 #include "platform/file_path.h"
 
 const char* const StartFolders[23] = {
-    "user_data", "user_data\\story", "user_data\\challenge", "user_data\\free", "user_data\\rpl4",
-    "data", "data\\database", "data\\stg4", "data\\stg4\\old_ver", "data\\work", "data\\plt4",
-    "bmp", "bmp\\back", "bmp\\chara_sp", "bmp\\effect", "bmp\\picture", "bmp\\sword",
-    "bmp\\convert", "bmp\\plt", "bmp\\hbt", "wave", "bgm", nullptr,
+    "user_data",
+    "user_data\\story",
+    "user_data\\challenge",
+    "user_data\\free",
+    "user_data\\rpl4",
+    "data",
+    "data\\database",
+    "data\\stg4",
+    "data\\stg4\\old_ver",
+    "data\\work",
+    "data\\plt4",
+    "bmp",
+    "bmp\\back",
+    "bmp\\chara_sp",
+    "bmp\\effect",
+    "bmp\\picture",
+    "bmp\\sword",
+    "bmp\\convert",
+    "bmp\\plt",
+    "bmp\\hbt",
+    "wave",
+    "bgm",
+    nullptr,
 };
 
 const char* const PathTable[48] = {

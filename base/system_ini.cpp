@@ -12,23 +12,34 @@ SystemSettingsRecord SystemSettings;
 
 namespace {
 
-constexpr size_t kMaxKeyOrValue = 2047;   // characters kept of a key or a value
+constexpr size_t kMaxKeyOrValue = 2047;  // characters kept of a key or a value
 constexpr int kMaxLines = 10000;
 constexpr size_t kMaxFileBytes = 16u << 20;
 
 int32_t* IntField(SystemSettingsRecord& s, size_t index) {
     switch (index) {
-        case INI_DIRECT3D: return &s.nDirect3D;
-        case INI_WINDOWMODE: return &s.nWindowMode;
-        case INI_BPP: return &s.nBpp;
-        case INI_VSYNC: return &s.nVSync;
-        case INI_D3D_FONTCACHE: return &s.nD3DFontCache;
-        case INI_DD_FONTCACHE: return &s.nDDFontCache;
-        case INI_DD_VIDEOSTRETCH: return &s.nDDVideoStretch;
-        case INI_SHOWFPS: return &s.nShowFps;
-        case INI_ENGLISH: return &s.nEnglish;
-        case INI_MIDI_DIRECTMUSIC: return &s.nMidiDirectMusic;
-        default: return nullptr;
+        case INI_DIRECT3D:
+            return &s.nDirect3D;
+        case INI_WINDOWMODE:
+            return &s.nWindowMode;
+        case INI_BPP:
+            return &s.nBpp;
+        case INI_VSYNC:
+            return &s.nVSync;
+        case INI_D3D_FONTCACHE:
+            return &s.nD3DFontCache;
+        case INI_DD_FONTCACHE:
+            return &s.nDDFontCache;
+        case INI_DD_VIDEOSTRETCH:
+            return &s.nDDVideoStretch;
+        case INI_SHOWFPS:
+            return &s.nShowFps;
+        case INI_ENGLISH:
+            return &s.nEnglish;
+        case INI_MIDI_DIRECTMUSIC:
+            return &s.nMidiDirectMusic;
+        default:
+            return nullptr;
     }
 }
 
@@ -58,20 +69,23 @@ void Apply(SystemSettingsRecord& settings, const std::vector<IniKeyEntry>& keys,
 
 std::vector<IniKeyEntry> DefaultIniKeyTable() {
     return {
-        {"Direct3D", 2, ""},      {"WindowMode", 0, ""},      {"Bpp", 0, ""},
-        {"VSync", 2, ""},         {"D3D_FontCache", 0, ""},   {"DD_FontCache", 1, ""},
-        {"DD_VideoStretch", 0, ""}, {"ShowFps", 1, ""},       {"FreeStage", 0, ""},
-        {"English", 0, ""},       {"Midi_DirectMusic", 1, ""},
+        {"Direct3D", 2, ""},        {"WindowMode", 0, ""},       {"Bpp", 0, ""},
+        {"VSync", 2, ""},           {"D3D_FontCache", 0, ""},    {"DD_FontCache", 1, ""},
+        {"DD_VideoStretch", 0, ""}, {"ShowFps", 1, ""},          {"FreeStage", 0, ""},
+        {"English", 0, ""},         {"Midi_DirectMusic", 1, ""},
     };
 }
 
 void SetSystemDefaults(SystemSettingsRecord& settings, const std::vector<IniKeyEntry>& keys) {
     const std::vector<IniKeyEntry> builtIn = DefaultIniKeyTable();
     if (keys.size() < builtIn.size()) {
-        WriteReport("System.ini key table has %d of %d entries: built-in defaults used for the rest",
-                    static_cast<int>(keys.size()), static_cast<int>(builtIn.size()));
+        WriteReport(
+            "System.ini key table has %d of %d entries: built-in defaults used for the rest",
+            static_cast<int>(keys.size()), static_cast<int>(builtIn.size()));
     }
-    auto entry = [&](size_t i) -> const IniKeyEntry& { return i < keys.size() ? keys[i] : builtIn[i]; };
+    auto entry = [&](size_t i) -> const IniKeyEntry& {
+        return i < keys.size() ? keys[i] : builtIn[i];
+    };
     for (size_t i = 0; i < builtIn.size(); ++i) {
         if (int32_t* field = IntField(settings, i)) *field = entry(i).nDefault;
     }
@@ -81,9 +95,11 @@ void SetSystemDefaults(SystemSettingsRecord& settings, const std::vector<IniKeyE
 bool ReadSystemIni(const std::string& path, SystemSettingsRecord& settings,
                    const std::vector<IniKeyEntry>& keys) {
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(platform::ResolvePath(path), bytes, nullptr, kMaxFileBytes)) return false;
-    return ParseSystemIni(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()),
-                          settings, keys);
+    if (!platform::ReadWholeFile(platform::ResolvePath(path), bytes, nullptr, kMaxFileBytes))
+        return false;
+    return ParseSystemIni(
+        std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()), settings,
+        keys);
 }
 
 bool ParseSystemIni(std::string_view bytes, SystemSettingsRecord& settings,

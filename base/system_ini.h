@@ -9,17 +9,17 @@
 #include <vector>
 
 struct SystemSettingsRecord {
-    int32_t nDirect3D = 0;        // 0 DirectDraw, 1 Direct3D, 2 or more: ask in the launcher
-    int32_t nWindowMode = 0;      // 0 full screen; 2: resizable Direct3D window
-    int32_t nBpp = 0;             // 8, 16, 32; 0 automatic
-    int32_t nVSync = 0;           // 0 off, 1 on, 2 or more automatic
+    int32_t nDirect3D = 0;    // 0 DirectDraw, 1 Direct3D, 2 or more: ask in the launcher
+    int32_t nWindowMode = 0;  // 0 full screen; 2: resizable Direct3D window
+    int32_t nBpp = 0;         // 8, 16, 32; 0 automatic
+    int32_t nVSync = 0;       // 0 off, 1 on, 2 or more automatic
     int32_t nD3DFontCache = 0;
     int32_t nDDFontCache = 0;
     int32_t nDDVideoStretch = 0;
-    int32_t nShowFps = 0;         // 0 none, 2 plain text, other: boxed
+    int32_t nShowFps = 0;  // 0 none, 2 plain text, other: boxed
     int32_t nEnglish = 0;
     int32_t nMidiDirectMusic = 0;
-    std::string strFreeStage;     // stage started directly; the command line replaces it
+    std::string strFreeStage;  // stage started directly; the command line replaces it
 };
 
 extern SystemSettingsRecord SystemSettings;
@@ -33,8 +33,17 @@ struct IniKeyEntry {
 
 // Positions of the key table (and of the fields they feed).
 enum IniKeyIndex {
-    INI_DIRECT3D, INI_WINDOWMODE, INI_BPP, INI_VSYNC, INI_D3D_FONTCACHE, INI_DD_FONTCACHE,
-    INI_DD_VIDEOSTRETCH, INI_SHOWFPS, INI_FREESTAGE, INI_ENGLISH, INI_MIDI_DIRECTMUSIC,
+    INI_DIRECT3D,
+    INI_WINDOWMODE,
+    INI_BPP,
+    INI_VSYNC,
+    INI_D3D_FONTCACHE,
+    INI_DD_FONTCACHE,
+    INI_DD_VIDEOSTRETCH,
+    INI_SHOWFPS,
+    INI_FREESTAGE,
+    INI_ENGLISH,
+    INI_MIDI_DIRECTMUSIC,
     INI_KEY_COUNT
 };
 
@@ -47,8 +56,7 @@ template <class Items>
 std::vector<IniKeyEntry> IniKeyTableOf(const Items& items) {
     std::vector<IniKeyEntry> table;
     for (const auto& item : items) {
-        if constexpr (std::is_pointer_v<std::decay_t<decltype(item)>> ||
-                      requires { item.get(); }) {
+        if constexpr (std::is_pointer_v<std::decay_t<decltype(item)>> || requires { item.get(); }) {
             table.push_back({item->strKey, item->nDefault, item->strDefault});
         } else {
             table.push_back({item.strKey, item.nDefault, item.strDefault});

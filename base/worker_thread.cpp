@@ -30,7 +30,9 @@ namespace {
 
 thread_local cThread::Gate* t_gate = nullptr;
 
-void EndProcessForStuckThread(const cThread&) { std::_Exit(0); }
+void EndProcessForStuckThread(const cThread&) {
+    std::_Exit(0);
+}
 
 std::atomic<StuckThreadHandler> g_stuckHandler{&EndProcessForStuckThread};
 
@@ -43,7 +45,9 @@ StuckThreadHandler SetStuckThreadHandler(StuckThreadHandler handler) {
 cThread::cThread(const char* name, uint32_t stopDeadlineMs)
     : m_szName(name), m_nStopDeadlineMs(stopDeadlineMs), m_gate(std::make_shared<Gate>()) {}
 
-cThread::~cThread() { Exit(); }
+cThread::~cThread() {
+    Exit();
+}
 
 bool cThread::Start(Procedure procedure, void* argument) {
     if (!procedure) return false;
@@ -65,14 +69,15 @@ bool cThread::Start(std::function<void()> procedure) {
     }
     auto thread = std::make_unique<platform::Thread>();
     std::shared_ptr<Gate> gate = m_gate;
-    const bool started = thread->Start([gate, procedure = std::move(procedure)](platform::StopToken) {
-        t_gate = gate.get();
-        procedure();
-        t_gate = nullptr;
-        std::lock_guard lock(gate->mutex);
-        gate->finished = true;
-        gate->changed.notify_all();
-    });
+    const bool started =
+        thread->Start([gate, procedure = std::move(procedure)](platform::StopToken) {
+            t_gate = gate.get();
+            procedure();
+            t_gate = nullptr;
+            std::lock_guard lock(gate->mutex);
+            gate->finished = true;
+            gate->changed.notify_all();
+        });
     if (!started) {
         std::lock_guard lock(m_gate->mutex);
         m_gate->finished = true;
@@ -131,9 +136,13 @@ void cThread::Exit() {
     WriteGameLog("Exit E");
 }
 
-bool cThread::QuitRequested() { return platform::CurrentStopToken().StopRequested(); }
+bool cThread::QuitRequested() {
+    return platform::CurrentStopToken().StopRequested();
+}
 
-bool cThread::SleepOrQuit(uint32_t ms) { return platform::CurrentStopToken().SleepFor(ms); }
+bool cThread::SleepOrQuit(uint32_t ms) {
+    return platform::CurrentStopToken().SleepFor(ms);
+}
 
 cThread::FrameScope::FrameScope() {
     Gate* gate = t_gate;

@@ -20,24 +20,27 @@ constexpr size_t kBlock = 1024;
 // A dense song: on each of 8 channels a three-note chord every eighth note, looping.
 std::shared_ptr<const std::vector<uint8_t>> BusySong() {
     std::vector<uint8_t> events;
-    for (int ch = 0; ch < 8; ++ch) events.insert(events.end(), {0x00, uint8_t(0xC0 | ch), uint8_t(ch * 8)});
+    for (int ch = 0; ch < 8; ++ch)
+        events.insert(events.end(), {0x00, uint8_t(0xC0 | ch), uint8_t(ch * 8)});
     for (int beat = 0; beat < 64; ++beat) {
         for (int ch = 0; ch < 8; ++ch) {
             for (int n = 0; n < 3; ++n) {
-                events.insert(events.end(), {0x00, uint8_t(0x90 | ch), uint8_t(48 + ch * 3 + n * 4 + beat % 5), 90});
+                events.insert(events.end(), {0x00, uint8_t(0x90 | ch),
+                                             uint8_t(48 + ch * 3 + n * 4 + beat % 5), 90});
             }
         }
-        events.insert(events.end(), {0x3C});  // 60 ticks later
+        events.insert(events.end(), {0x3C});        // 60 ticks later
         events.insert(events.end(), {0x80, 0, 0});  // a note-off on channel 0 key 0: harmless
         for (int ch = 0; ch < 8; ++ch) {
             for (int n = 0; n < 3; ++n) {
-                events.insert(events.end(), {0x00, uint8_t(0x80 | ch), uint8_t(48 + ch * 3 + n * 4 + beat % 5), 0});
+                events.insert(events.end(), {0x00, uint8_t(0x80 | ch),
+                                             uint8_t(48 + ch * 3 + n * 4 + beat % 5), 0});
             }
         }
     }
     events.insert(events.end(), {0x00, 0xFF, 0x2F, 0x00});
-    std::vector<uint8_t> image = {'M', 'T', 'h', 'd', 0, 0, 0, 6, 0, 0, 0, 1, 0, 120,
-                                  'M', 'T', 'r', 'k'};
+    std::vector<uint8_t> image = {'M', 'T', 'h', 'd', 0,   0,   0,   6,   0,
+                                  0,   0,   1,   0,   120, 'M', 'T', 'r', 'k'};
     const uint32_t n = static_cast<uint32_t>(events.size());
     image.insert(image.end(), {uint8_t(n >> 24), uint8_t(n >> 16), uint8_t(n >> 8), uint8_t(n)});
     image.insert(image.end(), events.begin(), events.end());
@@ -47,7 +50,8 @@ std::shared_ptr<const std::vector<uint8_t>> BusySong() {
 void BM_MixerSixteenSoundsAndMidi(benchmark::State& state) {
     // Arg 1: the sounds alone; 2: the music alone; 3: both.
     const bool withSounds = state.range(0) & 1, withMidi = state.range(0) & 2;
-    state.SetLabel(withSounds && withMidi ? "16 sounds + MIDI" : (withSounds ? "16 sounds" : "MIDI"));
+    state.SetLabel(withSounds && withMidi ? "16 sounds + MIDI"
+                                          : (withSounds ? "16 sounds" : "MIDI"));
     std::string error;
     auto synth = platform::FluidSynthSink::Shared(kRate, &error);
     if (!synth) {
@@ -78,7 +82,8 @@ void BM_MixerSixteenSoundsAndMidi(benchmark::State& state) {
     }
     std::vector<float> out(kBlock * 2);
     // One pass of the song first: the synthesiser prepares each sample at its first use.
-    for (int i = 0; i < 16 * kRate / static_cast<int>(kBlock); ++i) mixer.Render(out.data(), kBlock);
+    for (int i = 0; i < 16 * kRate / static_cast<int>(kBlock); ++i)
+        mixer.Render(out.data(), kBlock);
     double seconds = 0;
     int64_t blocks = 0;
     for (auto _ : state) {

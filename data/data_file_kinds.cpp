@@ -39,16 +39,24 @@ bool IsStageName(const std::string& name) {
            std::isdigit(static_cast<unsigned char>(ext[7]));
 }
 
-bool IsPaletteName(const std::string& name) { return Extension(name) == "cplt4"; }
-bool IsReplayName(const std::string& name) { return Extension(name).compare(0, 5, "rpl4_") == 0; }
+bool IsPaletteName(const std::string& name) {
+    return Extension(name) == "cplt4";
+}
+bool IsReplayName(const std::string& name) {
+    return Extension(name).compare(0, 5, "rpl4_") == 0;
+}
 bool IsProgressName(const std::string& name) {
     if (name == "challenge.dat") return true;
     return name.size() == 11 && name.compare(0, 5, "story") == 0 &&
            std::isdigit(static_cast<unsigned char>(name[5])) &&
            std::isdigit(static_cast<unsigned char>(name[6])) && name.compare(7, 4, ".dat") == 0;
 }
-bool IsRankingName(const std::string& name) { return Extension(name) == "rkg"; }
-bool IsFlowSetName(const std::string& name) { return Extension(name) == "flw4"; }
+bool IsRankingName(const std::string& name) {
+    return Extension(name) == "rkg";
+}
+bool IsFlowSetName(const std::string& name) {
+    return Extension(name) == "flw4";
+}
 
 // The tool reads files on their own: without the project's databases and common palette, the
 // references to them stay as stored.

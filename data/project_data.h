@@ -17,7 +17,7 @@ struct ProjectDisplayData {
     int32_t bPaletteCycle = 0;
     int32_t nColorCycleStep = 16;
     uint8_t byTransmitRed = 0, byTransmitGreen = 0, byTransmitBlue = 0;  // colour mode 1
-    std::string strGameTitle;  // CP932
+    std::string strGameTitle;                                            // CP932
 };
 
 // cDatabase::LoadAll into the global databases.

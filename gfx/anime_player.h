@@ -10,7 +10,6 @@
 
 #include "base/anime_frame_record.h"
 
-
 class cAnimePlayer {
 public:
     // End codes in the value of a pattern's last record.

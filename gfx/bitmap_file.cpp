@@ -9,10 +9,12 @@
 
 namespace {
 
-uint32_t U16(const uint8_t* p) { return static_cast<uint32_t>(p[0] | (p[1] << 8)); }
+uint32_t U16(const uint8_t* p) {
+    return static_cast<uint32_t>(p[0] | (p[1] << 8));
+}
 uint32_t U32(const uint8_t* p) {
-    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) | (static_cast<uint32_t>(p[2]) << 16) |
-           (static_cast<uint32_t>(p[3]) << 24);
+    return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
+           (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
 bool Fail(std::string* error, const char* text) {
@@ -38,18 +40,22 @@ struct MaskChannel {
 };
 
 // RLE8 / RLE4 into an index image (bottom-up as stored); pixels not reached stay 0.
-bool DecodeRle(const uint8_t* p, size_t n, int width, int height, bool rle4, std::vector<uint8_t>& out) {
+bool DecodeRle(const uint8_t* p, size_t n, int width, int height, bool rle4,
+               std::vector<uint8_t>& out) {
     size_t i = 0;
     int x = 0, y = 0;
     auto put = [&](int value) {
-        if (x < width && y < height) out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] = static_cast<uint8_t>(value);
+        if (x < width && y < height)
+            out[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)] =
+                static_cast<uint8_t>(value);
         ++x;
     };
     while (i + 1 < n) {
         const int count = p[i], value = p[i + 1];
         i += 2;
         if (count > 0) {
-            for (int k = 0; k < count; ++k) put(rle4 ? ((k & 1) ? (value & 15) : (value >> 4)) : value);
+            for (int k = 0; k < count; ++k)
+                put(rle4 ? ((k & 1) ? (value & 15) : (value >> 4)) : value);
             continue;
         }
         if (value == 0) {
@@ -63,10 +69,12 @@ bool DecodeRle(const uint8_t* p, size_t n, int width, int height, bool rle4, std
             y += p[i + 1];
             i += 2;
         } else {
-            const size_t bytes = rle4 ? (static_cast<size_t>(value) + 1) / 2 : static_cast<size_t>(value);
+            const size_t bytes =
+                rle4 ? (static_cast<size_t>(value) + 1) / 2 : static_cast<size_t>(value);
             if (i + bytes > n) return false;
             for (int k = 0; k < value; ++k) {
-                const uint8_t b = p[i + (rle4 ? static_cast<size_t>(k / 2) : static_cast<size_t>(k))];
+                const uint8_t b =
+                    p[i + (rle4 ? static_cast<size_t>(k / 2) : static_cast<size_t>(k))];
                 put(rle4 ? ((k & 1) ? (b & 15) : (b >> 4)) : b);
             }
             i += (bytes + 1) & ~size_t{1};
@@ -118,7 +126,8 @@ bool ReadBitmap(const uint8_t* data, size_t size, BitmapImage* image, std::strin
     if (width <= 0 || height <= 0 || width > kMaxBitmapSide || height > kMaxBitmapSide ||
         width * height > kMaxBitmapPixels)
         return Fail(error, "bad picture size");
-    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 && bitCount != 32)
+    if (bitCount != 1 && bitCount != 4 && bitCount != 8 && bitCount != 16 && bitCount != 24 &&
+        bitCount != 32)
         return Fail(error, "unsupported depth");
     const bool rle8 = compression == 1, rle4 = compression == 2;
     if ((rle8 && bitCount != 8) || (rle4 && bitCount != 4) || (topDown && (rle8 || rle4)))
@@ -139,8 +148,10 @@ bool ReadBitmap(const uint8_t* data, size_t size, BitmapImage* image, std::strin
             return Fail(error, "truncated colour table");
         img.colorTable.resize(entries);
         for (uint32_t i = 0; i < entries; ++i) {
-            const uint8_t* e = data + tableOffset + static_cast<size_t>(i) * static_cast<size_t>(entrySize);
-            img.colorTable[i] = (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[1]) << 8) | e[0];
+            const uint8_t* e =
+                data + tableOffset + static_cast<size_t>(i) * static_cast<size_t>(entrySize);
+            img.colorTable[i] =
+                (static_cast<uint32_t>(e[2]) << 16) | (static_cast<uint32_t>(e[1]) << 8) | e[0];
         }
     }
     if (offBits >= size) return Fail(error, "bad pixel offset");
@@ -153,11 +164,13 @@ bool ReadBitmap(const uint8_t* data, size_t size, BitmapImage* image, std::strin
 
     if (rle8 || rle4) {
         std::vector<uint8_t> stored(w * hh, 0);
-        if (!DecodeRle(bits, bitsSize, img.width, img.height, rle4, stored)) return Fail(error, "bad RLE data");
+        if (!DecodeRle(bits, bitsSize, img.width, img.height, rle4, stored))
+            return Fail(error, "bad RLE data");
         for (size_t y = 0; y < hh; ++y)
             std::memcpy(&img.indices[y * w], &stored[(hh - 1 - y) * w], w);
     } else {
-        if (stride * (hh - 1) + (w * bitCount + 7) / 8 > bitsSize) return Fail(error, "truncated pixel data");
+        if (stride * (hh - 1) + (w * bitCount + 7) / 8 > bitsSize)
+            return Fail(error, "truncated pixel data");
         MaskChannel r, g, b;
         if (compression == 3 || compression == 6) {
             r = MaskChannel(masks[0]), g = MaskChannel(masks[1]), b = MaskChannel(masks[2]);
@@ -170,9 +183,15 @@ bool ReadBitmap(const uint8_t* data, size_t size, BitmapImage* image, std::strin
             for (size_t x = 0; x < w; ++x) {
                 const size_t at = y * w + x;
                 switch (bitCount) {
-                    case 1: img.indices[at] = (src[x >> 3] >> (7 - (x & 7))) & 1; break;
-                    case 4: img.indices[at] = (x & 1) ? (src[x >> 1] & 15) : (src[x >> 1] >> 4); break;
-                    case 8: img.indices[at] = src[x]; break;
+                    case 1:
+                        img.indices[at] = (src[x >> 3] >> (7 - (x & 7))) & 1;
+                        break;
+                    case 4:
+                        img.indices[at] = (x & 1) ? (src[x >> 1] & 15) : (src[x >> 1] >> 4);
+                        break;
+                    case 8:
+                        img.indices[at] = src[x];
+                        break;
                     case 16: {
                         const uint32_t v = U16(src + x * 2);
                         img.pixels[at] = (r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v);
@@ -184,7 +203,9 @@ bool ReadBitmap(const uint8_t* data, size_t size, BitmapImage* image, std::strin
                         break;
                     case 32: {
                         const uint32_t v = U32(src + x * 4);
-                        img.pixels[at] = compression ? ((r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v)) : (v & 0xFFFFFF);
+                        img.pixels[at] = compression
+                                             ? ((r.Get(v) << 16) | (g.Get(v) << 8) | b.Get(v))
+                                             : (v & 0xFFFFFF);
                         break;
                     }
                 }
@@ -206,7 +227,8 @@ bool LoadBitmapFile(const std::string& cp932Path, BitmapImage* image, std::strin
     if (cp932Path.empty()) return Fail(error, "no file name");
     std::vector<uint8_t> bytes;
     std::string readError;
-    if (!platform::ReadWholeFile(platform::ResolvePath(cp932Path), bytes, &readError, size_t{160} << 20)) {
+    if (!platform::ReadWholeFile(platform::ResolvePath(cp932Path), bytes, &readError,
+                                 size_t{160} << 20)) {
         if (error) *error = name + ": " + readError;
         return false;
     }
@@ -223,7 +245,8 @@ namespace {
 using platform::PutLe16;
 using platform::PutLe32;
 
-std::vector<uint8_t> Header(int width, int height, int bitCount, uint32_t tableEntries, uint32_t imageSize) {
+std::vector<uint8_t> Header(int width, int height, int bitCount, uint32_t tableEntries,
+                            uint32_t imageSize) {
     std::vector<uint8_t> out;
     const uint32_t offBits = 14 + 40 + tableEntries * 4;
     out.push_back('B');
@@ -251,11 +274,13 @@ std::vector<uint8_t> EncodeBitmap8(int width, int height, const std::vector<uint
                                    const std::vector<uint8_t>& indices) {
     const uint32_t stride = (static_cast<uint32_t>(width) + 3) & ~3u;
     const uint32_t entries = static_cast<uint32_t>(colorTable.size());
-    std::vector<uint8_t> out = Header(width, height, 8, entries, stride * static_cast<uint32_t>(height));
+    std::vector<uint8_t> out =
+        Header(width, height, 8, entries, stride * static_cast<uint32_t>(height));
     for (uint32_t c : colorTable) PutLe32(out, c & 0xFFFFFF);
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             out.push_back(at < indices.size() ? indices[at] : 0);
         }
         for (uint32_t pad = static_cast<uint32_t>(width); pad < stride; ++pad) out.push_back(0);
@@ -268,7 +293,8 @@ std::vector<uint8_t> EncodeBitmap24(int width, int height, const std::vector<uin
     std::vector<uint8_t> out = Header(width, height, 24, 0, stride * static_cast<uint32_t>(height));
     for (int y = height - 1; y >= 0; --y) {
         for (int x = 0; x < width; ++x) {
-            const size_t at = static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
+            const size_t at =
+                static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x);
             const uint32_t p = at < pixels.size() ? pixels[at] : 0;
             out.push_back(static_cast<uint8_t>(p));
             out.push_back(static_cast<uint8_t>(p >> 8));

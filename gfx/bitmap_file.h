@@ -11,13 +11,18 @@
 struct BitmapImage {
     int width = 0;
     int height = 0;
-    int bitCount = 0;                 // as stored: 1, 4, 8, 16, 24 or 32
+    int bitCount = 0;                  // as stored: 1, 4, 8, 16, 24 or 32
     std::vector<uint32_t> colorTable;  // 0x00RRGGBB, for bitCount <= 8
     std::vector<uint8_t> indices;      // top-down, width * height, for bitCount <= 8
     std::vector<uint32_t> pixels;      // top-down, width * height, 0x00RRGGBB, every depth
 
-    uint32_t Pixel(int x, int y) const { return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
-    uint8_t Index(int x, int y) const { return indices[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)]; }
+    uint32_t Pixel(int x, int y) const {
+        return pixels[static_cast<size_t>(y) * static_cast<size_t>(width) + static_cast<size_t>(x)];
+    }
+    uint8_t Index(int x, int y) const {
+        return indices[static_cast<size_t>(y) * static_cast<size_t>(width) +
+                       static_cast<size_t>(x)];
+    }
 };
 
 // Largest picture accepted: a side of 8,192 pixels and 32 M pixels in all.

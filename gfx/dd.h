@@ -13,7 +13,8 @@
 //  - Colours are palette indices (PaletteTable) unless a function says ARGB.
 //  - Blits: DDBlt(dst, x, y, w, h, src, sx, sy, 1 = colour key on / 0 = opaque).
 //  - Pixels: cSurfaceLock lock; if (lock.Lock(&surface)) { lock.Bits(), lock.Pitch() (in pixels),
-//    lock.BytesPerPixel() } — unlocked when the guard dies. Pixel rules per mode: gfx/pixel_rules.h.
+//    lock.BytesPerPixel() } — unlocked when the guard dies. Pixel rules per mode:
+//    gfx/pixel_rules.h.
 //  - End of frame: DDFlip(fps, 0, 0) presents BackBuffer through platform/video.
 // Everything runs on the drawing thread; nothing here locks.
 #include <cstdarg>
@@ -118,7 +119,12 @@ bool DDSurfaceErrorName(int code);
 PixelBuffer* DDSurfacePixels(DDSURFACEDATA* sd);
 
 // ---- Bitmaps ------------------------------------------------------------------------------
-enum : int { DDCSF_OK = 0, DDCSF_MIRROR_ERR = 1, DDCSF_CREATESURFACE_ERR = 4, DDCSF_LOADIMAGE_ERR = 8 };
+enum : int {
+    DDCSF_OK = 0,
+    DDCSF_MIRROR_ERR = 1,
+    DDCSF_CREATESURFACE_ERR = 4,
+    DDCSF_LOADIMAGE_ERR = 8
+};
 int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colorKey, int depth,
                             int memory, int memoryType, int alias, int indexMap, int mirrorWidth,
                             int mirrorHeight, int restore);
@@ -151,8 +157,8 @@ int DDBltCore(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
               int sw, int sh, int flags);
 int DDBltOp(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
             int flags, const DDBLTOPS* ops);
-int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx,
-                 int sy, int sw, int sh, int flags, const DDBLTOPS* ops);
+int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
+                 int sw, int sh, int flags, const DDBLTOPS* ops);
 void DDSetDrawColor(uint32_t argb);
 void DDResetDrawColor();
 void DDSetColorOp(int op);
@@ -217,8 +223,8 @@ int DDSetDialogMode(int on);
 
 // ---- Helpers, fades, palette operations ---------------------------------------------------
 void DDDrawFrame(DDSURFACEDATA* sd, int x, int y, int w, int h, int thickness, uint32_t index);
-void DDBltFramed(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src,
-                 int thickness, uint32_t index);
+void DDBltFramed(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int thickness,
+                 uint32_t index);
 void DDDrawNumber(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight,
                   DDSURFACEDATA* src, int srcX, int srcY, int colorKey, int32_t number,
                   int minDigits, int centre);
@@ -240,6 +246,6 @@ void DDResetFades();
 bool DDIsFullScreenBackBuffer(const DDSURFACEDATA* sd);
 // One quad through the device with the given stage states: the pass the fades and the
 // Direct3D effects share. `texture` may be null. False when nothing could be drawn.
-bool DDDrawQuadPass(DDSURFACEDATA* dst, DDSURFACEDATA* texture, const D3DVERTEX v[4],
-                    int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1,
-                    int alphaArg2, uint32_t textureFactor);
+bool DDDrawQuadPass(DDSURFACEDATA* dst, DDSURFACEDATA* texture, const D3DVERTEX v[4], int colorOp,
+                    int colorArg1, int colorArg2, int alphaOp, int alphaArg1, int alphaArg2,
+                    uint32_t textureFactor);

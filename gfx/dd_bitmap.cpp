@@ -31,8 +31,8 @@ bool LoadBitmapLogged(const std::string& file, BitmapImage* image) {
 
 }  // namespace
 
-bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int indexMap, int mirrorWidth,
-                int mirrorHeight) {
+bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int indexMap,
+                int mirrorWidth, int mirrorHeight) {
     if (lpDTCon) return true;
     if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface) return false;
     BitmapImage bmp;
@@ -42,8 +42,8 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
     const bool whole = mirrorWidth > 0 || mirrorHeight > 0;
     if (depth == 8) {
         if (dst.width != bmp.width || dst.height != bmp.height) {
-            WriteGameLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file.c_str(), dst.width, dst.height,
-                          bmp.width, bmp.height);
+            WriteGameLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file.c_str(), dst.width,
+                          dst.height, bmp.width, bmp.height);
             return true;
         }
         // Indices only mean something when the picture has a colour table.
@@ -61,7 +61,8 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
         }
     } else if (depth == 16 && bmp.bitCount >= 24) {
         const RGBTRIPLE key = lpDDCon ? lpDDCon->rgbTransmit16 : RGBTRIPLE{};
-        const uint32_t keyRgb = (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
+        const uint32_t keyRgb =
+            (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
         const PixelLayout& l = SurfaceLayout;
         for (int y = 0; y < h; ++y) {
             const int by = MirrorColumn(y, mirrorHeight, bmp.height);
@@ -74,14 +75,17 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
                     dst.Set(x, y, dwDDTransmit);
                     continue;
                 }
-                const int r = static_cast<int>(p >> 16) & 255, g = static_cast<int>(p >> 8) & 255, b = static_cast<int>(p) & 255;
+                const int r = static_cast<int>(p >> 16) & 255, g = static_cast<int>(p >> 8) & 255,
+                          b = static_cast<int>(p) & 255;
                 int cb = b * l.nBMax / 255;
-                uint32_t v = static_cast<uint32_t>((cb << l.nBShift) | ((g * l.nGMax / 255) << l.nGShift) |
-                                                   ((r * l.nRMax / 255) << l.nRShift));
+                uint32_t v =
+                    static_cast<uint32_t>((cb << l.nBShift) | ((g * l.nGMax / 255) << l.nGShift) |
+                                          ((r * l.nRMax / 255) << l.nRShift));
                 if (v == dwDDTransmit) {
                     // A colour that packs to the key must stay visible: one blue step away.
                     cb = cb == l.nBMax ? cb - 1 : cb + 1;
-                    v = (v & ~(static_cast<uint32_t>(l.nBMax) << l.nBShift)) | (static_cast<uint32_t>(cb) << l.nBShift);
+                    v = (v & ~(static_cast<uint32_t>(l.nBMax) << l.nBShift)) |
+                        (static_cast<uint32_t>(cb) << l.nBShift);
                 }
                 dst.Set(x, y, v);
             }
@@ -115,15 +119,17 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
     return true;
 }
 
-int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colorKey, int depth, int memory,
-                            int memoryType, int alias, int indexMap, int mirrorWidth, int mirrorHeight,
-                            int restore) {
+int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colorKey, int depth,
+                            int memory, int memoryType, int alias, int indexMap, int mirrorWidth,
+                            int mirrorHeight, int restore) {
     if (!sd) return DDCSF_LOADIMAGE_ERR;
     if (!lpDTCon) {
         BitmapImage bmp;
         if (!LoadBitmapLogged(file, &bmp)) return DDCSF_LOADIMAGE_ERR;
-        if (!DDCreateSurface(sd, bmp.width, bmp.height, colorKey, memory, 0, 0, 0)) return DDCSF_CREATESURFACE_ERR;
-        if (!CopyBitmap(sd, file, depth, indexMap, mirrorWidth, mirrorHeight)) return DDCSF_LOADIMAGE_ERR;
+        if (!DDCreateSurface(sd, bmp.width, bmp.height, colorKey, memory, 0, 0, 0))
+            return DDCSF_CREATESURFACE_ERR;
+        if (!CopyBitmap(sd, file, depth, indexMap, mirrorWidth, mirrorHeight))
+            return DDCSF_LOADIMAGE_ERR;
         sd->nMirrorWidth = mirrorWidth;
         sd->nMirrorHeight = mirrorHeight;
         sd->nWidth = sd->nTexWidth = bmp.width;
@@ -148,15 +154,19 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
         int texWidth = bmp.width, texHeight = bmp.height;
         DDAdjustTextureSize(&texWidth, &texHeight);
         if (!DDCheckTextureSize(texWidth, texHeight))
-            WriteGameLogF(SJ("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)").c_str(), file.c_str());
+            WriteGameLogF(
+                SJ("上記の理由でテクスチャの描画が失敗する可能性があります。(%s)").c_str(),
+                file.c_str());
         if (memoryType == DTMEMORYTYPE_VIDEO_NORT) {
-            WriteGameLog(SJ("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。"
-                            "DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。"));
+            WriteGameLog(
+                SJ("DDCreateSurfaceFromFile Err DTMEMORYTYPE_VIDEO_NORTの指定は未対応です。"
+                   "DTMEMORYTYPE_VIDEO_RTでテクスチャを作成します。"));
         }
         // Every file texture takes the transmit colour as its key, whatever the colour-key flag:
         // keyed texels become transparent black.
         const RGBTRIPLE& key = nDDBpp == 16 ? lpDTCon->rgbTransmit16 : lpDTCon->rgbTransmit;
-        const uint32_t keyRgb = (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
+        const uint32_t keyRgb =
+            (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
         auto texture = std::make_unique<PixelBuffer>();
         if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight)) {
             WriteGameLogF("D3DXCreateTextureFromFileEx Err %x %s", 0x8876017Cu, file.c_str());
@@ -170,7 +180,9 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
                 uint32_t v;
                 if (texture->format == PixelFormat::A1R5G5B5) {
                     // Channels cut to five bits, as the texture loader converts.
-                    v = argb ? (0x8000u | ((argb >> 19 & 31) << 10) | ((argb >> 11 & 31) << 5) | (argb >> 3 & 31)) : 0u;
+                    v = argb ? (0x8000u | ((argb >> 19 & 31) << 10) | ((argb >> 11 & 31) << 5) |
+                                (argb >> 3 & 31))
+                             : 0u;
                 } else {
                     v = argb;
                 }
@@ -188,15 +200,18 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
         sd->nTexHeight = texHeight;
         if (mirrorWidth > 0 || mirrorHeight > 0) {
             DDSURFACEDATA plain;
-            const int code = DDCreateSurfaceFromFile(&plain, file, colorKey, depth, memory, memoryType, 0, 0, 0, 0, 1);
-            const bool ok = code == DDCSF_OK && DDMirrorStrips(sd, &plain, mirrorWidth, mirrorHeight);
+            const int code = DDCreateSurfaceFromFile(&plain, file, colorKey, depth, memory,
+                                                     memoryType, 0, 0, 0, 0, 1);
+            const bool ok =
+                code == DDCSF_OK && DDMirrorStrips(sd, &plain, mirrorWidth, mirrorHeight);
             DDReleaseSurface(&plain);
             if (!ok) {
                 WriteGameLog("CreateMirror Err");
                 return DDCSF_MIRROR_ERR;
             }
         }
-        if (!restore && std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
+        if (!restore &&
+            std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
             LiveSurfaceList.push_back(sd);
     }
     sd->nMirrorWidth = mirrorWidth;
@@ -221,8 +236,8 @@ bool DDMirrorStrips(DDSURFACEDATA* dst, DDSURFACEDATA* src, int cellWidth, int c
         for (int x = 0; x < pixels->width; ++x) pixels->Set(x, y, clear);
     const int cells = src->nWidth / cellWidth;
     for (int k = 0; k < cells; ++k)
-        DDBltCore(dst, k * cellWidth, 0, cellWidth, src->nHeight, src, k * cellWidth + cellWidth, 0, -cellWidth,
-                  src->nHeight, 0);
+        DDBltCore(dst, k * cellWidth, 0, cellWidth, src->nHeight, src, k * cellWidth + cellWidth, 0,
+                  -cellWidth, src->nHeight, 0);
     return true;
 }
 
@@ -263,7 +278,9 @@ bool DDBuildIndexMap(std::vector<uint8_t>* map, DDSURFACEDATA* sd) {
                         PaletteTable[i].peBlue == b)
                         found = i;
             }
-            if (found >= 0) (*map)[static_cast<size_t>(y) * static_cast<size_t>(lock.Pitch()) + static_cast<size_t>(x)] = static_cast<uint8_t>(found);
+            if (found >= 0)
+                (*map)[static_cast<size_t>(y) * static_cast<size_t>(lock.Pitch()) +
+                       static_cast<size_t>(x)] = static_cast<uint8_t>(found);
         }
     }
     return true;
@@ -272,14 +289,17 @@ bool DDBuildIndexMap(std::vector<uint8_t>* map, DDSURFACEDATA* sd) {
 const std::vector<uint8_t>* DDGetIndexMap(DDSURFACEDATA* sd) {
     if (!sd) return nullptr;
     if (lpDTCon) DDResolveAlias(&sd);
-    const std::vector<uint8_t>* map = sd->lpDT ? &sd->lpDT->IndexMap : sd->lpDDS ? &sd->lpDDS->IndexMap : nullptr;
+    const std::vector<uint8_t>* map = sd->lpDT    ? &sd->lpDT->IndexMap
+                                      : sd->lpDDS ? &sd->lpDDS->IndexMap
+                                                  : nullptr;
     return map && !map->empty() ? map : nullptr;
 }
 
 bool DDReloadSurface(DDSURFACEDATA* sd, int depth) {
     if (lpDTCon) return true;
     if (!sd || !sd->lpDDS) return false;
-    return CopyBitmap(sd, sd->strFile, depth, !sd->lpDDS->IndexMap.empty(), sd->nMirrorWidth, sd->nMirrorHeight);
+    return CopyBitmap(sd, sd->strFile, depth, !sd->lpDDS->IndexMap.empty(), sd->nMirrorWidth,
+                      sd->nMirrorHeight);
 }
 
 int DDIsBitmapTooLarge(int* result, const std::string& file, int width, int height) {

@@ -16,7 +16,9 @@ constexpr int DDERR_GENERIC = 0x80004005;
 constexpr int DDERR_NOCOLORKEY = static_cast<int>(0x887600D7);
 constexpr int DDERR_SURFACELOST = static_cast<int>(0x887601C2);
 
-inline int64_t Abs64(int64_t v) { return v < 0 ? -v : v; }
+inline int64_t Abs64(int64_t v) {
+    return v < 0 ? -v : v;
+}
 
 // Same-size clipping of one axis against the source and the destination. Both sides of both
 // surfaces are cut, and the destination moves with the source, so no row is ever overrun.
@@ -41,7 +43,8 @@ void ClipSameSize(int* x, int* sx, int* sw, int srcSize, int dstSize) {
 bool ClipScaled(int* x, int* w, int* sx, int* sw, int srcSize, int dstSize, bool clipDestination) {
     const int64_t given = *sw;
     const int64_t sign = given < 0 ? -1 : 1;
-    int64_t lo = std::min<int64_t>(*sx, int64_t{*sx} + given), hi = std::max<int64_t>(*sx, int64_t{*sx} + given);
+    int64_t lo = std::min<int64_t>(*sx, int64_t{*sx} + given),
+            hi = std::max<int64_t>(*sx, int64_t{*sx} + given);
     const int64_t cutLo = std::max<int64_t>(0, -lo), cutHi = std::max<int64_t>(0, hi - srcSize);
     lo += cutLo;
     hi -= cutHi;
@@ -73,12 +76,14 @@ bool ClipScaled(int* x, int* w, int* sx, int* sw, int srcSize, int dstSize, bool
     return nw > 0 && nsw != 0 && (nsw < 0) == (given < 0);
 }
 
-bool IsLost(DDSURFACEDATA* sd) { return sd && sd->lpDDS && sd->lpDDS->bLostSurface; }
+bool IsLost(DDSURFACEDATA* sd) {
+    return sd && sd->lpDDS && sd->lpDDS->bLostSurface;
+}
 
 // The DirectDraw blit: nearest sampling, exact colour-key compare, every access inside both
 // buffers.
-void RawBlt(PixelBuffer* dst, int x, int y, int w, int h, const PixelBuffer* srcIn, int sx, int sy, int sw, int sh,
-            bool keyed, uint32_t key) {
+void RawBlt(PixelBuffer* dst, int x, int y, int w, int h, const PixelBuffer* srcIn, int sx, int sy,
+            int sw, int sh, bool keyed, uint32_t key) {
     if (w <= 0 || h <= 0 || sw <= 0 || sh <= 0) return;
     PixelBuffer temp;
     const PixelBuffer* src = srcIn;
@@ -128,8 +133,8 @@ void RawBlt(PixelBuffer* dst, int x, int y, int w, int h, const PixelBuffer* src
     }
 }
 
-int DirectDrawBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
-                  int sh, int flags) {
+int DirectDrawBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx,
+                  int sy, int sw, int sh, int flags) {
     if (!DDClipBlt(dst, &x, &y, &w, &h, src, &sx, &sy, &sw, &sh)) return 0;
     if (IsLost(dst) || IsLost(src)) return DDERR_SURFACELOST;
     PixelBuffer* d = DDSurfacePixels(dst);
@@ -142,8 +147,8 @@ int DirectDrawBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA*
 
 // The CPU copy of the Direct3D back end: system-memory sources and non-render-target
 // destinations.
-void CpuBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
-            int flags) {
+void CpuBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
+            int sw, int sh, int flags) {
     if (w <= 0 || h <= 0 || sw == 0 || sh == 0) return;
     cSurfaceLock ld, ls;
     if (!ld.Lock(dst) || !ls.Lock(src)) return;
@@ -171,7 +176,9 @@ void CpuBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, 
                 const uint32_t r = (p >> sl.nRShift) & static_cast<uint32_t>(sl.nRMax);
                 const uint32_t g = (p >> sl.nGShift) & static_cast<uint32_t>(sl.nGMax);
                 const uint32_t b = (p >> sl.nBShift) & static_cast<uint32_t>(sl.nBMax);
-                p = (r << bl.nRShift) | (((g << 1) & static_cast<uint32_t>(bl.nGMax)) << bl.nGShift) | (b << bl.nBShift);
+                p = (r << bl.nRShift) |
+                    (((g << 1) & static_cast<uint32_t>(bl.nGMax)) << bl.nGShift) |
+                    (b << bl.nBShift);
             }
             ld.Set(dx, dy, p);
         }
@@ -201,8 +208,8 @@ void DDWrapTileRect(DDSURFACEDATA* src, int* sx, int* sy, int* sw, int* sh) {
     wrap(src->nMirrorHeight, sy, sh);
 }
 
-int DDClipBlt(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA* src, int* sx, int* sy, int* sw,
-              int* sh) {
+int DDClipBlt(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA* src, int* sx,
+              int* sy, int* sw, int* sh) {
     if (!dst || !src) return 0;
     if (*w <= 0 || *h <= 0 || *sw == 0 || *sh == 0) return 0;
     // DirectDraw has no mirrored rectangles.
@@ -221,13 +228,14 @@ int DDClipBlt(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA*
     return *w > 0 && *h > 0;
 }
 
-int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags) {
+int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
+          int flags) {
     if (lpDTCon) return DDBltCore(dst, x, y, w, h, src, sx, sy, w, h, flags);
     return DirectDrawBlt(dst, x, y, w, h, src, sx, sy, w, h, flags);
 }
 
-int DDBltCore(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
-              int flags) {
+int DDBltCore(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
+              int sw, int sh, int flags) {
     if (!dst || !src) return DDERR_GENERIC;
     if (!lpDTCon) return DirectDrawBlt(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
 
@@ -241,29 +249,30 @@ int DDBltCore(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
         DDRedirectBackBuffer(&dst);
         DDRedirectBackBuffer(&src);
     }
-    if (!dst->lpDT || !src->lpDT || !dst->lpDT->lpSurface || !src->lpDT->lpSurface) return DDERR_GENERIC;
+    if (!dst->lpDT || !src->lpDT || !dst->lpDT->lpSurface || !src->lpDT->lpSurface)
+        return DDERR_GENERIC;
     if (dst->lpDT->bRenderTarget && src->lpDT->nMemoryType != DTMEMORYTYPE_SYSTEM) {
         if (!DDClipBlt(dst, &x, &y, &w, &h, src, &sx, &sy, &sw, &sh)) return 0;
         if (DDSpriteBatchActive()) {
             DDAppendSprite(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
             return 0;
         }
-        DDDrawSpriteQuad(dst, x, y, w, h, src, sx, sy, sw, sh, flags, lpDTCon->dwDrawColor, lpDTCon->nColorOp,
-                         lpDTCon->nAlphaOp);
+        DDDrawSpriteQuad(dst, x, y, w, h, src, sx, sy, sw, sh, flags, lpDTCon->dwDrawColor,
+                         lpDTCon->nColorOp, lpDTCon->nAlphaOp);
         return 0;
     }
     CpuBlt(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
     return 0;
 }
 
-int DDBltOp(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int flags,
-            const DDBLTOPS* ops) {
+int DDBltOp(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
+            int flags, const DDBLTOPS* ops) {
     if (lpDTCon) return DDBltWithOps(dst, x, y, w, h, src, sx, sy, w, h, flags, ops);
     return DDBlt(dst, x, y, w, h, src, sx, sy, flags);
 }
 
-int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw, int sh,
-                 int flags, const DDBLTOPS* ops) {
+int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
+                 int sw, int sh, int flags, const DDBLTOPS* ops) {
     if (!lpDTCon || !ops) return DDBltCore(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
     DDSetDrawColor(ops->dwDrawColor);
     DDSetColorOp(ops->nColorOp);
@@ -276,15 +285,21 @@ int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
 void DDSetDrawColor(uint32_t argb) {
     if (lpDTCon) lpDTCon->dwDrawColor = argb;
 }
-void DDResetDrawColor() { DDSetDrawColor(0xFFFFFFFF); }
+void DDResetDrawColor() {
+    DDSetDrawColor(0xFFFFFFFF);
+}
 void DDSetColorOp(int op) {
     if (lpDTCon) lpDTCon->nColorOp = op;
 }
-void DDResetColorOp() { DDSetColorOp(D3DTOP_MODULATE); }
+void DDResetColorOp() {
+    DDSetColorOp(D3DTOP_MODULATE);
+}
 void DDSetAlphaOp(int op) {
     if (lpDTCon) lpDTCon->nAlphaOp = op;
 }
-void DDResetAlphaOp() { DDSetAlphaOp(D3DTOP_SELECTARG1); }
+void DDResetAlphaOp() {
+    DDSetAlphaOp(D3DTOP_SELECTARG1);
+}
 
 int DDBeginScene() {
     if (!lpDTCon) return 0;
@@ -297,7 +312,9 @@ void DDEndScene() {
 }
 
 int DDSetRenderTarget(int, DDSURFACEDATA* sd) {
-    if (!lpDTCon || !lpDevice || !sd || !sd->lpDT || !sd->lpDT->bRenderTarget || !sd->lpDT->lpSurface) return 0;
+    if (!lpDTCon || !lpDevice || !sd || !sd->lpDT || !sd->lpDT->bRenderTarget ||
+        !sd->lpDT->lpSurface)
+        return 0;
     lpDevice->lpRenderTarget = sd->lpDT->lpSurface;
     return 1;
 }
@@ -305,7 +322,10 @@ int DDSetRenderTarget(int, DDSURFACEDATA* sd) {
 void DDRestoreRenderTarget() {
     if (!lpDTCon || !lpDevice) return;
     DDSURFACEDATA* target = lpDTCon->lpRestoreTarget;
-    if (target && target->lpDT && target->lpDT->lpSurface) lpDevice->lpRenderTarget = target->lpDT->lpSurface;
+    if (target && target->lpDT && target->lpDT->lpSurface)
+        lpDevice->lpRenderTarget = target->lpDT->lpSurface;
 }
 
-bool DDIsFullScreenBackBuffer(const DDSURFACEDATA* sd) { return sd == &BackBuffer && nDDWindowMode == 0; }
+bool DDIsFullScreenBackBuffer(const DDSURFACEDATA* sd) {
+    return sd == &BackBuffer && nDDWindowMode == 0;
+}

@@ -46,7 +46,8 @@ int KeyOf(DDSURFACEDATA* src) {
     return -1;
 }
 
-void MakeQuad(D3DVERTEX v[4], int x, int y, int w, int h, float u0, float v0, float u1, float v1, uint32_t color) {
+void MakeQuad(D3DVERTEX v[4], int x, int y, int w, int h, float u0, float v0, float u1, float v1,
+              uint32_t color) {
     const float l = static_cast<float>(x) - 0.5f, t = static_cast<float>(y) - 0.5f;
     const float r = static_cast<float>(x + w) - 0.5f, b = static_cast<float>(y + h) - 0.5f;
     v[0] = {l, t, 0, 1, color, u0, v0};
@@ -55,7 +56,8 @@ void MakeQuad(D3DVERTEX v[4], int x, int y, int w, int h, float u0, float v0, fl
     v[3] = {r, b, 0, 1, color, u1, v1};
 }
 
-void SetStage(int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1, int alphaArg2, uint32_t factor) {
+void SetStage(int colorOp, int colorArg1, int colorArg2, int alphaOp, int alphaArg1, int alphaArg2,
+              uint32_t factor) {
     StageState& s = lpDevice->Stage;
     s.nColorOp = colorOp;
     s.nColorArg1 = colorArg1;
@@ -73,9 +75,11 @@ void DrawColorQuad(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb,
     MakeQuad(v, x, y, w, h, 0, 0, 1, 1, fromDiffuse ? argb : 0xFFFFFFFF);
     lpDevice->lpTexture = nullptr;
     if (fromDiffuse) {
-        SetStage(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE, D3DTA_DIFFUSE, argb);
+        SetStage(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_DISABLE, D3DTA_TEXTURE,
+                 D3DTA_DIFFUSE, argb);
     } else {
-        SetStage(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR, argb);
+        SetStage(D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_TFACTOR, D3DTOP_SELECTARG2, D3DTA_TEXTURE,
+                 D3DTA_TFACTOR, argb);
     }
     lpDevice->DrawQuad(v);
     DDRestoreRenderTarget();
@@ -99,19 +103,36 @@ void DDResetBatches() {
     g_quads.records.clear();
 }
 
-bool DDSpriteBatchActive() { return lpDTCon && g_sprites.bActive; }
+bool DDSpriteBatchActive() {
+    return lpDTCon && g_sprites.bActive;
+}
 
-void DDAppendSprite(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
-                    int sh, int flags) {
+void DDAppendSprite(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx,
+                    int sy, int sw, int sh, int flags) {
     int key = g_sprites.bSort ? KeyOf(src) : 0;
     if (key < 0) key = 0;
-    SpriteRecord r{static_cast<int64_t>(key) + g_sprites.nSequence++, dst, src, x, y, w, h, sx, sy, sw, sh, flags,
-                   lpDTCon->dwDrawColor, lpDTCon->nColorOp, lpDTCon->nAlphaOp, 0};
+    SpriteRecord r{static_cast<int64_t>(key) + g_sprites.nSequence++,
+                   dst,
+                   src,
+                   x,
+                   y,
+                   w,
+                   h,
+                   sx,
+                   sy,
+                   sw,
+                   sh,
+                   flags,
+                   lpDTCon->dwDrawColor,
+                   lpDTCon->nColorOp,
+                   lpDTCon->nAlphaOp,
+                   0};
     g_sprites.records.push_back(r);
 }
 
-void DDDrawSpriteQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy, int sw,
-                      int sh, int flags, uint32_t drawColor, int colorOp, int alphaOp) {
+void DDDrawSpriteQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx,
+                      int sy, int sw, int sh, int flags, uint32_t drawColor, int colorOp,
+                      int alphaOp) {
     PixelBuffer* tex = src->lpDT ? src->lpDT->lpSurface : nullptr;
     if (!tex || !DDBeginScene() || !DDSetRenderTarget(0, dst)) return;
     const float tw = static_cast<float>(src->nTexWidth > 0 ? src->nTexWidth : tex->width);
@@ -126,7 +147,8 @@ void DDDrawSpriteQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACED
         const uint32_t argb = nDDBpp == 16 ? PixelToArgb(target->format, raw) : raw;
         lpDevice->Clear(x, y, w, h, argb);
     }
-    SetStage(colorOp, D3DTA_TEXTURE, D3DTA_DIFFUSE, alphaOp, D3DTA_TEXTURE, D3DTA_DIFFUSE, lpDevice->Stage.dwTextureFactor);
+    SetStage(colorOp, D3DTA_TEXTURE, D3DTA_DIFFUSE, alphaOp, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+             lpDevice->Stage.dwTextureFactor);
     lpDevice->lpTexture = tex;
     lpDevice->DrawQuad(v);
     DDRestoreRenderTarget();
@@ -160,11 +182,12 @@ int DDFlushSpriteBatch() {
     g_sprites.keys.clear();
     g_sprites.nSequence = 0;
     if (sort)
-        std::stable_sort(records.begin(), records.end(),
-                         [](const SpriteRecord& a, const SpriteRecord& b) { return a.nKey < b.nKey; });
+        std::stable_sort(
+            records.begin(), records.end(),
+            [](const SpriteRecord& a, const SpriteRecord& b) { return a.nKey < b.nKey; });
     for (const SpriteRecord& r : records)
-        DDDrawSpriteQuad(r.lpDst, r.x, r.y, r.w, r.h, r.lpSrc, r.sx, r.sy, r.sw, r.sh, r.flags, r.dwDrawColor,
-                         r.nColorOp, r.nAlphaOp);
+        DDDrawSpriteQuad(r.lpDst, r.x, r.y, r.w, r.h, r.lpSrc, r.sx, r.sy, r.sw, r.sh, r.flags,
+                         r.dwDrawColor, r.nColorOp, r.nAlphaOp);
     return 0;
 }
 
@@ -179,7 +202,8 @@ void DDFlushQuadBatch() {
     std::vector<QuadRecord> records;
     records.swap(g_quads.records);
     g_quads.bActive = false;
-    for (const QuadRecord& r : records) DrawColorQuad(r.lpSurface, r.x, r.y, r.w, r.h, r.dwColor, true);
+    for (const QuadRecord& r : records)
+        DrawColorQuad(r.lpSurface, r.x, r.y, r.w, r.h, r.dwColor, true);
 }
 
 void DDFillRect(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t index) {
@@ -191,7 +215,8 @@ void DDFillRect(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t index) {
     if (lpDTCon) {
         const PALETTEENTRY& e = PaletteTable[index];
         const uint32_t argb = index == 0 ? lpDTCon->dwTransmit
-                                         : 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+                                         : 0xFF000000u | (uint32_t{e.peRed} << 16) |
+                                               (uint32_t{e.peGreen} << 8) | e.peBlue;
         DDFillRectEx(sd, x, y, w, h, argb);
         return;
     }
@@ -209,8 +234,10 @@ void DDFillRectEx(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb) 
         PixelBuffer* p = DDSurfacePixels(sd);
         if (!p || (sd->lpDDS && sd->lpDDS->bLostSurface)) return;
         const int x0 = std::max(x, 0), y0 = std::max(y, 0);
-        const int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, std::min(sd->nWidth, p->width)));
-        const int y1 = static_cast<int>(std::min<int64_t>(int64_t{y} + h, std::min(sd->nHeight, p->height)));
+        const int x1 =
+            static_cast<int>(std::min<int64_t>(int64_t{x} + w, std::min(sd->nWidth, p->width)));
+        const int y1 =
+            static_cast<int>(std::min<int64_t>(int64_t{y} + h, std::min(sd->nHeight, p->height)));
         for (int py = y0; py < y1; ++py)
             for (int px = x0; px < x1; ++px) p->Set(px, py, argb);
         return;
@@ -228,7 +255,8 @@ void DDFillRectEx(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb) 
         if (int64_t{y} + h > height) h = height - y;
         if (w <= 0 || h <= 0) return;
         if (target->lpDT->bColorKey && (nDDBpp == 16 || nDDBpp == 32)) {
-            const uint32_t transmit = target == &BackBuffer ? lpDTCon->dwTransmitBack : lpDTCon->dwTransmit;
+            const uint32_t transmit =
+                target == &BackBuffer ? lpDTCon->dwTransmitBack : lpDTCon->dwTransmit;
             if (argb == transmit) {
                 // A quad of alpha 0 would change nothing: the keyed rectangle is cleared.
                 if (!DDSetRenderTarget(0, target)) return;
@@ -249,9 +277,12 @@ void DDFillRectEx(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb) 
     uint32_t value = argb;
     if (nDDBpp == 16) {
         const PixelLayout& l = SurfaceLayout;
-        const uint32_t r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255, a = argb >> 24;
-        value = ((r * static_cast<uint32_t>(l.nRMax) / 255) << l.nRShift) | ((g * static_cast<uint32_t>(l.nGMax) / 255) << l.nGShift) |
-                ((b * static_cast<uint32_t>(l.nBMax) / 255) << l.nBShift) | ((a * static_cast<uint32_t>(l.nAMax) / 255) << l.nAShift);
+        const uint32_t r = (argb >> 16) & 255, g = (argb >> 8) & 255, b = argb & 255,
+                       a = argb >> 24;
+        value = ((r * static_cast<uint32_t>(l.nRMax) / 255) << l.nRShift) |
+                ((g * static_cast<uint32_t>(l.nGMax) / 255) << l.nGShift) |
+                ((b * static_cast<uint32_t>(l.nBMax) / 255) << l.nBShift) |
+                ((a * static_cast<uint32_t>(l.nAMax) / 255) << l.nAShift);
     }
     const int x0 = std::max(x, 0), y0 = std::max(y, 0);
     const int x1 = static_cast<int>(std::min<int64_t>(int64_t{x} + w, lock.Width()));
@@ -269,8 +300,9 @@ void DDSetPixel(DDSURFACEDATA* sd, int x, int y, uint32_t index) {
     DDFillRect(sd, x, y, 1, 1, index);
 }
 
-bool DDDrawQuadPass(DDSURFACEDATA* dst, DDSURFACEDATA* texture, const D3DVERTEX v[4], int colorOp, int colorArg1,
-                    int colorArg2, int alphaOp, int alphaArg1, int alphaArg2, uint32_t textureFactor) {
+bool DDDrawQuadPass(DDSURFACEDATA* dst, DDSURFACEDATA* texture, const D3DVERTEX v[4], int colorOp,
+                    int colorArg1, int colorArg2, int alphaOp, int alphaArg1, int alphaArg2,
+                    uint32_t textureFactor) {
     if (!lpDTCon || !lpDevice || !dst) return false;
     DDResolveAlias(&dst);
     DDRedirectBackBuffer(&dst);

@@ -25,18 +25,19 @@ bool FadeQuadD3D(double angle) {
     DDRedirectBackBuffer(&target);
     const float w = static_cast<float>(target->nWidth), h = static_cast<float>(target->nHeight);
     const float tw = static_cast<float>(target->nTexWidth > 0 ? target->nTexWidth : target->nWidth);
-    const float th = static_cast<float>(target->nTexHeight > 0 ? target->nTexHeight : target->nHeight);
+    const float th =
+        static_cast<float>(target->nTexHeight > 0 ? target->nTexHeight : target->nHeight);
     const uint32_t color = static_cast<uint32_t>(255 - a) << 24;
     const D3DVERTEX v[4] = {{-0.5f, -0.5f, 0, 1, color, 0, 0},
                             {-0.5f, h - 0.5f, 0, 1, color, 0, h / th},
                             {w - 0.5f, -0.5f, 0, 1, color, w / tw, 0},
                             {w - 0.5f, h - 0.5f, 0, 1, color, w / tw, h / th}};
-    return DDDrawQuadPass(target, nullptr, v, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, D3DTOP_SELECTARG2,
-                          D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFFFFFFFF);
+    return DDDrawQuadPass(target, nullptr, v, D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE,
+                          D3DTOP_SELECTARG2, D3DTA_TEXTURE, D3DTA_DIFFUSE, 0xFFFFFFFF);
 }
 
-void FadeDirectDraw(double angle, PALETTEENTRY* out, int first, int last, uint8_t r, uint8_t g, uint8_t b,
-                    const PALETTEENTRY* in) {
+void FadeDirectDraw(double angle, PALETTEENTRY* out, int first, int last, uint8_t r, uint8_t g,
+                    uint8_t b, const PALETTEENTRY* in) {
     const int level = static_cast<int>(std::sin(angle * kPi / 180.0) * 256.0);
     if (nDDBpp == 8) {
         DDTintPalette(out, first, last, level, r, g, b, in);
@@ -85,13 +86,16 @@ void DDDrawFrame(DDSURFACEDATA* sd, int x, int y, int w, int h, int thickness, u
     DDFlushQuadBatch();
 }
 
-void DDBltFramed(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int thickness, uint32_t index) {
+void DDBltFramed(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int thickness,
+                 uint32_t index) {
     DDBlt(dst, x, y, w, h, src, 0, 0, 1);
-    DDDrawFrame(dst, x - thickness, y - thickness, w + 2 * thickness, h + 2 * thickness, thickness, index);
+    DDDrawFrame(dst, x - thickness, y - thickness, w + 2 * thickness, h + 2 * thickness, thickness,
+                index);
 }
 
-void DDDrawNumber(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight, DDSURFACEDATA* src, int srcX,
-                  int srcY, int colorKey, int32_t number, int minDigits, int centre) {
+void DDDrawNumber(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight,
+                  DDSURFACEDATA* src, int srcX, int srcY, int colorKey, int32_t number,
+                  int minDigits, int centre) {
     // The digit strip holds 0..9 only: a negative number is drawn as 0.
     if (number < 0) number = 0;
     int digits[12];
@@ -105,12 +109,12 @@ void DDDrawNumber(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeigh
         if (centre) margin /= 2;
     }
     for (int k = 0; k < count; ++k)
-        DDBlt(dst, x + margin + k * cellWidth, y, cellWidth, cellHeight, src, srcX + cellWidth * digits[k], srcY,
-              colorKey);
+        DDBlt(dst, x + margin + k * cellWidth, y, cellWidth, cellHeight, src,
+              srcX + cellWidth * digits[k], srcY, colorKey);
 }
 
-void DDTintPalette(PALETTEENTRY* out, int first, int last, int level, uint8_t red, uint8_t green, uint8_t blue,
-                   const PALETTEENTRY* in) {
+void DDTintPalette(PALETTEENTRY* out, int first, int last, int level, uint8_t red, uint8_t green,
+                   uint8_t blue, const PALETTEENTRY* in) {
     if (!out || !in) return;
     first = std::max(first, 0);
     last = std::min(last, 255);
@@ -125,7 +129,8 @@ void DDTintPalette(PALETTEENTRY* out, int first, int last, int level, uint8_t re
     }
 }
 
-void DDRotatePalette(PALETTEENTRY* out, int first, int last, int count, int direction, const PALETTEENTRY* in) {
+void DDRotatePalette(PALETTEENTRY* out, int first, int last, int count, int direction,
+                     const PALETTEENTRY* in) {
     if (!out || !in || (nDDBpp != 8 && nDDBpp != 16 && nDDBpp != 32)) return;
     PALETTEENTRY copy[256];
     std::copy(in, in + 256, copy);
@@ -140,18 +145,19 @@ void DDRotatePalette(PALETTEENTRY* out, int first, int last, int count, int dire
     for (int i = 0; i < size; ++i) out[first + (i + shift) % size] = copy[first + i];
 }
 
-bool DDFadeOut(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green, uint8_t blue, double step,
-               const PALETTEENTRY* in, bool finish) {
+bool DDFadeOut(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green, uint8_t blue,
+               double step, const PALETTEENTRY* in, bool finish) {
     return FadeStep(g_fadeOutAngle, 90.0, 0.0, out, first, last, red, green, blue, step, in,
                     finish);
 }
 
-bool DDFadeIn(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green, uint8_t blue, double step,
-              const PALETTEENTRY* in, bool finish) {
+bool DDFadeIn(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green, uint8_t blue,
+              double step, const PALETTEENTRY* in, bool finish) {
     return FadeStep(g_fadeInAngle, 0.0, 90.0, out, first, last, red, green, blue, step, in, finish);
 }
 
-bool DDFade_UnPal(DDSURFACEDATA* dst, int level, uint8_t red, uint8_t green, uint8_t blue, DDSURFACEDATA* src) {
+bool DDFade_UnPal(DDSURFACEDATA* dst, int level, uint8_t red, uint8_t green, uint8_t blue,
+                  DDSURFACEDATA* src) {
     if (lpDTCon) {
         WriteGameLog(SJ("D3DではDDFade_UnPalは未対応"));
         return true;
@@ -166,16 +172,25 @@ bool DDFade_UnPal(DDSURFACEDATA* dst, int level, uint8_t red, uint8_t green, uin
             const uint32_t s = ls.Get(x, y);
             if (nDDBpp == 16) {
                 auto mix = [&](int shift, int max, int colour) {
-                    const int c = static_cast<int>((s >> shift) & static_cast<uint32_t>(max)) * 255 / max;
+                    const int c =
+                        static_cast<int>((s >> shift) & static_cast<uint32_t>(max)) * 255 / max;
                     const int v = ((c * keep + colour * other) >> 8) & 0xFFFF;
                     return static_cast<uint32_t>((v * max / 255) & max) << shift;
                 };
-                ld.Set(x, y, mix(l.nRShift, l.nRMax, red) | mix(l.nGShift, l.nGMax, green) | mix(l.nBShift, l.nBMax, blue));
+                ld.Set(x, y,
+                       mix(l.nRShift, l.nRMax, red) | mix(l.nGShift, l.nGMax, green) |
+                           mix(l.nBShift, l.nBMax, blue));
             } else if (nDDBpp == 32) {
                 const uint32_t d = ld.Get(x, y);
-                const uint32_t r = ((((s >> 16) & 255) * static_cast<uint32_t>(keep)) + red * static_cast<uint32_t>(other)) >> 8;
-                const uint32_t g = ((((s >> 8) & 255) * static_cast<uint32_t>(keep)) + green * static_cast<uint32_t>(other)) >> 8;
-                const uint32_t b = (((s & 255) * static_cast<uint32_t>(keep)) + blue * static_cast<uint32_t>(other)) >> 8;
+                const uint32_t r = ((((s >> 16) & 255) * static_cast<uint32_t>(keep)) +
+                                    red * static_cast<uint32_t>(other)) >>
+                                   8;
+                const uint32_t g = ((((s >> 8) & 255) * static_cast<uint32_t>(keep)) +
+                                    green * static_cast<uint32_t>(other)) >>
+                                   8;
+                const uint32_t b = (((s & 255) * static_cast<uint32_t>(keep)) +
+                                    blue * static_cast<uint32_t>(other)) >>
+                                   8;
                 ld.Set(x, y, (d & 0xFF000000u) | ((r & 255) << 16) | ((g & 255) << 8) | (b & 255));
             }
         }

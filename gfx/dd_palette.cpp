@@ -33,8 +33,11 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* table, const std::string& file) {
     const bool indexed = bmp.bitCount == 8;
     if (lpDTCon && indexed) {
         for (int i = 0; i < 256; ++i) {
-            const uint32_t c = i < static_cast<int>(bmp.colorTable.size()) ? bmp.colorTable[static_cast<size_t>(i)] : 0;
-            table[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c), 255};
+            const uint32_t c = i < static_cast<int>(bmp.colorTable.size())
+                                   ? bmp.colorTable[static_cast<size_t>(i)]
+                                   : 0;
+            table[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                        static_cast<uint8_t>(c), 255};
         }
     }
     if (!lpDTCon && nDDBpp == 8) {
@@ -45,16 +48,19 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* table, const std::string& file) {
             return false;
         }
         for (int i = 0; i < 256; ++i) {
-            const uint32_t c = i < static_cast<int>(bmp.colorTable.size()) ? bmp.colorTable[static_cast<size_t>(i)] : 0;
-            table[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c),
+            const uint32_t c = i < static_cast<int>(bmp.colorTable.size())
+                                   ? bmp.colorTable[static_cast<size_t>(i)]
+                                   : 0;
+            table[i] = {static_cast<uint8_t>(c >> 16), static_cast<uint8_t>(c >> 8),
+                        static_cast<uint8_t>(c),
                         static_cast<uint8_t>((i >= 10 && i <= 245) ? 1 : 2)};
         }
         DDSetPaletteEntries(0, 256, table);
         return true;
     }
     DDSURFACEDATA swatch;
-    const int code = DDCreateSurfaceFromFile(&swatch, file, 0, nDDBpp, DDMEMORY_SYSTEM, DTMEMORYTYPE_SYSTEM, 0, 0, 0,
-                                             0, 0);
+    const int code = DDCreateSurfaceFromFile(&swatch, file, 0, nDDBpp, DDMEMORY_SYSTEM,
+                                             DTMEMORYTYPE_SYSTEM, 0, 0, 0, 0, 0);
     const bool ok = code == DDCSF_OK && DDSetPalette_UnPal(table, &swatch);
     DDReleaseSurface(&swatch);
     return ok;
@@ -62,8 +68,8 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* table, const std::string& file) {
 
 int DDSetTransmitFromFile(const std::string& file) {
     DDSURFACEDATA sd;
-    if (DDCreateSurfaceFromFile(&sd, file, 0, nDDBpp, DDMEMORY_SYSTEM, DTMEMORYTYPE_SYSTEM, 0, 0, 0, 0, 0) !=
-        DDCSF_OK) {
+    if (DDCreateSurfaceFromFile(&sd, file, 0, nDDBpp, DDMEMORY_SYSTEM, DTMEMORYTYPE_SYSTEM, 0, 0, 0,
+                                0, 0) != DDCSF_OK) {
         WriteGameLogF(SJ("%s 作成失敗！").c_str(), file.c_str());
         DDReleaseSurface(&sd);
         return 0;
@@ -79,7 +85,8 @@ int DDSetTransmitFromFile(const std::string& file) {
             if (!lpDTCon) {
                 dwDDTransmit = p;
                 if (nDDBpp == 32 && lpDDCon)
-                    lpDDCon->rgbTransmit = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p >> 16)};
+                    lpDDCon->rgbTransmit = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
+                                            static_cast<uint8_t>(p >> 16)};
             } else if (nDDBpp == 16) {
                 dwDDTransmit = p;
                 BitmapImage bmp;
@@ -88,16 +95,21 @@ int DDSetTransmitFromFile(const std::string& file) {
                 } else {
                     if (bmp.bitCount == 8 && !bmp.colorTable.empty()) {
                         const uint32_t c = bmp.colorTable[0];
-                        lpDTCon->rgbTransmit16 = {static_cast<uint8_t>(c), static_cast<uint8_t>(c >> 8), static_cast<uint8_t>(c >> 16)};
+                        lpDTCon->rgbTransmit16 = {static_cast<uint8_t>(c),
+                                                  static_cast<uint8_t>(c >> 8),
+                                                  static_cast<uint8_t>(c >> 16)};
                     }
                     const PixelLayout& l = SurfaceLayout;
-                    DDSetTransmit(static_cast<uint8_t>((p >> l.nRShift) & static_cast<uint32_t>(l.nRMax)),
-                                  static_cast<uint8_t>((p >> l.nGShift) & static_cast<uint32_t>(l.nGMax)),
-                                  static_cast<uint8_t>((p >> l.nBShift) & static_cast<uint32_t>(l.nBMax)));
-                    WriteGameLogF("SetTrans(%s) lpDTCon->wTransmit_16 = (%x)", file.c_str(), lpDTCon->wTransmit_16);
+                    DDSetTransmit(
+                        static_cast<uint8_t>((p >> l.nRShift) & static_cast<uint32_t>(l.nRMax)),
+                        static_cast<uint8_t>((p >> l.nGShift) & static_cast<uint32_t>(l.nGMax)),
+                        static_cast<uint8_t>((p >> l.nBShift) & static_cast<uint32_t>(l.nBMax)));
+                    WriteGameLogF("SetTrans(%s) lpDTCon->wTransmit_16 = (%x)", file.c_str(),
+                                  lpDTCon->wTransmit_16);
                 }
             } else {
-                DDSetTransmit(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p));
+                DDSetTransmit(static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                              static_cast<uint8_t>(p));
             }
         }
     }
@@ -109,9 +121,10 @@ void DDSetTransmit(uint8_t red, uint8_t green, uint8_t blue) {
     if (lpDTCon) {
         DTCONDATA& c = *lpDTCon;
         c.rgbTransmit = {blue, green, red};
-        WriteGameLogF("SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,"
-                      "lpDTCon->rgbTransmit.rgbtBlue = %d",
-                      red, green, blue);
+        WriteGameLogF(
+            "SetTrans lpDTCon->rgbTransmit.rgbtRed = %d,lpDTCon->rgbTransmit.rgbtGreen = %d,"
+            "lpDTCon->rgbTransmit.rgbtBlue = %d",
+            red, green, blue);
         c.dwTransmit = 0;
         c.dwTransmitBack = 0xFF000000u | (uint32_t{red} << 16) | (uint32_t{green} << 8) | blue;
         c.wTransmit_16 = 0;
@@ -120,8 +133,9 @@ void DDSetTransmit(uint8_t red, uint8_t green, uint8_t blue) {
             dwDDTransmit = c.dwTransmit;
         } else {
             const PixelLayout& l = SurfaceLayout;
-            c.wTransmitBack_16 = static_cast<uint16_t>(((blue & l.nBMax) << l.nBShift) | ((green & l.nGMax) << l.nGShift) |
-                                                       ((red & l.nRMax) << l.nRShift) | ((l.nAMax & 1) << l.nAShift));
+            c.wTransmitBack_16 = static_cast<uint16_t>(
+                ((blue & l.nBMax) << l.nBShift) | ((green & l.nGMax) << l.nGShift) |
+                ((red & l.nRMax) << l.nRShift) | ((l.nAMax & 1) << l.nAShift));
         }
         return;
     }
@@ -131,10 +145,13 @@ void DDSetTransmit(uint8_t red, uint8_t green, uint8_t blue) {
     } else if (nDDBpp == 16) {
         const PixelLayout& l = SurfaceLayout;
         const int r = red * l.nRMax / 255, g = green * l.nGMax / 255, b = blue * l.nBMax / 255;
-        dwDDTransmit = static_cast<uint32_t>((g << l.nGShift) | (b << l.nBShift) | (r << l.nRShift)) & 0xFFFF;
-        WriteGameLog(SJ("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！"));
+        dwDDTransmit =
+            static_cast<uint32_t>((g << l.nGShift) | (b << l.nBShift) | (r << l.nRShift)) & 0xFFFF;
+        WriteGameLog(
+            SJ("※16bit色で　DDSetTransmit(BYTE cbRed,BYTE cbGreen,BYTE cbBlue)　は未対応！"));
         DebugBoxF("Tr %d RGB32(%d,%d,%d) -> RGB16(%d,%d,%d)", dwDDTransmit, red, green, blue,
-                  l.nRMax ? r * 255 / l.nRMax : 0, l.nGMax ? g * 255 / l.nGMax : 0, l.nBMax ? b * 255 / l.nBMax : 0);
+                  l.nRMax ? r * 255 / l.nRMax : 0, l.nGMax ? g * 255 / l.nGMax : 0,
+                  l.nBMax ? b * 255 / l.nBMax : 0);
     }
 }
 
@@ -160,7 +177,8 @@ uint16_t DDPalToRGB16(const PALETTEENTRY& e) {
         return 0;
     }
     const PixelLayout& l = SurfaceLayout;
-    return static_cast<uint16_t>(((e.peBlue & l.nBMax) << l.nBShift) | ((e.peGreen & l.nGMax) << l.nGShift) |
+    return static_cast<uint16_t>(((e.peBlue & l.nBMax) << l.nBShift) |
+                                 ((e.peGreen & l.nGMax) << l.nGShift) |
                                  ((e.peRed & l.nRMax) << l.nRShift));
 }
 
@@ -196,8 +214,8 @@ bool DDSetPalette_UnPal(PALETTEENTRY* table, DDSURFACEDATA* sd) {
                 }
             } else if (nDDBpp == 32) {
                 if (lpDTCon && (p >> 24) == 0) continue;
-                e = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8), static_cast<uint8_t>(p),
-                     static_cast<uint8_t>(p >> 24)};
+                e = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
+                     static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)};
             }
         }
     }

@@ -19,7 +19,9 @@ int g_virtualAtLastFlip = 0;
 
 }  // namespace
 
-void DDSetFrameWait(DDFrameWaitFn fn) { g_frameWait = fn; }
+void DDSetFrameWait(DDFrameWaitFn fn) {
+    g_frameWait = fn;
+}
 
 void DDSetFontRestoreHooks(DDFontHookFn onLost, DDFontHookFn onRestore) {
     g_fontLost = onLost;
@@ -35,7 +37,8 @@ bool DDPresent() {
     } else {
         frame = BackBuffer.lpDDS ? BackBuffer.lpDDS->lpSurface.get() : nullptr;
         // The primary shows what was presented.
-        if (frame && PrimarySD.lpDDS && PrimarySD.lpDDS->lpSurface) *PrimarySD.lpDDS->lpSurface = *frame;
+        if (frame && PrimarySD.lpDDS && PrimarySD.lpDDS->lpSurface)
+            *PrimarySD.lpDDS->lpSurface = *frame;
     }
     if (!frame || frame->Empty()) return false;
     view.pixels = frame->data.data();
@@ -51,9 +54,15 @@ bool DDPresent() {
             }
             view.palette = palette;
             break;
-        case PixelFormat::R5G6B5: view.format = platform::video::FrameFormat::RGB565; break;
-        case PixelFormat::A1R5G5B5: view.format = platform::video::FrameFormat::ARGB1555; break;
-        default: view.format = platform::video::FrameFormat::XRGB8888; break;
+        case PixelFormat::R5G6B5:
+            view.format = platform::video::FrameFormat::RGB565;
+            break;
+        case PixelFormat::A1R5G5B5:
+            view.format = platform::video::FrameFormat::ARGB1555;
+            break;
+        default:
+            view.format = platform::video::FrameFormat::XRGB8888;
+            break;
     }
     return platform::video::PresentFrame(view);
 }
@@ -63,7 +72,8 @@ int DDFlip(int fps, int arg1, int arg2) {
     if (lpDTCon->bVirtualBackBuffer) DDCopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
     g_virtualAtLastFlip = lpDTCon->bVirtualBackBuffer;
     if (!bDDVSync && g_frameWait) {
-        while (!g_frameWait(fps, arg1, arg2)) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        while (!g_frameWait(fps, arg1, arg2))
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     DDEndScene();
     if (lpDevice && lpDevice->bLost) {
@@ -83,7 +93,9 @@ void DDSetVirtualBackBuffer(int on) {
     DDRestoreRenderTarget();
 }
 
-void DDSetVirtualBackBufferFwd(int on) { DDSetVirtualBackBuffer(on); }
+void DDSetVirtualBackBufferFwd(int on) {
+    DDSetVirtualBackBuffer(on);
+}
 
 int DDRedirectBackBuffer(DDSURFACEDATA** sd) {
     if (!lpDTCon || !sd || *sd != &BackBuffer || !lpDTCon->bVirtualBackBuffer) return 0;
@@ -112,7 +124,8 @@ void DDSimulateDeviceLost(bool resettable) {
         if (!sd.lpDDS || !sd.lpDDS->lpSurface) return;
         sd.lpDDS->bLostSurface = 1;
         // Video memory is gone; system memory keeps its pixels.
-        if (sd.nMemory == DDMEMORY_VIDEO) std::fill(sd.lpDDS->lpSurface->data.begin(), sd.lpDDS->lpSurface->data.end(), 0);
+        if (sd.nMemory == DDMEMORY_VIDEO)
+            std::fill(sd.lpDDS->lpSurface->data.begin(), sd.lpDDS->lpSurface->data.end(), 0);
     };
     lose(BackBuffer);
     for (int i = 0; lpFixedSurfaces && i < nFixedSurfaceCount; ++i) lose(lpFixedSurfaces[i]);
@@ -140,7 +153,8 @@ int DDRestoreSurface() {
         return 0;
     }
     // The reset: a new back buffer with nothing in it.
-    if (!lpDevice->BackBuffer.Allocate(lpDevice->BackBuffer.format, nScreenWidth, nScreenHeight)) return 0;
+    if (!lpDevice->BackBuffer.Allocate(lpDevice->BackBuffer.format, nScreenWidth, nScreenHeight))
+        return 0;
     lpDevice->bLost = false;
     lpDevice->lpRenderTarget = &lpDevice->BackBuffer;
     DDSetDefaultRenderStates();
@@ -151,10 +165,12 @@ int DDRestoreSurface() {
         const DTSURFACEDATA& dt = *sd->lpDT;
         bool ok;
         if (!sd->strFile.empty() && sd->strFile != DD_NOFILE) {
-            ok = DDCreateSurfaceFromFile(sd, sd->strFile, dt.bColorKey, nDDBpp, sd->nMemory, dt.nMemoryType, 0,
-                                         !dt.IndexMap.empty(), sd->nMirrorWidth, sd->nMirrorHeight, 1) == DDCSF_OK;
+            ok = DDCreateSurfaceFromFile(sd, sd->strFile, dt.bColorKey, nDDBpp, sd->nMemory,
+                                         dt.nMemoryType, 0, !dt.IndexMap.empty(), sd->nMirrorWidth,
+                                         sd->nMirrorHeight, 1) == DDCSF_OK;
         } else {
-            ok = DDCreateSurface(sd, sd->nWidth, sd->nHeight, dt.bColorKey, sd->nMemory, dt.nMemoryType, 0, 1);
+            ok = DDCreateSurface(sd, sd->nWidth, sd->nHeight, dt.bColorKey, sd->nMemory,
+                                 dt.nMemoryType, 0, 1);
             sd->bLost = 1;
         }
         if (!ok) WriteGameLog("Err");

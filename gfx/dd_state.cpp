@@ -37,14 +37,20 @@ DDSURFACEDATA FixedSurface[FIXED_SURFACE_COUNT];
 PALETTEENTRY PaletteTable[256];
 PALETTEENTRY BasePaletteTable[256];
 
-int DDGetDepth() { return nDDBpp; }
-bool DDIsD3D() { return lpDTCon != nullptr; }
+int DDGetDepth() {
+    return nDDBpp;
+}
+bool DDIsD3D() {
+    return lpDTCon != nullptr;
+}
 
 DDSURFACEDATA::~DDSURFACEDATA() {
     if (lpDT) LiveSurfaceList.remove(this);
 }
 
-DDSURFACEDATA::DDSURFACEDATA(DDSURFACEDATA&& other) noexcept { *this = std::move(other); }
+DDSURFACEDATA::DDSURFACEDATA(DDSURFACEDATA&& other) noexcept {
+    *this = std::move(other);
+}
 
 DDSURFACEDATA& DDSURFACEDATA::operator=(DDSURFACEDATA&& other) noexcept {
     if (this == &other) return *this;

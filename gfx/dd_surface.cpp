@@ -12,16 +12,20 @@
 #include "platform/text_encoding.h"
 
 PixelFormat DDTextureFormat() {
-    return lpDTCon && lpDTCon->TextureFormat == D3DFMT_A1R5G5B5 ? PixelFormat::A1R5G5B5 : PixelFormat::A8R8G8B8;
+    return lpDTCon && lpDTCon->TextureFormat == D3DFMT_A1R5G5B5 ? PixelFormat::A1R5G5B5
+                                                                : PixelFormat::A8R8G8B8;
 }
 
 PixelFormat DDDisplayFormat() {
-    return nDDBpp == 8 ? PixelFormat::Index8 : nDDBpp == 16 ? PixelFormat::R5G6B5 : PixelFormat::X8R8G8B8;
+    return nDDBpp == 8    ? PixelFormat::Index8
+           : nDDBpp == 16 ? PixelFormat::R5G6B5
+                          : PixelFormat::X8R8G8B8;
 }
 
 uint32_t DDTransmitFor(const DDSURFACEDATA* sd) {
     if (!lpDTCon) return dwDDTransmit;
-    if (sd == &BackBuffer) return nDDBpp == 16 ? lpDTCon->wTransmitBack_16 : lpDTCon->dwTransmitBack;
+    if (sd == &BackBuffer)
+        return nDDBpp == 16 ? lpDTCon->wTransmitBack_16 : lpDTCon->dwTransmitBack;
     return nDDBpp == 16 ? lpDTCon->wTransmit_16 : lpDTCon->dwTransmit;
 }
 
@@ -73,13 +77,15 @@ bool DDCheckTextureSize(int width, int height) {
     if (!lpDTCon) return true;
     bool ok = true;
     if (width > lpDTCon->Caps.MaxTextureWidth) {
-        WriteGameLogF(SJ("このビデオカードでは横幅%dを超える画像はサポートされていません！").c_str(),
-                      lpDTCon->Caps.MaxTextureWidth);
+        WriteGameLogF(
+            SJ("このビデオカードでは横幅%dを超える画像はサポートされていません！").c_str(),
+            lpDTCon->Caps.MaxTextureWidth);
         ok = false;
     }
     if (height > lpDTCon->Caps.MaxTextureHeight) {
-        WriteGameLogF(SJ("このビデオカードでは縦幅%dを超える画像はサポートされていません！").c_str(),
-                      lpDTCon->Caps.MaxTextureHeight);
+        WriteGameLogF(
+            SJ("このビデオカードでは縦幅%dを超える画像はサポートされていません！").c_str(),
+            lpDTCon->Caps.MaxTextureHeight);
         ok = false;
     }
     return ok;
@@ -116,7 +122,8 @@ bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKe
     DDAllocSurfaceBody(sd);
     auto buffer = std::make_unique<PixelBuffer>();
     if (!buffer->Allocate(DDDisplayFormat(), width, height)) {
-        WriteGameLog(memory == DDMEMORY_SYSTEM ? "CreateSurface System Err" : "CreateSurface Video -> System Err");
+        WriteGameLog(memory == DDMEMORY_SYSTEM ? "CreateSurface System Err"
+                                               : "CreateSurface Video -> System Err");
         return false;
     }
     sd->lpDDS->lpSurface = std::move(buffer);
@@ -165,7 +172,8 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     dt.nMemoryType = restore ? dt.nMemoryType : memoryType;
     dt.lpTexture = std::move(texture);
     dt.lpSurface = dt.lpTexture.get();
-    dt.Desc = {lpDTCon->TextureFormat, dt.bRenderTarget ? 1 : 0x200, dt.bRenderTarget ? 0 : 2, texWidth, texHeight};
+    dt.Desc = {lpDTCon->TextureFormat, dt.bRenderTarget ? 1 : 0x200, dt.bRenderTarget ? 0 : 2,
+               texWidth, texHeight};
     sd->nWidth = width;
     sd->nHeight = height;
     sd->nTexWidth = texWidth;
@@ -177,7 +185,8 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
         for (int y = 0; y < texHeight; ++y)
             for (int x = 0; x < texWidth; ++x) dt.lpSurface->Set(x, y, value);
     }
-    if (!restore && std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
+    if (!restore &&
+        std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
         LiveSurfaceList.push_back(sd);
     return true;
 }
@@ -230,7 +239,8 @@ bool DDInsertSurface(cSurfaceList& surfaces, cSurfaceFileList& files, int positi
                      int height, int colorKey, int memory, int memoryType, int alias) {
     if (position < 0) position = 0;
     if (static_cast<size_t>(position) >= surfaces.size())
-        return DDAddSurfaceToList(surfaces, files, width, height, colorKey, memory, memoryType, alias);
+        return DDAddSurfaceToList(surfaces, files, width, height, colorKey, memory, memoryType,
+                                  alias);
     auto it = std::next(surfaces.begin(), position);
     auto fileIt = files.begin();
     std::advance(fileIt, std::min<size_t>(static_cast<size_t>(position), files.size()));
@@ -253,10 +263,17 @@ int DDRemoveSurface(cSurfaceList& surfaces, cSurfaceFileList& files, DDSURFACEDA
 
 bool DDSurfaceErrorName(int code) {
     switch (code) {
-        case 4: WriteGameLog("CREATESURFACE_ERR"); return false;
-        case 8: WriteGameLog("LOADIMAGE_ERR"); return false;
-        case 9: WriteGameLog("SETCOLORKEY_ERR"); return false;
-        default: return true;
+        case 4:
+            WriteGameLog("CREATESURFACE_ERR");
+            return false;
+        case 8:
+            WriteGameLog("LOADIMAGE_ERR");
+            return false;
+        case 9:
+            WriteGameLog("SETCOLORKEY_ERR");
+            return false;
+        default:
+            return true;
     }
 }
 
@@ -273,15 +290,15 @@ bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
         if (entry.szFile != DD_NOFILE) {
             // An optional entry without a picture (a stage with fewer backgrounds) stays empty.
             if (entry.szFile.empty() && entry.nOptional) continue;
-            const int code = DDCreateSurfaceFromFile(sd, entry.szFile, entry.nColorKey, nDDBpp, entry.nMemory,
-                                                     entry.nMemoryType, entry.nAlias, entry.nIndexMap,
-                                                     entry.nMirrorWidth, entry.nMirrorHeight, 0);
+            const int code = DDCreateSurfaceFromFile(
+                sd, entry.szFile, entry.nColorKey, nDDBpp, entry.nMemory, entry.nMemoryType,
+                entry.nAlias, entry.nIndexMap, entry.nMirrorWidth, entry.nMirrorHeight, 0);
             if (!DDSurfaceErrorName(code) && !entry.nOptional) {
                 ErrorBoxF(SJ("%s の読み込みに失敗！").c_str(), entry.szFile.c_str());
                 return false;
             }
-        } else if (!DDCreateSurface(sd, entry.nBlankWidth, entry.nBlankHeight, entry.nColorKey, entry.nMemory,
-                                    entry.nMemoryType, entry.nAlias, 0) &&
+        } else if (!DDCreateSurface(sd, entry.nBlankWidth, entry.nBlankHeight, entry.nColorKey,
+                                    entry.nMemory, entry.nMemoryType, entry.nAlias, 0) &&
                    !entry.nOptional) {
             OutOfMemoryQuit();
             return false;

@@ -18,7 +18,8 @@ bool DDLock(DDSURFACEDATA* sd, DDSURFACEDESC2* desc, uint8_t** bits, int depth) 
         WriteGameLog(SJ("D3DではDDLockは未対応"));
         return false;
     }
-    if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface || sd->lpDDS->lpSurface->Empty() || sd->lpDDS->bLostSurface)
+    if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface || sd->lpDDS->lpSurface->Empty() ||
+        sd->lpDDS->bLostSurface)
         return false;
     PixelBuffer& p = *sd->lpDDS->lpSurface;
     if (desc) {
@@ -27,12 +28,13 @@ bool DDLock(DDSURFACEDATA* sd, DDSURFACEDESC2* desc, uint8_t** bits, int depth) 
         desc->dwHeight = p.height;
         desc->lPitch = p.pitch;
     }
-    if (bits) *bits = (depth == 8 || depth == 16 || depth == 24 || depth == 32) ? p.data.data() : nullptr;
+    if (bits)
+        *bits = (depth == 8 || depth == 16 || depth == 24 || depth == 32) ? p.data.data() : nullptr;
     return true;
 }
 
-int DDDrawGlyphText(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight, DDSURFACEDATA* sheet,
-                    const std::string& text) {
+int DDDrawGlyphText(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight,
+                    DDSURFACEDATA* sheet, const std::string& text) {
     if (lpDTCon) DDBeginSpriteBatch(0);
     int offset = 0;
     for (unsigned char c : text) {
@@ -42,9 +44,12 @@ int DDDrawGlyphText(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHei
             continue;
         }
         int row = (c >> 4) & 15;
-        if (c >= 0xA6 && c <= 0xBF) row -= 10;  // half-width kana share rows 0-1 and 8-9
-        else if (c >= 0xC0 && c <= 0xDD) row -= 4;
-        DDBlt(dst, x + offset, y, cellWidth, cellHeight, sheet, (c & 15) * cellWidth, row * cellHeight, 1);
+        if (c >= 0xA6 && c <= 0xBF)
+            row -= 10;  // half-width kana share rows 0-1 and 8-9
+        else if (c >= 0xC0 && c <= 0xDD)
+            row -= 4;
+        DDBlt(dst, x + offset, y, cellWidth, cellHeight, sheet, (c & 15) * cellWidth,
+              row * cellHeight, 1);
         offset += cellWidth;
         if (offset >= nScreenWidth) {
             y += cellHeight;
@@ -54,8 +59,8 @@ int DDDrawGlyphText(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHei
     return lpDTCon ? DDFlushSpriteBatch() : 0;
 }
 
-int DDDrawGlyphTextF(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight, DDSURFACEDATA* sheet,
-                     const char* format, ...) {
+int DDDrawGlyphTextF(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight,
+                     DDSURFACEDATA* sheet, const char* format, ...) {
     va_list args;
     va_start(args, format);
     const std::string text = StringPrintfV(format, args);
@@ -67,8 +72,10 @@ void DDCircle(DDSURFACEDATA* sd, int cx, int cy, int radius, uint32_t index) {
     if (!sd || radius < 1) return;
     auto plot = [&](int px, int py) {
         if (px < 0 || py < 0 || px >= sd->nWidth || py >= sd->nHeight) return;
-        if (lpDTCon) DDFillRect(sd, px, py, 1, 1, index);
-        else DDFillRectEx(sd, px, py, 1, 1, PalNumToRGB(index));
+        if (lpDTCon)
+            DDFillRect(sd, px, py, 1, 1, index);
+        else
+            DDFillRectEx(sd, px, py, 1, 1, PalNumToRGB(index));
     };
     int d = 3 - 2 * radius;
     for (int dx = 0, dy = radius; dx <= dy; ++dx) {
@@ -110,14 +117,18 @@ int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, i
     platform::BoxButtons buttons = platform::BoxButtons::Ok;
     if (type == 1) buttons = platform::BoxButtons::OkCancel;
     if (type == 4) buttons = platform::BoxButtons::YesNo;
-    const platform::BoxAnswer answer =
-        platform::ShowMessageBox(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption), buttons);
+    const platform::BoxAnswer answer = platform::ShowMessageBox(
+        platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption), buttons);
     DDSetDialogMode(0);
     switch (answer) {
-        case platform::BoxAnswer::Cancel: return 2;
-        case platform::BoxAnswer::Yes: return 6;
-        case platform::BoxAnswer::No: return 7;
-        default: return 1;
+        case platform::BoxAnswer::Cancel:
+            return 2;
+        case platform::BoxAnswer::Yes:
+            return 6;
+        case platform::BoxAnswer::No:
+            return 7;
+        default:
+            return 1;
     }
 }
 

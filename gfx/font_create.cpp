@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <string>
 
+#include "base/cp932_text.h"
 #include "base/report_log.h"
 #include "gfx/font.h"
-#include "base/cp932_text.h"
 #include "platform/text_encoding.h"
 
 Font SysFont[FONT_COUNT];

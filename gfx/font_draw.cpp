@@ -2,11 +2,11 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/cp932_text.h"
 #include "gfx/font.h"
 #include "gfx/font_raster.h"
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
-#include "base/cp932_text.h"
 
 using platform::Cp932Code;
 

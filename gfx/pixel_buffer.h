@@ -15,7 +15,9 @@ enum class PixelFormat : uint8_t {
 };
 
 constexpr int BytesPerPixel(PixelFormat f) {
-    return f == PixelFormat::Index8 ? 1 : (f == PixelFormat::X8R8G8B8 || f == PixelFormat::A8R8G8B8) ? 4 : 2;
+    return f == PixelFormat::Index8                                     ? 1
+           : (f == PixelFormat::X8R8G8B8 || f == PixelFormat::A8R8G8B8) ? 4
+                                                                        : 2;
 }
 
 // Raw pixel x of a row of `bytes`-byte pixels (index, 16-bit word or 32-bit word); no bounds check.
@@ -64,7 +66,9 @@ struct PixelBuffer {
     bool Allocate(PixelFormat f, int w, int h);
     void Release();
     bool Empty() const { return data.empty(); }
-    uint8_t* Row(int y) { return data.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch); }
+    uint8_t* Row(int y) {
+        return data.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch);
+    }
     const uint8_t* Row(int y) const {
         return data.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch);
     }

@@ -11,10 +11,16 @@
 
 #include "gfx/dd.h"
 
-inline int ScaleTo255(int c, int max) { return max > 0 ? c * 255 / max : 0; }
-inline int ScaleFrom255(int v, int max) { return v * max / 255; }
+inline int ScaleTo255(int c, int max) {
+    return max > 0 ? c * 255 / max : 0;
+}
+inline int ScaleFrom255(int v, int max) {
+    return v * max / 255;
+}
 
-inline int Channel(uint32_t p, int shift, int max) { return static_cast<int>((p >> shift) & static_cast<uint32_t>(max)); }
+inline int Channel(uint32_t p, int shift, int max) {
+    return static_cast<int>((p >> shift) & static_cast<uint32_t>(max));
+}
 
 // Unscaled channels of a 16-bit pixel in SurfaceLayout.
 inline void Split16(uint32_t p, int* r, int* g, int* b) {
@@ -26,7 +32,8 @@ inline void Split16(uint32_t p, int* r, int* g, int* b) {
 // A 16-bit pixel from unscaled channels in SurfaceLayout, without alpha.
 inline uint32_t Compose16(int r, int g, int b) {
     const PixelLayout& l = SurfaceLayout;
-    return (static_cast<uint32_t>(r & l.nRMax) << l.nRShift) | (static_cast<uint32_t>(g & l.nGMax) << l.nGShift) |
+    return (static_cast<uint32_t>(r & l.nRMax) << l.nRShift) |
+           (static_cast<uint32_t>(g & l.nGMax) << l.nGShift) |
            (static_cast<uint32_t>(b & l.nBMax) << l.nBShift);
 }
 
@@ -46,12 +53,14 @@ inline uint32_t Compose16For(const DDSURFACEDATA* sd, int r, int g, int b) {
                (static_cast<uint32_t>((g << 1) & l.nGMax) << l.nGShift) |
                (static_cast<uint32_t>(b & l.nBMax) << l.nBShift);
     }
-    return Compose16(r, g, b) | (static_cast<uint32_t>(SurfaceLayout.nAMax & 1) << SurfaceLayout.nAShift);
+    return Compose16(r, g, b) |
+           (static_cast<uint32_t>(SurfaceLayout.nAMax & 1) << SurfaceLayout.nAShift);
 }
 
 // A 32-bit pixel as the current mode writes it: Direct3D sets the fourth byte, DirectDraw keeps
 // the destination's.
 inline uint32_t Compose32For(uint32_t old, int r, int g, int b) {
-    uint32_t rgb = (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) | static_cast<uint32_t>(b & 255);
+    uint32_t rgb = (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
+                   static_cast<uint32_t>(b & 255);
     return lpDTCon ? (0xFF000000u | rgb) : ((old & 0xFF000000u) | rgb);
 }

@@ -47,9 +47,15 @@ inline void KeyedCopy(uint8_t* dst, const uint8_t* src, size_t n, T key) {
     }
 }
 
-inline void KeyedCopy8(uint8_t* dst, const uint8_t* src, size_t n, uint8_t key) { KeyedCopy<uint8_t, U8x16>(dst, src, n, key); }
-inline void KeyedCopy16(uint8_t* dst, const uint8_t* src, size_t n, uint16_t key) { KeyedCopy<uint16_t, U16x8>(dst, src, n, key); }
-inline void KeyedCopy32(uint8_t* dst, const uint8_t* src, size_t n, uint32_t key) { KeyedCopy<uint32_t, U32x4>(dst, src, n, key); }
+inline void KeyedCopy8(uint8_t* dst, const uint8_t* src, size_t n, uint8_t key) {
+    KeyedCopy<uint8_t, U8x16>(dst, src, n, key);
+}
+inline void KeyedCopy16(uint8_t* dst, const uint8_t* src, size_t n, uint16_t key) {
+    KeyedCopy<uint16_t, U16x8>(dst, src, n, key);
+}
+inline void KeyedCopy32(uint8_t* dst, const uint8_t* src, size_t n, uint32_t key) {
+    KeyedCopy<uint32_t, U32x4>(dst, src, n, key);
+}
 
 // 16-bit texels with an alpha bit: dst[i] = src[i] where bit 15 is set.
 inline void AlphaBitCopy16(uint8_t* dst, const uint8_t* src, size_t n) {
@@ -83,7 +89,8 @@ inline size_t BinaryAlphaCopy32(uint8_t* dst, const uint8_t* src, size_t n, uint
         const __m128i full = _mm_cmpeq_epi32(a, alpha);
         if (_mm_movemask_epi8(_mm_or_si128(full, _mm_cmpeq_epi32(a, zero))) != 0xFFFF) return i;
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i * 4));
-        const __m128i out = _mm_or_si128(_mm_and_si128(full, _mm_or_si128(s, extra)), _mm_andnot_si128(full, d));
+        const __m128i out =
+            _mm_or_si128(_mm_and_si128(full, _mm_or_si128(s, extra)), _mm_andnot_si128(full, d));
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * 4), out);
     }
 #else

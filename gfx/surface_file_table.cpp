@@ -7,8 +7,8 @@
 
 namespace {
 
-DDSURFACEFILE F(const std::string& file, int key, int memory, int type, int alias, int optional, int mirror = 0,
-                int blankW = 0, int blankH = 0) {
+DDSURFACEFILE F(const std::string& file, int key, int memory, int type, int alias, int optional,
+                int mirror = 0, int blankW = 0, int blankH = 0) {
     DDSURFACEFILE e;
     e.szFile = file;
     e.nColorKey = key;
@@ -22,7 +22,9 @@ DDSURFACEFILE F(const std::string& file, int key, int memory, int type, int alia
     return e;
 }
 
-DDSURFACEFILE E(int key, int memory, int type, int alias, int w, int h) { return F(DD_NOFILE, key, memory, type, alias, 0, 0, w, h); }
+DDSURFACEFILE E(int key, int memory, int type, int alias, int w, int h) {
+    return F(DD_NOFILE, key, memory, type, alias, 0, 0, w, h);
+}
 
 }  // namespace
 

@@ -35,5 +35,9 @@ void cSurfaceLock::Unlock() {
     m_lpBuffer = nullptr;
 }
 
-uint32_t cSurfaceLock::Get(int x, int y) const { return m_lpBuffer->Get(x, y); }
-void cSurfaceLock::Set(int x, int y, uint32_t value) { m_lpBuffer->Set(x, y, value); }
+uint32_t cSurfaceLock::Get(int x, int y) const {
+    return m_lpBuffer->Get(x, y);
+}
+void cSurfaceLock::Set(int x, int y, uint32_t value) {
+    m_lpBuffer->Set(x, y, value);
+}

@@ -27,7 +27,7 @@ public:
     int Pitch() const { return m_nPitch; }  // in pixels
     int BitsPerPixel() const { return m_nBitsPerPixel; }
     int BytesPerPixel() const { return m_nBytesPerPixel; }
-    int Width() const { return m_nWidth; }    // the surface's logical size
+    int Width() const { return m_nWidth; }  // the surface's logical size
     int Height() const { return m_nHeight; }
     PixelBuffer* Buffer() const { return m_lpBuffer; }
 

@@ -28,9 +28,13 @@ std::atomic<ClockSource*> g_source{&g_systemClock};
 
 }  // namespace
 
-uint32_t NowMs() { return g_source.load(std::memory_order_acquire)->NowMs(); }
+uint32_t NowMs() {
+    return g_source.load(std::memory_order_acquire)->NowMs();
+}
 
-void SleepMs(uint32_t ms) { g_source.load(std::memory_order_acquire)->SleepMs(ms); }
+void SleepMs(uint32_t ms) {
+    g_source.load(std::memory_order_acquire)->SleepMs(ms);
+}
 
 ClockSource* SetClockSource(ClockSource* source) {
     ClockSource* previous = g_source.exchange(source ? source : &g_systemClock);

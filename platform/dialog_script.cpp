@@ -11,7 +11,9 @@ namespace {
 std::atomic<DialogScript*> g_override{nullptr};
 }
 
-DialogScript* DialogScript::SetOverride(DialogScript* script) { return g_override.exchange(script); }
+DialogScript* DialogScript::SetOverride(DialogScript* script) {
+    return g_override.exchange(script);
+}
 
 DialogScript* DialogScript::Active() {
     if (DialogScript* script = g_override.load()) return script;
@@ -41,7 +43,8 @@ std::string DialogScript::Answer(const std::string& kind, const std::string& tex
     std::string answer = exhausted ? std::string() : answers_[next_++];
     std::ofstream out(transcriptPath_, std::ios::app | std::ios::binary);
     out << kind << " [" << choices << "] " << text << "\n-> "
-        << (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)" : "(unexpected: no script file)")
+        << (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)"
+                                            : "(unexpected: no script file)")
                       : answer)
         << "\n";
     return answer;

@@ -20,7 +20,8 @@ public:
     explicit DialogScript(const std::string& path);
 
     // Records the question (kind, text, choices) and returns the next answer line.
-    std::string Answer(const std::string& kind, const std::string& text, const std::string& choices);
+    std::string Answer(const std::string& kind, const std::string& text,
+                       const std::string& choices);
     // Records a line in the transcript without taking an answer (an answer that was refused).
     void Note(const std::string& kind, const std::string& text);
 

@@ -12,7 +12,8 @@ namespace platform {
 namespace {
 
 void SetError(std::string* error, const std::string& path, const char* what) {
-    if (error) *error = path + ": " + what + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+    if (error)
+        *error = path + ": " + what + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
 }
 
 }  // namespace
@@ -25,7 +26,7 @@ bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::stri
         SetError(error, path, "cannot open");
         return false;
     }
-    struct stat st{};
+    struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SetError(error, path, "not a regular file");
         ::close(fd);
@@ -82,7 +83,8 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     // The rename lives in the folder: sync it too, so a power cut right after a save keeps the
     // new file rather than bringing the old one back. Best effort: either one is whole.
     const size_t slash = path.find_last_of('/');
-    const std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
     if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);

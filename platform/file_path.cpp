@@ -19,7 +19,7 @@ std::string AsciiLower(std::string text) {
 namespace {
 
 bool Exists(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(path.c_str(), &st) == 0;
 }
 
@@ -29,7 +29,8 @@ bool Exists(const std::string& path) {
 // choice does not depend on the order the folder lists them in.
 std::string MatchComponent(const std::string& folder, const std::string& wantedUtf8,
                            const std::string& wantedCp932) {
-    const std::string prefix = folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/");
+    const std::string prefix =
+        folder.empty() ? std::string() : (folder == "/" ? folder : folder + "/");
     if (Exists(prefix + wantedUtf8)) return wantedUtf8;
     if (Exists(prefix + wantedCp932)) return wantedCp932;
     DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
@@ -97,12 +98,12 @@ std::string ResolvePath(std::string_view cp932Path) {
 }
 
 bool FileExists(std::string_view cp932Path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(ResolvePath(cp932Path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
 bool DirectoryExists(std::string_view cp932Path) {
-    struct stat st{};
+    struct stat st {};
     return ::stat(ResolvePath(cp932Path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);
 }
 

@@ -20,7 +20,9 @@ struct OpenJoystick {
 
 std::array<OpenJoystick, kMaxJoysticks> g_open{};  // window thread only
 
-uint32_t AxisToPosition(int32_t value) { return static_cast<uint32_t>(value + 32768); }
+uint32_t AxisToPosition(int32_t value) {
+    return static_cast<uint32_t>(value + 32768);
+}
 
 // Most pads report their cross keys as a hat; the stick position wins while it is pushed, so
 // both play as the directions.
@@ -96,8 +98,12 @@ void HandleInputEvent(const SDL_Event& event) {
         case SDL_WINDOWEVENT:
             if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) ReleaseAllKeys();
             break;
-        case SDL_JOYDEVICEADDED: AddDevice(event.jdevice.which); break;
-        case SDL_JOYDEVICEREMOVED: RemoveDevice(event.jdevice.which); break;
+        case SDL_JOYDEVICEADDED:
+            AddDevice(event.jdevice.which);
+            break;
+        case SDL_JOYDEVICEREMOVED:
+            RemoveDevice(event.jdevice.which);
+            break;
         case SDL_JOYAXISMOTION: {
             const int id = SlotOfInstance(event.jaxis.which);
             if (id < 0 || event.jaxis.axis > 1) break;
@@ -117,12 +123,15 @@ void HandleInputEvent(const SDL_Event& event) {
             const int id = SlotOfInstance(event.jbutton.which);
             if (id < 0 || event.jbutton.button >= 32) break;
             const uint32_t bit = 1u << event.jbutton.button;
-            if (event.type == SDL_JOYBUTTONDOWN) g_open[id].buttons |= bit;
-            else g_open[id].buttons &= ~bit;
+            if (event.type == SDL_JOYBUTTONDOWN)
+                g_open[id].buttons |= bit;
+            else
+                g_open[id].buttons &= ~bit;
             Publish(id);
             break;
         }
-        default: break;
+        default:
+            break;
     }
 }
 

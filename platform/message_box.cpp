@@ -14,18 +14,24 @@ namespace {
 
 const char* ButtonsName(BoxButtons buttons) {
     switch (buttons) {
-        case BoxButtons::Ok: return "OK";
-        case BoxButtons::OkCancel: return "OK/Cancel";
-        case BoxButtons::YesNo: return "Yes/No";
+        case BoxButtons::Ok:
+            return "OK";
+        case BoxButtons::OkCancel:
+            return "OK/Cancel";
+        case BoxButtons::YesNo:
+            return "Yes/No";
     }
     return "OK";
 }
 
 BoxAnswer DefaultAnswer(BoxButtons buttons) {
     switch (buttons) {
-        case BoxButtons::Ok: return BoxAnswer::Ok;
-        case BoxButtons::OkCancel: return BoxAnswer::Cancel;
-        case BoxButtons::YesNo: return BoxAnswer::No;
+        case BoxButtons::Ok:
+            return BoxAnswer::Ok;
+        case BoxButtons::OkCancel:
+            return BoxAnswer::Cancel;
+        case BoxButtons::YesNo:
+            return BoxAnswer::No;
     }
     return BoxAnswer::Ok;
 }
@@ -35,7 +41,8 @@ BoxAnswer DefaultAnswer(BoxButtons buttons) {
 BoxAnswer ParseAnswer(const std::string& answer, BoxButtons buttons) {
     std::string word;
     for (char c : answer) {
-        if (c != ' ' && c != '\t') word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (c != ' ' && c != '\t')
+            word += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
     }
     const bool yesNo = buttons == BoxButtons::YesNo;
     if (yesNo && word == "yes") return BoxAnswer::Yes;
@@ -53,10 +60,10 @@ bool HaveDisplay() {
 
 }  // namespace
 
-BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
-                         BoxButtons buttons) {
+BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons) {
     if (DialogScript* script = DialogScript::Active()) {
-        std::string answer = script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
+        std::string answer =
+            script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
         return ParseAnswer(answer, buttons);
     }
     if (!HaveDisplay()) {
@@ -69,16 +76,21 @@ BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption,
     int count = 0;
     switch (buttons) {
         case BoxButtons::Ok:
-            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
-                             static_cast<int>(BoxAnswer::Ok), "OK"};
+            data[count++] = {
+                SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                static_cast<int>(BoxAnswer::Ok), "OK"};
             break;
         case BoxButtons::OkCancel:
-            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Ok), "OK"};
-            data[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::Cancel), "Cancel"};
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT,
+                             static_cast<int>(BoxAnswer::Ok), "OK"};
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                             static_cast<int>(BoxAnswer::Cancel), "Cancel"};
             break;
         case BoxButtons::YesNo:
-            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT, static_cast<int>(BoxAnswer::Yes), "Yes"};
-            data[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT, static_cast<int>(BoxAnswer::No), "No"};
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT,
+                             static_cast<int>(BoxAnswer::Yes), "Yes"};
+            data[count++] = {SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
+                             static_cast<int>(BoxAnswer::No), "No"};
             break;
     }
     SDL_MessageBoxData box{};

@@ -91,13 +91,14 @@ double ReadCpuHz() {
 
 MemoryInfo ReadMemoryInfo() {
     MemoryInfo memory;
-    struct sysinfo info{};
+    struct sysinfo info {};
     if (::sysinfo(&info) == 0) {
         memory.physicalTotal = static_cast<uint64_t>(info.totalram) * info.mem_unit;
         memory.physicalFree = static_cast<uint64_t>(info.freeram + info.bufferram) * info.mem_unit;
     }
     const std::string available = ProcValue("/proc/meminfo", "MemAvailable");
-    if (!available.empty()) memory.physicalFree = std::strtoull(available.c_str(), nullptr, 10) * 1024;
+    if (!available.empty())
+        memory.physicalFree = std::strtoull(available.c_str(), nullptr, 10) * 1024;
     rlimit limit{};
     if (::getrlimit(RLIMIT_AS, &limit) == 0 && limit.rlim_cur != RLIM_INFINITY) {
         memory.virtualTotal = limit.rlim_cur;
@@ -111,7 +112,7 @@ MemoryInfo ReadMemoryInfo() {
 }
 
 uint64_t ReadDiskFreeBytes(const std::string& folder) {
-    struct statvfs info{};
+    struct statvfs info {};
     if (::statvfs(folder.empty() ? "." : folder.c_str(), &info) != 0) return 0;
     return static_cast<uint64_t>(info.f_bavail) * info.f_frsize;
 }

@@ -28,7 +28,8 @@ private:
 
 // An undecodable sequence is replaced by `bad` and skipped: one byte of CP932, or one whole
 // character of UTF-8.
-std::string Convert(const Converter& converter, std::string_view in, std::string_view bad, bool fromUtf8) {
+std::string Convert(const Converter& converter, std::string_view in, std::string_view bad,
+                    bool fromUtf8) {
     if (!converter.Valid()) return std::string(in);
     iconv_t cd = converter.Handle();
     iconv(cd, nullptr, nullptr, nullptr, nullptr);  // fresh shift state

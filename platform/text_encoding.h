@@ -22,8 +22,8 @@ std::vector<std::string> Cp932Labels(std::initializer_list<const char*> utf8);
 
 // A Japanese literal written in UTF-8 in the source, as the CP932 bytes the data uses.
 // Converted once per call site and kept: `SJ("エラー")`.
-#define SJ(utf8_literal)                                                          \
-    ([]() -> const std::string& {                                                 \
+#define SJ(utf8_literal)                                                            \
+    ([]() -> const std::string& {                                                   \
         static const std::string converted = ::platform::Utf8ToCp932(utf8_literal); \
-        return converted;                                                         \
+        return converted;                                                           \
     }())

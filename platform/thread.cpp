@@ -24,7 +24,9 @@ bool StopToken::SleepFor(uint32_t ms) const {
                                      [&] { return state_->stopRequested; });
 }
 
-StopToken CurrentStopToken() { return StopToken(t_currentState); }
+StopToken CurrentStopToken() {
+    return StopToken(t_currentState);
+}
 
 Thread::~Thread() {
     if (!thread_.joinable()) return;

@@ -13,7 +13,9 @@ SDL_Window* g_window = nullptr;  // window thread only
 
 }  // namespace
 
-SDL_Window* GetMainSdlWindow() { return g_window; }
+SDL_Window* GetMainSdlWindow() {
+    return g_window;
+}
 
 bool InitWindowSystem(std::string* error) {
     // The window's close button must reach the program as such (it may ask before closing);
@@ -55,7 +57,9 @@ void HideMainWindow() {
     if (g_window) SDL_HideWindow(g_window);
 }
 
-bool MainWindowExists() { return g_window != nullptr; }
+bool MainWindowExists() {
+    return g_window != nullptr;
+}
 
 void CenterMainWindow() {
     if (g_window) SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
@@ -108,7 +112,8 @@ ScreenArea UsableScreenArea() {
     ScreenArea area;
     const int display = g_window ? SDL_GetWindowDisplayIndex(g_window) : 0;
     SDL_Rect rect;
-    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &rect) == 0 && rect.w > 0 && rect.h > 0) {
+    if (SDL_GetDisplayUsableBounds(display < 0 ? 0 : display, &rect) == 0 && rect.w > 0 &&
+        rect.h > 0) {
         area = ScreenArea{rect.x, rect.y, rect.w, rect.h};
     }
     return area;
@@ -126,23 +131,41 @@ bool WaitWindowEvent(WindowEvent& out, int timeoutMs) {
     if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
     HandleInputEvent(event);
     switch (event.type) {
-        case SDL_QUIT: out = {WindowEventType::Terminate, 0}; return true;
+        case SDL_QUIT:
+            out = {WindowEventType::Terminate, 0};
+            return true;
         case SDL_KEYDOWN:
             if (event.key.repeat) return false;
             out = {WindowEventType::KeyDown, VirtualKeyFromScancode(event.key.keysym.scancode)};
             return true;
         case SDL_WINDOWEVENT:
             switch (event.window.event) {
-                case SDL_WINDOWEVENT_CLOSE: out = {WindowEventType::CloseButton, 0}; return true;
-                case SDL_WINDOWEVENT_FOCUS_GAINED: out = {WindowEventType::Activated, 0}; return true;
-                case SDL_WINDOWEVENT_FOCUS_LOST: out = {WindowEventType::Deactivated, 0}; return true;
-                case SDL_WINDOWEVENT_EXPOSED: out = {WindowEventType::Exposed, 0}; return true;
-                case SDL_WINDOWEVENT_MOVED: out = {WindowEventType::Moved, 0}; return true;
-                case SDL_WINDOWEVENT_SIZE_CHANGED: out = {WindowEventType::Resized, 0}; return true;
-                default: return false;
+                case SDL_WINDOWEVENT_CLOSE:
+                    out = {WindowEventType::CloseButton, 0};
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    out = {WindowEventType::Activated, 0};
+                    return true;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    out = {WindowEventType::Deactivated, 0};
+                    return true;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    out = {WindowEventType::Exposed, 0};
+                    return true;
+                case SDL_WINDOWEVENT_MOVED:
+                    out = {WindowEventType::Moved, 0};
+                    return true;
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    out = {WindowEventType::Resized, 0};
+                    return true;
+                default:
+                    return false;
             }
-        case SDL_USEREVENT: out = {WindowEventType::Wake, 0}; return true;
-        default: return false;
+        case SDL_USEREVENT:
+            out = {WindowEventType::Wake, 0};
+            return true;
+        default:
+            return false;
     }
 }
 

@@ -40,10 +40,12 @@ std::string SingleInstanceLock::DefaultPath() {
     const std::string folder = runtime && *runtime ? runtime : "/tmp";
     // One copy per game folder: what the rule protects is the folder's save files.
     std::error_code error;
-    const std::string game = std::filesystem::canonical(std::filesystem::current_path(error), error).string();
+    const std::string game =
+        std::filesystem::canonical(std::filesystem::current_path(error), error).string();
     const size_t hash = std::hash<std::string>{}(game);
     char name[64];
-    std::snprintf(name, sizeof name, "/quorvex-%u-%016zx.lock", static_cast<unsigned>(getuid()), hash);
+    std::snprintf(name, sizeof name, "/quorvex-%u-%016zx.lock", static_cast<unsigned>(getuid()),
+                  hash);
     return folder + name;
 }
 
@@ -73,7 +75,8 @@ bool SingleInstanceLock::EndOtherAndAcquire(int gracefulWaitMs) {
     if (TryLock()) return true;  // it ended meanwhile
     const pid_t other = ReadOwner(fd_);
     // Only another copy of this very program is signalled.
-    if (other <= 0 || other == getpid() || ExecutableOf(other) != ExecutableOf(getpid())) return false;
+    if (other <= 0 || other == getpid() || ExecutableOf(other) != ExecutableOf(getpid()))
+        return false;
     if (kill(other, SIGTERM) != 0) return false;
     auto waitForLock = [&](int ms) {
         for (int waited = 0; waited < ms; waited += 20) {

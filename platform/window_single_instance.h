@@ -1,6 +1,7 @@
 #pragma once
-// One running copy per user and game folder: a lock file held while the program runs. A second copy can ask
-// the running one to end (it closes as if the system asked it: no questions, placement saved).
+// One running copy per user and game folder: a lock file held while the program runs. A second copy
+// can ask the running one to end (it closes as if the system asked it: no questions, placement
+// saved).
 #include <string>
 
 namespace platform {

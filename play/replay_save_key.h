@@ -3,8 +3,8 @@
 
 // What the replay-save key of play needs from the play scene and the window thread.
 struct ReplaySaveKeyPort {
-    bool (*playingReplay)() = nullptr;       // the title's replay choice
-    bool (*replaysOn)() = nullptr;           // the project records replays
+    bool (*playingReplay)() = nullptr;  // the title's replay choice
+    bool (*replaysOn)() = nullptr;      // the project records replays
     void (*playSystemSound)(int id) = nullptr;
     int (*requestSave)(int buffer) = nullptr;  // asks for a file and saves the buffer into it
 };

@@ -9,11 +9,10 @@
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
 #include "app/frame_timing.h"
+#include "audio/audio_service.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "base/system_ini.h"
-#include "program/system_report.h"
-#include "audio/audio_service.h"
 #include "data/project_data.h"
 #include "data/record/data_reader.h"
 #include "data/stage/palette.h"
@@ -23,6 +22,7 @@
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "program/system_report.h"
 
 namespace {
 
@@ -61,7 +61,9 @@ public:
 
     bool DDInit(int useD3D, int depth, int vsync, int windowed) override {
         // Direct3D without vertical synchronisation paces its frames in the present.
-        DDSetFrameWait([](int fps, int, int) { return LimitFrameRateSteady(fps < 0 ? 0u : static_cast<uint32_t>(fps), 0, nullptr); });
+        DDSetFrameWait([](int fps, int, int) {
+            return LimitFrameRateSteady(fps < 0 ? 0u : static_cast<uint32_t>(fps), 0, nullptr);
+        });
         SetSteadyLimiterHooks([] { return lpDTCon != nullptr; }, nullptr);
         return ::DDInit(useD3D, 640, 480, depth, vsync, windowed, 1, 60, vsync, FixedSurface,
                         SurfaceFileTable, FIXED_SURFACE_COUNT);
@@ -86,12 +88,16 @@ public:
             return false;
         }
         if (display.nColorMode == 1) {
-            const RGBTRIPLE colour{display.byTransmitBlue, display.byTransmitGreen, display.byTransmitRed};
+            const RGBTRIPLE colour{display.byTransmitBlue, display.byTransmitGreen,
+                                   display.byTransmitRed};
             if (nDDBpp == 16) {
-                if (lpDTCon) lpDTCon->rgbTransmit16 = colour;
-                else if (lpDDCon) lpDDCon->rgbTransmit16 = colour;
+                if (lpDTCon)
+                    lpDTCon->rgbTransmit16 = colour;
+                else if (lpDDCon)
+                    lpDDCon->rgbTransmit16 = colour;
             } else {
-                DDSetTransmit(display.byTransmitRed, display.byTransmitGreen, display.byTransmitBlue);
+                DDSetTransmit(display.byTransmitRed, display.byTransmitGreen,
+                              display.byTransmitBlue);
             }
         }
         return true;
@@ -150,7 +156,9 @@ AppLinks* g_links = &g_program;
 
 }  // namespace
 
-AppLinks& GetAppLinks() { return *g_links; }
+AppLinks& GetAppLinks() {
+    return *g_links;
+}
 
 AppLinks* SetAppLinks(AppLinks* links) {
     AppLinks* previous = g_links;

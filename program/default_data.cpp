@@ -25,7 +25,8 @@ bool CreateDefaultData() {
     std::error_code error;
     // Something else named "data" (a file) is not ours to replace or delete.
     if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
-        WriteReport("%s exists and is not a folder", platform::Utf8ToCp932(target.string()).c_str());
+        WriteReport("%s exists and is not a folder",
+                    platform::Utf8ToCp932(target.string()).c_str());
         return false;
     }
     std::filesystem::copy(source, target, std::filesystem::copy_options::recursive, error);

@@ -2,8 +2,8 @@
 
 #include "app/app_globals.h"
 #include "app/frame_timing.h"
-#include "base/path_table.h"
 #include "app/requests.h"
+#include "base/path_table.h"
 #include "base/worker_thread.h"
 #include "gfx/dd.h"
 #include "gfx/dd_effects.h"

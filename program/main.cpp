@@ -2,4 +2,6 @@
 // of a stage file to play directly.
 #include "program/player_main.h"
 
-int main(int argc, char** argv) { return PlayerMain(argc, argv); }
+int main(int argc, char** argv) {
+    return PlayerMain(argc, argv);
+}

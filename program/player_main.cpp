@@ -3,4 +3,6 @@
 #include "program/startup.h"
 #include "program/startup_sequence.h"
 
-int PlayerMain(int argc, char** argv) { return RunPlayer(CommandLineOf(argc, argv)); }
+int PlayerMain(int argc, char** argv) {
+    return RunPlayer(CommandLineOf(argc, argv));
+}

@@ -6,13 +6,13 @@
 #include <filesystem>
 #include <system_error>
 
-#include "program/default_data.h"
 #include "base/game_random.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
-#include "program/system_report.h"
 #include "platform/clock.h"
 #include "platform/text_encoding.h"
+#include "program/default_data.h"
+#include "program/system_report.h"
 
 bool StartupOpenLogs() {
     SetGameLog(false, "EC_Game.txt");
@@ -29,15 +29,21 @@ void StartupWriteReportHeader() {
     ReportSystemInfo();
 }
 
-void StartupSeedRandom() { GameSrand(platform::NowMs()); }
+void StartupSeedRandom() {
+    GameSrand(platform::NowMs());
+}
 
 bool StartupDefaultData() {
     if (CreateDefaultData()) return true;
-    WriteReportAndBox("%s", SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。").c_str());
+    WriteReportAndBox(
+        "%s", SJ("「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。")
+                  .c_str());
     return false;
 }
 
-void StartupCreateFolders() { CreateStartFolders(); }
+void StartupCreateFolders() {
+    CreateStartFolders();
+}
 
 void StartupReadSystemIni(const std::vector<IniKeyEntry>& keys) {
     SetSystemDefaults(SystemSettings, keys);

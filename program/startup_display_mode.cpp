@@ -35,7 +35,8 @@ DisplayModeResult DecideDisplayMode(const DisplayModeInput& in) {
     out.bValid = valid;
     if (!valid) {
         out.strError = out.bWindowed && (bits == 16 || bits == 32)
-                           ? SJ("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！")
+                           ? SJ("画面モードが不正です！\nウインドウモードではSystem."
+                                "iniの設定と画面の色の設定を合わせて下さい！")
                            : SJ("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！");
         return out;
     }

@@ -24,9 +24,13 @@ bool IsWindowsVersionAtLeast(int major, int minor) {
     return kWindowsMajor > major || (kWindowsMajor == major && kWindowsMinor >= minor);
 }
 
-int GetDirectXVersion() { return 9; }
+int GetDirectXVersion() {
+    return 9;
+}
 
-double MeasureCpuMHz() { return platform::ReadCpuHz(); }
+double MeasureCpuMHz() {
+    return platform::ReadCpuHz();
+}
 
 void GetCpuName(CpuNameRecord& record) {
     const platform::CpuInfo cpu = platform::ReadCpuInfo();
@@ -63,7 +67,8 @@ bool ReportSystemInfo() {
     const platform::MemoryInfo memory = platform::ReadMemoryInfo();
     bool ok = WriteReport("OS : %s", platform::Utf8ToCp932(os).c_str());
     ok = WriteReport("CPU : %s %s %d", cpu.strVendor.c_str(), cpu.strBrand.c_str(),
-                     static_cast<int>(cpu.dHz * 0.000001)) && ok;
+                     static_cast<int>(cpu.dHz * 0.000001)) &&
+         ok;
     ok = WriteReport("Mem Total : %.3fMB", static_cast<double>(memory.physicalTotal) / kMB) && ok;
     ok = WriteReport("Mem Free : %3.fMB", static_cast<double>(memory.physicalFree) / kMB) && ok;
     ok = WriteReport("Vir Total : %.3fMB", static_cast<double>(memory.virtualTotal) / kMB) && ok;
@@ -72,7 +77,9 @@ bool ReportSystemInfo() {
     return ok;
 }
 
-void SetDisplayReportSource(DisplayReportSource source) { g_displaySource.store(source); }
+void SetDisplayReportSource(DisplayReportSource source) {
+    g_displaySource.store(source);
+}
 
 bool ReportDisplayInfo(int withFormatTable) {
     DisplayReportSource source = g_displaySource.load();
@@ -86,16 +93,22 @@ bool ReportDisplayInfo(int withFormatTable) {
         ok = WriteReport("RR : %u", info.refreshRate) && ok;
     }
     if (!info.direct3D) return ok;
-    if (!info.directXVersion.empty()) ok = WriteReport("%s", info.directXVersion.substr(0, 100).c_str()) && ok;
-    if (info.textureMemoryMB >= 0) ok = WriteReport("TextureMem : %dMB", info.textureMemoryMB) && ok;
+    if (!info.directXVersion.empty())
+        ok = WriteReport("%s", info.directXVersion.substr(0, 100).c_str()) && ok;
+    if (info.textureMemoryMB >= 0)
+        ok = WriteReport("TextureMem : %dMB", info.textureMemoryMB) && ok;
     static const char* const kUsageTags[11] = {"AU", "DE", "DM", "DO", "DY", "NP",
                                                "PO", "RT", "RE", "SO", "WR"};
     auto symbol = [](DisplayReportInfo::FormatCheck check) -> const std::string& {
         switch (check) {
-            case DisplayReportInfo::FormatCheck::Supported: return SJ("○ ");
-            case DisplayReportInfo::FormatCheck::NotAvailable: return SJ("× ");
-            case DisplayReportInfo::FormatCheck::InvalidCall: return SJ("？ ");
-            case DisplayReportInfo::FormatCheck::OtherFailure: break;
+            case DisplayReportInfo::FormatCheck::Supported:
+                return SJ("○ ");
+            case DisplayReportInfo::FormatCheck::NotAvailable:
+                return SJ("× ");
+            case DisplayReportInfo::FormatCheck::InvalidCall:
+                return SJ("？ ");
+            case DisplayReportInfo::FormatCheck::OtherFailure:
+                break;
         }
         return SJ("－ ");
     };
@@ -104,13 +117,19 @@ bool ReportDisplayInfo(int withFormatTable) {
         ok = WriteReport(SJ("---デバイス%d").c_str(), static_cast<int>(n)) && ok;
         ok = WriteReport("Description : %s", adapter.description.c_str()) && ok;
         ok = WriteReport("Driver : %s %d", adapter.driver.c_str(), adapter.driverVersion) && ok;
-        ok = WriteReport("TextureMaxSize : (%d,%d)", adapter.maxTextureWidth, adapter.maxTextureHeight) && ok;
-        ok = WriteReport("TextureMaxBlend : (%d,%d)", adapter.maxBlendStages, adapter.maxSimultaneousTextures) && ok;
-        for (const std::string& capability : adapter.capabilities) ok = WriteReport("%s", capability.c_str()) && ok;
+        ok = WriteReport("TextureMaxSize : (%d,%d)", adapter.maxTextureWidth,
+                         adapter.maxTextureHeight) &&
+             ok;
+        ok = WriteReport("TextureMaxBlend : (%d,%d)", adapter.maxBlendStages,
+                         adapter.maxSimultaneousTextures) &&
+             ok;
+        for (const std::string& capability : adapter.capabilities)
+            ok = WriteReport("%s", capability.c_str()) && ok;
         for (size_t row = 0; row < adapter.formatChecks.size() && row < 11; ++row) {
             const auto& checks = adapter.formatChecks[row];
             ok = WriteReport("%s-SU%s%s-TE%s", kUsageTags[row], symbol(checks.first).c_str(),
-                             kUsageTags[row], symbol(checks.second).c_str()) && ok;
+                             kUsageTags[row], symbol(checks.second).c_str()) &&
+                 ok;
         }
     }
     return ok;

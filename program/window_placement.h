@@ -24,7 +24,8 @@ public:
     int32_t m_bMaximized = 0;
 
     static constexpr auto Layout() {
-        return std::tuple{rec::Num("x", &cWindowPlacement::m_nX), rec::Num("y", &cWindowPlacement::m_nY),
+        return std::tuple{rec::Num("x", &cWindowPlacement::m_nX),
+                          rec::Num("y", &cWindowPlacement::m_nY),
                           rec::Num("width", &cWindowPlacement::m_nWidth),
                           rec::Num("height", &cWindowPlacement::m_nHeight),
                           rec::Num("maximized", &cWindowPlacement::m_bMaximized)};

@@ -3,21 +3,21 @@
 #include <atomic>
 
 #include "app/app_globals.h"
-#include "program/app_links.h"
 #include "app/dialog_file.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
-#include "app/scene_kinds.h"
-#include "app/scene_manager.h"
 #include "base/system_ini.h"
-#include "program/window_placement.h"
 #include "base/worker_thread.h"
 #include "platform/input_devices.h"
 #include "platform/text_encoding.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
+#include "program/app_links.h"
+#include "program/window_placement.h"
 
 namespace {
 
@@ -55,7 +55,8 @@ auto RunDialog(Dialog&& dialog) {
 }
 
 AppAnswer FileRequest(int mode, const std::string& initial) {
-    std::optional<std::string> chosen = RunDialog([&] { return GetAppLinks().FileDialog(mode, initial); });
+    std::optional<std::string> chosen =
+        RunDialog([&] { return GetAppLinks().FileDialog(mode, initial); });
     AppAnswer answer;
     answer.nResult = chosen ? 1 : 0;
     if (chosen) answer.strText = *chosen;
@@ -64,10 +65,16 @@ AppAnswer FileRequest(int mode, const std::string& initial) {
 
 }  // namespace
 
-bool MainWindowAlive() { return g_windowAlive.load(); }
-void SetMainWindowAlive(bool alive) { g_windowAlive.store(alive); }
+bool MainWindowAlive() {
+    return g_windowAlive.load();
+}
+void SetMainWindowAlive(bool alive) {
+    g_windowAlive.store(alive);
+}
 
-void MainWindowOnActivate(bool active) { bAppActive.store(active ? 1 : 0); }
+void MainWindowOnActivate(bool active) {
+    bAppActive.store(active ? 1 : 0);
+}
 
 void MainWindowOnKeyDown(int virtualKey) {
     if (virtualKey == vk::kEscape) RequestAppClose(CloseReason::User);
@@ -143,9 +150,13 @@ AppAnswer MainWindowOnRequest(const AppRequest& request) {
         }
         case WM_APP_BGM:
             if (request.wParam >= 0 && request.wParam <= 4)
-                links.PlayBgmRequest(static_cast<int>(request.wParam), static_cast<int>(request.lParam));
+                links.PlayBgmRequest(static_cast<int>(request.wParam),
+                                     static_cast<int>(request.lParam));
             return AppAnswer{};
-        case WM_APP_RESTORE: links.RestoreDevice(); return AppAnswer{};
-        default: return AppAnswer{};
+        case WM_APP_RESTORE:
+            links.RestoreDevice();
+            return AppAnswer{};
+        default:
+            return AppAnswer{};
     }
 }

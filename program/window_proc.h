@@ -1,8 +1,8 @@
 #pragma once
 // The main window's reactions on the window thread: activation, keys, the close path and the
 // requests of the game thread.
-#include "base/close_request.h"
 #include "app/requests.h"
+#include "base/close_request.h"
 
 void MainWindowOnActivate(bool active);
 void MainWindowOnKeyDown(int virtualKey);

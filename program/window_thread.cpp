@@ -1,22 +1,33 @@
 #include "program/window_thread.h"
 
 #include "app/app_globals.h"
-#include "program/app_links.h"
-#include "base/close_request.h"
 #include "app/requests.h"
-#include "program/window_proc.h"
+#include "base/close_request.h"
 #include "platform/window.h"
+#include "program/app_links.h"
+#include "program/window_proc.h"
 
 bool PumpWindowThreadOnce(int timeoutMs) {
     platform::WindowEvent event;
     if (platform::WaitWindowEvent(event, timeoutMs)) {
         switch (event.type) {
-            case platform::WindowEventType::CloseButton: RequestAppClose(CloseReason::User); break;
-            case platform::WindowEventType::Terminate: RequestAppClose(CloseReason::InternalError); break;
-            case platform::WindowEventType::Activated: MainWindowOnActivate(true); break;
-            case platform::WindowEventType::Deactivated: MainWindowOnActivate(false); break;
-            case platform::WindowEventType::KeyDown: MainWindowOnKeyDown(event.virtualKey); break;
-            default: break;
+            case platform::WindowEventType::CloseButton:
+                RequestAppClose(CloseReason::User);
+                break;
+            case platform::WindowEventType::Terminate:
+                RequestAppClose(CloseReason::InternalError);
+                break;
+            case platform::WindowEventType::Activated:
+                MainWindowOnActivate(true);
+                break;
+            case platform::WindowEventType::Deactivated:
+                MainWindowOnActivate(false);
+                break;
+            case platform::WindowEventType::KeyDown:
+                MainWindowOnKeyDown(event.virtualKey);
+                break;
+            default:
+                break;
         }
     }
     ServeAppRequests();

@@ -3,11 +3,11 @@
 #include "platform/text_encoding.h"
 
 const char* const DbFilePaths[DB_COUNT] = {
-    "data\\database\\AnimeSet.dat",    "data\\database\\Anime.dat",
+    "data\\database\\AnimeSet.dat",     "data\\database\\Anime.dat",
     "data\\database\\Bmp_CharaExc.dat", "data\\database\\SwordType.dat",
-    "data\\database\\Effect.dat",      "data\\database\\CharaEffect.dat",
-    "data\\database\\ScrEffect.dat",   "data\\database\\Picture.dat",
-    "data\\database\\Sound.dat",       "data\\database\\Bgm.dat",
+    "data\\database\\Effect.dat",       "data\\database\\CharaEffect.dat",
+    "data\\database\\ScrEffect.dat",    "data\\database\\Picture.dat",
+    "data\\database\\Sound.dat",        "data\\database\\Bgm.dat",
 };
 
 cDatabase Database;

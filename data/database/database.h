@@ -58,8 +58,8 @@ public:
 
     // Loads the ten files in order from `root` (the game folder; empty: the current folder).
     // The first file that fails ends the load with false (LastFailedDb and LastStatus tell
-    // which and why; the caller shows the message); the lists read before it keep what they read, the failing one and
-    // those after it keep their contents.
+    // which and why; the caller shows the message); the lists read before it keep what they read,
+    // the failing one and those after it keep their contents.
     bool LoadAll(const std::string& root = std::string());
 
     // Entry 0 of the two tween databases stands for "no effect".

@@ -42,7 +42,8 @@ void cDbAnimeSet::SetDefaults() {
     nFlightOffset = 0;
     ResizeMotions(Motions, MOTION_COUNT);
     static const char* const kNames[MOTION_COUNT] = {"立ち", "立ち移動", "飛行", "飛行移動"};
-    for (int32_t i = 0; i < MOTION_COUNT; ++i) Motions[i].strName = platform::Utf8ToCp932(kNames[i]);
+    for (int32_t i = 0; i < MOTION_COUNT; ++i)
+        Motions[i].strName = platform::Utf8ToCp932(kNames[i]);
 }
 
 void cDbAnimeSet::AfterRead(const ReadContext& ctx) {

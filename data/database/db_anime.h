@@ -38,11 +38,10 @@ struct cDbAnime : cSaveObject<cDbAnime> {
 
     static constexpr auto Layout() {
         using R = cDbAnime;
-        return std::tuple{rec::Str("name", &R::strName),
-                          rec::Num("setting1", &R::nSetting1, rec::Since(55)),
-                          rec::Num("setting2", &R::nSetting2, rec::Since(55)),
-                          rec::Num("setting3", &R::nSetting3, rec::Since(55)),
-                          rec::List("frames", &R::Frames)};
+        return std::tuple{
+            rec::Str("name", &R::strName), rec::Num("setting1", &R::nSetting1, rec::Since(55)),
+            rec::Num("setting2", &R::nSetting2, rec::Since(55)),
+            rec::Num("setting3", &R::nSetting3, rec::Since(55)), rec::List("frames", &R::Frames)};
     }
 
     void SetDefaults();

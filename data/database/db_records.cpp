@@ -98,4 +98,6 @@ void cDbBgm::AfterRead(const ReadContext& ctx) {
     if (ctx.version < kSpareClearedBelow) nSpare = 0;
 }
 
-int32_t cDbBgm::VolumePercent() const { return std::clamp(nVolume, 0, 100); }
+int32_t cDbBgm::VolumePercent() const {
+    return std::clamp(nVolume, 0, 100);
+}

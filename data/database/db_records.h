@@ -20,11 +20,10 @@ struct cDbBmpCharaExc : cSaveObject<cDbBmpCharaExc> {
 
     static constexpr auto Layout() {
         using R = cDbBmpCharaExc;
-        return std::tuple{rec::Str("name", &R::strName),
-                          rec::Num("spare", &R::nSpare, rec::Since(152)),
-                          rec::Str("bitmap", &R::strBitmap),
-                          rec::Num("large", &R::bLarge, rec::Since(172)),
-                          rec::Num("cellSize", &R::nCellSize, rec::Since(172))};
+        return std::tuple{
+            rec::Str("name", &R::strName), rec::Num("spare", &R::nSpare, rec::Since(152)),
+            rec::Str("bitmap", &R::strBitmap), rec::Num("large", &R::bLarge, rec::Since(172)),
+            rec::Num("cellSize", &R::nCellSize, rec::Since(172))};
     }
     void AfterRead(const ReadContext& ctx);
     // The cell edge in dots the play scene cuts the bitmap with (a stored size below 1 counts
@@ -33,7 +32,12 @@ struct cDbBmpCharaExc : cSaveObject<cDbBmpCharaExc> {
 };
 
 // Where a sword frame sits against the character swinging it.
-enum : int32_t { SWORD_ATTACH_FRONT = 0, SWORD_ATTACH_BACK = 1, SWORD_ATTACH_ABOVE = 2, SWORD_ATTACH_BELOW = 3 };
+enum : int32_t {
+    SWORD_ATTACH_FRONT = 0,
+    SWORD_ATTACH_BACK = 1,
+    SWORD_ATTACH_ABOVE = 2,
+    SWORD_ATTACH_BELOW = 3
+};
 
 struct cDbSwordFrame : cSaveObject<cDbSwordFrame> {
     int32_t nOffsetX = 0;
@@ -49,12 +53,16 @@ struct cDbSwordFrame : cSaveObject<cDbSwordFrame> {
 
     static constexpr auto Layout() {
         using R = cDbSwordFrame;
-        return std::tuple{rec::Num("offsetX", &R::nOffsetX), rec::Num("offsetY", &R::nOffsetY),
+        return std::tuple{rec::Num("offsetX", &R::nOffsetX),
+                          rec::Num("offsetY", &R::nOffsetY),
                           rec::Num("mirrorX", &R::bMirrorX, rec::Since(138)),
                           rec::Num("mirrorY", &R::bMirrorY, rec::Since(138)),
-                          rec::Num("attach", &R::nAttach), rec::Num("srcX", &R::nSrcX),
-                          rec::Num("srcY", &R::nSrcY), rec::Num("width", &R::nWidth),
-                          rec::Num("height", &R::nHeight), rec::Num("duration", &R::nDuration)};
+                          rec::Num("attach", &R::nAttach),
+                          rec::Num("srcX", &R::nSrcX),
+                          rec::Num("srcY", &R::nSrcY),
+                          rec::Num("width", &R::nWidth),
+                          rec::Num("height", &R::nHeight),
+                          rec::Num("duration", &R::nDuration)};
     }
 };
 
@@ -69,11 +77,10 @@ struct cDbSwordType : cSaveObject<cDbSwordType> {
 
     static constexpr auto Layout() {
         using R = cDbSwordType;
-        return std::tuple{rec::Str("name", &R::strName),
-                          rec::Num("spare", &R::nSpare, rec::Since(151)),
-                          rec::Str("bitmapLeft", &R::strBitmapLeft),
-                          rec::Str("bitmapRight", &R::strBitmapRight),
-                          rec::List("frames", &R::Frames)};
+        return std::tuple{
+            rec::Str("name", &R::strName), rec::Num("spare", &R::nSpare, rec::Since(151)),
+            rec::Str("bitmapLeft", &R::strBitmapLeft), rec::Str("bitmapRight", &R::strBitmapRight),
+            rec::List("frames", &R::Frames)};
     }
     void SetDefaults();
     void AfterRead(const ReadContext& ctx);
@@ -101,12 +108,11 @@ struct cDbEffect : cSaveObject<cDbEffect> {
 
     static constexpr auto Layout() {
         using R = cDbEffect;
-        return std::tuple{rec::Str("name", &R::strName),
-                          rec::Num("spare", &R::nSpare, rec::Since(151)),
-                          rec::Str("bitmap", &R::strBitmap),
-                          rec::Num("cellWidth", &R::nCellWidth),
-                          rec::Num("cellHeight", &R::nCellHeight),
-                          rec::Num("scalable", &R::bScalable), rec::List("frames", &R::Frames)};
+        return std::tuple{
+            rec::Str("name", &R::strName),           rec::Num("spare", &R::nSpare, rec::Since(151)),
+            rec::Str("bitmap", &R::strBitmap),       rec::Num("cellWidth", &R::nCellWidth),
+            rec::Num("cellHeight", &R::nCellHeight), rec::Num("scalable", &R::bScalable),
+            rec::List("frames", &R::Frames)};
     }
     void SetDefaults();
     void AfterRead(const ReadContext& ctx);
@@ -222,10 +228,9 @@ struct cDbBgm : cSaveObject<cDbBgm> {
 
     static constexpr auto Layout() {
         using R = cDbBgm;
-        return std::tuple{rec::Str("name", &R::strName),
-                          rec::Num("spare", &R::nSpare, rec::Since(151)),
-                          rec::Str("music", &R::strMusic),
-                          rec::Num("volume", &R::nVolume, rec::Since(814))};
+        return std::tuple{
+            rec::Str("name", &R::strName), rec::Num("spare", &R::nSpare, rec::Since(151)),
+            rec::Str("music", &R::strMusic), rec::Num("volume", &R::nVolume, rec::Since(814))};
     }
     void AfterRead(const ReadContext& ctx);
     // The volume the BGM code applies: the stored percentage within 0..100.

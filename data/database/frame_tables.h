@@ -5,8 +5,8 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/database/database.h"
 #include "base/anime_frame_record.h"
+#include "data/database/database.h"
 
 // Value of the row that closes every animation but entry 0: not an end code of the sequencer,
 // the users of the tables stop when they reach it (a request is dropped, an effect ends).

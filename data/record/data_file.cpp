@@ -84,4 +84,3 @@ bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&
     }
     return true;
 }
-

@@ -44,4 +44,3 @@ bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&
 
 // The real file for a program path.
 std::string DataFilePath(const std::string& path);
-

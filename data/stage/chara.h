@@ -9,9 +9,9 @@
 inline constexpr size_t kCharaInheritGroups = 37;
 
 struct cEdChara : cEdDefHeader, cSaveObject<cEdChara> {
-    int32_t nSpare = 0;          // stored after the cell, read nowhere
-    int8_t nFacing = 0;          // 0 left, 1 right
-    int8_t nCopies = 0;          // additional characters of one placement
+    int32_t nSpare = 0;  // stored after the cell, read nowhere
+    int8_t nFacing = 0;  // 0 left, 1 right
+    int8_t nCopies = 0;  // additional characters of one placement
     int16_t nCopyXStart = 0;
     int16_t nCopyXStep = 0;
     int16_t nCopyYStart = 0;
@@ -22,43 +22,43 @@ struct cEdChara : cEdDefHeader, cSaveObject<cEdChara> {
     int8_t nGraphicKind = 1;
     int16_t nPatternBase = 0;
     int16_t nAnimeSet = 0;
-    uint8_t nZ = 3;              // 0..8
+    uint8_t nZ = 3;  // 0..8
     uint8_t bTransparent = 0;
     int16_t nCharaEffect = 0;
-    int8_t nEffectDir = 0;       // from 196
+    int8_t nEffectDir = 0;  // from 196
     uint8_t bEffectRepeat = 1;
     int16_t nDeathEffect = 0;
     int8_t nDeathEffectDir = 0;  // from 196
     uint8_t bEmblem = 0;
-    int16_t nEmblem = 0;         // 0..119
-    uint8_t nOperator = 1;       // 0 player, 1 computer
+    int16_t nEmblem = 0;    // 0..119
+    uint8_t nOperator = 1;  // 0 player, 1 computer
     uint8_t nPlayer = 0;
-    uint8_t nSide = 1;           // 0..7
-    uint8_t nCharaId = 0;        // 0..99
-    uint8_t nFlight = 0;         // 0..3
+    uint8_t nSide = 1;     // 0..7
+    uint8_t nCharaId = 0;  // 0..99
+    uint8_t nFlight = 0;   // 0..3
     uint8_t bFacingLock = 1;
-    uint8_t nInvincible = 0;     // 0..2
-    uint8_t nInvincibleShow = 0; // from 285
+    uint8_t nInvincible = 0;      // 0..2
+    uint8_t nInvincibleShow = 0;  // from 285
     uint8_t bBlockChara = 0;
-    int8_t nSize = 1;            // 1..10
-    uint8_t bAutoScrollSync = 0; // from 210
-    uint8_t nSightShape = 0;     // 0..4
-    uint8_t nSightRange = 0;     // 0..40 half blocks
+    int8_t nSize = 1;             // 1..10
+    uint8_t bAutoScrollSync = 0;  // from 210
+    uint8_t nSightShape = 0;      // 0..4
+    uint8_t nSightRange = 0;      // 0..40 half blocks
     int32_t nMaxHp = 10;
     int32_t nMaxSp = 0;
-    int16_t nStopEase = 10;      // 止まりやすさ 0..200
-    int8_t nHitRange = 0;        // 0..3 (from 201)
+    int16_t nStopEase = 10;  // 止まりやすさ 0..200
+    int8_t nHitRange = 0;    // 0..3 (from 201)
     int32_t nBodyPower = 0;
     int8_t nBodyImpact = 0;
     int16_t nHitEffect = 0;
-    int32_t nDefence = 0;        // from 168
+    int32_t nDefence = 0;  // from 168
     int8_t nImpactResist = 0;
     int32_t nScore = 0;
     uint8_t nSettingB0 = 1;
     uint8_t bGroupFlagOnActive = 0;
     int16_t nGroupNumber = 0;
-    uint8_t nActiveRange = 0;    // 0..3
-    uint8_t nAppearRule = 0;     // 0..2
+    uint8_t nActiveRange = 0;  // 0..3
+    uint8_t nAppearRule = 0;   // 0..2
     std::vector<cEdFlow> flows;
 
     cEdChara() { inheritFlags.assign(kCharaInheritGroups, 0); }

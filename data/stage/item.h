@@ -19,11 +19,11 @@ struct cEdItem : cEdDefHeader, cSaveObject<cEdItem> {
     uint8_t nZ = 6;
     uint8_t bTransparent = 0;
     uint8_t bEmblem = 0;
-    int16_t nEmblem = 0;        // 0..119
+    int16_t nEmblem = 0;  // 0..119
     uint8_t nTakeRule = TAKE_ONCE;
     uint8_t bPickupShow = 1;
-    int8_t nSize = 1;           // 1..10
-    int16_t nSound = 0;         // Sound entry, 0 none
+    int8_t nSize = 1;    // 1..10
+    int16_t nSound = 0;  // Sound entry, 0 none
     std::vector<cEdCommand> commands;
 
     cEdItem() { inheritFlags.assign(kItemInheritGroups, 0); }

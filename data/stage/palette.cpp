@@ -2,9 +2,15 @@
 
 #include "base/report_log.h"
 
-int32_t PaletteView::NumBlocks() const { return static_cast<int32_t>(blocks->size()); }
-int32_t PaletteView::NumCharas() const { return static_cast<int32_t>(charas->size()); }
-int32_t PaletteView::NumItems() const { return static_cast<int32_t>(items->size()); }
+int32_t PaletteView::NumBlocks() const {
+    return static_cast<int32_t>(blocks->size());
+}
+int32_t PaletteView::NumCharas() const {
+    return static_cast<int32_t>(charas->size());
+}
+int32_t PaletteView::NumItems() const {
+    return static_cast<int32_t>(items->size());
+}
 
 DataRefs cEdPalette::RefsAsCommon(const DataRefs& outer) const {
     DataRefs refs = outer;
@@ -35,7 +41,9 @@ void cEdPalette::AfterRead(const ReadContext& ctx) {
     Validate(ctx.Refs());
 }
 
-void cEdPalette::BeforeWrite(const WriteContext& ctx) { Validate(RefsAsCommon(ctx.Refs())); }
+void cEdPalette::BeforeWrite(const WriteContext& ctx) {
+    Validate(RefsAsCommon(ctx.Refs()));
+}
 
 void cEdPalette::Validate(const DataRefs& refs) {
     FillPaletteLists(blocks, charas, items);

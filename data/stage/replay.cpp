@@ -113,9 +113,9 @@ bool SaveReplayFile(const cReplay& log, const std::string& path, const cStageDat
     return file.SaveToFile(path);
 }
 
-bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage,
-                    cStageData* playCopy, const ReplayProgressReader& readProgress,
-                    int32_t* version, LoadStatus* status) {
+bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData* playCopy,
+                    const ReplayProgressReader& readProgress, int32_t* version,
+                    LoadStatus* status) {
     cReplayFile file;
     LoadStatus result;
     if (!file.LoadFromFile(path, &result)) {
@@ -127,7 +127,8 @@ bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage,
         result.result = LoadResult::Damaged;
         result.detail = path + ": the replay's stage has no hero";
     }
-    if (ok && result.version >= 173 && readProgress && !readProgress(file.progress, result.version)) {
+    if (ok && result.version >= 173 && readProgress &&
+        !readProgress(file.progress, result.version)) {
         ok = false;
         result.result = LoadResult::Damaged;
         result.detail = path + ": the replay's progress record does not read";

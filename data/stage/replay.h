@@ -25,8 +25,7 @@ struct cReplay : cSaveObject<cReplay> {
 
     static constexpr auto Layout() {
         using R = cReplay;
-        return std::tuple{rec::Num("seed", &R::nSeed),
-                          rec::Values("dirValues", &R::dirValues),
+        return std::tuple{rec::Num("seed", &R::nSeed), rec::Values("dirValues", &R::dirValues),
                           rec::Values("buttonValues", &R::buttonValues),
                           rec::Values("dirRuns", &R::dirRuns),
                           rec::Values("buttonRuns", &R::buttonRuns)};
@@ -59,9 +58,8 @@ struct cReplayFile : cSaveObject<cReplayFile> {
     static constexpr auto Layout() {
         using F = cReplayFile;
         return std::tuple{rec::Sub("stage", &F::stage), rec::Sub("log", &F::log),
-                          rec::Custom<F>("progress", &ReadProgress, &WriteProgress,
-                                         &ProgressToJson, &ProgressFromJson, 0,
-                                         rec::Since(173))};
+                          rec::Custom<F>("progress", &ReadProgress, &WriteProgress, &ProgressToJson,
+                                         &ProgressFromJson, 0, rec::Since(173))};
     }
     static void ReadProgress(DataReader& in, cReplayFile& f);
     static void WriteProgress(DataWriter& out, cReplayFile& f);
@@ -83,9 +81,9 @@ using ReplayProgressReader =
 // Reads a replay file. Only when the whole file read, has a hero and (from version 173) its
 // progress record read: the stage as loaded, the play copy and the log take its contents and
 // `version` its data version (the replay's version rules playback). Otherwise nothing changes.
-bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage,
-                    cStageData* playCopy, const ReplayProgressReader& readProgress,
-                    int32_t* version = nullptr, LoadStatus* status = nullptr);
+bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData* playCopy,
+                    const ReplayProgressReader& readProgress, int32_t* version = nullptr,
+                    LoadStatus* status = nullptr);
 
 // The default name of a replay of the stage at `stagePath` saved at `when`:
 // "user_data\rpl4\<stage>__YYYY__MM_DD__hh_mm.rpl4_842", numbered " (2)" .. " (999)" while
@@ -94,4 +92,3 @@ bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage,
 // overwritten); an empty stage path gives an empty (full) name.
 bool MakeReplayFileName(std::string& out, const std::string& stagePath, const std::tm& when,
                         const std::function<void(std::string&)>& addSuffix = nullptr);
-

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <nlohmann/json.hpp>
 
-#include "data/record/record_json.h"
 #include "base/cp932_text.h"
+#include "data/record/record_json.h"
 
 cSystemData SystemData;
 

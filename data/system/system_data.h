@@ -11,16 +11,16 @@
 
 #include "base/system_ini.h"
 #include "data/record/save_object.h"
-#include "data/system/system_tables.h"
 #include "data/system/menu_cmd.h"
+#include "data/system/system_tables.h"
 
 // One item of the play screen's status bar.
 struct cHudItem : cSaveObject<cHudItem> {
     int32_t bShow = 0;
-    int32_t bIcon = 0;        // a 16 x 16 icon instead of the label
-    int32_t nValueWidth = 0;  // room for the value in 16-dot characters (score and lives)
-    int32_t bShowValue = 0;   // gauges also print their number
-    int32_t nWarnValue = 0;   // warning threshold of a gauge
+    int32_t bIcon = 0;         // a 16 x 16 icon instead of the label
+    int32_t nValueWidth = 0;   // room for the value in 16-dot characters (score and lives)
+    int32_t bShowValue = 0;    // gauges also print their number
+    int32_t nWarnValue = 0;    // warning threshold of a gauge
     int32_t bWarnPercent = 0;  // the threshold is a percentage of the maximum
     std::string strLabel;
 
@@ -91,10 +91,10 @@ public:
     int32_t bPauseBackOnly = 1;     // only the background layers show under the pause menu
     int32_t bFontSymbols = 0;       // font 1 draws "a".."z" as symbol cells
     int32_t nFontFace = FONT_FACE_DEFAULT;
-    int32_t bFontCentre = 0;        // font 1 centres glyphs in their cells
-    int32_t bKeepTestFlows = 0;     // test-only flows stay in a stand-alone run
+    int32_t bFontCentre = 0;     // font 1 centres glyphs in their cells
+    int32_t bKeepTestFlows = 0;  // test-only flows stay in a stand-alone run
     int32_t bReplays = 1;
-    int32_t bTitlePictures = 1;     // title items drawn from the game-mode picture
+    int32_t bTitlePictures = 1;  // title items drawn from the game-mode picture
     int32_t bSaveSlots = 1;
     int32_t bLivesCarry = 1;
     int32_t bStoryContinue = 1;
@@ -161,21 +161,21 @@ public:
     std::string strGameTitle;
 
     // ---- the lists after the body, in file order ----
-    std::vector<uint8_t> CarryOverFlags;   // 25 carry-over groups
-    std::vector<uint8_t> VarResetFlags;    // 25: groups a miss drops
-    std::vector<cHudItem> HudItems;        // 5
-    std::vector<int32_t> LivesByType;      // 4, by game type
-    std::vector<int32_t> UnlimitedByType;  // 4
-    std::vector<cRankRule> RankRules;      // 4
-    std::vector<std::string> SystemTexts;  // 29
+    std::vector<uint8_t> CarryOverFlags;        // 25 carry-over groups
+    std::vector<uint8_t> VarResetFlags;         // 25: groups a miss drops
+    std::vector<cHudItem> HudItems;             // 5
+    std::vector<int32_t> LivesByType;           // 4, by game type
+    std::vector<int32_t> UnlimitedByType;       // 4
+    std::vector<cRankRule> RankRules;           // 4
+    std::vector<std::string> SystemTexts;       // 29
     std::vector<std::string> SystemSoundNames;  // 17 and more
-    std::vector<int32_t> SceneBgm;         // 4, BGM database entries
-    std::vector<uint8_t> SceneBgmLoop;     // 4
-    std::vector<cCmd> TitleMenu;           // 7
-    std::vector<cCmd> MapMenu;             // 4
-    std::vector<cCmd> OptionMenu;          // 6
-    std::vector<std::string> RankModeNames;  // 4
-    std::vector<cIniItem> IniItems;        // 11, by IniKeyIndex
+    std::vector<int32_t> SceneBgm;              // 4, BGM database entries
+    std::vector<uint8_t> SceneBgmLoop;          // 4
+    std::vector<cCmd> TitleMenu;                // 7
+    std::vector<cCmd> MapMenu;                  // 4
+    std::vector<cCmd> OptionMenu;               // 6
+    std::vector<std::string> RankModeNames;     // 4
+    std::vector<cIniItem> IniItems;             // 11, by IniKeyIndex
 
     static constexpr auto Layout();
 
@@ -219,8 +219,7 @@ constexpr rec::CustomField<cSystemData> TextList(rec::Ver ver = {}) {
         Name, [](DataReader& in, cSystemData& r) { ReadTexts(in, r.*M); },
         [](DataWriter& out, cSystemData& r) { WriteTexts(out, r.*M); },
         [](const cSystemData& r, rec::Json& j) { TextsToJson(j, Name, r.*M); },
-        [](cSystemData& r, const rec::Json& j) { TextsFromJson(j, Name, r.*M); },
-        4, ver);
+        [](cSystemData& r, const rec::Json& j) { TextsFromJson(j, Name, r.*M); }, 4, ver);
 }
 inline constexpr char kSystemTexts[] = "systemTexts";
 inline constexpr char kSystemSoundNames[] = "systemSoundNames";

@@ -7,7 +7,12 @@
 #include <vector>
 
 // Game types index the per-type lists (lives, unlimited lives, ranking rules).
-enum : int32_t { GAMETYPE_STORY = 0, GAMETYPE_CHALLENGE = 1, GAMETYPE_FREE = 2, GAMETYPE_REPLAY = 3 };
+enum : int32_t {
+    GAMETYPE_STORY = 0,
+    GAMETYPE_CHALLENGE = 1,
+    GAMETYPE_FREE = 2,
+    GAMETYPE_REPLAY = 3
+};
 constexpr int32_t GAMETYPE_COUNT = 4;
 
 // Title menu items.
@@ -44,7 +49,13 @@ enum : int32_t {
 constexpr int32_t RANKREG_COUNT = 4;
 
 // Ranking genres.
-enum : int32_t { RANK_SCORE = 0, RANK_TIMELEFT = 1, RANK_CLEARTIME = 2, RANK_HPLEFT = 3, RANK_SPLEFT = 4 };
+enum : int32_t {
+    RANK_SCORE = 0,
+    RANK_TIMELEFT = 1,
+    RANK_CLEARTIME = 2,
+    RANK_HPLEFT = 3,
+    RANK_SPLEFT = 4
+};
 constexpr int32_t RANK_GENRE_COUNT = 5;
 
 // Scene BGM slots of the project (the stage slot 4 takes its BGM from the stage).

@@ -22,8 +22,7 @@ constexpr Uint16 kCallbackFrames = 1024;
 
 void SDLCALL RenderCallback(void* userdata, Uint8* stream, int len) {
     auto* mixer = static_cast<Mixer*>(userdata);
-    mixer->Render(reinterpret_cast<float*>(stream),
-                  static_cast<size_t>(len) / (2 * sizeof(float)));
+    mixer->Render(reinterpret_cast<float*>(stream), static_cast<size_t>(len) / (2 * sizeof(float)));
 }
 
 // Opens SDL's audio subsystem and one float stereo device; 0 and `error` on failure.

@@ -21,7 +21,7 @@ constexpr float kFullGain = 0.6f;
 constexpr size_t kScratchFrames = 1024;
 
 bool IsReadableFile(const std::string& path) {
-    struct stat st{};
+    struct stat st {};
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
@@ -150,7 +150,9 @@ void FluidSynthSink::SysEx(const uint8_t* data, size_t length) {
                       nullptr, nullptr, nullptr, 0);
 }
 
-void FluidSynthSink::AllNotesOff() { fluid_synth_all_notes_off(impl_->synth, -1); }
+void FluidSynthSink::AllNotesOff() {
+    fluid_synth_all_notes_off(impl_->synth, -1);
+}
 
 void FluidSynthSink::SetVolume(float volume) {
     fluid_synth_set_gain(impl_->synth, kFullGain * std::clamp(volume, 0.0f, 1.0f));

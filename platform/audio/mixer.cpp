@@ -103,7 +103,9 @@ std::shared_ptr<SoundBuffer> Mixer::CreateBuffer(std::shared_ptr<const PcmBlock>
     return buffer;
 }
 
-void Mixer::AddBufferLocked(SoundBuffer* buffer) { buffers_.push_back(buffer); }
+void Mixer::AddBufferLocked(SoundBuffer* buffer) {
+    buffers_.push_back(buffer);
+}
 
 void Mixer::RemoveBufferLocked(SoundBuffer* buffer) {
     buffers_.erase(std::remove(buffers_.begin(), buffers_.end(), buffer), buffers_.end());

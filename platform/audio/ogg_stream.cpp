@@ -42,7 +42,9 @@ int SeekMemory(void* source, ogg_int64_t offset, int whence) {
     return 0;
 }
 
-long TellMemory(void* source) { return static_cast<long>(static_cast<MemoryFile*>(source)->position); }
+long TellMemory(void* source) {
+    return static_cast<long>(static_cast<MemoryFile*>(source)->position);
+}
 
 }  // namespace
 

@@ -30,7 +30,9 @@ size_t LinearResampler::Push(const float* stereo, size_t frames) {
     return take;
 }
 
-bool LinearResampler::Exhausted() const { return ended_ && count_ == 0; }
+bool LinearResampler::Exhausted() const {
+    return ended_ && count_ == 0;
+}
 
 size_t LinearResampler::Pull(float* out, size_t frames) {
     size_t made = 0;
@@ -81,10 +83,9 @@ float SampleAt(const uint8_t* p, int bits) {
             return static_cast<float>(v / 2147483648.0);
         }
         default: {
-            int32_t v = static_cast<int32_t>(static_cast<uint32_t>(p[0]) |
-                                             static_cast<uint32_t>(p[1]) << 8 |
-                                             static_cast<uint32_t>(p[2]) << 16 |
-                                             static_cast<uint32_t>(p[3]) << 24);
+            int32_t v = static_cast<int32_t>(
+                static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
+                static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 24);
             return static_cast<float>(v / 2147483648.0);
         }
     }

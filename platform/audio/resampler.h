@@ -33,8 +33,8 @@ private:
     int outRate_;
     size_t capacity_;
     std::vector<float> fifo_;
-    size_t start_ = 0;  // first buffered frame
-    size_t count_ = 0;  // frames buffered from start_
+    size_t start_ = 0;    // first buffered frame
+    size_t count_ = 0;    // frames buffered from start_
     uint64_t phase_ = 0;  // numerator of the fraction between frame start_ and start_ + 1
     bool ended_ = false;
 };

@@ -54,20 +54,26 @@ void Convert(const FrameView& f, std::vector<uint32_t>& out) {
         for (int x = 0; x < f.width; ++x) {
             uint32_t v = 0;
             switch (f.format) {
-                case FrameFormat::Index8: v = f.palette ? f.palette[row[x]] : 0; break;
+                case FrameFormat::Index8:
+                    v = f.palette ? f.palette[row[x]] : 0;
+                    break;
                 case FrameFormat::RGB565: {
                     uint16_t p;
                     std::memcpy(&p, row + x * 2, 2);
-                    v = (((p >> 11) & 31) * 255 / 31) << 16 | (((p >> 5) & 63) * 255 / 63) << 8 | ((p & 31) * 255 / 31);
+                    v = (((p >> 11) & 31) * 255 / 31) << 16 | (((p >> 5) & 63) * 255 / 63) << 8 |
+                        ((p & 31) * 255 / 31);
                     break;
                 }
                 case FrameFormat::ARGB1555: {
                     uint16_t p;
                     std::memcpy(&p, row + x * 2, 2);
-                    v = (((p >> 10) & 31) * 255 / 31) << 16 | (((p >> 5) & 31) * 255 / 31) << 8 | ((p & 31) * 255 / 31);
+                    v = (((p >> 10) & 31) * 255 / 31) << 16 | (((p >> 5) & 31) * 255 / 31) << 8 |
+                        ((p & 31) * 255 / 31);
                     break;
                 }
-                case FrameFormat::XRGB8888: std::memcpy(&v, row + x * 4, 4); break;
+                case FrameFormat::XRGB8888:
+                    std::memcpy(&v, row + x * 4, 4);
+                    break;
             }
             dst[x] = 0xFF000000u | (v & 0xFFFFFF);
         }
@@ -110,7 +116,8 @@ bool CreateRendererLocked(State& s, std::string* error) {
         return false;
     }
     SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, s.width, s.height);
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                  s.width, s.height);
     if (!s.texture) {
         if (error) *error = SDL_GetError();
         return false;
@@ -164,8 +171,8 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
         SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     } else if (!s.window) {
         Uint32 flags = SDL_WINDOW_SHOWN | (s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
-        s.window = SDL_CreateWindow(config.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, s.width,
-                                    s.height, flags);
+        s.window = SDL_CreateWindow(config.titleUtf8.c_str(), SDL_WINDOWPOS_CENTERED,
+                                    SDL_WINDOWPOS_CENTERED, s.width, s.height, flags);
         if (!s.window) {
             if (error) *error = SDL_GetError();
             return false;
@@ -206,7 +213,8 @@ int DesktopDepth() {
 
 int RefreshRate() {
     SDL_DisplayMode mode;
-    if (!IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(0, &mode) == 0 && mode.refresh_rate > 0)
+    if (!IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO) && SDL_GetCurrentDisplayMode(0, &mode) == 0 &&
+        mode.refresh_rate > 0)
         return mode.refresh_rate;
     return 60;
 }
@@ -225,7 +233,8 @@ bool IsFullScreen() {
 }
 
 void ShowCursor(bool show) {
-    if (!IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO)) SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
+    if (!IsHeadless() && SDL_WasInit(SDL_INIT_VIDEO))
+        SDL_ShowCursor(show ? SDL_ENABLE : SDL_DISABLE);
 }
 
 void MinimizeWindow() {
@@ -264,7 +273,8 @@ bool PresentFrame(const FrameView& frame) {
     // Another thread draws: the window thread shows the frame in its next PumpPresent.
     s.pending = true;
     const uint64_t target = s.presented + 1;
-    s.shown.wait_for(lock, std::chrono::milliseconds(100), [&] { return s.presented >= target || !s.open; });
+    s.shown.wait_for(lock, std::chrono::milliseconds(100),
+                     [&] { return s.presented >= target || !s.open; });
     return true;
 }
 

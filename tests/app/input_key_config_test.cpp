@@ -17,7 +17,8 @@ protected:
         return folder / "KeyConfig.dat";
     }
     static void Put32(std::vector<uint8_t>& bytes, size_t at, int32_t value) {
-        for (int i = 0; i < 4; ++i) bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+        for (int i = 0; i < 4; ++i)
+            bytes[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
     }
     static void Put16(std::vector<uint8_t>& bytes, size_t at, uint16_t value) {
         bytes[at] = static_cast<uint8_t>(value);
@@ -55,9 +56,9 @@ TEST_F(KeyConfigFile, ShortLongAndHostileFiles) {
         int32_t wantEntries, wantJoys;
     };
     const Case cases[] = {
-        {50, 12, 1, 4, 0},           // short: the rest stays zero, counts lifted to what polls safely
-        {200, 12, 3, 12, 3},         // longer: only the record is read
-        {108, 9999, -5, 12, 0},      // hostile counts
+        {50, 12, 1, 4, 0},       // short: the rest stays zero, counts lifted to what polls safely
+        {200, 12, 3, 12, 3},     // longer: only the record is read
+        {108, 9999, -5, 12, 0},  // hostile counts
         {108, -1, 100000, 4, 16},
     };
     for (const Case& c : cases) {
@@ -83,7 +84,8 @@ TEST_F(KeyConfigFile, MissingFileLeavesRecordForDefaults) {
     EXPECT_EQ(ReadKeyConfig(folder / "none.dat", config), 0);
     EXPECT_EQ(config.nJoyCount, 7);
     SetDefaultKeys(config);
-    const uint16_t codes[12] = {0x25, 0x27, 0x26, 0x28, 0x5A, 0x58, 0x43, 0x56, 0x41, 0x53, 0x44, 0x46};
+    const uint16_t codes[12] = {0x25, 0x27, 0x26, 0x28, 0x5A, 0x58,
+                                0x43, 0x56, 0x41, 0x53, 0x44, 0x46};
     for (int i = 0; i < 12; ++i) {
         EXPECT_EQ(config.Entries[i].nDevice, 8);
         EXPECT_EQ(config.Entries[i].wCode, codes[i]);

@@ -66,8 +66,9 @@ TEST_F(InputTest, JoystickAxisThresholds) {
         uint32_t x, y;
         int dir;
     };
-    const Case cases[] = {{10000, 32767, KEY_LEFT}, {10001, 32767, 0},    {55535, 32767, KEY_RIGHT},
-                          {55534, 32767, 0},        {32767, 10000, KEY_UP}, {32767, 55535, KEY_DOWN},
+    const Case cases[] = {{10000, 32767, KEY_LEFT},       {10001, 32767, 0},
+                          {55535, 32767, KEY_RIGHT},      {55534, 32767, 0},
+                          {32767, 10000, KEY_UP},         {32767, 55535, KEY_DOWN},
                           {0, 65535, KEY_LEFT | KEY_DOWN}};
     for (const Case& c : cases) {
         Pad(0, c.x, c.y);
@@ -175,14 +176,11 @@ TEST_F(InputTest, OneShotButtons) {
         int held, mask, reported;
     };
     const Step steps[] = {
-        {0x1, 0, 0x1},  // button 1 goes down: reported
-        {0x1, 0, 0},    // still held
-        {0x3, 0, 0},    // button 2 joins: not reported
-        {0x2, 0, 0},
-        {0x0, 0, 0},    // all up: latch opens
-        {0x2, 0, 0x2},
-        {0x0, 3, 0},
-        {0x4, 3, 0x4},  // outside the mask: passes untouched
+        {0x1, 0, 0x1},                              // button 1 goes down: reported
+        {0x1, 0, 0},                                // still held
+        {0x3, 0, 0},                                // button 2 joins: not reported
+        {0x2, 0, 0},   {0x0, 0, 0},                 // all up: latch opens
+        {0x2, 0, 0x2}, {0x0, 3, 0}, {0x4, 3, 0x4},  // outside the mask: passes untouched
         {0x5, 3, 0x5},  // first masked press reports every button of the frame
         {0x5, 3, 0x4},
     };
@@ -276,13 +274,24 @@ TEST(InputKeys, VirtualKeysFromScancodes) {
         SDL_Scancode scancode;
     };
     const Case cases[] = {
-        {0x25, SDL_SCANCODE_LEFT},  {0x27, SDL_SCANCODE_RIGHT}, {0x26, SDL_SCANCODE_UP},
-        {0x28, SDL_SCANCODE_DOWN},  {'Z', SDL_SCANCODE_Z},       {'F', SDL_SCANCODE_F},
-        {0x70, SDL_SCANCODE_F1},    {0x71, SDL_SCANCODE_F2},     {0x20, SDL_SCANCODE_SPACE},
-        {0x1B, SDL_SCANCODE_ESCAPE}, {'0', SDL_SCANCODE_0},      {0x60, SDL_SCANCODE_KP_0},
-        {0xBB, SDL_SCANCODE_SEMICOLON}, {0xBA, SDL_SCANCODE_APOSTROPHE},  // JIS ';' and ':'
-        {0xE2, SDL_SCANCODE_INTERNATIONAL1}, {0xDC, SDL_SCANCODE_INTERNATIONAL3},
-        {0x1C, SDL_SCANCODE_INTERNATIONAL4}, {0xA1, SDL_SCANCODE_RSHIFT},
+        {0x25, SDL_SCANCODE_LEFT},
+        {0x27, SDL_SCANCODE_RIGHT},
+        {0x26, SDL_SCANCODE_UP},
+        {0x28, SDL_SCANCODE_DOWN},
+        {'Z', SDL_SCANCODE_Z},
+        {'F', SDL_SCANCODE_F},
+        {0x70, SDL_SCANCODE_F1},
+        {0x71, SDL_SCANCODE_F2},
+        {0x20, SDL_SCANCODE_SPACE},
+        {0x1B, SDL_SCANCODE_ESCAPE},
+        {'0', SDL_SCANCODE_0},
+        {0x60, SDL_SCANCODE_KP_0},
+        {0xBB, SDL_SCANCODE_SEMICOLON},
+        {0xBA, SDL_SCANCODE_APOSTROPHE},  // JIS ';' and ':'
+        {0xE2, SDL_SCANCODE_INTERNATIONAL1},
+        {0xDC, SDL_SCANCODE_INTERNATIONAL3},
+        {0x1C, SDL_SCANCODE_INTERNATIONAL4},
+        {0xA1, SDL_SCANCODE_RSHIFT},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(platform::VirtualKeyFromScancode(c.scancode), c.vk) << c.vk;

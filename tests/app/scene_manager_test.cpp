@@ -4,20 +4,22 @@
 #include <string>
 #include <vector>
 
-#include "base/close_request.h"
 #include "app/colour_cycle.h"
 #include "app/frame_backend.h"
 #include "app/input.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "base/close_request.h"
 #include "platform/input_devices.h"
 
 namespace {
 
 std::vector<std::string> g_log;
 
-PALETTEENTRY Entry(int i) { return PALETTEENTRY{static_cast<uint8_t>(i), 0, 0, 0}; }
+PALETTEENTRY Entry(int i) {
+    return PALETTEENTRY{static_cast<uint8_t>(i), 0, 0, 0};
+}
 
 // A backend that records what the frame asked of it.
 class RecordingBackend : public FrameBackend {
@@ -86,17 +88,19 @@ public:
     }
     int Tick() override {
         if (!BeginTick()) return 0;
-        g_log.push_back("tick" + std::to_string(kind_) + "s" + std::to_string(m_nState) +
-                        "b" + std::to_string(InputDevices[0].m_nButton));
+        g_log.push_back("tick" + std::to_string(kind_) + "s" + std::to_string(m_nState) + "b" +
+                        std::to_string(InputDevices[0].m_nButton));
         switch (m_nState) {
-            case 0: return FadeIn();
+            case 0:
+                return FadeIn();
             case 1:
                 if (leaveTo >= 0) {
                     SceneManager.m_nNextKind = leaveTo;
                     m_nState = 2;
                 }
                 return 0;
-            default: return FadeOut();
+            default:
+                return FadeOut();
         }
     }
     int FadeIn() override {
@@ -120,7 +124,9 @@ cScene* CreateTest() {
     return new TestScene(Kind);
 }
 
-cScene* CreateOutOfMemory() { throw std::bad_alloc(); }
+cScene* CreateOutOfMemory() {
+    throw std::bad_alloc();
+}
 
 class SceneManagerTest : public ::testing::Test {
 protected:
@@ -168,7 +174,8 @@ TEST_F(SceneManagerTest, SwitchDeletesOtherKindsInOrderAndCreatesTheRequested) {
     SceneManager.m_bKeepScenes = 0;
     g_log.clear();
     SceneManager.SwitchScene(2);
-    EXPECT_EQ(g_log, (std::vector<std::string>{"delete0", "delete1", "delete3", "delete4", "delete5"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"delete0", "delete1", "delete3", "delete4", "delete5"}));
     EXPECT_NE(SceneManager.Scene(2), nullptr);
     EXPECT_FALSE(SceneManager.PlaySceneExists());
     EXPECT_EQ(pPlayScene, nullptr);
@@ -204,7 +211,8 @@ TEST_F(SceneManagerTest, FrameRunsItsStepsInOrder) {
     SceneManager.m_nShowFps = 2;
     g_log.clear();
     ASSERT_TRUE(SceneManager.RunFrame());
-    EXPECT_EQ(g_log, (std::vector<std::string>{"stamp", "tick0s0b1", "fps2:FPS60( 0)", "present60"}));
+    EXPECT_EQ(g_log,
+              (std::vector<std::string>{"stamp", "tick0s0b1", "fps2:FPS60( 0)", "present60"}));
 
     // A kind the program has no scene for yet: the frame clears the screen in the scene's place.
     SetSceneCreator(0, nullptr);
@@ -266,7 +274,8 @@ TEST_F(SceneManagerTest, FailuresOfScenesCloseTheProgram) {
     EXPECT_EQ(AppCloseReason(), CloseReason::InternalError);
     ASSERT_NE(SceneManager.Scene(0), nullptr);
     EXPECT_EQ(SceneManager.Scene(0)->m_nState, 0);
-    for (const std::string& line : g_log) EXPECT_EQ(line.rfind("tick", 0), std::string::npos) << line;
+    for (const std::string& line : g_log)
+        EXPECT_EQ(line.rfind("tick", 0), std::string::npos) << line;
 
     // A scene that cannot be allocated: no object, no tick, close requested.
     ResetAppCloseRequest();
@@ -283,10 +292,10 @@ TEST_F(SceneManagerTest, SceneBgmRequestsSkipTheSameLoopingBgm) {
         bool sent;
     };
     const Step steps[] = {
-        {3, 1, 0, true},  {3, 1, 1, false},  // same looping BGM keeps playing
-        {3, 0, 2, true},  {3, 0, 2, true},   // not looping: always asked for
-        {3, 1, 3, true},  {0, 1, 0, true},   // BGM 0 stops: always sent
-        {0, 1, 0, true},  {5, 1, 1, true},
+        {3, 1, 0, true}, {3, 1, 1, false},  // same looping BGM keeps playing
+        {3, 0, 2, true}, {3, 0, 2, true},   // not looping: always asked for
+        {3, 1, 3, true}, {0, 1, 0, true},   // BGM 0 stops: always sent
+        {0, 1, 0, true}, {5, 1, 1, true},
     };
     for (const Step& s : steps) {
         g_log.clear();
@@ -352,7 +361,8 @@ TEST_F(ColourCycleTest, Direct3DChannelsAndFourColours) {
     for (int call = 0; call < 4 * 31; ++call) {
         CyclePaletteColors();
         const uint32_t c = CycleColorTable[9].dwColor;
-        const uint32_t mask = ((c >> 16 & 0xFF) ? 4 : 0) | ((c >> 8 & 0xFF) ? 2 : 0) | ((c & 0xFF) ? 1 : 0);
+        const uint32_t mask =
+            ((c >> 16 & 0xFF) ? 4 : 0) | ((c >> 8 & 0xFF) ? 2 : 0) | ((c & 0xFF) ? 1 : 0);
         if (mask && mask != lastMask) phases.push_back(mask);
         if (mask) lastMask = mask;
     }

@@ -5,9 +5,9 @@
 
 #include <atomic>
 
+#include "app/stage_load_report.h"
 #include "base/close_request.h"
 #include "base/worker_thread.h"
-#include "app/stage_load_report.h"
 #include "data/stage_test_util.h"
 #include "support/app_folder.h"
 #include "support/scripted_dialogs.h"

@@ -6,9 +6,9 @@
 #include <thread>
 
 #include "audio/direct_sound.h"
-#include "support/audio_fixtures.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 

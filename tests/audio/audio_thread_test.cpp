@@ -9,9 +9,9 @@
 #include "audio/direct_sound.h"
 #include "audio/ggs_player.h"
 #include "audio/midi_output.h"
-#include "support/audio_fixtures.h"
 #include "fake_midi_sink.h"
 #include "platform/audio/audio_device.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 
@@ -25,8 +25,8 @@ TEST(AudioThreads, SoundAndMusicCallsFromTwoThreadsWhileTheDeviceRenders) {
     TempGameFolder folder;
     folder.Write("wave/a.wav", SineWav(22050, 8, 1, 0.02));
     folder.Write("bgm/t.ogg", SineOgg(22050, 1, 0.2));
-    folder.Write("bgm/m.mid", Smf(0, 96, {{0x00, 0x90, 60, 100, 0x30, 0x80, 60, 0,
-                                           0x00, 0xFF, 0x2F, 0x00}}));
+    folder.Write("bgm/m.mid",
+                 Smf(0, 96, {{0x00, 0x90, 60, 100, 0x30, 0x80, 60, 0, 0x00, 0xFF, 0x2F, 0x00}}));
     SetMidiSinkFactory(MakeSink);
     ASSERT_TRUE(DS_Init(nullptr, 22050, 8, 1));
     std::vector<DSSOUNDDATA> entries(2);

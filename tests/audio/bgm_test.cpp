@@ -5,10 +5,10 @@
 #include "audio/ggs_player.h"
 #include "audio/midi_output.h"
 #include "audio/ogg_player.h"
-#include "support/audio_fixtures.h"
 #include "fake_midi_sink.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 
@@ -17,7 +17,9 @@ namespace {
 constexpr int kRate = 48000;
 std::shared_ptr<FakeMidiSink> g_sink;
 
-std::shared_ptr<platform::MidiSink> MakeFakeSink(int, std::string*) { return g_sink; }
+std::shared_ptr<platform::MidiSink> MakeFakeSink(int, std::string*) {
+    return g_sink;
+}
 std::shared_ptr<platform::MidiSink> MakeNoSink(int, std::string* error) {
     *error = "no SoundFont";
     return nullptr;
@@ -175,7 +177,7 @@ TEST_F(Bgm, MidiLibraryHonoursVolumeAndTheStreamPathIsTheFallback) {
     bgm.SetFile(4, "bgm\\m.mid", 50);
     ASSERT_EQ(bgm.Play(0, 4, 0, 0, 1), 1);
     EXPECT_FLOAT_EQ(g_sink->volume, 63.0f / 127.0f);  // master volume trunc(50 x 1.27) - 127
-    bgm.SetFile(4, "bgm\\m.mid", 250);  // clamped: never above full
+    bgm.SetFile(4, "bgm\\m.mid", 250);                // clamped: never above full
     ASSERT_EQ(bgm.Play(0, 4, 0, 0, 1), 1);
     EXPECT_FLOAT_EQ(g_sink->volume, 1.0f);
     bgm.Release();
@@ -204,7 +206,8 @@ TEST_F(Bgm, NoSoundFontLeavesMidiSilentButOggPlays) {
     EXPECT_EQ(bgm.CurrentSlot(), -1);
     bgm.SetFile(0, "bgm\\t.ogg", 100);
     EXPECT_EQ(bgm.Play(0, 0, 1, 0, 1), 1);
-    EXPECT_NE(folder.ReportLog().find("BGM: MIDI music is silent (no SoundFont)"), std::string::npos);
+    EXPECT_NE(folder.ReportLog().find("BGM: MIDI music is silent (no SoundFont)"),
+              std::string::npos);
 }
 
 TEST_F(Bgm, OffManagerDoesNothingAndMissingOggLibraryKeepsItOff) {

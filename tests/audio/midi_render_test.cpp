@@ -1,10 +1,10 @@
 #include <gtest/gtest.h>
 
 #include "audio/bgm.h"
-#include "support/audio_fixtures.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/fluid_synth.h"
 #include "platform/audio/mixer.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 
@@ -12,11 +12,9 @@ TEST(MidiRender, OneNoteSongThroughTheSoundFontHasSoundAndEndsQuiet) {
     if (platform::FindSoundFont().empty()) GTEST_SKIP() << "no General MIDI SoundFont installed";
     TempGameFolder folder;
     // A GM reset, piano, one second of middle C at 120 bpm, then a second of rest.
-    folder.Write("bgm/one.mid",
-                 Smf(0, 480, {{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,
-                               0x00, 0xC0, 0x00,
-                               0x00, 0x90, 60, 110, 0x87, 0x40, 0x80, 60, 0,
-                               0x87, 0x40, 0xFF, 0x2F, 0x00}}));
+    folder.Write("bgm/one.mid", Smf(0, 480, {{0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7, 0x00,
+                                              0xC0, 0x00, 0x00, 0x90, 60,   110,  0x87, 0x40, 0x80,
+                                              60,   0,    0x87, 0x40, 0xFF, 0x2F, 0x00}}));
     platform::AudioDevice::Instance().OpenOffline(44100);
     BgmOggRow ogg[kBgmSlotCount];
     BgmMidiRow midi[kBgmSlotCount];

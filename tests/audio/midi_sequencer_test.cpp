@@ -2,8 +2,8 @@
 
 #include "audio/midi_sequencer.h"
 #include "audio/smf_file.h"
-#include "support/audio_fixtures.h"
 #include "fake_midi_sink.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 
@@ -67,9 +67,9 @@ struct Rig {
 
 TEST(MidiSequencer, EventsLandOnTheirExactFramesWhateverTheBlockSize) {
     // Division 480 at the default tempo: 480 ticks = 0.5 s = 24000 frames.
-    const auto song = Smf(0, 480, {Join({Ev(0, {0x90, 60, 100}), Ev(480, {0x80, 60, 0}),
-                                         Ev(1, {0x90, 62, 100}), Ev(479, {0x80, 62, 0}),
-                                         EndOfTrack()})});
+    const auto song = Smf(0, 480,
+                          {Join({Ev(0, {0x90, 60, 100}), Ev(480, {0x80, 60, 0}),
+                                 Ev(1, {0x90, 62, 100}), Ev(479, {0x80, 62, 0}), EndOfTrack()})});
     const std::vector<SinkEvent> expected = {{0, {0x90, 60, 100}},
                                              {24000, {0x80, 60, 0}},
                                              {24050, {0x90, 62, 100}},  // 1 tick = 50 frames
@@ -86,9 +86,10 @@ TEST(MidiSequencer, EventsLandOnTheirExactFramesWhateverTheBlockSize) {
 
 TEST(MidiSequencer, TempoChangeRescalesFromItsTickOnAndTextKeepsSpacing) {
     // 480 ticks at 120 bpm, tempo to 60 bpm at tick 480, a text meta between notes.
-    const auto song = Smf(0, 480, {Join({Ev(0, {0x90, 60, 100}), TempoEvent(480, 1000000),
-                                         Ev(240, {0xFF, 0x01, 0x01, 'x'}), Ev(240, {0x80, 60, 0}),
-                                         Ev(480, {0x90, 61, 1}), EndOfTrack()})});
+    const auto song = Smf(
+        0, 480,
+        {Join({Ev(0, {0x90, 60, 100}), TempoEvent(480, 1000000), Ev(240, {0xFF, 0x01, 0x01, 'x'}),
+               Ev(240, {0x80, 60, 0}), Ev(480, {0x90, 61, 1}), EndOfTrack()})});
     Rig rig;
     rig.Play(song);
     rig.Render(kRate * 3);
@@ -100,8 +101,8 @@ TEST(MidiSequencer, TempoChangeRescalesFromItsTickOnAndTextKeepsSpacing) {
 TEST(MidiSequencer, TimeCodeDivisionCountsFramesPerSecond) {
     // 25 frames per second, 40 ticks per frame: 1000 ticks per second, tempo ignored.
     const int division = (0x100 - 25) << 8 | 40;
-    const auto song = Smf(0, division, {Join({TempoEvent(0, 1000000), Ev(500, {0x90, 60, 1}),
-                                              EndOfTrack()})});
+    const auto song =
+        Smf(0, division, {Join({TempoEvent(0, 1000000), Ev(500, {0x90, 60, 1}), EndOfTrack()})});
     Rig rig;
     rig.Play(song);
     rig.Render(kRate);
@@ -121,8 +122,8 @@ TEST(MidiSequencer, SysExReachesTheSinkWithItsBytes) {
 
 TEST(MidiSequencer, LoopStartsOverAtTheEndFrameWithNotesCut) {
     // A song shorter than one render block: 96 ticks = 4800 frames.
-    const auto song = Smf(0, 480, {Join({Ev(0, {0x90, 60, 100}), Ev(48, {0x80, 60, 0}),
-                                         EndOfTrack(48)})});
+    const auto song =
+        Smf(0, 480, {Join({Ev(0, {0x90, 60, 100}), Ev(48, {0x80, 60, 0}), EndOfTrack(48)})});
     Rig rig;
     rig.Play(song, true);
     rig.Render(4800 * 3 + 10, 8192);
@@ -145,8 +146,9 @@ TEST(MidiSequencer, LoopStartsOverAtTheEndFrameWithNotesCut) {
 }
 
 TEST(MidiSequencer, PauseResumesWhereItStoodAndRewindBeginsAgain) {
-    const auto song = Smf(0, 480, {Join({Ev(0, {0x90, 60, 1}), Ev(480, {0x90, 61, 1}),
-                                         Ev(480, {0x90, 62, 1}), EndOfTrack()})});
+    const auto song = Smf(0, 480,
+                          {Join({Ev(0, {0x90, 60, 1}), Ev(480, {0x90, 61, 1}),
+                                 Ev(480, {0x90, 62, 1}), EndOfTrack()})});
     Rig rig;
     rig.Play(song);
     rig.Render(30000);  // past the second note
@@ -178,7 +180,8 @@ TEST(MidiSequencer, PauseResumesWhereItStoodAndRewindBeginsAgain) {
 
 TEST(MidiSequencer, DamagedImagesStopWithoutReadingPastThem) {
     Rig rig;
-    const auto song = Smf(0, 480, {Join({Ev(0, {0x90, 60, 1}), Ev(10, {0xF0, 0x03, 1, 2, 0xF7}), EndOfTrack()})});
+    const auto song =
+        Smf(0, 480, {Join({Ev(0, {0x90, 60, 1}), Ev(10, {0xF0, 0x03, 1, 2, 0xF7}), EndOfTrack()})});
     auto image = std::make_shared<std::vector<uint8_t>>(*ImageOf(song));
     image->resize(image->size() - 6);  // the SysEx now claims more than is left
     std::vector<std::shared_ptr<const std::vector<uint8_t>>> images = {

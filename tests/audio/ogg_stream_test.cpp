@@ -3,9 +3,9 @@
 #include <cmath>
 
 #include "audio/ogg_player.h"
-#include "support/audio_fixtures.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/ogg_stream.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 

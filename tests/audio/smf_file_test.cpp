@@ -45,7 +45,8 @@ std::vector<std::pair<uint32_t, std::vector<uint8_t>>> Events(const std::vector<
         } else {
             length = (status >= 0xC0 && status <= 0xDF) ? 2 : 3;
         }
-        out.push_back({tick, std::vector<uint8_t>(image.begin() + pos, image.begin() + pos + length)});
+        out.push_back(
+            {tick, std::vector<uint8_t>(image.begin() + pos, image.begin() + pos + length)});
         pos += length;
     }
     return out;
@@ -57,8 +58,8 @@ TEST(SmfFile, VarLenRoundTripsAndRefusesTooLong) {
     struct Case {
         uint32_t value;
         int bytes;
-    } cases[] = {{0, 1}, {127, 1}, {128, 2}, {16383, 2}, {16384, 3}, {2097151, 3},
-                 {2097152, 4}, {268435455, 4}, {268435456, 0}};
+    } cases[] = {{0, 1},       {127, 1},     {128, 2},       {16383, 2},    {16384, 3},
+                 {2097151, 3}, {2097152, 4}, {268435455, 4}, {268435456, 0}};
     for (const Case& c : cases) {
         uint8_t buffer[4] = {0xAA, 0xAA, 0xAA, 0xAA};
         EXPECT_EQ(WriteVarLen(buffer, c.value), c.bytes) << c.value;
@@ -97,7 +98,9 @@ TEST(SmfFile, RefusesBadHeadersWithTheirMessages) {
         {"format 3", format3, "Midi song.mid Init 対応フォーマットが0または1でない"},
         {"no MTrk", notTrack, "Midi song.mid Init 標準MIDIでない(4)"},
         {"no MThd", noMagic, "Midi song.mid Init 標準MIDIでない(4)"},
-        {"shorter than the header", {'M', 'T', 'h', 'd', 0, 0}, "Midi song.mid Init 標準MIDIでない(6)"},
+        {"shorter than the header",
+         {'M', 'T', 'h', 'd', 0, 0},
+         "Midi song.mid Init 標準MIDIでない(6)"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -116,7 +119,8 @@ TEST(SmfFile, RefusesBadHeadersWithTheirMessages) {
 TEST(SmfFile, MergesFormat1TracksByTimeThenTrackOrder) {
     TempGameFolder folder;
     // Three tracks with notes at tick 0; track 1 also plays at 240 and ends last (960).
-    auto t0 = Join({TempoEvent(0, 500000), Note(0, 0x90, 60, 100), Note(480, 0x80, 60, 0), EndOfTrack()});
+    auto t0 =
+        Join({TempoEvent(0, 500000), Note(0, 0x90, 60, 100), Note(480, 0x80, 60, 0), EndOfTrack()});
     auto t1 = Join({Note(0, 0x91, 64, 100), Note(240, 0x81, 64, 0), EndOfTrack(720)});
     auto t2 = Join({Note(0, 0x92, 67, 100), Note(480, 0x82, 67, 0), EndOfTrack()});
     folder.Write("song.mid", Smf(1, 480, {t0, t1, t2}));
@@ -145,19 +149,24 @@ TEST(SmfFile, MergesFormat1TracksByTimeThenTrackOrder) {
 
 TEST(SmfFile, WritesOutRunningStatusAndKeepsMetaAndSysEx) {
     TempGameFolder folder;
-    std::vector<uint8_t> t = {0x00, 0x90, 60, 100, 0x10, 62, 100,  // running status
-                              0x00, 0xFF, 0x01, 0x02, 'h', 'i',     // text between notes
-                              0x10, 64, 100,                        // channel status survives the meta
-                              0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7,
-                              0x00, 0xC0, 5,  0x00, 7};             // program change, running
+    std::vector<uint8_t> t = {0x00, 0x90, 60,   100,  0x10, 62,   100,  // running status
+                              0x00, 0xFF, 0x01, 0x02, 'h',  'i',        // text between notes
+                              0x10, 64,   100,  // channel status survives the meta
+                              0x00, 0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01,
+                              0xF7, 0x00, 0xC0, 5,    0x00, 7};  // program change, running
     auto track = Join({t, EndOfTrack()});
     folder.Write("song.mid", Smf(0, 96, {track}));
     cSmfFile smf("song.mid");
     ASSERT_TRUE(smf.HasImage());
     const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> expected = {
-        {0, {0x90, 60, 100}}, {16, {0x90, 62, 100}}, {16, {0xFF, 0x01, 0x02, 'h', 'i'}},
-        {32, {0x90, 64, 100}}, {32, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
-        {32, {0xC0, 5}}, {32, {0xC0, 7}}, {32, {0xFF, 0x2F, 0x00}},
+        {0, {0x90, 60, 100}},
+        {16, {0x90, 62, 100}},
+        {16, {0xFF, 0x01, 0x02, 'h', 'i'}},
+        {32, {0x90, 64, 100}},
+        {32, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}},
+        {32, {0xC0, 5}},
+        {32, {0xC0, 7}},
+        {32, {0xFF, 0x2F, 0x00}},
     };
     EXPECT_EQ(Events(smf.Image()), expected);
 }
@@ -174,7 +183,7 @@ TEST(SmfFile, LengthFollowsTempoChanges) {
 
 TEST(SmfFile, TrackWithoutEndEventEndsWithItsChunk) {
     TempGameFolder folder;
-    auto t0 = Note(0, 0x90, 60, 100);       // no end of track: the chunk length ends it
+    auto t0 = Note(0, 0x90, 60, 100);  // no end of track: the chunk length ends it
     auto t1 = Join({Note(100, 0x91, 62, 100), EndOfTrack()});
     folder.Write("song.mid", Smf(1, 480, {t0, t1}));
     cSmfFile smf("song.mid");
@@ -197,14 +206,19 @@ TEST(SmfFile, BrokenFilesGiveOneLineAndNoImage) {
     auto longVarLen = Smf(0, 480, {{0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 100}});
     auto noStatus = Smf(0, 480, {Join({{0x00, 60, 100}, EndOfTrack()})});
     auto zeroDivision = Smf(0, 0, {EndOfTrack()});
-    auto tooLong = Smf(0, 480, {Join({Note(0x0FFFFFFF, 0x90, 60, 1), Note(0x0FFFFFFF, 0x80, 60, 0)})});
+    auto tooLong =
+        Smf(0, 480, {Join({Note(0x0FFFFFFF, 0x90, 60, 1), Note(0x0FFFFFFF, 0x80, 60, 0)})});
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"cut in a track", cut},         {"zero tracks", zeroTracks},
-                 {"missing tracks", moreTracks},   {"SysEx past the end", hugeSysEx},
-                 {"meta past the end", hugeMeta},  {"five-byte delta", longVarLen},
-                 {"data byte first", noStatus},    {"division 0", zeroDivision},
+    } cases[] = {{"cut in a track", cut},
+                 {"zero tracks", zeroTracks},
+                 {"missing tracks", moreTracks},
+                 {"SysEx past the end", hugeSysEx},
+                 {"meta past the end", hugeMeta},
+                 {"five-byte delta", longVarLen},
+                 {"data byte first", noStatus},
+                 {"division 0", zeroDivision},
                  {"beyond the longest delta", tooLong}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

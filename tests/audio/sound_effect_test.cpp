@@ -5,9 +5,9 @@
 
 #include "audio/audio_service.h"
 #include "audio/direct_sound.h"
-#include "support/audio_fixtures.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 
@@ -100,8 +100,11 @@ TEST_F(SoundEffects, SetVolumeClampsAndAddsWhenRelative) {
     DSSOUNDDATA& e = Make("wave\\beep.wav");
     struct Case {
         int start, volume, relative, result;
-    } cases[] = {{0, -12000, 0, -10000}, {-300, 500, 1, 0}, {-300, -200, 1, -500},
-                 {-9000, -5000, 1, -10000}, {-300, 500, 0, 0}};
+    } cases[] = {{0, -12000, 0, -10000},
+                 {-300, 500, 1, 0},
+                 {-300, -200, 1, -500},
+                 {-9000, -5000, 1, -10000},
+                 {-300, 500, 0, 0}};
     for (const Case& c : cases) {
         DS_SetVolume(e, 0, c.start, 0);
         EXPECT_EQ(DS_SetVolume(e, 0, c.volume, c.relative), c.result);
@@ -159,7 +162,7 @@ TEST_F(SoundEffects, StartUpMakesIdsFromSystemNamesAndDatabase) {
     EXPECT_EQ(SoundEntries[17].strFileName, "wave\\beep16.wav");
     EXPECT_EQ(DS_GetVolume(SoundEntries[17], 0), -500);
     EXPECT_TRUE(SoundEntries[0].lpBuffers.empty());  // unnamed: nothing loaded, nothing logged
-    EXPECT_EQ(SoundEntries[16].strFileName, "");       // record 0 is never a sound
+    EXPECT_EQ(SoundEntries[16].strFileName, "");     // record 0 is never a sound
     // Only the missing file is reported.
     EXPECT_EQ(folder.ReportLog(), "wave\\missing.wav の読み込みに失敗しました！\n");
     ASSERT_EQ(SoundEntries[5].lpBuffers.size(), 1u);

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "audio/wave_file.h"
-#include "support/audio_fixtures.h"
 #include "platform/text_encoding.h"
+#include "support/audio_fixtures.h"
 
 using namespace audio_test;
 
@@ -58,8 +58,10 @@ std::vector<WaveCase> Cases() {
         {"unknown chunk before data", RiffWave(extraChunk), true, nullptr, 64},
         {"truncated data keeps what is there", cut, true, nullptr, 60},
         {"data size past the end", hugeData, true, nullptr, 10},
-        {"fmt 20 bytes", WaveWith(FmtBody(1, 1, 22050, 8, 20), Samples(10)), false, kUnsupported, 0},
-        {"fmt 14 bytes", WaveWith(FmtBody(1, 1, 22050, 8, 14), Samples(10)), false, kUnsupported, 0},
+        {"fmt 20 bytes", WaveWith(FmtBody(1, 1, 22050, 8, 20), Samples(10)), false, kUnsupported,
+         0},
+        {"fmt 14 bytes", WaveWith(FmtBody(1, 1, 22050, 8, 14), Samples(10)), false, kUnsupported,
+         0},
         {"float 16 bytes", WaveWith(FmtBody(3, 1, 22050, 32, 16), Samples(16)), false, kNotPcm, 0},
         {"float 18 bytes", WaveWith(FmtBody(3, 1, 22050, 32, 18), Samples(16)), false, kNotPcm, 0},
         {"not WAVE", badRiff, false, kInvalid, 0},
@@ -83,9 +85,9 @@ TEST(WaveFile, AcceptsPcmAndRefusesTheRestWithTheirMessages) {
         EXPECT_EQ(wave.samples.size(), c.sampleBytes);
         const std::string log = folder.ReportLog();
         if (c.message) {
-            EXPECT_NE(log.find(std::string("wave\\TEST.WAV の読み込みに失敗しました…\n") +
-                               c.message),
-                      std::string::npos)
+            EXPECT_NE(
+                log.find(std::string("wave\\TEST.WAV の読み込みに失敗しました…\n") + c.message),
+                std::string::npos)
                 << log;
         } else {
             EXPECT_EQ(log, "");

@@ -78,8 +78,8 @@ TEST(GuardedAccess, ListOutOfRangeYieldsAFreshZeroFilledElementEachTime) {
     EXPECT_EQ(again.a, 0);
     EXPECT_TRUE(again.text.empty());
     const std::string size = std::to_string(sizeof(Record));
-    EXPECT_EQ(folder.ReportLines(),
-              (std::vector<std::string>{"err L[3] ( 3 , " + size + " )", "err L[-2] ( 3 , " + size + " )"}));
+    EXPECT_EQ(folder.ReportLines(), (std::vector<std::string>{"err L[3] ( 3 , " + size + " )",
+                                                              "err L[-2] ( 3 , " + size + " )"}));
     for (const Record& r : l) EXPECT_EQ(r.a, 0);  // the real elements were not touched
 }
 

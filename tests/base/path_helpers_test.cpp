@@ -71,8 +71,8 @@ TEST(PathHelpers, StripDirectoryKeepsADoubleByteNameEndingInTheBackslashByte) {
 TEST(PathHelpers, FindNumberedFileTakesTheHighestNumber) {
     TempDir dir;
     for (const char* name : {"data/stg4/x.stg4_000", "data/stg4/x.stg4_007", "data/stg4/X.STG4_100",
-                             "data/stg4/x.stg4_9999", "data/stg4/x.stg4_abc", "data/stg4/xx.stg4_500",
-                             "data/stg4/表.stg4_004"}) {
+                             "data/stg4/x.stg4_9999", "data/stg4/x.stg4_abc",
+                             "data/stg4/xx.stg4_500", "data/stg4/表.stg4_004"}) {
         dir.WriteFile(name, "");
     }
     std::string out = "unchanged";

@@ -21,7 +21,8 @@ TEST(ReportLog, EachStartTruncatesAndLinesAreWrittenWhole) {
     EXPECT_TRUE(WriteReport("%s", SJ("データベースの読み込みに失敗…").c_str()));
     EXPECT_TRUE(WriteReport("100%% of %s", "50%.stg4"));
     EXPECT_EQ(folder.ReportLines(),
-              (std::vector<std::string>{line1023, line5000, "データベースの読み込みに失敗…", "100% of 50%.stg4"}));
+              (std::vector<std::string>{line1023, line5000, "データベースの読み込みに失敗…",
+                                        "100% of 50%.stg4"}));
 }
 
 TEST(ReportLog, ALostReportFileLosesTheLineOnly) {
@@ -70,9 +71,10 @@ TEST(ReportLog, BoxFormsShowTheLineUnderTheErrorCaption) {
     EXPECT_TRUE(IsAppCloseRequested());
     EXPECT_EQ(folder.ReportLines(), std::vector<std::string>{path + " の読み込みに失敗…"});
     EXPECT_EQ(dialogs.Transcript(),
-              "message-box [OK] エラー: " + path + " の読み込みに失敗…\n-> ok\n"
-              "message-box [OK] エラー: 50%\n-> ok\n"
-              "message-box [OK] エラー: メモリが不足しています！\n-> ok\n");
+              "message-box [OK] エラー: " + path +
+                  " の読み込みに失敗…\n-> ok\n"
+                  "message-box [OK] エラー: 50%\n-> ok\n"
+                  "message-box [OK] エラー: メモリが不足しています！\n-> ok\n");
 }
 
 TEST(ReportLog, FullScreenBoxesGoThroughTheDrawingLayer) {

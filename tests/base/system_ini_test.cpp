@@ -53,7 +53,8 @@ TEST(SystemIni, ShortKeyTableTakesTheBuiltInDefaultsAndSaysSo) {
     EXPECT_EQ(s.nBpp, 32);
     EXPECT_EQ(s.nMidiDirectMusic, 1);
     EXPECT_EQ(folder.ReportLines(),
-              std::vector<std::string>{"System.ini key table has 3 of 11 entries: built-in defaults used for the rest"});
+              std::vector<std::string>{
+                  "System.ini key table has 3 of 11 entries: built-in defaults used for the rest"});
     // Lines of the keys the table lacks are ignored.
     folder.WriteFile("System.ini", "English=1\nBpp=8\nExit\n");
     EXPECT_TRUE(ReadSystemIni("System.ini", s, keys));
@@ -78,17 +79,17 @@ TEST(SystemIni, LinesAndValues) {
         {"Bpp=16\r\nShowFps=0\r\nExit\r\n", true, 16, 0, 0, ""},
         {"Bpp=16 // comment\nExit\n", true, 16, 1, 0, ""},
         {"Bpp=16/32\nExit\n", true, 16, 1, 0, ""},
-        {"ShowFps= 2\nExit\n", true, 0, 0, 0, ""},          // a blank ends the value at once
-        {"Window Mode=1\nExit\n", true, 0, 1, 1, ""},        // blanks inside a key are dropped
+        {"ShowFps= 2\nExit\n", true, 0, 0, 0, ""},     // a blank ends the value at once
+        {"Window Mode=1\nExit\n", true, 0, 1, 1, ""},  // blanks inside a key are dropped
         {"\tBpp\t=32\nExit\n", true, 32, 1, 0, ""},
         {"Bpp=16\nBpp=32\nExit\n", true, 32, 1, 0, ""},      // the last one counts
         {"bpp=16\nUnknown=5\n\nExit\n", true, 0, 1, 0, ""},  // keys are case-sensitive
         {"Bpp=16\nExit", false, 16, 1, 0, ""},               // no line feed after "Exit"
         {"Bpp=16\n", false, 16, 1, 0, ""},
-        {"Bpp=16\nExit\nBpp=32\n", true, 16, 1, 0, ""},      // reading stops at "Exit"
-        {"Bpp=16\nEx it\nShowFps=3\n", true, 16, 1, 0, ""},  // "Ex it" is "Exit"
+        {"Bpp=16\nExit\nBpp=32\n", true, 16, 1, 0, ""},                  // reading stops at "Exit"
+        {"Bpp=16\nEx it\nShowFps=3\n", true, 16, 1, 0, ""},              // "Ex it" is "Exit"
         {std::string("Bpp=16\n\0ShowFps=3\n", 18), true, 16, 1, 0, ""},  // a zero byte ends it
-        {"FreeStage=a\nExit\n", true, 0, 1, 0, ""},          // one character: ignored
+        {"FreeStage=a\nExit\n", true, 0, 1, 0, ""},                      // one character: ignored
         {"FreeStage=ab\nExit\n", true, 0, 1, 0, "ab"},
         {"FreeStage=data\\stg4\\x.stg4\r\nExit\r\n", true, 0, 1, 0, "data\\stg4\\x.stg4\r"},
         {"FreeStage=" + std::string(259, 'f') + "\nExit\n", true, 0, 1, 0, std::string(259, 'f')},

@@ -130,7 +130,9 @@ TEST(WorkerThread, AWorkerBlockedOnAnotherThreadCountsAsParked) {
 
 namespace {
 std::atomic<int> g_stuckCalls{0};
-void CountStuck(const cThread&) { ++g_stuckCalls; }
+void CountStuck(const cThread&) {
+    ++g_stuckCalls;
+}
 }  // namespace
 
 TEST(WorkerThread, AMissedStopDeadlineIsReportedAndHandled) {

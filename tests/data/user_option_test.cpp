@@ -2,7 +2,6 @@
 // user's files.
 #include <gtest/gtest.h>
 
-#include "program/app_links.h"
 #include "base/path_table.h"
 #include "data/data_file_kinds.h"
 #include "data/system/system_data.h"
@@ -12,6 +11,7 @@
 #include "data/worldmap/world_map.h"
 #include "data_test_util.h"
 #include "platform/text_encoding.h"
+#include "program/app_links.h"
 #include "support/temp_dir.h"
 
 using datatest::Bytes;

@@ -21,18 +21,24 @@ namespace fs = std::filesystem;
 std::vector<uint8_t> Load(const std::string& relative) {
     std::vector<uint8_t> bytes;
     std::string error;
-    EXPECT_TRUE(platform::ReadWholeFile(std::string(QUORVEX_GAME_DIR) + "/" + relative, bytes, &error)) << error;
+    EXPECT_TRUE(
+        platform::ReadWholeFile(std::string(QUORVEX_GAME_DIR) + "/" + relative, bytes, &error))
+        << error;
     return bytes;
 }
 
 uint32_t Le32(const std::vector<uint8_t>& b, size_t at) {
-    return at + 4 <= b.size() ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 | uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24 : 0;
+    return at + 4 <= b.size() ? uint32_t(b[at]) | uint32_t(b[at + 1]) << 8 |
+                                    uint32_t(b[at + 2]) << 16 | uint32_t(b[at + 3]) << 24
+                              : 0;
 }
 uint16_t Le16(const std::vector<uint8_t>& b, size_t at) {
     return at + 2 <= b.size() ? uint16_t(b[at] | b[at + 1] << 8) : 0;
 }
 uint32_t Be32(const std::vector<uint8_t>& b, size_t at) {
-    return at + 4 <= b.size() ? uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 | uint32_t(b[at + 2]) << 8 | b[at + 3] : 0;
+    return at + 4 <= b.size() ? uint32_t(b[at]) << 24 | uint32_t(b[at + 1]) << 16 |
+                                    uint32_t(b[at + 2]) << 8 | b[at + 3]
+                              : 0;
 }
 bool TagAt(const std::vector<uint8_t>& b, size_t at, const char* tag) {
     size_t n = std::strlen(tag);
@@ -71,13 +77,18 @@ struct SheetCase {
     int minWidth, minHeight;
 };
 constexpr SheetCase kSheets[] = {
-    {"bmp/plt/Palette.bmp", 16, 24},   {"bmp/Debug.bmp", 128, 256},       {"bmp/Block.bmp", 64, 480},
-    {"bmp/Character1.bmp", 64, 480},   {"bmp/Character2.bmp", 64, 64},    {"bmp/Character8.bmp", 32, 32},   {"bmp/Shot.bmp", 128, 480},        {"bmp/Item.bmp", 64, 480},
-    {"bmp/Item_Mini.bmp", 32, 240},    {"bmp/Mark.bmp", 32, 480},         {"bmp/Window.bmp", 640, 480},
-    {"bmp/StatusWindow.bmp", 640, 20}, {"bmp/Title.bmp", 640, 480},       {"bmp/GameMode.bmp", 32, 224},
-    {"bmp/Accessory.bmp", 128, 224},   {"bmp/Symbol.bmp", 416, 16},       {"bmp/Word.bmp", 320, 192},
-    {"bmp/WorldMapChip.bmp", 160, 32}, {"bmp/WorldEvent.bmp", 64, 32},    {"bmp/WorldBack.bmp", 640, 480},
-    {"bmp/back/Meadow.bmp", 640, 480}, {"bmp/back/Cave.bmp", 640, 480},   {"bmp/back/Sky.bmp", 640, 480},
+    {"bmp/plt/Palette.bmp", 16, 24},   {"bmp/Debug.bmp", 128, 256},
+    {"bmp/Block.bmp", 64, 480},        {"bmp/Character1.bmp", 64, 480},
+    {"bmp/Character2.bmp", 64, 64},    {"bmp/Character8.bmp", 32, 32},
+    {"bmp/Shot.bmp", 128, 480},        {"bmp/Item.bmp", 64, 480},
+    {"bmp/Item_Mini.bmp", 32, 240},    {"bmp/Mark.bmp", 32, 480},
+    {"bmp/Window.bmp", 640, 480},      {"bmp/StatusWindow.bmp", 640, 20},
+    {"bmp/Title.bmp", 640, 480},       {"bmp/GameMode.bmp", 32, 224},
+    {"bmp/Accessory.bmp", 128, 224},   {"bmp/Symbol.bmp", 416, 16},
+    {"bmp/Word.bmp", 320, 192},        {"bmp/WorldMapChip.bmp", 160, 32},
+    {"bmp/WorldEvent.bmp", 64, 32},    {"bmp/WorldBack.bmp", 640, 480},
+    {"bmp/back/Meadow.bmp", 640, 480}, {"bmp/back/Cave.bmp", 640, 480},
+    {"bmp/back/Sky.bmp", 640, 480},
 };
 
 TEST(GameAssets, EveryFixedSheetIsAnIndexedBitmapOfItsLayoutSize) {
@@ -100,7 +111,8 @@ TEST(GameAssets, PaletteBitmapKeysIndexZeroAndHoldsTheSwatch) {
     Bmp title = LoadBmp("bmp/Title.bmp");
     ASSERT_GE(palette.height, 24);
     EXPECT_EQ(palette.Index(0, 0), 0) << "the transparent colour is read from pixel (0, 0)";
-    for (int n = 0; n < 256; ++n) ASSERT_EQ(palette.Index(n % 16, 8 + n / 16), n) << "swatch entry " << n;
+    for (int n = 0; n < 256; ++n)
+        ASSERT_EQ(palette.Index(n % 16, 8 + n / 16), n) << "swatch entry " << n;
     // Same colour table in every sheet; the opaque title never uses the transparent index.
     EXPECT_EQ(std::memcmp(palette.bytes.data() + 54, title.bytes.data() + 54, 1024), 0);
     for (int y = 0; y < title.height; y += 7)
@@ -108,10 +120,11 @@ TEST(GameAssets, PaletteBitmapKeysIndexZeroAndHoldsTheSwatch) {
 }
 
 TEST(GameAssets, SoundsArePcmWaveFilesThePlayerAccepts) {
-    const char* kSystemSounds[] = {"Cursor", "Decide", "Cancel", "Buzzer", "MenuOpen", "Save",
-                                   "Page", "Hit", "Miss", "Defeat", "Spring", "MessageOpen",
-                                   "MessageClose", "TimeWarning", "StageClear", "ExtraLife", "Ranking",
-                                   "Jump", "Shot", "Coin", "Heal", "Gem", "EnemyShot"};
+    const char* kSystemSounds[] = {
+        "Cursor",       "Decide",      "Cancel",     "Buzzer",    "MenuOpen", "Save",
+        "Page",         "Hit",         "Miss",       "Defeat",    "Spring",   "MessageOpen",
+        "MessageClose", "TimeWarning", "StageClear", "ExtraLife", "Ranking",  "Jump",
+        "Shot",         "Coin",        "Heal",       "Gem",       "EnemyShot"};
     for (const char* name : kSystemSounds) {
         SCOPED_TRACE(name);
         std::vector<uint8_t> b = Load(std::string("wave/") + name + ".wav");
@@ -146,7 +159,8 @@ TEST(GameAssets, MusicIsStandardMidiAndOggVorbis) {
             ASSERT_LE(at + 8 + len, b.size());
             ASSERT_GE(len, 3u);
             // Every track closes with the end-of-track meta event.
-            EXPECT_TRUE(b[at + 8 + len - 3] == 0xFF && b[at + 8 + len - 2] == 0x2F && b[at + 8 + len - 1] == 0);
+            EXPECT_TRUE(b[at + 8 + len - 3] == 0xFF && b[at + 8 + len - 2] == 0x2F &&
+                        b[at + 8 + len - 1] == 0);
             at += 8 + len;
             ++seen;
         }
@@ -164,7 +178,8 @@ TEST(GameAssets, SystemIniAndBlendTables) {
     std::string text(ini.begin(), ini.end());
     EXPECT_EQ(text.find('\r'), std::string::npos) << "a carriage return would stay in a text value";
     EXPECT_NE(text.find("\nExit\n"), std::string::npos) << "the reader needs a final Exit line";
-    for (const char* key : {"Direct3D=", "WindowMode=", "Bpp=", "VSync=", "ShowFps=", "Midi_DirectMusic="})
+    for (const char* key :
+         {"Direct3D=", "WindowMode=", "Bpp=", "VSync=", "ShowFps=", "Midi_DirectMusic="})
         EXPECT_NE(text.find(key), std::string::npos) << key;
 
     // Colour set 0 is the palette as drawn: mixing a colour with itself gives that colour.
@@ -182,7 +197,8 @@ TEST(GameAssets, SystemIniAndBlendTables) {
         ASSERT_EQ(table.size(), 65536u) << name;
         for (int a = 0; a < 256; a += 17) {
             for (int b = 1; b < 256; b += 23) {
-                EXPECT_EQ(table[size_t(a) * 256 + size_t(b)], table[size_t(b) * 256 + size_t(a)]) << name;
+                EXPECT_EQ(table[size_t(a) * 256 + size_t(b)], table[size_t(b) * 256 + size_t(a)])
+                    << name;
                 EXPECT_NE(table[size_t(a) * 256 + size_t(b)], 0) << "a mix never turns transparent";
             }
         }

@@ -42,7 +42,9 @@ class Sheet {
 public:
     explicit Sheet(const std::string& relative) : name_(relative) {
         std::string error;
-        EXPECT_TRUE(platform::ReadWholeFile(std::string(QUORVEX_GAME_DIR) + "/" + relative, bytes_, &error)) << error;
+        EXPECT_TRUE(
+            platform::ReadWholeFile(std::string(QUORVEX_GAME_DIR) + "/" + relative, bytes_, &error))
+            << error;
         if (bytes_.size() < 54) return;
         std::memcpy(&offset_, &bytes_[10], 4);
         std::memcpy(&width_, &bytes_[18], 4);
@@ -53,7 +55,9 @@ public:
         if (x < 0 || y < 0 || x + w > width_ || y + h > height_) return false;
         for (int j = y; j < y + h; ++j)
             for (int i = x; i < x + w; ++i)
-                if (bytes_[size_t(offset_) + size_t(height_ - 1 - j) * size_t(stride) + size_t(i)] != 0) return true;
+                if (bytes_[size_t(offset_) + size_t(height_ - 1 - j) * size_t(stride) +
+                           size_t(i)] != 0)
+                    return true;
         return false;
     }
     const std::string& Name() const { return name_; }
@@ -78,7 +82,8 @@ int Int(const json& record, const char* key, int fallback = 0) {
 // Every command of a list of flows or commands, nested flows included.
 void CollectCommands(const json& flowsOrCommands, bool areFlows, std::vector<json>& out) {
     for (const json& entry : flowsOrCommands) {
-        const json& commands = areFlows ? entry.value("commands", json::array()) : json::array({entry});
+        const json& commands =
+            areFlows ? entry.value("commands", json::array()) : json::array({entry});
         for (const json& c : commands) {
             out.push_back(c);
             if (c.contains("flows")) CollectCommands(c["flows"], true, out);
@@ -90,11 +95,13 @@ TEST(GameContent, PictureNumbersShowDrawnCells) {
     const json palette = LoadSource("CommonPalette.cplt4.json");
     const json animeSets = LoadSource("database/AnimeSet.dat.json")["entries"];
     const json animes = LoadSource("database/Anime.dat.json")["entries"];
-    const Sheet blocks("bmp/Block.bmp"), items("bmp/Item.bmp"), mini("bmp/Item_Mini.bmp"), shots("bmp/Shot.bmp");
+    const Sheet blocks("bmp/Block.bmp"), items("bmp/Item.bmp"), mini("bmp/Item_Mini.bmp"),
+        shots("bmp/Shot.bmp");
 
     for (size_t n = 1; n < palette["blocks"].size(); ++n) {
         const int g = Int(palette["blocks"][n], "graphic");
-        EXPECT_TRUE(blocks.Drawn((g / 15) * 32, (g % 15) * 32, 32, 32)) << "block " << n << " graphic " << g;
+        EXPECT_TRUE(blocks.Drawn((g / 15) * 32, (g % 15) * 32, 32, 32))
+            << "block " << n << " graphic " << g;
     }
     for (size_t n = 1; n < palette["items"].size(); ++n) {
         const int g = Int(palette["items"][n], "graphic");
@@ -115,7 +122,8 @@ TEST(GameContent, PictureNumbersShowDrawnCells) {
         for (const json& c : own) {
             const int anime = Int(c, "anime");
             if (anime > 1)
-                for (const json& frame : animes.at(size_t(anime))["frames"]) cells.insert(Int(frame, "cell"));
+                for (const json& frame : animes.at(size_t(anime))["frames"])
+                    cells.insert(Int(frame, "cell"));
         }
         for (int cell : cells)
             EXPECT_TRUE(page.Drawn(cell * 32, (g % 15) * 32, 32, 32))
@@ -132,17 +140,22 @@ TEST(GameContent, PictureNumbersShowDrawnCells) {
 TEST(GameContent, NamedFilesAndDatabaseEntriesExist) {
     const json system = LoadSource("System.dat.json");
     ASSERT_EQ(system["systemSoundNames"].size(), 17u);
-    for (const json& name : system["systemSoundNames"]) EXPECT_TRUE(GameFileExists(name.get<std::string>())) << name;
+    for (const json& name : system["systemSoundNames"])
+        EXPECT_TRUE(GameFileExists(name.get<std::string>())) << name;
 
     struct Db {
         const char* source;
         const char* key;
-    } dbs[] = {{"Sound.dat.json", "wave"}, {"Bgm.dat.json", "music"}, {"Picture.dat.json", "bitmap"},
-               {"Effect.dat.json", "bitmap"}, {"Bmp_CharaExc.dat.json", "bitmap"}};
+    } dbs[] = {{"Sound.dat.json", "wave"},
+               {"Bgm.dat.json", "music"},
+               {"Picture.dat.json", "bitmap"},
+               {"Effect.dat.json", "bitmap"},
+               {"Bmp_CharaExc.dat.json", "bitmap"}};
     for (const Db& db : dbs) {
         const json entries = LoadSource(std::string("database/") + db.source)["entries"];
         for (size_t n = 1; n < entries.size(); ++n)
-            EXPECT_TRUE(GameFileExists(entries[n][db.key].get<std::string>())) << db.source << " entry " << n;
+            EXPECT_TRUE(GameFileExists(entries[n][db.key].get<std::string>()))
+                << db.source << " entry " << n;
     }
     const json sword = LoadSource("database/SwordType.dat.json")["entries"][0];
     EXPECT_TRUE(GameFileExists(sword["bitmapLeft"].get<std::string>()));
@@ -154,7 +167,8 @@ TEST(GameContent, NamedFilesAndDatabaseEntriesExist) {
     for (const json& n : system["sceneBgm"]) EXPECT_LT(n.get<size_t>(), bgms);
     const json palette = LoadSource("CommonPalette.cplt4.json");
     std::vector<json> commands;
-    for (const json& chara : palette["charas"]) CollectCommands(chara.value("flows", json::array()), true, commands);
+    for (const json& chara : palette["charas"])
+        CollectCommands(chara.value("flows", json::array()), true, commands);
     for (const json& item : palette["items"]) {
         EXPECT_LT(size_t(Int(item, "sound")), sounds);
         CollectCommands(item.value("commands", json::array()), false, commands);
@@ -163,7 +177,8 @@ TEST(GameContent, NamedFilesAndDatabaseEntriesExist) {
     for (const char* stage : {"Meadow", "Cave", "SkyTower"}) {
         const json s = LoadSource(std::string("stg4/") + stage + ".stg4_000.json");
         EXPECT_LT(size_t(Int(s, "bgm")), bgms) << stage;
-        for (const json& b : s["backgrounds"]) EXPECT_TRUE(GameFileExists(b["picture"].get<std::string>())) << stage;
+        for (const json& b : s["backgrounds"])
+            EXPECT_TRUE(GameFileExists(b["picture"].get<std::string>())) << stage;
     }
 }
 
@@ -184,11 +199,14 @@ TEST(GameContent, StagesAndWorldMapHoldTogether) {
         EXPECT_EQ(heroes, 1);
         // A goal flag to end the stage.
         bool goal = false;
-        for (const json& item : s["items"]) goal = goal || palette["items"].at(size_t(Int(item, "inheritIndex")))["name"] == "Goal flag";
+        for (const json& item : s["items"])
+            goal = goal ||
+                   palette["items"].at(size_t(Int(item, "inheritIndex")))["name"] == "Goal flag";
         EXPECT_TRUE(goal);
         std::set<std::pair<int, int>> cells;
         for (const json& b : s["blocks"]) {
-            EXPECT_TRUE(cells.insert({Int(b, "cellX"), Int(b, "cellY")}).second) << "two blocks in one cell";
+            EXPECT_TRUE(cells.insert({Int(b, "cellX"), Int(b, "cellY")}).second)
+                << "two blocks in one cell";
             EXPECT_LT(size_t(Int(b, "inheritIndex")), palette["blocks"].size());
         }
     }
@@ -198,7 +216,8 @@ TEST(GameContent, StagesAndWorldMapHoldTogether) {
     EXPECT_EQ(pitch, 32);
     ASSERT_EQ(map["cells"].size(), size_t(Int(map, "height") * pitch));
     auto passable = [&](int x, int y) {
-        return Int(map["chips"].at(map["cells"].at(size_t(x + y * pitch)).get<size_t>()), "impassable") == 0;
+        return Int(map["chips"].at(map["cells"].at(size_t(x + y * pitch)).get<size_t>()),
+                   "impassable") == 0;
     };
     EXPECT_TRUE(passable(Int(map, "startX"), Int(map, "startY")));
     std::set<int> numbers;

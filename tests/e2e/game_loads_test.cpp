@@ -24,14 +24,16 @@ struct Mode {
     int d3d;
     int depth;
 };
-const Mode kModes[] = {{"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
+const Mode kModes[] = {
+    {"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
 
 // A copy of the built game folder as the current folder, with a fresh report log.
 class GameFolder : public quorvex::test::AppFolder {
 public:
     GameFolder() {
         std::filesystem::copy(QUORVEX_GAME_DIR, Path(),
-                              std::filesystem::copy_options::recursive | std::filesystem::copy_options::overwrite_existing);
+                              std::filesystem::copy_options::recursive |
+                                  std::filesystem::copy_options::overwrite_existing);
     }
 };
 
@@ -50,24 +52,28 @@ TEST_P(GameLoads, EveryFixedSurfaceLoads) {
     play.push_back(49);
     play.push_back(51);
     for (int i : Range(55, 70)) play.push_back(i);
-    const std::vector<std::vector<int>> lists = {{1, 50}, {47, 48, 49, 45}, {54, 52, 53, 49, 45, 67}, play};
-    const char* backgrounds[] = {"bmp\\back\\Meadow.bmp", "bmp\\back\\Cave.bmp", "bmp\\back\\Sky.bmp"};
+    const std::vector<std::vector<int>> lists = {
+        {1, 50}, {47, 48, 49, 45}, {54, 52, 53, 49, 45, 67}, play};
+    const char* backgrounds[] = {"bmp\\back\\Meadow.bmp", "bmp\\back\\Cave.bmp",
+                                 "bmp\\back\\Sky.bmp"};
 
     const Mode& mode = GetParam();
     {
         GameFolder folder;
-        const std::vector<DDSURFACEFILE> saved(SurfaceFileTable, SurfaceFileTable + FIXED_SURFACE_COUNT);
+        const std::vector<DDSURFACEFILE> saved(SurfaceFileTable,
+                                               SurfaceFileTable + FIXED_SURFACE_COUNT);
         for (int i = 0; i < 8; ++i) SurfaceFileTable[55 + i].szFile = i < 3 ? backgrounds[i] : "";
         platform::video::SetHeadless(true);
-        ASSERT_TRUE(DDInit(mode.d3d, 640, 480, mode.depth, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
-                           FIXED_SURFACE_COUNT));
+        ASSERT_TRUE(DDInit(mode.d3d, 640, 480, mode.depth, 0, 1, 1, 60, 0, FixedSurface,
+                           SurfaceFileTable, FIXED_SURFACE_COUNT));
         if (mode.d3d) LinkSurfaceAliases();
         ASSERT_TRUE(DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp"));
         ASSERT_EQ(DDSetTransmitFromFile("bmp\\plt\\Palette.bmp"), 1);
         // The font colour is white in the mode's own channel range.
         EXPECT_GT(PaletteTable[241].peRed, PaletteTable[243].peRed);
         EXPECT_EQ(PaletteTable[241].peRed, PaletteTable[241].peBlue);
-        for (const auto& list : lists) EXPECT_TRUE(DDLoadSurfaces(FixedSurface, list.data(), int(list.size())));
+        for (const auto& list : lists)
+            EXPECT_TRUE(DDLoadSurfaces(FixedSurface, list.data(), int(list.size())));
 
         // Sizes as drawn, and the transparent corner of a keyed sheet against an opaque title.
         EXPECT_EQ(FixedSurface[47].nWidth, 640);
@@ -76,20 +82,24 @@ TEST_P(GameLoads, EveryFixedSurfaceLoads) {
         {
             cSurfaceLock lock;
             ASSERT_TRUE(lock.Lock(&FixedSurface[mode.d3d ? 20 : 38]));
-            EXPECT_EQ(lock.Get(0, 0), mode.d3d ? 0u : dwDDTransmit) << "empty shot cell is transparent";
+            EXPECT_EQ(lock.Get(0, 0), mode.d3d ? 0u : dwDDTransmit)
+                << "empty shot cell is transparent";
         }
         DDRelease();
         std::copy(saved.begin(), saved.end(), SurfaceFileTable);
         for (DDSURFACEDATA& sd : FixedSurface) sd.lpAlias = nullptr;
         // Start-up lines of the layer are normal; no load may complain.
         for (const std::string& line : folder.ReportLines())
-            EXPECT_TRUE(line.find("Err") == std::string::npos && line.find("err") == std::string::npos &&
+            EXPECT_TRUE(line.find("Err") == std::string::npos &&
+                        line.find("err") == std::string::npos &&
                         line.find("\xE5\xA4\xB1\xE6\x95\x97") == std::string::npos)  // "失敗"
                 << "report: " << line;
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(AllModes, GameLoads, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<Mode>& info) { return std::string(info.param.name); });
+                         [](const ::testing::TestParamInfo<Mode>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace

@@ -95,7 +95,12 @@ TEST(GameScores, MusicMacroNotesLengthsAndRepeats) {
     struct Expected {
         uint32_t start;
         int key;
-    } expected[] = {{0, 60}, {240, 63}, {480, 63}, {480 + 720 + 120, 72}, {480 + 720 + 120 + 240, 72}, {480 + 720 + 120 + 480, 36}};
+    } expected[] = {{0, 60},
+                    {240, 63},
+                    {480, 63},
+                    {480 + 720 + 120, 72},
+                    {480 + 720 + 120 + 240, 72},
+                    {480 + 720 + 120 + 480, 36}};
     ASSERT_EQ(notes.size(), std::size(expected));
     for (size_t i = 0; i < notes.size(); ++i) {
         EXPECT_EQ(notes[i].start, expected[i].start) << i;
@@ -146,10 +151,11 @@ TEST(GameSounds, ToneListsSynthesiseAndBadListsAreRefused) {
     EXPECT_GT(peak, 8000) << "audible";
     EXPECT_EQ(samples.front(), 0) << "attack starts from silence, no click";
 
-    for (const char* bad : {R"({"sounds": [{"file": "a.wav", "tones": []}]})",
-                            R"({"sounds": [{"file": "a.wav", "tones": [{"wave": "organ"}]}]})",
-                            R"({"sounds": [{"file": "a.wav", "tones": [{"from": "high"}]}]})",
-                            R"({"sounds": [{"file": "a.wav", "tones": [{"seconds": -1}]}]})", R"([1, 2])", "{"}) {
+    for (const char* bad :
+         {R"({"sounds": [{"file": "a.wav", "tones": []}]})",
+          R"({"sounds": [{"file": "a.wav", "tones": [{"wave": "organ"}]}]})",
+          R"({"sounds": [{"file": "a.wav", "tones": [{"from": "high"}]}]})",
+          R"({"sounds": [{"file": "a.wav", "tones": [{"seconds": -1}]}]})", R"([1, 2])", "{"}) {
         EXPECT_FALSE(ParseSoundList(bad, sounds, error)) << bad;
         EXPECT_NE(error.find("sound list"), std::string::npos) << error;
     }
@@ -174,7 +180,8 @@ TEST(GameRecordSources, MapsBecomePlacedRecordsAndCommentsVanish) {
 }
 
 TEST(GameRecordSources, LayersFillSeveralListsFromOneMap) {
-    auto source = nlohmann::json::parse(R"({"stage": {"w": 1, "$layers": {"rows": ["#H", "o#"], "origin": [1, 1],
+    auto source = nlohmann::json::parse(
+        R"({"stage": {"w": 1, "$layers": {"rows": ["#H", "o#"], "origin": [1, 1],
         "lists": {"blocks": {"#": {"x": "$col", "y": "$row"}}, "charas": {"H": {"x": "$col"}},
                   "items": {"o": {"y": "$row"}}}}}})");
     std::string error;
@@ -182,9 +189,12 @@ TEST(GameRecordSources, LayersFillSeveralListsFromOneMap) {
     EXPECT_EQ(source["stage"], nlohmann::json::parse(R"({"w": 1,
         "blocks": [{"x": 1, "y": 1}, {"x": 2, "y": 2}], "charas": [{"x": 2}], "items": [{"y": 2}]})"));
 
-    auto unknown = nlohmann::json::parse(R"({"s": {"$layers": {"rows": ["#?"], "lists": {"blocks": {"#": {}}}}}})");
+    auto unknown = nlohmann::json::parse(
+        R"({"s": {"$layers": {"rows": ["#?"], "lists": {"blocks": {"#": {}}}}}})");
     EXPECT_FALSE(ExpandRecordSource(unknown, error));
-    EXPECT_NE(error.find(".s.blocks: $map row 0 column 1: no legend entry for '?'"), std::string::npos) << error;
+    EXPECT_NE(error.find(".s.blocks: $map row 0 column 1: no legend entry for '?'"),
+              std::string::npos)
+        << error;
 }
 
 TEST(GameRecordSources, MalformedMapsAreRefusedWithTheirPath) {
@@ -192,8 +202,10 @@ TEST(GameRecordSources, MalformedMapsAreRefusedWithTheirPath) {
         const char* json;
         const char* expected;
     } cases[] = {
-        {R"({"a": {"$map": {"rows": ["#", "##"], "legend": {"#": {}}}}})", ".a: $map row 1 has 2 cells"},
-        {R"({"a": [{"$map": {"rows": ["x"], "legend": {}}}]})", ".a[0]: $map row 0 column 0: no legend entry for 'x'"},
+        {R"({"a": {"$map": {"rows": ["#", "##"], "legend": {"#": {}}}}})",
+         ".a: $map row 1 has 2 cells"},
+        {R"({"a": [{"$map": {"rows": ["x"], "legend": {}}}]})",
+         ".a[0]: $map row 0 column 0: no legend entry for 'x'"},
         {R"({"a": {"$map": {"rows": "#", "legend": {}}}})", "needs \"rows\""},
         {R"({"a": {"$map": {"rows": [], "legend": {}, "origin": [1]}}})", "origin must be"},
         {R"({"a": {"$map": {"rows": [7], "legend": {}}}})", "row 0 is not a string"},

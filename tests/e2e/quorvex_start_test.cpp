@@ -191,4 +191,3 @@ TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
     EXPECT_EQ(run.stderrText, "[エラー] " + kDataError1 + "\n" + kDataError2 + "\n");
     EXPECT_EQ(run.report.size(), 10u);
 }
-

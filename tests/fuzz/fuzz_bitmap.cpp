@@ -12,7 +12,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         // A decoded picture is whole: every pixel exists.
         volatile uint32_t sum = 0;
         for (uint32_t p : image.pixels) sum = sum + p;
-        if (image.pixels.size() != static_cast<size_t>(image.width) * static_cast<size_t>(image.height)) __builtin_trap();
+        if (image.pixels.size() !=
+            static_cast<size_t>(image.width) * static_cast<size_t>(image.height))
+            __builtin_trap();
     }
     return 0;
 }

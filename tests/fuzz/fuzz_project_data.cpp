@@ -1,9 +1,9 @@
 // The project's data files come from the game folder: any bytes must give a load or a clear
 // failure, never a crash, and a file that loads must save and load again. The first byte picks
 // the reader (the ten databases, the world map, the system data); the rest is the file.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
-#include <algorithm>
 #include <cstdlib>
 #include <vector>
 
@@ -27,8 +27,9 @@ bool Check(const uint8_t* data, size_t size, Read read, Write write) {
 template <class T>
 void CheckDb(const uint8_t* data, size_t size) {
     std::vector<T> list;
-    const bool loaded = Check(data, size, [&](DataReader& in) { ReadDbList(in, list); },
-                              [&](DataWriter& out) { WriteDbList(out, list); });
+    const bool loaded = Check(
+        data, size, [&](DataReader& in) { ReadDbList(in, list); },
+        [&](DataWriter& out) { WriteDbList(out, list); });
     if (loaded && list.empty()) std::abort();  // entry 0 always exists
 }
 
@@ -40,30 +41,49 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++data;
     --size;
     switch (kind) {
-        case 0: CheckDb<cDbAnimeSet>(data, size); break;
+        case 0:
+            CheckDb<cDbAnimeSet>(data, size);
+            break;
         case 1: {
             std::vector<cDbAnime> anime;
-            if (ReadDataBytes(data, size, "fuzz.dat", {},
-                              [&](DataReader& in) { ReadDbList(in, anime); })
-                    .Ok()) {
+            if (ReadDataBytes(data, size, "fuzz.dat", {}, [&](DataReader& in) {
+                    ReadDbList(in, anime);
+                }).Ok()) {
                 std::vector<FrameTable> tables;
                 BuildAnimeFrameTables(tables, anime);
             }
             CheckDb<cDbAnime>(data, size);
             break;
         }
-        case 2: CheckDb<cDbBmpCharaExc>(data, size); break;
-        case 3: CheckDb<cDbSwordType>(data, size); break;
-        case 4: CheckDb<cDbEffect>(data, size); break;
-        case 5: CheckDb<cDbCharaEffect>(data, size); break;
-        case 6: CheckDb<cDbScrEffect>(data, size); break;
-        case 7: CheckDb<cDbPicture>(data, size); break;
-        case 8: CheckDb<cDbSound>(data, size); break;
-        case 9: CheckDb<cDbBgm>(data, size); break;
+        case 2:
+            CheckDb<cDbBmpCharaExc>(data, size);
+            break;
+        case 3:
+            CheckDb<cDbSwordType>(data, size);
+            break;
+        case 4:
+            CheckDb<cDbEffect>(data, size);
+            break;
+        case 5:
+            CheckDb<cDbCharaEffect>(data, size);
+            break;
+        case 6:
+            CheckDb<cDbScrEffect>(data, size);
+            break;
+        case 7:
+            CheckDb<cDbPicture>(data, size);
+            break;
+        case 8:
+            CheckDb<cDbSound>(data, size);
+            break;
+        case 9:
+            CheckDb<cDbBgm>(data, size);
+            break;
         case 10: {
             cWorldMap map;
-            Check(data, size, [&](DataReader& in) { rec::ReadRecord(in, map); },
-                  [&](DataWriter& out) { rec::WriteRecord(out, map); });
+            Check(
+                data, size, [&](DataReader& in) { rec::ReadRecord(in, map); },
+                [&](DataWriter& out) { rec::WriteRecord(out, map); });
             for (int32_t y = -1; y <= std::min(map.nHeight, 40); ++y) {
                 for (int32_t x = -1; x <= std::min(map.nWidth, 40); ++x) {
                     (void)map.ChipOf(map.CellAt(x, y));
@@ -73,8 +93,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         }
         default: {
             cSystemData system;
-            Check(data, size, [&](DataReader& in) { rec::ReadRecord(in, system); },
-                  [&](DataWriter& out) { rec::WriteRecord(out, system); });
+            Check(
+                data, size, [&](DataReader& in) { rec::ReadRecord(in, system); },
+                [&](DataWriter& out) { rec::WriteRecord(out, system); });
             (void)system.FontFaceName();
             (void)system.GetTextWindowX(320, 0, 29, 1);
             break;

@@ -11,7 +11,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     SystemSettingsRecord settings;
     SetSystemDefaults(settings, keys);
     ParseSystemIni(std::string_view(reinterpret_cast<const char*>(data), size), settings, keys);
-    if (!settings.strFreeStage.empty() && (settings.strFreeStage.size() < 2 || settings.strFreeStage.size() > 259)) {
+    if (!settings.strFreeStage.empty() &&
+        (settings.strFreeStage.size() < 2 || settings.strFreeStage.size() > 259)) {
         std::abort();
     }
     return 0;

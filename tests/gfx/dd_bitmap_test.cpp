@@ -16,8 +16,9 @@ using platform::PutLe16;
 using platform::PutLe32;
 
 // A bitmap built by hand: info header, optional colour table or masks, then `bits`.
-std::vector<uint8_t> HandBuilt(int w, int h, int bitCount, int compression, const std::vector<uint32_t>& table,
-                               const std::vector<uint8_t>& bits, const std::vector<uint32_t>& masks = {}) {
+std::vector<uint8_t> HandBuilt(int w, int h, int bitCount, int compression,
+                               const std::vector<uint32_t>& table, const std::vector<uint8_t>& bits,
+                               const std::vector<uint32_t>& masks = {}) {
     std::vector<uint8_t> b = {'B', 'M'};
     const uint32_t off = 14 + 40 + static_cast<uint32_t>(masks.size() * 4 + table.size() * 4);
     PutLe32(b, off + static_cast<uint32_t>(bits.size()));
@@ -51,16 +52,42 @@ TEST(BitmapReaderTest, EveryStoredForm) {
     const std::vector<uint32_t> four = {0x102030, 0x405060, 0x708090, 0xA0B0C0};
     const Case cases[] = {
         // 1 bit, 3 x 2: rows padded to 4 bytes, bottom row first.
-        {"1bit", HandBuilt(3, 2, 1, 0, two, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}), 3, 2, {0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF}},
-        {"4bit", HandBuilt(3, 1, 4, 0, four, {0x12, 0x30, 0, 0}), 3, 1, {0x405060, 0x708090, 0xA0B0C0}},
-        {"rle8", HandBuilt(4, 2, 8, 1, four, {2, 1, 2, 3, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1}), 4, 2,
+        {"1bit",
+         HandBuilt(3, 2, 1, 0, two, {0xA0, 0, 0, 0, 0x40, 0, 0, 0}),
+         3,
+         2,
+         {0, 0xFFFFFF, 0, 0xFFFFFF, 0, 0xFFFFFF}},
+        {"4bit",
+         HandBuilt(3, 1, 4, 0, four, {0x12, 0x30, 0, 0}),
+         3,
+         1,
+         {0x405060, 0x708090, 0xA0B0C0}},
+        {"rle8",
+         HandBuilt(4, 2, 8, 1, four, {2, 1, 2, 3, 0, 0, 0, 4, 0, 1, 2, 3, 0, 1}),
+         4,
+         2,
          {0x102030, 0x405060, 0x708090, 0xA0B0C0, 0x405060, 0x405060, 0xA0B0C0, 0xA0B0C0}},
-        {"rle4", HandBuilt(3, 1, 4, 2, four, {3, 0x12, 0, 1}), 3, 1, {0x405060, 0x708090, 0x405060}},
-        {"16bit-555", HandBuilt(2, 1, 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00}), 2, 1, {0xFF0000, 0x0000FF}},
-        {"16bit-565", HandBuilt(2, 1, 16, 3, {}, {0xE0, 0x07, 0x00, 0xF8}, {0xF800, 0x07E0, 0x001F}), 2, 1,
+        {"rle4",
+         HandBuilt(3, 1, 4, 2, four, {3, 0x12, 0, 1}),
+         3,
+         1,
+         {0x405060, 0x708090, 0x405060}},
+        {"16bit-555",
+         HandBuilt(2, 1, 16, 0, {}, {0x00, 0x7C, 0x1F, 0x00}),
+         2,
+         1,
+         {0xFF0000, 0x0000FF}},
+        {"16bit-565",
+         HandBuilt(2, 1, 16, 3, {}, {0xE0, 0x07, 0x00, 0xF8}, {0xF800, 0x07E0, 0x001F}),
+         2,
+         1,
          {0x00FF00, 0xFF0000}},
         {"32bit", HandBuilt(1, 1, 32, 0, {}, {0x33, 0x22, 0x11, 0x80}), 1, 1, {0x112233}},
-        {"24bit-odd", EncodeBitmap24(5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}), 5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
+        {"24bit-odd",
+         EncodeBitmap24(5, 2, {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}),
+         5,
+         2,
+         {1, 2, 3, 4, 5, 6, 7, 8, 9, 10}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -81,7 +108,8 @@ TEST(BitmapReaderTest, EveryStoredForm) {
 }
 
 TEST(BitmapReaderTest, HostileFilesAreRefused) {
-    const std::vector<uint8_t> good = EncodeBitmap8(4, 4, {0, 0xFFFFFF}, std::vector<uint8_t>(16, 1));
+    const std::vector<uint8_t> good =
+        EncodeBitmap8(4, 4, {0, 0xFFFFFF}, std::vector<uint8_t>(16, 1));
     struct Case {
         const char* name;
         size_t offset;  // where to write
@@ -133,7 +161,8 @@ class BitmapSurfaceTest : public LayerTest {};
 TEST_P(BitmapSurfaceTest, TwentyFourBitPictureKeepsItsRows) {
     // Width 5: rows of 15 bytes padded to 16.
     std::vector<uint32_t> pixels(5 * 3);
-    for (size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<uint32_t>((i * 16) << 16 | (255 - i * 8) << 8 | (i * 4));
+    for (size_t i = 0; i < pixels.size(); ++i)
+        pixels[i] = static_cast<uint32_t>((i * 16) << 16 | (255 - i * 8) << 8 | (i * 4));
     WriteBmp24(dir_, "odd.bmp", 5, 3, pixels);
     DDSURFACEDATA sd;
     const int code = DDCreateSurfaceFromFile(&sd, "odd.bmp", 0, Mode().depth, 0, 0, 0, 0, 0, 0, 0);
@@ -149,7 +178,8 @@ TEST_P(BitmapSurfaceTest, TwentyFourBitPictureKeepsItsRows) {
             uint32_t expected = ShownColor(Mode(), p);
             if (!D3D() && Mode().depth == 16) {
                 // The 24-bit conversion at 16 bits scales with c * max / 255.
-                const uint32_t r = ((p >> 16) & 255) * 31 / 255, g = ((p >> 8) & 255) * 63 / 255, b = (p & 255) * 31 / 255;
+                const uint32_t r = ((p >> 16) & 255) * 31 / 255, g = ((p >> 8) & 255) * 63 / 255,
+                               b = (p & 255) * 31 / 255;
                 expected = ((r * 255 / 31) << 16) | ((g * 255 / 63) << 8) | (b * 255 / 31);
             }
             EXPECT_EQ(Rgb(&sd, x, y), expected) << x << "," << y;
@@ -160,10 +190,12 @@ TEST_P(BitmapSurfaceTest, MirrorCells) {
     // 100 columns, cells of 32: three whole cells flip in place, the last 4 columns are a cut cell.
     std::vector<uint8_t> indices(100 * 2);
     for (int y = 0; y < 2; ++y)
-        for (int x = 0; x < 100; ++x) indices[static_cast<size_t>(y * 100 + x)] = static_cast<uint8_t>(1 + x);
+        for (int x = 0; x < 100; ++x)
+            indices[static_cast<size_t>(y * 100 + x)] = static_cast<uint8_t>(1 + x);
     WriteBmp8(dir_, "sheet.bmp", 100, 2, indices);
     DDSURFACEDATA sd;
-    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "sheet.bmp", 1, Mode().depth, 0, 0, 0, 0, 32, 0, 0), DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "sheet.bmp", 1, Mode().depth, 0, 0, 0, 0, 32, 0, 0),
+              DDCSF_OK);
     for (int x : {0, 5, 31, 32, 63, 64, 95}) {
         const int shown = (x / 32 + 1) * 32 - (x % 32) - 1;
         EXPECT_EQ(Rgb(&sd, x, 1), ShownColor(Mode(), PaletteColor(1 + shown))) << x;
@@ -182,8 +214,10 @@ TEST_P(BitmapSurfaceTest, TransmitColourInFileTextures) {
     // Index 0 is the transmit colour.
     WriteBmp8(dir_, "keyed.bmp", 3, 1, {0, 7, 0});
     DDSURFACEDATA keyed, plain;
-    ASSERT_EQ(DDCreateSurfaceFromFile(&keyed, "keyed.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0), DDCSF_OK);
-    ASSERT_EQ(DDCreateSurfaceFromFile(&plain, "keyed.bmp", 0, Mode().depth, 0, 0, 0, 0, 0, 0, 0), DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&keyed, "keyed.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0),
+              DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&plain, "keyed.bmp", 0, Mode().depth, 0, 0, 0, 0, 0, 0, 0),
+              DDCSF_OK);
     if (D3D()) {
         // Every file texture is keyed: transparent black even without the colour-key flag.
         EXPECT_EQ(Raw(&keyed, 0, 0), 0u);
@@ -198,7 +232,8 @@ TEST_P(BitmapSurfaceTest, TransmitColourInFileTextures) {
 TEST_P(BitmapSurfaceTest, IndexMapGivesTheFirstMatchingEntry) {
     WriteBmp8(dir_, "map.bmp", 4, 2, {5, 200, 77, 1, 0, 9, 255, 3});
     DDSURFACEDATA sd;
-    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "map.bmp", 1, Mode().depth, 0, 0, 0, 1, 0, 0, 0), DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(&sd, "map.bmp", 1, Mode().depth, 0, 0, 0, 1, 0, 0, 0),
+              DDCSF_OK);
     const std::vector<uint8_t>* map = DDGetIndexMap(&sd);
     if (Mode().depth == 8) {
         // 8-bit surfaces hold the indices themselves.

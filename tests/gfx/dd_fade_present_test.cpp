@@ -49,7 +49,12 @@ TEST_P(FadeTest, TenStepsThenDoneAndTheNextFadeStartsAgain) {
     } else if (!D3D()) {
         // At 16 bits each channel goes to 0..255 and back with truncation both ways.
         const uint32_t raw = DDPalToRGB16(PaletteTable[200]);
-        auto round = [&](int shift, int max) { return static_cast<uint32_t>((((raw >> shift) & static_cast<uint32_t>(max)) * 255 / static_cast<uint32_t>(max)) * static_cast<uint32_t>(max) / 255) << shift; };
+        auto round = [&](int shift, int max) {
+            return static_cast<uint32_t>((((raw >> shift) & static_cast<uint32_t>(max)) * 255 /
+                                          static_cast<uint32_t>(max)) *
+                                         static_cast<uint32_t>(max) / 255)
+                   << shift;
+        };
         EXPECT_EQ(Raw(&BackBuffer, 10, 10), round(11, 31) | round(5, 63) | round(0, 31));
     }
 }
@@ -93,7 +98,8 @@ TEST_P(FadeTest, FinishDrawsTheEndStateAtOnce) {
     }
     // And the next fade-out starts from the beginning: nine more calls before it is done.
     for (int call = 1; call <= 10; ++call)
-        EXPECT_EQ(DDFadeOut(BasePaletteTable, 0, 255, 0, 0, 0, 10, PaletteTable, false), call == 10);
+        EXPECT_EQ(DDFadeOut(BasePaletteTable, 0, 255, 0, 0, 0, 10, PaletteTable, false),
+                  call == 10);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, FadeTest, ::testing::ValuesIn(kAllModes), ModeName);
@@ -155,12 +161,13 @@ TEST(PaletteOperationsTest, Rotation) {
         {0, 3, 1, 0, {3, 0, 1, 2}},
         {0, 3, 1, 1, {1, 2, 3, 0}},
         {10, 13, 6, 0, {2, 3, 0, 1}},  // a count past the range turns round it
-        {0, 3, 1, 7, {0, 1, 2, 3}},        // an unknown direction copies
+        {0, 3, 1, 7, {0, 1, 2, 3}},    // an unknown direction copies
     };
     for (const Case& c : cases) {
         DDRotatePalette(out, c.first, c.last, c.count, c.direction, in);
         for (size_t k = 0; k < c.expect.size(); ++k)
-            EXPECT_EQ(out[c.first + static_cast<int>(k)].peRed, c.first + c.expect[k]) << c.first << " " << k;
+            EXPECT_EQ(out[c.first + static_cast<int>(k)].peRed, c.first + c.expect[k])
+                << c.first << " " << k;
         EXPECT_EQ(out[c.last + 1].peRed, c.last + 1);
     }
     StopLayer();
@@ -216,8 +223,10 @@ TEST_P(PresentTest, LostSurfacesComeBack) {
     DDSURFACEDATA* file = &FixedSurface[2];
     DDSURFACEDATA* blank = &FixedSurface[67];
     DDSURFACEDATA* system = &FixedSurface[53];
-    ASSERT_EQ(DDCreateSurfaceFromFile(file, "pic.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0), DDCSF_OK);
-    ASSERT_EQ(DDCreateSurfaceFromFile(system, "pic.bmp", 1, Mode().depth, 1, 1, 0, 0, 0, 0, 0), DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(file, "pic.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0),
+              DDCSF_OK);
+    ASSERT_EQ(DDCreateSurfaceFromFile(system, "pic.bmp", 1, Mode().depth, 1, 1, 0, 0, 0, 0, 0),
+              DDCSF_OK);
     ASSERT_TRUE(DDCreateSurface(blank, 4, 4, 1, 0, 0, 0, 0));
     DDFillRect(system, 0, 0, 1, 1, 44);
     const uint32_t picture = Rgb(file, 1, 0);

@@ -25,12 +25,14 @@ std::vector<uint8_t> PaletteBitmap() {
     return EncodePaletteBitmap(PaletteColors());
 }
 
-void WriteBmp8(const quorvex::test::TempDir& dir, const std::string& path, int w, int h, const std::vector<uint8_t>& indices) {
+void WriteBmp8(const quorvex::test::TempDir& dir, const std::string& path, int w, int h,
+               const std::vector<uint8_t>& indices) {
     const std::vector<uint8_t> bytes = EncodeBitmap8(w, h, PaletteColors(), indices);
     dir.WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
 
-void WriteBmp24(const quorvex::test::TempDir& dir, const std::string& path, int w, int h, const std::vector<uint32_t>& pixels) {
+void WriteBmp24(const quorvex::test::TempDir& dir, const std::string& path, int w, int h,
+                const std::vector<uint32_t>& pixels) {
     const std::vector<uint8_t> bytes = EncodeBitmap24(w, h, pixels);
     dir.WriteFile(path, std::string(bytes.begin(), bytes.end()));
 }
@@ -46,8 +48,8 @@ uint32_t ShownColor(const GfxMode& mode, uint32_t rgb) {
 
 bool StartLayer(const GfxMode& mode, int windowMode) {
     platform::video::SetHeadless(true);
-    if (!DDInit(mode.d3d, 640, 480, mode.depth, 0, windowMode, 1, 60, 0, FixedSurface, SurfaceFileTable,
-                FIXED_SURFACE_COUNT))
+    if (!DDInit(mode.d3d, 640, 480, mode.depth, 0, windowMode, 1, 60, 0, FixedSurface,
+                SurfaceFileTable, FIXED_SURFACE_COUNT))
         return false;
     if (mode.d3d) LinkSurfaceAliases();
     if (!DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp")) return false;
@@ -91,6 +93,8 @@ void LayerTest::SetUp() {
     ASSERT_TRUE(StartLayer(GetParam()));
 }
 
-void LayerTest::TearDown() { StopLayer(); }
+void LayerTest::TearDown() {
+    StopLayer();
+}
 
 }  // namespace gfxtest

@@ -18,8 +18,11 @@ struct GfxMode {
     int d3d;
     int depth;
 };
-inline const GfxMode kAllModes[] = {{"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
-inline std::string ModeName(const ::testing::TestParamInfo<GfxMode>& info) { return info.param.name; }
+inline const GfxMode kAllModes[] = {
+    {"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
+inline std::string ModeName(const ::testing::TestParamInfo<GfxMode>& info) {
+    return info.param.name;
+}
 
 // Colour of palette entry i in the generated palette (0x00RRGGBB); entry 0 is the transmit
 // colour magenta.
@@ -29,8 +32,10 @@ std::vector<uint32_t> PaletteColors();
 std::vector<uint8_t> PaletteBitmap();
 
 // Writes an 8-bit bitmap with the fixture palette / a 24-bit bitmap (relative UTF-8 path).
-void WriteBmp8(const quorvex::test::TempDir& dir, const std::string& path, int w, int h, const std::vector<uint8_t>& indices);
-void WriteBmp24(const quorvex::test::TempDir& dir, const std::string& path, int w, int h, const std::vector<uint32_t>& pixels);
+void WriteBmp8(const quorvex::test::TempDir& dir, const std::string& path, int w, int h,
+               const std::vector<uint8_t>& indices);
+void WriteBmp24(const quorvex::test::TempDir& dir, const std::string& path, int w, int h,
+                const std::vector<uint32_t>& pixels);
 
 // A colour as the mode shows it after loading it from a bitmap (channels cut to the mode's bits
 // and widened back).

@@ -4,12 +4,12 @@
 
 #include <cstdlib>
 
+#include "app/menu_commands.h"
 #include "base/close_request.h"
+#include "base/cp932_text.h"
 #include "base/report_log.h"
 #include "font_test_layer.h"
 #include "gfx/font.h"
-#include "app/menu_commands.h"
-#include "base/cp932_text.h"
 #include "support/temp_dir.h"
 
 namespace {

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <string>
 
+#include "app/menu_commands.h"
 #include "font_test_layer.h"
 #include "gfx/font.h"
-#include "app/menu_commands.h"
 #include "gfx/menu_cursor.h"
 #include "platform/video/video.h"
 

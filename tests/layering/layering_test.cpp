@@ -17,17 +17,10 @@ namespace fs = std::filesystem;
 // Each floor with the floors it may include directly; what those include is allowed too.
 const std::map<std::string, std::vector<std::string>>& FloorList() {
     static const std::map<std::string, std::vector<std::string>> floors = {
-        {"platform", {}},
-        {"base", {"platform"}},
-        {"gfx", {"base"}},
-        {"data", {"base"}},
-        {"audio", {"data"}},
-        {"app", {"gfx", "data", "audio"}},
-        {"actors", {"app"}},
-        {"engine", {"actors"}},
-        {"play", {"engine"}},
-        {"frontend", {"play"}},
-        {"program", {"frontend"}},
+        {"platform", {}},       {"base", {"platform"}},    {"gfx", {"base"}},
+        {"data", {"base"}},     {"audio", {"data"}},       {"app", {"gfx", "data", "audio"}},
+        {"actors", {"app"}},    {"engine", {"actors"}},    {"play", {"engine"}},
+        {"frontend", {"play"}}, {"program", {"frontend"}},
     };
     return floors;
 }
@@ -117,10 +110,10 @@ TEST(Layering, FloorsReachWhatTheirFloorsBelowReach) {
         bool allowed;
     };
     const Row rows[] = {
-        {"platform", "base", false}, {"base", "platform", true},  {"gfx", "data", false},
-        {"data", "gfx", false},      {"audio", "base", true},     {"audio", "gfx", false},
-        {"app", "audio", true},      {"actors", "gfx", true},     {"actors", "engine", false},
-        {"engine", "actors", true},  {"engine", "play", false},   {"play", "app", true},
+        {"platform", "base", false}, {"base", "platform", true},     {"gfx", "data", false},
+        {"data", "gfx", false},      {"audio", "base", true},        {"audio", "gfx", false},
+        {"app", "audio", true},      {"actors", "gfx", true},        {"actors", "engine", false},
+        {"engine", "actors", true},  {"engine", "play", false},      {"play", "app", true},
         {"frontend", "play", true},  {"frontend", "program", false}, {"program", "frontend", true},
     };
     for (const Row& row : rows) {

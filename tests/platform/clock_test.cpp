@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "support/fake_clock.h"
 #include "platform/clock.h"
+#include "support/fake_clock.h"
 
 TEST(Clock, SystemClockIsMonotonicAndSleepsAtLeastTheTime) {
     const uint32_t start = platform::NowMs();

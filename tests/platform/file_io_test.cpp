@@ -11,7 +11,8 @@ TEST(FileIo, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
     TempDir dir;
     dir.WriteFile("save.dat", "old contents");
     std::string error;
-    ASSERT_TRUE(platform::WriteFileAtomically(dir / "save.dat", std::vector<uint8_t>{'n', 'e', 'w'}, &error))
+    ASSERT_TRUE(platform::WriteFileAtomically(dir / "save.dat", std::vector<uint8_t>{'n', 'e', 'w'},
+                                              &error))
         << error;
     EXPECT_EQ(dir.ReadFile("save.dat"), "new");
     EXPECT_FALSE(dir.Exists("save.dat.tmp"));

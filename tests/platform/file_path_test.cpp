@@ -17,8 +17,8 @@ TEST(FilePath, SplitKeepsADoubleByteCharacterWhoseSecondByteIsABackslash) {
 TEST(FilePath, ResolvesWindowsPathsToTheFilesOnDisk) {
     TempDir dir;
     dir.WriteFile("data/database/Anime.dat", "x");
-    dir.WriteFile("data/stg4/表.stg4_000", "x");                 // CP932 name stored as UTF-8
-    dir.WriteFile("bmp/\x83\x65\x83\x58\x83\x67.BMP", "x");       // raw CP932 bytes on disk ("テスト")
+    dir.WriteFile("data/stg4/表.stg4_000", "x");             // CP932 name stored as UTF-8
+    dir.WriteFile("bmp/\x83\x65\x83\x58\x83\x67.BMP", "x");  // raw CP932 bytes on disk ("テスト")
     dir.WriteFile("case/a.txt", "x");
     dir.WriteFile("case/A.TXT", "x");
     struct Case {

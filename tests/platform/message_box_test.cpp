@@ -14,10 +14,14 @@ TEST(MessageBox, ScriptedAnswersMapToTheBoxButtons) {
         BoxAnswer expected;
     };
     const Case cases[] = {
-        {BoxButtons::YesNo, "yes", BoxAnswer::Yes},       {BoxButtons::YesNo, " No ", BoxAnswer::No},
-        {BoxButtons::YesNo, "ok", BoxAnswer::No},         {BoxButtons::YesNo, "", BoxAnswer::No},
-        {BoxButtons::OkCancel, "OK", BoxAnswer::Ok},      {BoxButtons::OkCancel, "cancel", BoxAnswer::Cancel},
-        {BoxButtons::OkCancel, "yes", BoxAnswer::Cancel}, {BoxButtons::Ok, "ok", BoxAnswer::Ok},
+        {BoxButtons::YesNo, "yes", BoxAnswer::Yes},
+        {BoxButtons::YesNo, " No ", BoxAnswer::No},
+        {BoxButtons::YesNo, "ok", BoxAnswer::No},
+        {BoxButtons::YesNo, "", BoxAnswer::No},
+        {BoxButtons::OkCancel, "OK", BoxAnswer::Ok},
+        {BoxButtons::OkCancel, "cancel", BoxAnswer::Cancel},
+        {BoxButtons::OkCancel, "yes", BoxAnswer::Cancel},
+        {BoxButtons::Ok, "ok", BoxAnswer::Ok},
         {BoxButtons::Ok, "no", BoxAnswer::Ok},
     };
     for (const Case& c : cases) {
@@ -28,7 +32,8 @@ TEST(MessageBox, ScriptedAnswersMapToTheBoxButtons) {
 
 TEST(MessageBox, TranscriptRecordsEveryBoxAndAnExhaustedScript) {
     ScriptedDialogs dialogs({"yes"});
-    EXPECT_EQ(platform::ShowMessageBox("データが存在しません！\n", "確認", BoxButtons::YesNo), BoxAnswer::Yes);
+    EXPECT_EQ(platform::ShowMessageBox("データが存在しません！\n", "確認", BoxButtons::YesNo),
+              BoxAnswer::Yes);
     EXPECT_EQ(platform::ShowMessageBox("second", "エラー", BoxButtons::YesNo), BoxAnswer::No);
     EXPECT_EQ(dialogs.Transcript(),
               "message-box [Yes/No] 確認: データが存在しません！\n\n-> yes\n"
@@ -38,7 +43,8 @@ TEST(MessageBox, TranscriptRecordsEveryBoxAndAnExhaustedScript) {
 TEST(MessageBox, WithoutDisplayTheBoxGoesToStderrWithItsDefault) {
     // Tests run with SDL's dummy video driver: no display.
     testing::internal::CaptureStderr();
-    const BoxAnswer answer = platform::ShowMessageBox("line one\nline two", "エラー", BoxButtons::YesNo);
+    const BoxAnswer answer =
+        platform::ShowMessageBox("line one\nline two", "エラー", BoxButtons::YesNo);
     const std::string printed = testing::internal::GetCapturedStderr();
     EXPECT_EQ(answer, BoxAnswer::No);
     EXPECT_EQ(printed, "[エラー] line one\nline two\n");

@@ -68,5 +68,4 @@ TEST_F(ReplaySaveKey, NothingDuringPlaybackOrWithReplaysOff) {
     EXPECT_TRUE(saves.empty());
 }
 
-
 }  // namespace

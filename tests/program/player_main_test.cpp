@@ -4,11 +4,11 @@
 
 #include <filesystem>
 
+#include "base/report_log.h"
+#include "platform/text_encoding.h"
 #include "program/default_data.h"
 #include "program/player_main.h"
-#include "base/report_log.h"
 #include "program/startup.h"
-#include "platform/text_encoding.h"
 #include "support/app_folder.h"
 #include "support/scripted_dialogs.h"
 
@@ -17,9 +17,11 @@ using quorvex::test::ScriptedDialogs;
 
 namespace {
 const std::string kDefaultDataQuestion =
-    "message-box [Yes/No] デフォルトデータ作成の確認: データが存在しません！デフォルトデータを作成しますか？\n\n";
+    "message-box [Yes/No] デフォルトデータ作成の確認: "
+    "データが存在しません！デフォルトデータを作成しますか？\n\n";
 const std::string kDataFolderError =
-    "message-box [OK] エラー: 「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。\n";
+    "message-box [OK] エラー: "
+    "「data」フォルダの作成に失敗…\n「default」フォルダに問題がある可能性があります。\n";
 }  // namespace
 
 TEST(DefaultData, ExistingDataNeedsNoQuestion) {
@@ -91,7 +93,8 @@ TEST(Startup, FoldersAndSystemIniWithItsFailureBox) {
     EXPECT_EQ(SystemSettings.nBpp, 0);
     EXPECT_EQ(SystemSettings.nWindowMode, 0);
     EXPECT_TRUE(folder.ReportHas("System.ini の読み込みに失敗しました！"));
-    EXPECT_EQ(dialogs.Transcript(), "message-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n");
+    EXPECT_EQ(dialogs.Transcript(),
+              "message-box [OK] エラー: System.ini の読み込みに失敗しました！\n-> ok\n");
     folder.WriteFile("System.ini", "Bpp=16\nFreeStage=data\\stg4\\a.stg4\nExit\n");
     StartupReadSystemIni(DefaultIniKeyTable());
     EXPECT_EQ(SystemSettings.nBpp, 16);

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "program/startup_display_mode.h"
 #include "platform/text_encoding.h"
+#include "program/startup_display_mode.h"
 
 namespace {
 
@@ -32,11 +32,19 @@ TEST(StartupDisplayMode, DecisionTable) {
         {"dd 8 bits in full colour", {0, 0, 8, 1, 32, 0, 0, 1}, 0, 8, 1, GeneralText, false},
         {"dd full screen code 1", {0, 0, 0, 0, 32, 0, 1, 0}, 0, 16, 0, None, false},
         {"16-bit desktop window", {0, 1, 0, 0, 16, 0, 0, 0}, 1, 16, 0, None, false},
-        {"d3d resizable needs a valid mode", {1, 2, 16, 0, 32, 0, 0, 0}, 1, 16, 0, WindowText, false},
+        {"d3d resizable needs a valid mode",
+         {1, 2, 16, 0, 32, 0, 0, 0},
+         1,
+         16,
+         0,
+         WindowText,
+         false},
     };
     const std::string windowText =
-        SJ("画面モードが不正です！\nウインドウモードではSystem.iniの設定と画面の色の設定を合わせて下さい！");
-    const std::string generalText = SJ("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！");
+        SJ("画面モードが不正です！\nウインドウモードではSystem."
+           "iniの設定と画面の色の設定を合わせて下さい！");
+    const std::string generalText =
+        SJ("画面モードが不正です！\nSystem.iniと画面の設定を見直して下さい！");
     for (const Case& c : cases) {
         const DisplayModeResult r = DecideDisplayMode(c.in);
         EXPECT_EQ(r.bWindowed, c.windowed) << c.name;
@@ -44,7 +52,10 @@ TEST(StartupDisplayMode, DecisionTable) {
         EXPECT_EQ(r.nBpp, c.bits) << c.name;
         EXPECT_EQ(r.nVSync, c.vsync) << c.name;
         EXPECT_EQ(r.bValid, c.error == None) << c.name;
-        EXPECT_EQ(r.strError, c.error == None ? "" : c.error == WindowText ? windowText : generalText) << c.name;
+        EXPECT_EQ(r.strError, c.error == None         ? ""
+                              : c.error == WindowText ? windowText
+                                                      : generalText)
+            << c.name;
         EXPECT_EQ(r.bResizable, c.resizable) << c.name;
     }
 }

@@ -45,14 +45,16 @@ public:
     void LoadOptions(const std::string& path) override { Note("LoadOptions:" + path); }
     OptionValues Options() override { return options; }
     bool LoadWorldMap(const std::string& path) override { return Step("LoadWorldMap:" + path); }
-    bool LoadCommonPalette(const std::string& path) override { return Step("LoadCommonPalette:" + path); }
+    bool LoadCommonPalette(const std::string& path) override {
+        return Step("LoadCommonPalette:" + path);
+    }
     std::optional<int> ChooseDrawingMode() override {
         Note("ChooseDrawingMode");
         return drawingMode;
     }
     bool DDInit(int useD3D, int depth, int vsync, int windowed) override {
-        const std::string call = "DDInit:" + std::to_string(useD3D) + "," + std::to_string(depth) + "," +
-                                 std::to_string(vsync) + "," + std::to_string(windowed);
+        const std::string call = "DDInit:" + std::to_string(useD3D) + "," + std::to_string(depth) +
+                                 "," + std::to_string(vsync) + "," + std::to_string(windowed);
         const bool ok = Step(call) && !(useD3D && failAt == "DDInit:d3d");
         direct3D = ok && useD3D;
         return ok;
@@ -62,7 +64,9 @@ public:
     bool IsDirect3D() override { return direct3D; }
     void SetTextureFailureText(const std::string&) override { Note("SetTextureFailureText"); }
     void LinkSurfaceAliases() override { Note("LinkSurfaceAliases"); }
-    bool LoadPaletteAndTransmit(const ProjectDisplayData&) override { return Step("LoadPaletteAndTransmit"); }
+    bool LoadPaletteAndTransmit(const ProjectDisplayData&) override {
+        return Step("LoadPaletteAndTransmit");
+    }
     int RefreshRate() override { return 60; }
     bool LoadStartupSurfaces() override { return Step("LoadStartupSurfaces"); }
     bool CreateFonts() override { return Step("CreateFonts"); }

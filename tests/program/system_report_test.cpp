@@ -10,7 +10,8 @@ TEST(SystemReport, DiskFreeIsCappedAtTwoGigabytes) {
     EXPECT_EQ(ClampDiskFreeBytes(5ull << 30), 2147483647);
     EXPECT_EQ(ClampDiskFreeBytes(12345), 12345);
     char line[64];
-    std::snprintf(line, sizeof line, "HD Free : %3.fMB", ClampDiskFreeBytes(5ull << 30) / 1048576.0);
+    std::snprintf(line, sizeof line, "HD Free : %3.fMB",
+                  ClampDiskFreeBytes(5ull << 30) / 1048576.0);
     EXPECT_STREQ(line, "HD Free : 2048MB");
 }
 
@@ -18,7 +19,7 @@ TEST(SystemReport, MachineLinesInTheirOrder) {
     AppFolder folder;
     EXPECT_TRUE(ReportSystemInfo());
     const std::vector<std::string> lines = folder.ReportLines();
-    const char* prefixes[] = {"OS : Linux ", "CPU : ", "Mem Total : ", "Mem Free : ",
+    const char* prefixes[] = {"OS : Linux ",  "CPU : ",      "Mem Total : ", "Mem Free : ",
                               "Vir Total : ", "Vir Free : ", "HD Free : "};
     ASSERT_EQ(lines.size(), 7u);
     for (size_t i = 0; i < 7; ++i) EXPECT_EQ(lines[i].rfind(prefixes[i], 0), 0u) << lines[i];
@@ -56,7 +57,8 @@ TEST(SystemReport, DisplayLinesFromTheDrawingLayer) {
         adapter.capabilities = {"D3DCAPS2_DYNAMICTEXTURES"};
         if (withFormatTable) {
             using F = DisplayReportInfo::FormatCheck;
-            adapter.formatChecks = {{F::Supported, F::NotAvailable}, {F::InvalidCall, F::OtherFailure}};
+            adapter.formatChecks = {{F::Supported, F::NotAvailable},
+                                    {F::InvalidCall, F::OtherFailure}};
         }
         info.adapters.push_back(adapter);
         return info;
@@ -64,10 +66,10 @@ TEST(SystemReport, DisplayLinesFromTheDrawingLayer) {
     EXPECT_TRUE(ReportDisplayInfo(1));
     SetDisplayReportSource(nullptr);
     EXPECT_EQ(folder.ReportLines(),
-              (std::vector<std::string>{"Mode : Fullscreen", "Bpp : 16", "VRAM Total : 256.000MB",
-                                        "VRAM Free : 128.500MB", "RR : 60", "DirectX 9.0c",
-                                        "TextureMem : 512MB", "---デバイス0", "Description : SDL software",
-                                        "Driver : software 2", "TextureMaxSize : (4096,4096)",
-                                        "TextureMaxBlend : (8,4)", "D3DCAPS2_DYNAMICTEXTURES",
-                                        "AU-SU○ AU-TE× ", "DE-SU？ DE-TE－ "}));
+              (std::vector<std::string>{
+                  "Mode : Fullscreen", "Bpp : 16", "VRAM Total : 256.000MB",
+                  "VRAM Free : 128.500MB", "RR : 60", "DirectX 9.0c", "TextureMem : 512MB",
+                  "---デバイス0", "Description : SDL software", "Driver : software 2",
+                  "TextureMaxSize : (4096,4096)", "TextureMaxBlend : (8,4)",
+                  "D3DCAPS2_DYNAMICTEXTURES", "AU-SU○ AU-TE× ", "DE-SU？ DE-TE－ "}));
 }

@@ -5,16 +5,16 @@
 #include <thread>
 
 #include "app/app_globals.h"
-#include "base/close_request.h"
 #include "app/game_loop.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "base/close_request.h"
 #include "base/system_ini.h"
-#include "program/window_proc.h"
-#include "program/window_thread.h"
 #include "base/worker_thread.h"
 #include "platform/window.h"
+#include "program/window_proc.h"
+#include "program/window_thread.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
 #include "support/scripted_dialogs.h"
@@ -36,7 +36,8 @@ public:
     int Tick() override {
         ++g_frames;
         if (g_closeFromScene.exchange(0)) RequestAppClose(CloseReason::User);
-        if (g_sendRequest.exchange(0)) g_requestServed = SendAppRequest(WM_APP_PLAY_SOUND, 1).bServed;
+        if (g_sendRequest.exchange(0))
+            g_requestServed = SendAppRequest(WM_APP_PLAY_SOUND, 1).bServed;
         if (g_enterModal.exchange(0)) {
             EnterModalLoop();
             while (!ModalLoopQuitRequested()) {
@@ -50,7 +51,9 @@ public:
     }
 };
 
-cScene* CreateCloseTestScene() { return new CloseTestScene; }
+cScene* CreateCloseTestScene() {
+    return new CloseTestScene;
+}
 
 class WindowClose : public ::testing::Test {
 protected:
@@ -93,7 +96,8 @@ protected:
         WaitFor([] { return g_frames.load() > 2; });
     }
     static bool WaitFor(const std::function<bool()>& condition) {
-        for (int i = 0; i < 2000 && !condition(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        for (int i = 0; i < 2000 && !condition(); ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
         return condition();
     }
     // Pumps the window thread until the window is gone or `passes` ran; true when gone.

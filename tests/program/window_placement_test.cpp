@@ -14,7 +14,8 @@ using quorvex::test::AppFolder;
 std::string Int32s(std::initializer_list<int32_t> values) {
     std::string bytes;
     for (int32_t value : values)
-        for (int i = 0; i < 4; ++i) bytes.push_back(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
+        for (int i = 0; i < 4; ++i)
+            bytes.push_back(static_cast<char>(static_cast<uint32_t>(value) >> (8 * i)));
     return bytes;
 }
 
@@ -36,10 +37,10 @@ TEST(WindowPlacement, FileIsOneRecordOfFiveMembers) {
 TEST(WindowPlacement, DamagedFilesLeaveThePlacementAlone) {
     AppFolder folder;
     const std::string files[] = {
-        "",                                            // empty
-        Int32s({842, 5, 1, 2}),                         // cut short
-        Int32s({843, 5, 1, 2, 3, 4, 0, 0}),             // newer than this program
-        Int32s({842, 99999, 1, 2, 3, 4, 0, 0}),         // count beyond the bytes
+        "",                                      // empty
+        Int32s({842, 5, 1, 2}),                  // cut short
+        Int32s({843, 5, 1, 2, 3, 4, 0, 0}),      // newer than this program
+        Int32s({842, 99999, 1, 2, 3, 4, 0, 0}),  // count beyond the bytes
     };
     for (const std::string& bytes : files) {
         folder.WriteFile("Window.dat", bytes);

@@ -5,8 +5,8 @@
 #include <thread>
 #include <vector>
 
-#include "base/close_request.h"
 #include "app/requests.h"
+#include "base/close_request.h"
 #include "program/window_proc.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
@@ -122,13 +122,15 @@ TEST_F(WindowRequests, DialogSendersReturnTheAnswerAndActOnNothing) {
 
 TEST_F(WindowRequests, SaveReplayWithoutAStageShowsNoDialog) {
     links.replayName.clear();
-    EXPECT_EQ(RequestSaveReplayFile(0), std::nullopt);  // on the window thread itself: served at once
+    EXPECT_EQ(RequestSaveReplayFile(0),
+              std::nullopt);  // on the window thread itself: served at once
     EXPECT_TRUE(links.Calls().empty());
     links.replayName = "stage__2026";
     links.fileChoice.reset();
     EXPECT_EQ(RequestSaveReplayFile(0), std::nullopt);
     EXPECT_EQ(links.Calls(),
-              (std::vector<std::string>{"SetDialogMode:1", "FileDialog:2,stage__2026", "SetDialogMode:0"}));
+              (std::vector<std::string>{"SetDialogMode:1", "FileDialog:2,stage__2026",
+                                        "SetDialogMode:0"}));
 }
 
 TEST_F(WindowRequests, SoundIdOutsideTheTablePlaysEntryZeroAndCloses) {
@@ -149,7 +151,8 @@ TEST(CloseRequest, StrongestReasonWinsAndIsTakenOnce) {
     ResetAppCloseRequest();
     std::vector<std::thread> threads;
     for (int i = 0; i < 8; ++i)
-        threads.emplace_back([i] { RequestAppClose(i == 3 ? CloseReason::InternalError : CloseReason::User); });
+        threads.emplace_back(
+            [i] { RequestAppClose(i == 3 ? CloseReason::InternalError : CloseReason::User); });
     for (std::thread& thread : threads) thread.join();
     CloseReason reason = CloseReason::User;
     ASSERT_TRUE(TakeAppCloseRequest(&reason));

@@ -21,7 +21,9 @@ AppFolder::~AppFolder() {
     ResetAppCloseRequest();
 }
 
-std::vector<std::string> AppFolder::ReportLines() const { return SplitLines(ReadFile("Report_Game.txt")); }
+std::vector<std::string> AppFolder::ReportLines() const {
+    return SplitLines(ReadFile("Report_Game.txt"));
+}
 
 bool AppFolder::ReportHas(const std::string& line) const {
     const std::vector<std::string> lines = ReportLines();

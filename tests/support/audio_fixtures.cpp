@@ -106,8 +106,8 @@ std::vector<uint8_t> TempoEvent(uint32_t delta, uint32_t tempo) {
     return t;
 }
 
-std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz,
-                             double amplitude, int serial) {
+std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz, double amplitude,
+                             int serial) {
     vorbis_info vi;
     vorbis_info_init(&vi);
     vorbis_encode_init_vbr(&vi, channels, rate, 0.4f);

@@ -12,8 +12,12 @@ ScriptedDialogs::ScriptedDialogs(const std::vector<std::string>& answers) {
     previous_ = platform::DialogScript::SetOverride(script_.get());
 }
 
-ScriptedDialogs::~ScriptedDialogs() { platform::DialogScript::SetOverride(previous_); }
+ScriptedDialogs::~ScriptedDialogs() {
+    platform::DialogScript::SetOverride(previous_);
+}
 
-std::string ScriptedDialogs::Transcript() const { return dir_.ReadFile("dialogs.txt.transcript"); }
+std::string ScriptedDialogs::Transcript() const {
+    return dir_.ReadFile("dialogs.txt.transcript");
+}
 
 }  // namespace quorvex::test

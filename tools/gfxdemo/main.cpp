@@ -18,11 +18,11 @@
 #include <thread>
 #include <vector>
 
+#include "app/menu_commands.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/dd_effects.h"
 #include "gfx/font.h"
-#include "app/menu_commands.h"
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"

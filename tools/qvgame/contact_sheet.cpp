@@ -41,7 +41,8 @@ bool LoadTile(const std::string& file, Tile& tile) {
     for (int y = 0; y < tile.height; ++y)
         for (int x = 0; x < tile.width; ++x) {
             uint32_t p = lock.Get(x, y) & 0xFFFFFF;
-            tile.argb[size_t(y) * size_t(tile.width) + size_t(x)] = p == (dwDDTransmit & 0xFFFFFF) ? p : (p | 0xFF000000u);
+            tile.argb[size_t(y) * size_t(tile.width) + size_t(x)] =
+                p == (dwDDTransmit & 0xFFFFFF) ? p : (p | 0xFF000000u);
         }
     lock.Unlock();
     DDReleaseSurface(&sd);
@@ -52,14 +53,17 @@ std::vector<std::string> SheetFiles() {
     std::vector<std::string> files;
     std::set<std::string> seen;
     auto add = [&](const std::string& f) {
-        if (!f.empty() && f != DD_NOFILE && seen.insert(f).second && platform::FileExists(f)) files.push_back(f);
+        if (!f.empty() && f != DD_NOFILE && seen.insert(f).second && platform::FileExists(f))
+            files.push_back(f);
     };
     for (int i = 0; i < FIXED_SURFACE_COUNT; ++i) add(SurfaceFileTable[i].szFile);
-    for (const char* folder : {"bmp/back", "bmp/picture", "bmp/effect", "bmp/sword", "bmp/chara_sp"}) {
+    for (const char* folder :
+         {"bmp/back", "bmp/picture", "bmp/effect", "bmp/sword", "bmp/chara_sp"}) {
         std::vector<std::string> found;
         std::error_code ec;
         for (const auto& e : fs::directory_iterator(folder, ec))
-            if (e.path().extension() == ".bmp") found.push_back(std::string(folder) + "/" + e.path().filename().string());
+            if (e.path().extension() == ".bmp")
+                found.push_back(std::string(folder) + "/" + e.path().filename().string());
         std::sort(found.begin(), found.end());
         for (std::string f : found) {
             std::replace(f.begin(), f.end(), '/', '\\');
@@ -110,7 +114,8 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& outPath, s
         return false;
     }
     platform::video::SetHeadless(true);
-    if (!DDInit(0, 640, 480, 32, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable, FIXED_SURFACE_COUNT) ||
+    if (!DDInit(0, 640, 480, 32, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
+                FIXED_SURFACE_COUNT) ||
         !DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp") ||
         DDSetTransmitFromFile("bmp\\plt\\Palette.bmp") != 1) {
         error = "the drawing layer did not start with bmp\\plt\\Palette.bmp";
@@ -131,7 +136,8 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& outPath, s
     // Shelf layout, tallest first.
     std::vector<size_t> order(tiles.size());
     for (size_t i = 0; i < order.size(); ++i) order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return tiles[a].height > tiles[b].height; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return tiles[a].height > tiles[b].height; });
     struct Place {
         size_t tile;
         int x, y;
@@ -158,7 +164,8 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& outPath, s
         for (int j = 0; j < t.height; ++j)
             for (int i = 0; i < t.width; ++i) {
                 uint32_t c = t.argb[size_t(j) * size_t(t.width) + size_t(i)];
-                if (!(c & 0xFF000000u)) c = ((i / 8 + j / 8) & 1) ? 0x9898A0 : 0x787880;  // transparent
+                if (!(c & 0xFF000000u))
+                    c = ((i / 8 + j / 8) & 1) ? 0x9898A0 : 0x787880;  // transparent
                 sheet[size_t(p.y + kLabel + j) * kSheetWidth + size_t(p.x + i)] = c & 0xFFFFFF;
             }
         const std::string label = platform::Cp932ToUtf8(t.file);
@@ -168,10 +175,12 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& outPath, s
             for (int i = 0; i < text.width; ++i)
                 if (text.At(i, j)) {
                     const Rgb c = pal[text.At(i, j)];
-                    sheet[size_t(p.y + j + 1) * kSheetWidth + size_t(p.x + i)] = uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
+                    sheet[size_t(p.y + j + 1) * kSheetWidth + size_t(p.x + i)] =
+                        uint32_t(c.r) << 16 | uint32_t(c.g) << 8 | c.b;
                 }
     }
-    return platform::WriteFileAtomically(out.string(), EncodeBmp24(sheet, kSheetWidth, height), &error);
+    return platform::WriteFileAtomically(out.string(), EncodeBmp24(sheet, kSheetWidth, height),
+                                         &error);
 }
 
 }  // namespace qvgame

@@ -82,8 +82,9 @@ void Image::OutlineInside(uint8_t c) {
     for (int j = 0; j < height; ++j)
         for (int i = 0; i < width; ++i) {
             if (copy.At(i, j) == 0) continue;
-            bool edge = i == 0 || j == 0 || i == width - 1 || j == height - 1 || copy.At(i - 1, j) == 0 ||
-                        copy.At(i + 1, j) == 0 || copy.At(i, j - 1) == 0 || copy.At(i, j + 1) == 0;
+            bool edge = i == 0 || j == 0 || i == width - 1 || j == height - 1 ||
+                        copy.At(i - 1, j) == 0 || copy.At(i + 1, j) == 0 ||
+                        copy.At(i, j - 1) == 0 || copy.At(i, j + 1) == 0;
             if (edge) Set(i, j, c);
         }
 }
@@ -151,7 +152,9 @@ constexpr uint8_t kGlyphs[95][7] = {
 
 }  // namespace
 
-int TextWidth(const std::string& text, int scale) { return int(text.size()) * 6 * scale - (text.empty() ? 0 : scale); }
+int TextWidth(const std::string& text, int scale) {
+    return int(text.size()) * 6 * scale - (text.empty() ? 0 : scale);
+}
 
 void DrawText(Image& img, int x, int y, const std::string& text, uint8_t colour, int scale) {
     for (size_t n = 0; n < text.size(); ++n) {
@@ -161,12 +164,13 @@ void DrawText(Image& img, int x, int y, const std::string& text, uint8_t colour,
         for (int row = 0; row < 7; ++row)
             for (int col = 0; col < 5; ++col)
                 if (g[row] & (0x10 >> col))
-                    img.FillRect(x + (int(n) * 6 + col) * scale, y + row * scale, scale, scale, colour);
+                    img.FillRect(x + (int(n) * 6 + col) * scale, y + row * scale, scale, scale,
+                                 colour);
     }
 }
 
-void DrawTextShadow(Image& img, int x, int y, const std::string& text, uint8_t colour, uint8_t shadow,
-                    int scale) {
+void DrawTextShadow(Image& img, int x, int y, const std::string& text, uint8_t colour,
+                    uint8_t shadow, int scale) {
     DrawText(img, x + scale, y + scale, text, shadow, scale);
     DrawText(img, x, y, text, colour, scale);
 }

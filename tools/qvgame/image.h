@@ -12,11 +12,13 @@ struct Image {
     std::vector<uint8_t> pixels;  // row-major, top row first
 
     Image() = default;
-    Image(int w, int h, uint8_t fill = 0) : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
+    Image(int w, int h, uint8_t fill = 0)
+        : width(w), height(h), pixels(size_t(w) * size_t(h), fill) {}
 
     uint8_t At(int x, int y) const { return pixels[size_t(y) * size_t(width) + size_t(x)]; }
     void Set(int x, int y, uint8_t c) {
-        if (x >= 0 && y >= 0 && x < width && y < height) pixels[size_t(y) * size_t(width) + size_t(x)] = c;
+        if (x >= 0 && y >= 0 && x < width && y < height)
+            pixels[size_t(y) * size_t(width) + size_t(x)] = c;
     }
     void FillRect(int x, int y, int w, int h, uint8_t c);
     void Frame(int x, int y, int w, int h, uint8_t c);  // one-dot outline
@@ -38,8 +40,8 @@ struct Image {
 int TextWidth(const std::string& text, int scale = 1);
 void DrawText(Image& img, int x, int y, const std::string& text, uint8_t colour, int scale = 1);
 // Text with a one-dot (times scale) shadow down and right.
-void DrawTextShadow(Image& img, int x, int y, const std::string& text, uint8_t colour, uint8_t shadow,
-                    int scale = 1);
+void DrawTextShadow(Image& img, int x, int y, const std::string& text, uint8_t colour,
+                    uint8_t shadow, int scale = 1);
 // Centred horizontally inside [x, x + w).
 void DrawTextCentred(Image& img, int x, int y, int w, const std::string& text, uint8_t colour,
                      uint8_t shadow, int scale = 1);

@@ -19,8 +19,8 @@
 
 #include "platform/file_io.h"
 #include "tools/qvgame/blend_table.h"
-#include "tools/qvgame/contact_sheet.h"
 #include "tools/qvgame/bmp_writer.h"
+#include "tools/qvgame/contact_sheet.h"
 #include "tools/qvgame/ogg_encoder.h"
 #include "tools/qvgame/palette.h"
 #include "tools/qvgame/pixel_map.h"
@@ -85,7 +85,8 @@ bool BuildMusic(const fs::path& source, const fs::path& game, std::string& error
     std::vector<fs::path> scores;
     std::error_code ec;
     for (const auto& entry : fs::directory_iterator(source / "music", ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".score") scores.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".score")
+            scores.push_back(entry.path());
     if (ec) {
         error = (source / "music").string() + ": cannot list (" + ec.message() + ")";
         return false;
@@ -97,10 +98,12 @@ bool BuildMusic(const fs::path& source, const fs::path& game, std::string& error
         Score score;
         if (!ParseScore(text, path.string(), score, error)) return false;
         const std::string stem = "bgm/" + path.stem().string();
-        if (score.output != "ogg" && !Write(game, stem + ".mid", EncodeMidi(score), error)) return false;
+        if (score.output != "ogg" && !Write(game, stem + ".mid", EncodeMidi(score), error))
+            return false;
         if (score.output != "mid") {
             std::vector<uint8_t> ogg;
-            if (!EncodeOggVorbis(RenderScore(score, kOggRate), kOggRate, 0.3f, score.title, ogg, error) ||
+            if (!EncodeOggVorbis(RenderScore(score, kOggRate), kOggRate, 0.3f, score.title, ogg,
+                                 error) ||
                 !Write(game, stem + ".ogg", ogg, error))
                 return false;
         }
@@ -135,8 +138,9 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
         return 1;
     }
     const std::string dumped = json.dump(1) + "\n";
-    if (!Write(out.parent_path().empty() ? fs::path(".") : out.parent_path(), out.filename().string(),
-               std::vector<uint8_t>(dumped.begin(), dumped.end()), error)) {
+    if (!Write(out.parent_path().empty() ? fs::path(".") : out.parent_path(),
+               out.filename().string(), std::vector<uint8_t>(dumped.begin(), dumped.end()),
+               error)) {
         std::fprintf(stderr, "qvgame: %s\n", error.c_str());
         return 1;
     }
@@ -147,7 +151,8 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
 }  // namespace qvgame
 
 int main(int argc, char** argv) {
-    if (argc == 4 && std::string(argv[1]) == "expand") return qvgame::ExpandCommand(argv[2], argv[3]);
+    if (argc == 4 && std::string(argv[1]) == "expand")
+        return qvgame::ExpandCommand(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "contact") {
         std::string error;
         if (!qvgame::WriteContactSheet(argv[2], argv[3], error)) {
@@ -157,8 +162,10 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 3) {
-        std::fprintf(stderr, "usage: qvgame SOURCE-DIR GAME-DIR\n       qvgame expand RECORD-SOURCE.json OUT.json\n"
-                     "       qvgame contact GAME-DIR SHEET.bmp\n");
+        std::fprintf(
+            stderr,
+            "usage: qvgame SOURCE-DIR GAME-DIR\n       qvgame expand RECORD-SOURCE.json OUT.json\n"
+            "       qvgame contact GAME-DIR SHEET.bmp\n");
         return 2;
     }
     const fs::path source = argv[1], game = argv[2];

@@ -14,8 +14,8 @@ void AppendPage(std::vector<uint8_t>& out, const ogg_page& page) {
 
 }  // namespace
 
-bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality, const std::string& title,
-                     std::vector<uint8_t>& out, std::string& error) {
+bool EncodeOggVorbis(const std::vector<float>& samples, int rate, float quality,
+                     const std::string& title, std::vector<uint8_t>& out, std::string& error) {
     out.clear();
     vorbis_info vi;
     vorbis_info_init(&vi);

@@ -23,7 +23,9 @@ constexpr Rgb kRampHue[kRampCount] = {
     {232, 176, 128},  // skin
 };
 
-uint8_t Lerp(int a, int b, int num, int den) { return static_cast<uint8_t>(a + (b - a) * num / den); }
+uint8_t Lerp(int a, int b, int num, int den) {
+    return static_cast<uint8_t>(a + (b - a) * num / den);
+}
 
 Rgb Mix(Rgb a, Rgb b, int num, int den) {
     return {Lerp(a.r, b.r, num, den), Lerp(a.g, b.g, num, den), Lerp(a.b, b.b, num, den)};
@@ -41,7 +43,8 @@ Palette Build() {
     const Rgb light{252, 252, 252};
     for (int row = 0; row < kRampCount; ++row) {
         for (int s = 0; s < 16; ++s) {
-            Rgb c = s <= 9 ? Mix(dark, kRampHue[row], s + 1, 10) : Mix(kRampHue[row], light, s - 9, 7);
+            Rgb c =
+                s <= 9 ? Mix(dark, kRampHue[row], s + 1, 10) : Mix(kRampHue[row], light, s - 9, 7);
             p[16 + row * 16 + s] = c;
         }
     }
@@ -87,9 +90,10 @@ struct RampName {
     Ramp ramp;
 };
 constexpr RampName kRampNames[] = {
-    {"grey", Ramp::Grey},   {"red", Ramp::Red},     {"orange", Ramp::Orange}, {"yellow", Ramp::Yellow},
-    {"lime", Ramp::Lime},   {"green", Ramp::Green}, {"teal", Ramp::Teal},     {"cyan", Ramp::Cyan},
-    {"sky", Ramp::Sky},     {"blue", Ramp::Blue},   {"purple", Ramp::Purple}, {"skin", Ramp::Skin},
+    {"grey", Ramp::Grey},     {"red", Ramp::Red},       {"orange", Ramp::Orange},
+    {"yellow", Ramp::Yellow}, {"lime", Ramp::Lime},     {"green", Ramp::Green},
+    {"teal", Ramp::Teal},     {"cyan", Ramp::Cyan},     {"sky", Ramp::Sky},
+    {"blue", Ramp::Blue},     {"purple", Ramp::Purple}, {"skin", Ramp::Skin},
 };
 
 bool ParseInt(const std::string& s, int& out) {
@@ -116,23 +120,29 @@ std::optional<uint8_t> ColourByName(const std::string& name) {
         uint8_t index;
     };
     static constexpr Fixed kFixed[] = {
-        {"clear", kTransparent}, {"outline", kOutline}, {"frame", kWindowFrame}, {"text", kText},
-        {"darktext", kDarkText}, {"window", kWindowBody}, {"gold", kGold},      {"alarm", kAlarm},
-        {"leaf", 246},           {"pale", 247},         {"pink", 248},          {"wood", 249},
-        {"bark", 250},           {"silver", 251},       {"stone", 252},         {"shadow", 253},
-        {"cream", 254},          {"white", 255},
+        {"clear", kTransparent}, {"outline", kOutline},   {"frame", kWindowFrame},
+        {"text", kText},         {"darktext", kDarkText}, {"window", kWindowBody},
+        {"gold", kGold},         {"alarm", kAlarm},       {"leaf", 246},
+        {"pale", 247},           {"pink", 248},           {"wood", 249},
+        {"bark", 250},           {"silver", 251},         {"stone", 252},
+        {"shadow", 253},         {"cream", 254},          {"white", 255},
     };
     for (const auto& f : kFixed)
         if (name == f.name) return f.index;
     int n = 0;
-    if (ParseInt(name, n)) return n <= 255 ? std::optional<uint8_t>(static_cast<uint8_t>(n)) : std::nullopt;
+    if (ParseInt(name, n))
+        return n <= 255 ? std::optional<uint8_t>(static_cast<uint8_t>(n)) : std::nullopt;
     size_t dot = name.find('.');
     if (dot == std::string::npos) return std::nullopt;
     std::string head = name.substr(0, dot);
     int shade = 0;
     if (!ParseInt(name.substr(dot + 1), shade)) return std::nullopt;
-    if (head == "cycle") return shade < 32 ? std::optional<uint8_t>(static_cast<uint8_t>(208 + shade)) : std::nullopt;
-    if (head == "neutral") return shade >= 1 && shade < 16 ? std::optional<uint8_t>(static_cast<uint8_t>(shade)) : std::nullopt;
+    if (head == "cycle")
+        return shade < 32 ? std::optional<uint8_t>(static_cast<uint8_t>(208 + shade))
+                          : std::nullopt;
+    if (head == "neutral")
+        return shade >= 1 && shade < 16 ? std::optional<uint8_t>(static_cast<uint8_t>(shade))
+                                        : std::nullopt;
     if (shade > 15) return std::nullopt;
     for (const auto& r : kRampNames)
         if (head == r.name) return Shade(r.ramp, shade);
@@ -146,7 +156,8 @@ Palette PaletteForColourSet(int colourSet) {
     if (colourSet < 12) {
         // Entry i moves down by set x 16 places inside 16..207, wrapping.
         const int span = 192;
-        for (int i = 0; i < span; ++i) p[16 + (i - colourSet * 16 % span + span) % span] = base[16 + i];
+        for (int i = 0; i < span; ++i)
+            p[16 + (i - colourSet * 16 % span + span) % span] = base[16 + i];
     } else {
         int src = (colourSet - 11) * 16;
         if (src + 16 > 208) src = 192;

@@ -19,15 +19,26 @@ using Palette = std::array<Rgb, 256>;
 
 // Hue rows of the shade block, in palette order.
 enum class Ramp : int {
-    Grey, Red, Orange, Yellow, Lime, Green, Teal, Cyan, Sky, Blue, Purple, Skin
+    Grey,
+    Red,
+    Orange,
+    Yellow,
+    Lime,
+    Green,
+    Teal,
+    Cyan,
+    Sky,
+    Blue,
+    Purple,
+    Skin
 };
 constexpr int kRampCount = 12;
 
 // Named interface entries.
 constexpr uint8_t kTransparent = 0;
-constexpr uint8_t kOutline = 1;          // near-black used for every outline (pure black is the key)
-constexpr uint8_t kWindowFrame = 240;    // font box frame colour
-constexpr uint8_t kText = 241;           // font colour
+constexpr uint8_t kOutline = 1;        // near-black used for every outline (pure black is the key)
+constexpr uint8_t kWindowFrame = 240;  // font box frame colour
+constexpr uint8_t kText = 241;         // font colour
 constexpr uint8_t kDarkText = 242;
 constexpr uint8_t kWindowBody = 243;
 constexpr uint8_t kGold = 244;
@@ -35,7 +46,10 @@ constexpr uint8_t kAlarm = 245;
 
 // Palette index of shade `shade` (0 darkest .. 15 lightest) of a ramp.
 constexpr uint8_t Shade(Ramp ramp, int shade) {
-    return static_cast<uint8_t>(16 + static_cast<int>(ramp) * 16 + (shade < 0 ? 0 : shade > 15 ? 15 : shade));
+    return static_cast<uint8_t>(16 + static_cast<int>(ramp) * 16 +
+                                (shade < 0    ? 0
+                                 : shade > 15 ? 15
+                                              : shade));
 }
 
 const Palette& GamePalette();

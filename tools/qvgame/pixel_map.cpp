@@ -9,8 +9,8 @@
 
 namespace qvgame {
 
-bool ParsePixelMaps(const std::string& text, const std::string& prefix, const std::string& sourceName,
-                    SpriteSet& out, std::string& error) {
+bool ParsePixelMaps(const std::string& text, const std::string& prefix,
+                    const std::string& sourceName, SpriteSet& out, std::string& error) {
     std::istringstream in(text);
     std::string line;
     int lineNo = 0;
@@ -25,7 +25,9 @@ bool ParsePixelMaps(const std::string& text, const std::string& prefix, const st
     };
     auto finish = [&]() -> bool {
         if (current.empty()) return true;
-        if (row != height) return fail("sprite '" + current + "' has " + std::to_string(row) + " rows, expected " + std::to_string(height));
+        if (row != height)
+            return fail("sprite '" + current + "' has " + std::to_string(row) + " rows, expected " +
+                        std::to_string(height));
         out[prefix + "." + current] = image;
         current.clear();
         return true;
@@ -34,10 +36,13 @@ bool ParsePixelMaps(const std::string& text, const std::string& prefix, const st
         ++lineNo;
         if (!line.empty() && line.back() == '\r') line.pop_back();
         if (!current.empty() && row < height) {
-            if (int(line.size()) != width) return fail("row of " + std::to_string(line.size()) + " characters, expected " + std::to_string(width));
+            if (int(line.size()) != width)
+                return fail("row of " + std::to_string(line.size()) + " characters, expected " +
+                            std::to_string(width));
             for (int x = 0; x < width; ++x) {
                 auto it = key.find(line[size_t(x)]);
-                if (it == key.end()) return fail(std::string("unknown colour character '") + line[size_t(x)] + "'");
+                if (it == key.end())
+                    return fail(std::string("unknown colour character '") + line[size_t(x)] + "'");
                 image.Set(x, row, it->second);
             }
             ++row;
@@ -47,7 +52,8 @@ bool ParsePixelMaps(const std::string& text, const std::string& prefix, const st
         std::string word;
         if (!(words >> word) || word[0] == '#') continue;
         if (word == "size") {
-            if (!(words >> width >> height) || width <= 0 || height <= 0 || width > 256 || height > 256)
+            if (!(words >> width >> height) || width <= 0 || height <= 0 || width > 256 ||
+                height > 256)
                 return fail("bad size");
         } else if (word == "colour") {
             std::string ch, name;
@@ -73,7 +79,8 @@ bool LoadPixelMapFolder(const std::string& folder, SpriteSet& out, std::string& 
     std::error_code ec;
     std::vector<fs::path> files;
     for (const auto& entry : fs::directory_iterator(folder, ec))
-        if (entry.is_regular_file() && entry.path().extension() == ".txt") files.push_back(entry.path());
+        if (entry.is_regular_file() && entry.path().extension() == ".txt")
+            files.push_back(entry.path());
     if (ec) {
         error = folder + ": cannot list sprite folder";
         return false;

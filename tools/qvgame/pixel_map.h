@@ -19,8 +19,8 @@ using SpriteSet = std::map<std::string, Image>;
 
 // Parses one pixel-map text; sprites are added to `out` under "<prefix>.<name>". False with
 // `error` (naming the source and line) on any malformed line.
-bool ParsePixelMaps(const std::string& text, const std::string& prefix, const std::string& sourceName,
-                    SpriteSet& out, std::string& error);
+bool ParsePixelMaps(const std::string& text, const std::string& prefix,
+                    const std::string& sourceName, SpriteSet& out, std::string& error);
 
 // Loads every "*.txt" of a folder, the file name without extension as the prefix.
 bool LoadPixelMapFolder(const std::string& folder, SpriteSet& out, std::string& error);

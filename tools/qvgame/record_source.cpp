@@ -8,23 +8,26 @@ using nlohmann::json;
 void Substitute(json& node, int col, int row) {
     if (node.is_string()) {
         const std::string& s = node.get_ref<const std::string&>();
-        if (s == "$col") node = col;
-        else if (s == "$row") node = row;
+        if (s == "$col")
+            node = col;
+        else if (s == "$row")
+            node = row;
     } else if (node.is_array() || node.is_object()) {
         for (auto& child : node) Substitute(child, col, row);
     }
 }
 
 bool ExpandMap(const json& spec, const std::string& path, json& out, std::string& error) {
-    if (!spec.is_object() || !spec.contains("rows") || !spec["rows"].is_array() || !spec.contains("legend") ||
-        !spec["legend"].is_object()) {
+    if (!spec.is_object() || !spec.contains("rows") || !spec["rows"].is_array() ||
+        !spec.contains("legend") || !spec["legend"].is_object()) {
         error = path + ": $map needs \"rows\" (array of strings) and \"legend\" (object)";
         return false;
     }
     int ox = 0, oy = 0;
     if (spec.contains("origin")) {
         const json& o = spec["origin"];
-        if (!o.is_array() || o.size() != 2 || !o[0].is_number_integer() || !o[1].is_number_integer()) {
+        if (!o.is_array() || o.size() != 2 || !o[0].is_number_integer() ||
+            !o[1].is_number_integer()) {
             error = path + ": $map origin must be [column, row]";
             return false;
         }
@@ -50,8 +53,8 @@ bool ExpandMap(const json& spec, const std::string& path, json& out, std::string
         const std::string& line = rows[y].get_ref<const std::string&>();
         if (y == 0) width = line.size();
         if (line.size() != width) {
-            error = path + ": $map row " + std::to_string(y) + " has " + std::to_string(line.size()) +
-                    " cells, the first row " + std::to_string(width);
+            error = path + ": $map row " + std::to_string(y) + " has " +
+                    std::to_string(line.size()) + " cells, the first row " + std::to_string(width);
             return false;
         }
         for (size_t x = 0; x < line.size(); ++x) {
@@ -80,7 +83,8 @@ bool ExpandMap(const json& spec, const std::string& path, json& out, std::string
 bool ExpandLayers(json& owner, const std::string& path, std::string& error) {
     const json spec = owner["$layers"];
     owner.erase("$layers");
-    if (!spec.is_object() || !spec.contains("lists") || !spec["lists"].is_object() || !spec.contains("rows")) {
+    if (!spec.is_object() || !spec.contains("lists") || !spec["lists"].is_object() ||
+        !spec.contains("rows")) {
         error = path + ": $layers needs \"rows\" and \"lists\" (object of legends)";
         return false;
     }
@@ -106,7 +110,8 @@ bool ExpandLayers(json& owner, const std::string& path, std::string& error) {
 }
 
 bool Expand(json& node, const std::string& path, std::string& error) {
-    if (node.is_object() && node.contains("$layers") && !ExpandLayers(node, path, error)) return false;
+    if (node.is_object() && node.contains("$layers") && !ExpandLayers(node, path, error))
+        return false;
     if (node.is_object()) {
         if (node.size() == 1 && node.contains("$map")) {
             json expanded;
@@ -133,6 +138,8 @@ bool Expand(json& node, const std::string& path, std::string& error) {
 
 }  // namespace
 
-bool ExpandRecordSource(nlohmann::json& source, std::string& error) { return Expand(source, "", error); }
+bool ExpandRecordSource(nlohmann::json& source, std::string& error) {
+    return Expand(source, "", error);
+}
 
 }  // namespace qvgame

@@ -26,7 +26,8 @@ struct MmlParser {
     bool Number(int& out) {
         size_t start = pos;
         int v = 0;
-        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text[pos])) && pos - start < 6) v = v * 10 + (text[pos++] - '0');
+        while (!AtEnd() && std::isdigit(static_cast<unsigned char>(text[pos])) && pos - start < 6)
+            v = v * 10 + (text[pos++] - '0');
         if (pos == start) return false;
         out = v;
         return true;
@@ -57,7 +58,8 @@ struct MmlParser {
             return false;
         }
         // Slightly detached: 7/8 of the length sounds.
-        notes.push_back({tick, std::max<uint32_t>(1, len * 7 / 8), static_cast<uint8_t>(key), static_cast<uint8_t>(velocity)});
+        notes.push_back({tick, std::max<uint32_t>(1, len * 7 / 8), static_cast<uint8_t>(key),
+                         static_cast<uint8_t>(velocity)});
         tick += len;
         return true;
     }
@@ -70,7 +72,8 @@ struct MmlParser {
             int value = 0;
             if (c >= 'a' && c <= 'g') {
                 int key = (octave + 1) * 12 + kSemitone[c - 'a'];
-                while (pos < end && (text[pos] == '+' || text[pos] == '-')) key += text[pos++] == '-' ? -1 : 1;
+                while (pos < end && (text[pos] == '+' || text[pos] == '-'))
+                    key += text[pos++] == '-' ? -1 : 1;
                 if (!AddNote(key)) return false;
             } else if (c == 'r') {
                 uint32_t len = 0;
@@ -161,7 +164,8 @@ uint32_t Score::EndTick() const {
     return end;
 }
 
-bool ParseScore(const std::string& text, const std::string& sourceName, Score& out, std::string& error) {
+bool ParseScore(const std::string& text, const std::string& sourceName, Score& out,
+                std::string& error) {
     out = Score{};
     std::istringstream in(text);
     std::string line;
@@ -193,10 +197,12 @@ bool ParseScore(const std::string& text, const std::string& sourceName, Score& o
         if (key == "title") {
             std::getline(words >> std::ws, out.title);
         } else if (key == "output") {
-            if (!(words >> out.output) || (out.output != "mid" && out.output != "ogg" && out.output != "both"))
+            if (!(words >> out.output) ||
+                (out.output != "mid" && out.output != "ogg" && out.output != "both"))
                 return fail("output must be mid, ogg or both");
         } else if (key == "tempo") {
-            if (!(words >> out.tempo) || out.tempo < 20 || out.tempo > 400) return fail("bad tempo");
+            if (!(words >> out.tempo) || out.tempo < 20 || out.tempo > 400)
+                return fail("bad tempo");
         } else if (key == "track") {
             if (!flush()) return false;
             ScoreTrack t;
@@ -205,13 +211,21 @@ bool ParseScore(const std::string& text, const std::string& sourceName, Score& o
         } else if (out.tracks.empty()) {
             return fail("'" + key + "' before the first track");
         } else if (key == "channel") {
-            if (!(words >> out.tracks.back().channel) || out.tracks.back().channel < 0 || out.tracks.back().channel > 15) return fail("bad channel");
+            if (!(words >> out.tracks.back().channel) || out.tracks.back().channel < 0 ||
+                out.tracks.back().channel > 15)
+                return fail("bad channel");
         } else if (key == "program") {
-            if (!(words >> out.tracks.back().program) || out.tracks.back().program < 0 || out.tracks.back().program > 127) return fail("bad program");
+            if (!(words >> out.tracks.back().program) || out.tracks.back().program < 0 ||
+                out.tracks.back().program > 127)
+                return fail("bad program");
         } else if (key == "volume") {
-            if (!(words >> out.tracks.back().volume) || out.tracks.back().volume < 0 || out.tracks.back().volume > 127) return fail("bad volume");
+            if (!(words >> out.tracks.back().volume) || out.tracks.back().volume < 0 ||
+                out.tracks.back().volume > 127)
+                return fail("bad volume");
         } else if (key == "pan") {
-            if (!(words >> out.tracks.back().pan) || out.tracks.back().pan < 0 || out.tracks.back().pan > 127) return fail("bad pan");
+            if (!(words >> out.tracks.back().pan) || out.tracks.back().pan < 0 ||
+                out.tracks.back().pan > 127)
+                return fail("bad pan");
         } else if (key == "mml") {
             std::string rest;
             std::getline(words, rest);
@@ -245,7 +259,8 @@ std::vector<uint8_t> EncodeMidi(const Score& score) {
     std::vector<uint8_t> conductor;
     MetaText(conductor, 0x03, score.title);
     uint32_t usPerQuarter = uint32_t(60000000 / score.tempo);
-    conductor.insert(conductor.end(), {0x00, 0xFF, 0x51, 0x03, uint8_t(usPerQuarter >> 16), uint8_t(usPerQuarter >> 8), uint8_t(usPerQuarter)});
+    conductor.insert(conductor.end(), {0x00, 0xFF, 0x51, 0x03, uint8_t(usPerQuarter >> 16),
+                                       uint8_t(usPerQuarter >> 8), uint8_t(usPerQuarter)});
     conductor.insert(conductor.end(), {0x00, 0xFF, 0x58, 0x04, 4, 2, 24, 8});  // 4/4
     PutVarLen(conductor, end);
     conductor.insert(conductor.end(), {0xFF, 0x2F, 0x00});
@@ -307,15 +322,18 @@ std::vector<float> RenderScore(const Score& score, int rate) {
                     noise ^= noise << 5;
                     double white = double(noise & 0xFFFF) / 32767.5 - 1.0;
                     double body = std::sin(6.283185307179586 * (n.key < 40 ? 60.0 : 180.0) * time);
-                    s = (n.key < 40 ? 0.8 * body + 0.2 * white : 0.3 * body + 0.7 * white) * std::exp(-time * 18.0);
+                    s = (n.key < 40 ? 0.8 * body + 0.2 * white : 0.3 * body + 0.7 * white) *
+                        std::exp(-time * 18.0);
                 } else {
                     double frac = phase - std::floor(phase);
                     // Soft square for melodies, triangle for low parts.
                     s = n.key < 55 ? (frac < 0.5 ? 4.0 * frac - 1.0 : 3.0 - 4.0 * frac)
-                                   : (frac < 0.5 ? 0.6 : -0.6) * 0.7 + 0.3 * std::sin(6.283185307179586 * frac);
+                                   : (frac < 0.5 ? 0.6 : -0.6) * 0.7 +
+                                         0.3 * std::sin(6.283185307179586 * frac);
                     phase += hz / rate;
                     double release = double(len - i) / rate;
-                    s *= std::min(1.0, time / 0.01) * std::min(1.0, release / 0.03) * (0.75 + 0.25 * std::exp(-time * 4.0));
+                    s *= std::min(1.0, time / 0.01) * std::min(1.0, release / 0.03) *
+                         (0.75 + 0.25 * std::exp(-time * 4.0));
                 }
                 mix[start + i] += float(s * gain);
             }

@@ -9,7 +9,9 @@ namespace {
 
 using namespace cells;
 
-uint8_t S(Ramp r, int s) { return Shade(r, s); }
+uint8_t S(Ramp r, int s) {
+    return Shade(r, s);
+}
 
 // Looks a sprite up; records the first missing name.
 struct SpriteLookup {
@@ -56,7 +58,8 @@ uint32_t Hash(uint32_t a, uint32_t b, uint32_t c = 0) {
 void Speckle(Image& img, int x, int y, int w, int h, uint8_t c, int perMille, uint32_t seed) {
     for (int j = 0; j < h; ++j)
         for (int i = 0; i < w; ++i)
-            if (int(Hash(uint32_t(i), uint32_t(j), seed) % 1000) < perMille) img.Set(x + i, y + j, c);
+            if (int(Hash(uint32_t(i), uint32_t(j), seed) % 1000) < perMille)
+                img.Set(x + i, y + j, c);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -86,134 +89,140 @@ Image DebugFont() {
 
 void DrawBlock(Image& img, int n, int x, int y) {
     switch (n) {
-    case kGrassTop:
-        img.FillRect(x, y, 32, 32, S(Ramp::Orange, 3));
-        Speckle(img, x, y + 10, 32, 22, S(Ramp::Orange, 2), 120, 1);
-        Speckle(img, x, y + 10, 32, 22, S(Ramp::Orange, 5), 60, 2);
-        img.FillRect(x, y, 32, 9, S(Ramp::Green, 8));
-        img.FillRect(x, y, 32, 2, S(Ramp::Lime, 11));
-        for (int i = 0; i < 32; i += 4) img.FillRect(x + i, y + 9, 2, 2 + (i / 4) % 2 * 2, S(Ramp::Green, 6));
-        break;
-    case kDirt:
-        img.FillRect(x, y, 32, 32, S(Ramp::Orange, 3));
-        Speckle(img, x, y, 32, 32, S(Ramp::Orange, 2), 120, 3);
-        Speckle(img, x, y, 32, 32, S(Ramp::Orange, 5), 60, 4);
-        break;
-    case kBrick:
-        img.FillRect(x, y, 32, 32, S(Ramp::Red, 4));
-        for (int row = 0; row < 4; ++row) {
-            int off = (row % 2) * 8;
-            img.FillRect(x, y + row * 8, 32, 1, S(Ramp::Red, 2));
-            for (int k = -1; k < 3; ++k) {
-                int bx = x + off + k * 16;
-                if (bx >= x && bx < x + 32) img.FillRect(bx, y + row * 8, 1, 8, S(Ramp::Red, 2));
-                for (int i = 1; i < 15; ++i)
-                    if (bx + i >= x && bx + i < x + 32) img.Set(bx + i, y + row * 8 + 1, S(Ramp::Red, 7));
+        case kGrassTop:
+            img.FillRect(x, y, 32, 32, S(Ramp::Orange, 3));
+            Speckle(img, x, y + 10, 32, 22, S(Ramp::Orange, 2), 120, 1);
+            Speckle(img, x, y + 10, 32, 22, S(Ramp::Orange, 5), 60, 2);
+            img.FillRect(x, y, 32, 9, S(Ramp::Green, 8));
+            img.FillRect(x, y, 32, 2, S(Ramp::Lime, 11));
+            for (int i = 0; i < 32; i += 4)
+                img.FillRect(x + i, y + 9, 2, 2 + (i / 4) % 2 * 2, S(Ramp::Green, 6));
+            break;
+        case kDirt:
+            img.FillRect(x, y, 32, 32, S(Ramp::Orange, 3));
+            Speckle(img, x, y, 32, 32, S(Ramp::Orange, 2), 120, 3);
+            Speckle(img, x, y, 32, 32, S(Ramp::Orange, 5), 60, 4);
+            break;
+        case kBrick:
+            img.FillRect(x, y, 32, 32, S(Ramp::Red, 4));
+            for (int row = 0; row < 4; ++row) {
+                int off = (row % 2) * 8;
+                img.FillRect(x, y + row * 8, 32, 1, S(Ramp::Red, 2));
+                for (int k = -1; k < 3; ++k) {
+                    int bx = x + off + k * 16;
+                    if (bx >= x && bx < x + 32)
+                        img.FillRect(bx, y + row * 8, 1, 8, S(Ramp::Red, 2));
+                    for (int i = 1; i < 15; ++i)
+                        if (bx + i >= x && bx + i < x + 32)
+                            img.Set(bx + i, y + row * 8 + 1, S(Ramp::Red, 7));
+                }
             }
-        }
-        break;
-    case kStone:
-        img.FillRect(x, y, 32, 32, S(Ramp::Grey, 8));
-        Bevel(img, x, y, 32, 32, S(Ramp::Grey, 12), S(Ramp::Grey, 4));
-        Bevel(img, x + 1, y + 1, 30, 30, S(Ramp::Grey, 10), S(Ramp::Grey, 6));
-        Speckle(img, x + 3, y + 3, 26, 26, S(Ramp::Grey, 6), 50, 5);
-        break;
-    case kPrize:
-    case kUsedPrize: {
-        bool used = n == kUsedPrize;
-        Ramp r = used ? Ramp::Orange : Ramp::Yellow;
-        img.FillRect(x, y, 32, 32, S(r, used ? 4 : 8));
-        Bevel(img, x, y, 32, 32, S(r, used ? 6 : 12), S(r, 2));
-        img.Frame(x + 1, y + 1, 30, 30, kOutline);
-        for (int cx : {4, 27})
-            for (int cy : {4, 27}) img.FillRect(x + cx, y + cy, 2, 2, S(r, 3));
-        if (!used) {
-            DrawText(img, x + 12, y + 10, "?", S(Ramp::Orange, 4), 2);
-            DrawText(img, x + 11, y + 9, "?", kText, 2);
-        }
-        break;
-    }
-    case kCloud:
-        img.FillRect(x, y + 4, 32, 12, S(Ramp::Sky, 14));
-        img.Disc(x + 8, y + 8, 7, S(Ramp::Sky, 15));
-        img.Disc(x + 21, y + 7, 8, S(Ramp::Sky, 15));
-        img.FillRect(x, y + 14, 32, 3, S(Ramp::Sky, 11));
-        break;
-    case kSpikes:
-        for (int k = 0; k < 4; ++k) {
-            int bx = x + k * 8;
-            for (int j = 0; j < 16; ++j) {
-                int half = j / 4;
-                img.FillRect(bx + 4 - half, y + 16 + j, half * 2, 1, S(Ramp::Grey, 11 - half));
+            break;
+        case kStone:
+            img.FillRect(x, y, 32, 32, S(Ramp::Grey, 8));
+            Bevel(img, x, y, 32, 32, S(Ramp::Grey, 12), S(Ramp::Grey, 4));
+            Bevel(img, x + 1, y + 1, 30, 30, S(Ramp::Grey, 10), S(Ramp::Grey, 6));
+            Speckle(img, x + 3, y + 3, 26, 26, S(Ramp::Grey, 6), 50, 5);
+            break;
+        case kPrize:
+        case kUsedPrize: {
+            bool used = n == kUsedPrize;
+            Ramp r = used ? Ramp::Orange : Ramp::Yellow;
+            img.FillRect(x, y, 32, 32, S(r, used ? 4 : 8));
+            Bevel(img, x, y, 32, 32, S(r, used ? 6 : 12), S(r, 2));
+            img.Frame(x + 1, y + 1, 30, 30, kOutline);
+            for (int cx : {4, 27})
+                for (int cy : {4, 27}) img.FillRect(x + cx, y + cy, 2, 2, S(r, 3));
+            if (!used) {
+                DrawText(img, x + 12, y + 10, "?", S(Ramp::Orange, 4), 2);
+                DrawText(img, x + 11, y + 9, "?", kText, 2);
             }
-            img.Line(bx, y + 31, bx + 3, y + 16, kOutline);
-            img.Line(bx + 4, y + 16, bx + 7, y + 31, kOutline);
+            break;
         }
-        img.FillRect(x, y + 30, 32, 2, S(Ramp::Grey, 4));
-        break;
-    case kIce:
-        img.FillRect(x, y, 32, 32, S(Ramp::Cyan, 12));
-        Bevel(img, x, y, 32, 32, kText, S(Ramp::Cyan, 8));
-        img.Line(x + 5, y + 24, x + 14, y + 6, kText);
-        img.Line(x + 16, y + 26, x + 25, y + 10, S(Ramp::Cyan, 14));
-        break;
-    case kWood:
-        img.FillRect(x, y, 32, 12, 249);
-        img.FillRect(x, y, 32, 2, S(Ramp::Skin, 9));
-        img.FillRect(x, y + 11, 32, 1, 250);
-        for (int i : {2, 29}) img.FillRect(x + i, y + 4, 2, 2, 250);
-        break;
-    case kWater:
-        for (int j = 0; j < 32; ++j)
-            for (int i = 0; i < 32; ++i) img.Set(x + i, y + j, static_cast<uint8_t>(208 + ((i / 4 + j / 6) % 4)));
-        break;
-    case kLava:
-        for (int j = 0; j < 32; ++j)
-            for (int i = 0; i < 32; ++i) img.Set(x + i, y + j, static_cast<uint8_t>(212 + ((i / 5 + j / 4) % 4)));
-        break;
-    case kSpring:
-        img.FillRect(x + 4, y + 26, 24, 6, S(Ramp::Grey, 6));
-        for (int k = 0; k < 4; ++k) img.Line(x + 8, y + 25 - k * 4, x + 24, y + 23 - k * 4, S(Ramp::Grey, 12));
-        img.FillRect(x + 2, y + 8, 28, 5, S(Ramp::Red, 9));
-        img.Frame(x + 2, y + 8, 28, 5, kOutline);
-        break;
-    case kCaveWall:
-        img.FillRect(x, y, 32, 32, S(Ramp::Purple, 2));
-        Speckle(img, x, y, 32, 32, S(Ramp::Purple, 4), 150, 6);
-        Speckle(img, x, y, 32, 32, S(Ramp::Blue, 1), 80, 7);
-        break;
-    case kCaveFloor:
-        img.FillRect(x, y, 32, 32, S(Ramp::Purple, 3));
-        img.FillRect(x, y, 32, 4, S(Ramp::Purple, 7));
-        img.FillRect(x, y, 32, 1, S(Ramp::Purple, 10));
-        Speckle(img, x, y + 5, 32, 27, S(Ramp::Purple, 1), 100, 8);
-        break;
-    case kBush:
-        img.Disc(x + 9, y + 22, 9, S(Ramp::Green, 6));
-        img.Disc(x + 22, y + 21, 10, S(Ramp::Green, 7));
-        img.Disc(x + 15, y + 15, 9, S(Ramp::Green, 8));
-        img.FillRect(x, y + 29, 32, 3, S(Ramp::Green, 5));
-        Speckle(img, x + 6, y + 8, 22, 14, S(Ramp::Lime, 11), 40, 9);
-        break;
-    case kFlowers:
-        for (int k = 0; k < 4; ++k) {
-            int fx = x + 4 + k * 8, fy = y + 20 + (k % 2) * 4;
-            img.FillRect(fx, fy, 1, 32 - (fy - y), S(Ramp::Green, 7));
-            uint8_t petal = k % 2 ? S(Ramp::Red, 11) : S(Ramp::Yellow, 11);
-            img.Set(fx - 1, fy, petal);
-            img.Set(fx + 1, fy, petal);
-            img.Set(fx, fy - 1, petal);
-            img.Set(fx, fy + 1, petal);
-            img.Set(fx, fy, kText);
-        }
-        break;
-    case kGoalPost:
-        img.FillRect(x + 13, y, 6, 32, S(Ramp::Grey, 13));
-        img.FillRect(x + 13, y, 2, 32, kText);
-        img.FillRect(x + 17, y, 2, 32, S(Ramp::Grey, 8));
-        break;
-    default:
-        break;
+        case kCloud:
+            img.FillRect(x, y + 4, 32, 12, S(Ramp::Sky, 14));
+            img.Disc(x + 8, y + 8, 7, S(Ramp::Sky, 15));
+            img.Disc(x + 21, y + 7, 8, S(Ramp::Sky, 15));
+            img.FillRect(x, y + 14, 32, 3, S(Ramp::Sky, 11));
+            break;
+        case kSpikes:
+            for (int k = 0; k < 4; ++k) {
+                int bx = x + k * 8;
+                for (int j = 0; j < 16; ++j) {
+                    int half = j / 4;
+                    img.FillRect(bx + 4 - half, y + 16 + j, half * 2, 1, S(Ramp::Grey, 11 - half));
+                }
+                img.Line(bx, y + 31, bx + 3, y + 16, kOutline);
+                img.Line(bx + 4, y + 16, bx + 7, y + 31, kOutline);
+            }
+            img.FillRect(x, y + 30, 32, 2, S(Ramp::Grey, 4));
+            break;
+        case kIce:
+            img.FillRect(x, y, 32, 32, S(Ramp::Cyan, 12));
+            Bevel(img, x, y, 32, 32, kText, S(Ramp::Cyan, 8));
+            img.Line(x + 5, y + 24, x + 14, y + 6, kText);
+            img.Line(x + 16, y + 26, x + 25, y + 10, S(Ramp::Cyan, 14));
+            break;
+        case kWood:
+            img.FillRect(x, y, 32, 12, 249);
+            img.FillRect(x, y, 32, 2, S(Ramp::Skin, 9));
+            img.FillRect(x, y + 11, 32, 1, 250);
+            for (int i : {2, 29}) img.FillRect(x + i, y + 4, 2, 2, 250);
+            break;
+        case kWater:
+            for (int j = 0; j < 32; ++j)
+                for (int i = 0; i < 32; ++i)
+                    img.Set(x + i, y + j, static_cast<uint8_t>(208 + ((i / 4 + j / 6) % 4)));
+            break;
+        case kLava:
+            for (int j = 0; j < 32; ++j)
+                for (int i = 0; i < 32; ++i)
+                    img.Set(x + i, y + j, static_cast<uint8_t>(212 + ((i / 5 + j / 4) % 4)));
+            break;
+        case kSpring:
+            img.FillRect(x + 4, y + 26, 24, 6, S(Ramp::Grey, 6));
+            for (int k = 0; k < 4; ++k)
+                img.Line(x + 8, y + 25 - k * 4, x + 24, y + 23 - k * 4, S(Ramp::Grey, 12));
+            img.FillRect(x + 2, y + 8, 28, 5, S(Ramp::Red, 9));
+            img.Frame(x + 2, y + 8, 28, 5, kOutline);
+            break;
+        case kCaveWall:
+            img.FillRect(x, y, 32, 32, S(Ramp::Purple, 2));
+            Speckle(img, x, y, 32, 32, S(Ramp::Purple, 4), 150, 6);
+            Speckle(img, x, y, 32, 32, S(Ramp::Blue, 1), 80, 7);
+            break;
+        case kCaveFloor:
+            img.FillRect(x, y, 32, 32, S(Ramp::Purple, 3));
+            img.FillRect(x, y, 32, 4, S(Ramp::Purple, 7));
+            img.FillRect(x, y, 32, 1, S(Ramp::Purple, 10));
+            Speckle(img, x, y + 5, 32, 27, S(Ramp::Purple, 1), 100, 8);
+            break;
+        case kBush:
+            img.Disc(x + 9, y + 22, 9, S(Ramp::Green, 6));
+            img.Disc(x + 22, y + 21, 10, S(Ramp::Green, 7));
+            img.Disc(x + 15, y + 15, 9, S(Ramp::Green, 8));
+            img.FillRect(x, y + 29, 32, 3, S(Ramp::Green, 5));
+            Speckle(img, x + 6, y + 8, 22, 14, S(Ramp::Lime, 11), 40, 9);
+            break;
+        case kFlowers:
+            for (int k = 0; k < 4; ++k) {
+                int fx = x + 4 + k * 8, fy = y + 20 + (k % 2) * 4;
+                img.FillRect(fx, fy, 1, 32 - (fy - y), S(Ramp::Green, 7));
+                uint8_t petal = k % 2 ? S(Ramp::Red, 11) : S(Ramp::Yellow, 11);
+                img.Set(fx - 1, fy, petal);
+                img.Set(fx + 1, fy, petal);
+                img.Set(fx, fy - 1, petal);
+                img.Set(fx, fy + 1, petal);
+                img.Set(fx, fy, kText);
+            }
+            break;
+        case kGoalPost:
+            img.FillRect(x + 13, y, 6, 32, S(Ramp::Grey, 13));
+            img.FillRect(x + 13, y, 2, 32, kText);
+            img.FillRect(x + 17, y, 2, 32, S(Ramp::Grey, 8));
+            break;
+        default:
+            break;
     }
 }
 
@@ -247,7 +256,8 @@ Image CharacterSheet(SpriteLookup& sprites) {
 Image Recolour(const Image& src, Ramp from, Ramp to) {
     Image out = src;
     for (uint8_t& p : out.pixels)
-        if (p >= Shade(from, 0) && p <= Shade(from, 15)) p = static_cast<uint8_t>(p - Shade(from, 0) + Shade(to, 0));
+        if (p >= Shade(from, 0) && p <= Shade(from, 15))
+            p = static_cast<uint8_t>(p - Shade(from, 0) + Shade(to, 0));
     return out;
 }
 
@@ -293,25 +303,32 @@ Image ShotSheet(SpriteLookup& sprites) {
 
 const char* ItemSprite(int n, int frame) {
     switch (n) {
-    case kCoin: return frame ? "items.coin2" : "items.coin1";
-    case kHeart: return "items.heart";
-    case kGem: return "items.gem";
-    case kGoalFlag: return "items.flag";
-    default: return nullptr;
+        case kCoin:
+            return frame ? "items.coin2" : "items.coin1";
+        case kHeart:
+            return "items.heart";
+        case kGem:
+            return "items.gem";
+        case kGoalFlag:
+            return "items.flag";
+        default:
+            return nullptr;
     }
 }
 
 Image ItemSheet(SpriteLookup& sprites) {
     Image img(256, 480, 0);
     for (int n = 1; n < kItemCount; ++n)
-        for (int f = 0; f < 2; ++f) img.Stamp(sprites.Get(ItemSprite(n, f)), (n / 15) * 64 + f * 32, (n % 15) * 32, 2);
+        for (int f = 0; f < 2; ++f)
+            img.Stamp(sprites.Get(ItemSprite(n, f)), (n / 15) * 64 + f * 32, (n % 15) * 32, 2);
     return img;
 }
 
 Image ItemMiniSheet(SpriteLookup& sprites) {
     Image img(128, 240, 0);
     for (int n = 1; n < kItemCount; ++n)
-        for (int f = 0; f < 2; ++f) img.Stamp(sprites.Get(ItemSprite(n, f)), (n / 15) * 32 + f * 16, (n % 15) * 16);
+        for (int f = 0; f < 2; ++f)
+            img.Stamp(sprites.Get(ItemSprite(n, f)), (n / 15) * 32 + f * 16, (n % 15) * 16);
     return img;
 }
 
@@ -320,7 +337,8 @@ Image ItemMiniSheet(SpriteLookup& sprites) {
 
 Image MarkSheet() {
     Image img(256, 480, 0);
-    const char* labels[] = {"", "!", "?", "1", "2", "3", "A", "B", "<", ">", "^", "v", "*", "+", "x"};
+    const char* labels[] = {"",  "!", "?", "1", "2", "3", "A", "B",
+                            "<", ">", "^", "v", "*", "+", "x"};
     for (int m = 1; m < 15; ++m) {
         int x = (m / 15) * 32, y = (m % 15) * 32;
         img.Disc(x + 16, y + 16, 12, S(Ramp::Blue, 7));
@@ -407,12 +425,14 @@ Image TitleSheet(SpriteLookup& sprites) {
     img.Stamp(sprites.Get("enemies.slime1"), 512, 384, 4);
     img.Stamp(sprites.Get("items.coin1"), 168, 250, 2);
     img.Stamp(sprites.Get("items.coin1"), 212, 228, 2);
-    DrawTextCentred(img, 0, 462, 640, "(C) THE QUORVEX PLAYER AUTHORS - MADE FOR THE DEFAULT GAME", S(Ramp::Orange, 9), kOutline);
+    DrawTextCentred(img, 0, 462, 640, "(C) THE QUORVEX PLAYER AUTHORS - MADE FOR THE DEFAULT GAME",
+                    S(Ramp::Orange, 9), kOutline);
     return img;
 }
 
 Image GameModeSheet() {
-    const char* captions[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY", "REPLAY", "OPTION", "EXIT"};
+    const char* captions[] = {"NEW GAME", "CONTINUE", "CHALLENGE", "FREE PLAY",
+                              "REPLAY",   "OPTION",   "EXIT"};
     Image img(192, 224, 0);
     for (int i = 0; i < 7; ++i) {
         int y = i * 32;
@@ -496,7 +516,8 @@ Image AccessorySheet(SpriteLookup& sprites) {
     // Gauges over characters: frame, bar, low bar, loss and gain parts, rows of 2 dots from
     // row 208 (the sheet is taller than 208 dots, so that layout is the one read).
     const uint8_t hp[5] = {kOutline, S(Ramp::Green, 9), S(Ramp::Red, 9), S(Ramp::Red, 6), kText};
-    const uint8_t sp[5] = {kOutline, S(Ramp::Sky, 10), S(Ramp::Purple, 9), S(Ramp::Purple, 5), kText};
+    const uint8_t sp[5] = {kOutline, S(Ramp::Sky, 10), S(Ramp::Purple, 9), S(Ramp::Purple, 5),
+                           kText};
     for (int k = 0; k < 5; ++k) {
         img.FillRect(0, 208 + 2 * k, 50, 2, hp[k]);
         img.FillRect(64, 208 + 2 * k, 50, 2, sp[k]);
@@ -575,7 +596,8 @@ Image WorldChipSheet() {
     // 2 water (cycling blues)
     cell(2, x, y);
     for (int j = 0; j < 32; ++j)
-        for (int i = 0; i < 32; ++i) img.Set(x + i, y + j, static_cast<uint8_t>(208 + ((i / 6 + j / 5) % 4)));
+        for (int i = 0; i < 32; ++i)
+            img.Set(x + i, y + j, static_cast<uint8_t>(208 + ((i / 6 + j / 5) % 4)));
     // 3 tree
     cell(3, x, y);
     Dither(img, x, y, 32, 32, S(Ramp::Green, 8), S(Ramp::Green, 7));
@@ -590,21 +612,24 @@ Image WorldChipSheet() {
         img.FillRect(x + 16 - half, y + 4 + j, half * 2 + 1, 1, S(Ramp::Grey, 7));
         img.FillRect(x + 16, y + 4 + j, half + 1, 1, S(Ramp::Grey, 5));
     }
-    for (int j = 0; j < 7; ++j) img.FillRect(x + 16 - j * 15 / 25, y + 4 + j, j * 30 / 25 + 1, 1, kText);
+    for (int j = 0; j < 7; ++j)
+        img.FillRect(x + 16 - j * 15 / 25, y + 4 + j, j * 30 / 25 + 1, 1, kText);
     // 5 sand
     cell(5, x, y);
     Dither(img, x, y, 32, 32, S(Ramp::Yellow, 12), S(Ramp::Yellow, 11));
     // 6 bridge
     cell(6, x, y);
     for (int j = 0; j < 32; ++j)
-        for (int i = 0; i < 32; ++i) img.Set(x + i, y + j, static_cast<uint8_t>(208 + ((i / 6 + j / 5) % 4)));
+        for (int i = 0; i < 32; ++i)
+            img.Set(x + i, y + j, static_cast<uint8_t>(208 + ((i / 6 + j / 5) % 4)));
     img.FillRect(x, y + 8, 32, 16, 249);
     for (int i = 0; i < 32; i += 6) img.FillRect(x + i, y + 8, 1, 16, 250);
     // 7 flowers
     cell(7, x, y);
     Dither(img, x, y, 32, 32, S(Ramp::Green, 8), S(Ramp::Green, 7));
     for (int k = 0; k < 6; ++k) {
-        int fx = x + 3 + int(Hash(uint32_t(k), 30) % 26), fy = y + 3 + int(Hash(uint32_t(k), 31) % 26);
+        int fx = x + 3 + int(Hash(uint32_t(k), 30) % 26),
+            fy = y + 3 + int(Hash(uint32_t(k), 31) % 26);
         img.Set(fx, fy, k % 2 ? S(Ramp::Red, 11) : S(Ramp::Yellow, 12));
     }
     // 8 rock wall (impassable)
@@ -648,7 +673,8 @@ Image WorldEventSheet() {
     for (int f = 0; f < 2; ++f) {
         int x = f * 32, y = 96;
         img.FillRect(x + 8, y + 14, 16, 14, S(Ramp::Skin, 11));
-        for (int j = 0; j < 10; ++j) img.FillRect(x + 16 - j - 2, y + 4 + j, 2 * j + 4, 1, S(Ramp::Red, 7));
+        for (int j = 0; j < 10; ++j)
+            img.FillRect(x + 16 - j - 2, y + 4 + j, 2 * j + 4, 1, S(Ramp::Red, 7));
         img.FillRect(x + 14, y + 20, 4, 8, 250);
         img.Frame(x + 8, y + 14, 16, 14, kOutline);
     }
@@ -711,7 +737,8 @@ Image SwordSheet() {
         for (int r = 10 + f * 4; r < 14 + f * 4; ++r)
             for (int a = 100; a <= 260; a += 2) {
                 double t = a * 3.141592653589793 / 180.0;
-                img.Set(cx + int(std::lround(r * 1.6 * std::cos(t))), cy + int(std::lround(r * std::sin(t))),
+                img.Set(cx + int(std::lround(r * 1.6 * std::cos(t))),
+                        cy + int(std::lround(r * std::sin(t))),
                         r == 10 + f * 4 ? kText : S(Ramp::Sky, 12 - (r - 10 - f * 4)));
             }
     }
@@ -725,8 +752,10 @@ Image HitEffect() {
         const int cx = k * 32 + 16, r = 4 + k * 3;
         for (int a = 0; a < 8; ++a) {
             double t = a * 3.141592653589793 / 4.0;
-            int x1 = cx + int(std::lround(r * std::cos(t))), y1 = 16 + int(std::lround(r * std::sin(t)));
-            int x0 = cx + int(std::lround((r / 2) * std::cos(t))), y0 = 16 + int(std::lround((r / 2) * std::sin(t)));
+            int x1 = cx + int(std::lround(r * std::cos(t))),
+                y1 = 16 + int(std::lround(r * std::sin(t)));
+            int x0 = cx + int(std::lround((r / 2) * std::cos(t))),
+                y0 = 16 + int(std::lround((r / 2) * std::sin(t)));
             img.Line(x0, y0, x1, y1, k < 2 ? kText : S(Ramp::Yellow, 12 - k));
         }
         if (k < 2) img.Disc(cx, 16, 3 - k, S(Ramp::Yellow, 13));
@@ -740,7 +769,8 @@ Image SmokeEffect() {
         const int cx = k * 32 + 16;
         for (int p = 0; p < 5; ++p) {
             double t = p * 1.2566370614359172 + k * 0.3;
-            int x = cx + int(std::lround((3 + k * 3) * std::cos(t))), y = 16 + int(std::lround((3 + k * 3) * std::sin(t)));
+            int x = cx + int(std::lround((3 + k * 3) * std::cos(t))),
+                y = 16 + int(std::lround((3 + k * 3) * std::sin(t)));
             img.Disc(x, y, 5 - k, S(Ramp::Grey, 13 - k * 2));
         }
     }

@@ -22,9 +22,25 @@ bool BuildSheets(const SpriteSet& sprites, std::vector<SheetFile>& out, std::str
 namespace cells {
 // Blocks: number n sits at ((n / 15) x 32, (n % 15) x 32); 0 is the empty block.
 enum Block : int {
-    kGrassTop = 1, kDirt = 2, kBrick = 3, kStone = 4, kPrize = 5, kUsedPrize = 6, kCloud = 7,
-    kSpikes = 8, kIce = 9, kWood = 10, kWater = 11, kLava = 12, kSpring = 13, kCaveWall = 14,
-    kCaveFloor = 15, kBush = 16, kFlowers = 17, kGoalPost = 18, kBlockCount = 19
+    kGrassTop = 1,
+    kDirt = 2,
+    kBrick = 3,
+    kStone = 4,
+    kPrize = 5,
+    kUsedPrize = 6,
+    kCloud = 7,
+    kSpikes = 8,
+    kIce = 9,
+    kWood = 10,
+    kWater = 11,
+    kLava = 12,
+    kSpring = 13,
+    kCaveWall = 14,
+    kCaveFloor = 15,
+    kBush = 16,
+    kFlowers = 17,
+    kGoalPost = 18,
+    kBlockCount = 19
 };
 // Characters: row of the character sheet; patterns are columns. Graphic number 0 stands for
 // no picture (a placed player character without one is no hero), so row 0 stays empty.

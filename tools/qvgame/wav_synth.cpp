@@ -18,15 +18,19 @@ constexpr double kTwoPi = 6.283185307179586;
 double Oscillate(Waveform w, double phase, double duty, uint32_t& noise) {
     double frac = phase - std::floor(phase);
     switch (w) {
-    case Waveform::Sine: return std::sin(frac * kTwoPi);
-    case Waveform::Square: return frac < duty ? 1.0 : -1.0;
-    case Waveform::Triangle: return frac < 0.5 ? 4.0 * frac - 1.0 : 3.0 - 4.0 * frac;
-    case Waveform::Saw: return 2.0 * frac - 1.0;
-    case Waveform::Noise:
-        noise ^= noise << 13;
-        noise ^= noise >> 17;
-        noise ^= noise << 5;
-        return double(noise & 0xFFFF) / 32767.5 - 1.0;
+        case Waveform::Sine:
+            return std::sin(frac * kTwoPi);
+        case Waveform::Square:
+            return frac < duty ? 1.0 : -1.0;
+        case Waveform::Triangle:
+            return frac < 0.5 ? 4.0 * frac - 1.0 : 3.0 - 4.0 * frac;
+        case Waveform::Saw:
+            return 2.0 * frac - 1.0;
+        case Waveform::Noise:
+            noise ^= noise << 13;
+            noise ^= noise >> 17;
+            noise ^= noise << 5;
+            return double(noise & 0xFFFF) / 32767.5 - 1.0;
     }
     return 0.0;
 }
@@ -48,7 +52,8 @@ std::vector<int16_t> SynthesizeTones(const std::vector<Tone>& tones, int rate) {
         for (int i = 0; i < n; ++i) {
             double k = double(i) / n;
             double hz = t.startHz * std::pow(t.endHz / t.startHz, k);
-            if (t.vibratoHz > 0) hz *= 1.0 + t.vibratoDepth * std::sin(kTwoPi * t.vibratoHz * i / rate);
+            if (t.vibratoHz > 0)
+                hz *= 1.0 + t.vibratoDepth * std::sin(kTwoPi * t.vibratoHz * i / rate);
             double s;
             if (t.wave == Waveform::Noise) {
                 noisePhase += hz / rate;
@@ -93,21 +98,25 @@ std::vector<uint8_t> EncodeWav16Mono(const std::vector<int16_t>& samples, int ra
 }
 
 namespace {
-bool ParseSoundListChecked(const std::string& text, std::vector<SoundEffect>& out, std::string& error) {
+bool ParseSoundListChecked(const std::string& text, std::vector<SoundEffect>& out,
+                           std::string& error) {
     using nlohmann::json;
     json doc = json::parse(text, nullptr, false);
-    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") || !doc["sounds"].is_array()) {
+    if (doc.is_discarded() || !doc.is_object() || !doc.contains("sounds") ||
+        !doc["sounds"].is_array()) {
         error = "sound list: expected an object with a \"sounds\" array";
         return false;
     }
-    static const std::pair<const char*, Waveform> kWaves[] = {
-        {"sine", Waveform::Sine}, {"square", Waveform::Square}, {"triangle", Waveform::Triangle},
-        {"saw", Waveform::Saw},   {"noise", Waveform::Noise}};
+    static const std::pair<const char*, Waveform> kWaves[] = {{"sine", Waveform::Sine},
+                                                              {"square", Waveform::Square},
+                                                              {"triangle", Waveform::Triangle},
+                                                              {"saw", Waveform::Saw},
+                                                              {"noise", Waveform::Noise}};
     out.clear();
     for (const json& s : doc["sounds"]) {
         SoundEffect fx;
-        if (!s.is_object() || !s.contains("file") || !s["file"].is_string() || !s.contains("tones") ||
-            !s["tones"].is_array() || s["tones"].empty()) {
+        if (!s.is_object() || !s.contains("file") || !s["file"].is_string() ||
+            !s.contains("tones") || !s["tones"].is_array() || s["tones"].empty()) {
             error = "sound list: every sound needs \"file\" and a non-empty \"tones\" array";
             return false;
         }

@@ -15,10 +15,10 @@ struct Tone {
     double startHz = 440.0;
     double endHz = 440.0;
     double seconds = 0.1;
-    double volume = 0.5;   // 0..1
-    double attack = 0.005; // seconds
-    double release = 0.05; // seconds
-    double duty = 0.5;     // square only
+    double volume = 0.5;    // 0..1
+    double attack = 0.005;  // seconds
+    double release = 0.05;  // seconds
+    double duty = 0.5;      // square only
     double vibratoHz = 0.0;
     double vibratoDepth = 0.0;  // fraction of the pitch
 };
