@@ -36,6 +36,13 @@ run_ctest() {
 }
 
 status=0
+echo "== formatting (clang-format 14) =="
+# One pinned version: another release formats some constructs differently.
+if ! git -C "$root" ls-files '*.cpp' '*.h' '*.c' | (cd "$root" && xargs clang-format-14 --dry-run --Werror); then
+  echo "formatting differs: run clang-format-14 -i on the files above" >&2
+  status=1
+fi
+
 echo "== normal build =="
 dir=$("$root/scripts/build.sh" normal)
 run_ctest "$dir" || status=1
