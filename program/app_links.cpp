@@ -1,5 +1,6 @@
 #include "program/app_links.h"
 
+#include "actors/chara_effect.h"
 #include "app/load_error_report.h"
 #include "data/database/database.h"
 
@@ -38,7 +39,10 @@ public:
         ShowLoadError(DbFilePaths[Database.LastFailedDb()], Database.LastStatus());
         return false;
     }
-    void BuildDatabaseTables() override { BuildProjectDatabaseTables(); }
+    void BuildDatabaseTables() override {
+        BuildProjectDatabaseTables();
+        InitDbWorkTableA();
+    }
     // Flows marked for test play stay when the authoring tool started us or the project keeps
     // them; every record read from here on (palette, stages) follows that switch.
     bool LoadSystemData(const std::string& path) override {
