@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "actors/chara_base.h"
 #include "base/guarded_access.h"
 #include "data/database/database.h"
 #include "engine/cmd_params.h"
@@ -108,4 +109,13 @@ void ApplyParamChange(cEdCommand& cmd, const cParamChange& change,
         if (bitmaps == 0 || result >= static_cast<int64_t>(bitmaps)) result = 1;
     }
     CmdParamSetTable[kind](static_cast<int32_t>(result), n, cmd);
+}
+
+void ApplyParamChanges(const cFlowInst& flow, cEdCommand& cmd, cCharaBase& chara) {
+    for (const cParamChange& change : flow.lstChanges) ApplyParamChange(cmd, change, chara.vars);
+}
+
+void ApplyItemParamChanges(cEdCommand& cmd, cCharaBase& hero) {
+    for (const cParamChange& change : hero.flow.lstItemChanges)
+        ApplyParamChange(cmd, change, hero.vars);
 }

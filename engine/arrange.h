@@ -5,10 +5,9 @@
 #include <cstdint>
 #include <span>
 
-struct cEdCommand;
+#include "actors/flow_state.h"
 
-// A copy of the arrange command's five integer parameters.
-using cParamChange = std::array<int32_t, 5>;
+class cCharaBase;
 
 // Positions in a change record (a copy of the arrange command's five integer parameters).
 enum ParamChangeField : int {
@@ -44,3 +43,9 @@ void ApplyParamChange(cEdCommand& cmd, const cParamChange& change,
 // The operator applied to a value and an operand: exact in 64 bits (the caller clamps).
 // Division and remainder by 0 and unknown operators leave the value.
 int64_t ApplyCalcOp(int32_t op, int64_t value, int64_t operand);
+
+// Every queued record of the flow applied in order to the command, with the character's
+// variables. The caller empties the queue.
+void ApplyParamChanges(const cFlowInst& flow, cEdCommand& cmd, cCharaBase& chara);
+// The same with the item queue of the hero (the taker of items).
+void ApplyItemParamChanges(cEdCommand& cmd, cCharaBase& hero);

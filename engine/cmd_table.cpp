@@ -1,6 +1,8 @@
 #include "engine/cmd_table.h"
 
 #include "engine/cmd_arrange_rows.h"
+#include "engine/cmd_start.h"
+#include "engine/exec_flow_stage.h"
 #include "engine/exec_nothing.h"
 
 namespace {
@@ -13,15 +15,15 @@ constexpr std::span<const ParamField> kNone{};
 extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {0, "", nullptr, ExecNothing, kNone, false},
     {1, "ウエイト", nullptr, ExecNothing, kNone, false},
-    {2, "直線移動", nullptr, ExecNothing, kMoveTarget, false},
-    {3, "地上折り返し移動", nullptr, ExecNothing, kNone, true},
-    {4, "円移動", nullptr, ExecNothing, kNone, true},
-    {5, "突撃移動", nullptr, ExecNothing, kMoveTarget, false},
-    {6, "誘導移動", nullptr, ExecNothing, kHoming, false},
-    {7, "画面外回避移動", nullptr, ExecNothing, kNone, true},
+    {2, "直線移動", StartMoveCmd, ExecNothing, kMoveTarget, false},
+    {3, "地上折り返し移動", StartMoveCmd, ExecNothing, kNone, true},
+    {4, "円移動", StartCircleCmd, ExecNothing, kNone, true},
+    {5, "突撃移動", StartMoveCmd, ExecNothing, kMoveTarget, false},
+    {6, "誘導移動", StartHomingCmd, ExecNothing, kHoming, false},
+    {7, "画面外回避移動", StartMoveCmd, ExecNothing, kNone, true},
     {8, "移動の無効化", nullptr, ExecNothing, kNone, false},
     {9, "向き変更", nullptr, ExecNothing, kNone, false},
-    {10, "ジャンプ", nullptr, ExecNothing, kNone, false},
+    {10, "ジャンプ", StartJumpCmd, ExecNothing, kNone, false},
     {11, "ショット", nullptr, ExecNothing, kShot, false},
     {12, "ソード", nullptr, ExecNothing, kSword, false},
     {13, "ブロック召喚", nullptr, ExecNothing, kSummonBlock, false},
@@ -49,41 +51,29 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {35, "効果音の再生", nullptr, ExecNothing, kNone, false},
     {36, "BGMの再生", nullptr, ExecNothing, kNone, false},
     {37, "コードの実行", nullptr, ExecNothing, kNone, false},
-    {38, "アレンジ", nullptr, ExecNothing, kNone, false},
+    {38, "アレンジ", nullptr, ExecArrange, kNone, false},
     // Loops are expanded when flows are set up and never run.
     {39, "ループ", nullptr, ExecNothing, kNone, false},
 };
 
 extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
-    {0, "", ExecItemNothing, -1},
-    {1, "フローの変更", ExecItemNothing, -1},
-#define QV_ITEM_ROW(k) \
-    { k, kCharaCmds[k + kItemToCharaKind].label, ExecItemNothing, k + kItemToCharaKind }
-    QV_ITEM_ROW(2),
-    QV_ITEM_ROW(3),
-    QV_ITEM_ROW(4),
-    QV_ITEM_ROW(5),
-    QV_ITEM_ROW(6),
-    QV_ITEM_ROW(7),
-    QV_ITEM_ROW(8),
-    QV_ITEM_ROW(9),
-    QV_ITEM_ROW(10),
-    QV_ITEM_ROW(11),
-    QV_ITEM_ROW(12),
-    QV_ITEM_ROW(13),
-    QV_ITEM_ROW(14),
-    QV_ITEM_ROW(15),
-    QV_ITEM_ROW(16),
-    QV_ITEM_ROW(17),
-    QV_ITEM_ROW(18),
-    QV_ITEM_ROW(19),
-    QV_ITEM_ROW(20),
-    QV_ITEM_ROW(21),
-    QV_ITEM_ROW(22),
-    QV_ITEM_ROW_EXEC(23, ExecItemNothing),
-    QV_ITEM_ROW(24),
+    {0, "", ExecItemNothing, -1},     {1, "フローの変更", ExecItemNothing, -1},
+// Item kind k from 2 on is the character kind k + 15 with the same label.
+#define QV_ITEM_ROW(k, exec) \
+    { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
+    QV_ITEM_ROW(2, ExecItemNothing),  QV_ITEM_ROW(3, ExecItemNothing),
+    QV_ITEM_ROW(4, ExecItemNothing),  QV_ITEM_ROW(5, ExecItemNothing),
+    QV_ITEM_ROW(6, ExecItemNothing),  QV_ITEM_ROW(7, ExecItemNothing),
+    QV_ITEM_ROW(8, ExecItemNothing),  QV_ITEM_ROW(9, ExecItemNothing),
+    QV_ITEM_ROW(10, ExecItemNothing), QV_ITEM_ROW(11, ExecItemNothing),
+    QV_ITEM_ROW(12, ExecItemNothing), QV_ITEM_ROW(13, ExecItemNothing),
+    QV_ITEM_ROW(14, ExecItemNothing), QV_ITEM_ROW(15, ExecItemNothing),
+    QV_ITEM_ROW(16, ExecItemNothing), QV_ITEM_ROW(17, ExecItemNothing),
+    QV_ITEM_ROW(18, ExecItemNothing), QV_ITEM_ROW(19, ExecItemNothing),
+    QV_ITEM_ROW(20, ExecItemNothing), QV_ITEM_ROW(21, ExecItemNothing),
+    QV_ITEM_ROW(22, ExecItemNothing), QV_ITEM_ROW(23, ExecItemArrange),
+    QV_ITEM_ROW(24, ExecItemNothing),
 #undef QV_ITEM_ROW
-#undef QV_ITEM_ROW_EXEC
 };
 
 namespace {

@@ -2,6 +2,7 @@
 // A play scene stand-in for engine tests: variables, a step rate, a hero and characters by
 // object id, and a record of every request and trace event. Installed for the life of the
 // object.
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,9 @@ public:
     std::vector<EngineEvent> events;
     std::vector<int32_t> sounds;
     int32_t endRequest = 0;
+    bool recordEvents = true;
+    // Runs inside the dispatch of every executor, as an executor's own effect would.
+    std::function<void(const EngineEvent&)> onExec;
 
     std::span<int32_t> CommonVars() override { return commonVars; }
     std::span<int32_t> StageVars() override { return stageVars; }
@@ -67,7 +71,10 @@ public:
     bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
     void ReportError(const std::string& text) override { errors.push_back(text); }
     void MirrorContext(const EngineCtx&) override {}
-    void Trace(const EngineEvent& event) override { events.push_back(event); }
+    void Trace(const EngineEvent& event) override {
+        if (recordEvents) events.push_back(event);
+        if (onExec && event.kind == EngineEvent::kCmdExec) onExec(event);
+    }
 
 private:
     EngineHost* m_previous;
