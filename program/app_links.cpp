@@ -19,6 +19,7 @@
 #include "data/stage/palette.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
+#include "engine/cmd_params.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
@@ -32,7 +33,7 @@ namespace {
 class ProgramLinks final : public AppLinks {
 public:
     void SetDataVersion() override {}
-    void BuildCmdParamTable() override {}
+    void BuildCmdParamTable() override { ::BuildCmdParamTable(); }
     bool LoadDatabases() override {
         if (LoadProjectDatabases()) return true;
         ShowLoadError(DbFilePaths[Database.LastFailedDb()], Database.LastStatus());

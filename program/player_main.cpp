@@ -1,8 +1,11 @@
 #include "program/player_main.h"
 
+#include "engine/engine_flow_runner.h"
 #include "program/startup.h"
 #include "program/startup_sequence.h"
 
 int PlayerMain(int argc, char** argv) {
+    // Characters reach the engine through the actors' flow runner.
+    SetFlowRunner(&EngineFlows());
     return RunPlayer(CommandLineOf(argc, argv));
 }
