@@ -20,6 +20,7 @@
 #include "data/stage/palette.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
+#include "data/user/user_data.h"
 #include "engine/cmd_params.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
@@ -146,7 +147,8 @@ public:
     void SoundEnd() override { DS_End(); }
 
     bool StartStageFile(const std::string&, bool) override { return false; }
-    void ClearChallengeStage() override {}
+    // A stage started from the command line is free play, never a challenge stage.
+    void ClearChallengeStage() override { UserData.bChallengeStart = 0; }
 
     std::optional<std::string> RankingNameDialog() override { return RunRankingNameDialog(); }
     std::optional<std::string> FileDialog(int mode, const std::string& initial) override {
