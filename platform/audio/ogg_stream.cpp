@@ -130,8 +130,14 @@ OggStream::~OggStream() {
 }
 
 bool OggStream::Load(const std::string& path, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, error, kMaxOggBytes)) return false;
+    return LoadBytes(std::move(bytes), path, error);
+}
+
+bool OggStream::LoadBytes(std::vector<uint8_t> bytes, const std::string& path, std::string* error) {
     auto decoder = std::make_unique<Decoder>(mixer_.Rate());
-    if (!ReadWholeFile(path, decoder->file.bytes, error, kMaxOggBytes)) return false;
+    decoder->file.bytes = std::move(bytes);
     const ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
     if (ov_open_callbacks(&decoder->file, &decoder->vf, nullptr, 0, callbacks) != 0) {
         if (error) *error = path + ": not an Ogg Vorbis file";
