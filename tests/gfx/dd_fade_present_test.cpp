@@ -220,9 +220,9 @@ TEST_P(PresentTest, FramesReachThePresenter) {
 
 TEST_P(PresentTest, LostSurfacesComeBack) {
     WriteBmp8(dir_, "pic.bmp", 2, 1, {0, 33});
-    DDSURFACEDATA* file = &FixedSurface[2];
-    DDSURFACEDATA* blank = &FixedSurface[67];
-    DDSURFACEDATA* system = &FixedSurface[53];
+    DDSURFACEDATA* file = &FixedSurface[FS_BLOCK];
+    DDSURFACEDATA* blank = &FixedSurface[FS_WORK];
+    DDSURFACEDATA* system = &FixedSurface[FS_WORLD_EVENT];
     ASSERT_EQ(DDCreateSurfaceFromFile(file, "pic.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0),
               DDCSF_OK);
     ASSERT_EQ(DDCreateSurfaceFromFile(system, "pic.bmp", 1, Mode().depth, 1, 1, 0, 0, 0, 0, 0),
