@@ -11,3 +11,7 @@ constexpr int GAME_RAND_MAX = 32767;
 void GameSrand(uint32_t seed);
 // rand(): 0..32767.
 int GameRand();
+// A random integer between two bounds inclusive, the bounds in either order: the smaller bound
+// plus GameRand() modulo the span. The span is worked out in 64 bits, so bounds that far apart
+// neither overflow nor divide by zero.
+int GetRand(int a, int b);
