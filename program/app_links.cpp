@@ -10,6 +10,7 @@
 #include "app/dialog_name.h"
 #include "app/frame_timing.h"
 #include "audio/audio_service.h"
+#include "audio/midi_output.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "base/system_ini.h"
@@ -128,7 +129,11 @@ public:
     }
     void RestoreDevice() override { DDRestoreSurface(); }
 
-    void BgmInit(int midiChoice) override { StartBgmManager(midiChoice); }
+    void BgmInit(int midiChoice) override {
+        // The sound bank loads after the first frame is shown (see window_thread.cpp).
+        SetMidiLoadDeferred(true);
+        StartBgmManager(midiChoice);
+    }
     void BgmStop() override { g_Bgm.Stop(); }
     void BgmRelease() override { g_Bgm.Release(); }
     void PlayBgmRequest(int slot, int bgm) override { ::PlayBgmRequest(slot, bgm); }
