@@ -19,13 +19,28 @@
 #include "data/stage/palette.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
+#include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "program/startup.h"
 #include "program/system_report.h"
 
 namespace {
+
+// The drawing layer keeps the reason its palette picture was refused to itself (the game log,
+// which is off): read it again to say why the start ends.
+void ReportPaletteFailure() {
+    BitmapImage picture;
+    std::string error;
+    if (!LoadBitmapFile(kPaletteBitmap, &picture, &error)) {
+        ReportStartFailure("%s", error.c_str());
+    } else {
+        ReportStartFailure("%s : no palette can be taken from it (%d-bit picture)", kPaletteBitmap,
+                           picture.bitCount);
+    }
+}
 
 // The parts of this build. A part that is not in the program yet answers as if it had
 // nothing to load, draw or play, so the frame runs on an empty scene.
@@ -80,12 +95,14 @@ public:
         if (!lpDTCon && !lpDD) return true;
         if (!DDLoadPaletteFromFile(PaletteTable, kPaletteBitmap)) {
             WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
+            ReportPaletteFailure();
             return false;
         }
         for (int i = 0; i < 256; ++i) BasePaletteTable[i] = PaletteTable[i];
         const bool fromFile = display.nColorMode == 0 || nDDBpp == 16;
         if (fromFile && !DDSetTransmitFromFile(kPaletteBitmap)) {
             WriteGameLog(SJ("DDSetTransmit失敗"));
+            ReportPaletteFailure();
             return false;
         }
         if (display.nColorMode == 1) {
@@ -106,7 +123,11 @@ public:
     int RefreshRate() override { return platform::video::RefreshRate(); }
     bool LoadStartupSurfaces() override {
         static const int kEntries[] = {1, 50};
-        return DDLoadSurfaces(FixedSurface, kEntries, 2);
+        if (DDLoadSurfaces(FixedSurface, kEntries, 2)) return true;
+        ReportStartFailure("%s, %s : the start-up pictures cannot be loaded",
+                           SurfaceFileTable[kEntries[0]].szFile.c_str(),
+                           SurfaceFileTable[kEntries[1]].szFile.c_str());
+        return false;
     }
     // The project's face with its symbol and centring switches, from the system data.
     bool CreateFonts() override {
