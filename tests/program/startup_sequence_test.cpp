@@ -83,18 +83,20 @@ TEST_F(StartupSequence, StepsRunInTheirOrder) {
 TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
     struct Case {
         std::string failAt;
-        std::string reportLine;  // empty: nothing reported
+        std::string reportLine;  // how the last report line begins; empty: nothing reported
         std::string box;         // the error box's text, empty: no box
     };
     const Case cases[] = {
         {"LoadDatabases", "データベースの読み込みに失敗…", "データベースの読み込みに失敗…"},
         {"LoadSystemData", "data\\System.dat の読み込みに失敗…",
          "data\\System.dat の読み込みに失敗…"},
-        {"DDInit", "", ""},
+        // A step without a box of its own still says why in the report log (the program's
+        // links say it for the palette and the start-up pictures, which this fake stands for).
+        {"DDInit", "DDInit : the drawing layer does not start (", ""},
         {"LoadPaletteAndTransmit", "", ""},
         {"LoadStartupSurfaces", "", ""},
-        {"CreateFonts", "", ""},
-        {"SoundInit", "", ""},
+        {"CreateFonts", "Font : the fonts cannot be made", ""},
+        {"SoundInit", "Sound : the sound device does not start", ""},
         {"LoadWorldMap", "data\\WorldMap.dat のロードに失敗！",
          "data\\WorldMap.dat のロードに失敗！"},
         {"LoadCommonPalette", "data\\CommonPalette.cplt4 のロードに失敗！",
@@ -110,7 +112,7 @@ TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
         if (c.reportLine.empty()) {
             EXPECT_EQ(lines.size(), linesBefore) << c.failAt;
         } else {
-            EXPECT_EQ(lines.back(), c.reportLine) << c.failAt;
+            EXPECT_EQ(lines.back().rfind(c.reportLine, 0), 0u) << lines.back();
         }
         EXPECT_EQ(dialogs.Transcript(),
                   c.box.empty() ? "" : "message-box [OK] エラー: " + c.box + "\n-> ok\n")
