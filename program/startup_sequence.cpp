@@ -29,6 +29,7 @@
 #include "program/window_placement.h"
 #include "program/window_proc.h"
 #include "program/window_thread.h"
+#include "program/wiring.h"
 
 const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
@@ -243,7 +244,7 @@ int RunPlayer(const std::string& commandLine) {
     platform::CenterMainWindow();
     SetMainWindowAlive(true);
     SetRequestServerThread();
-    SetAppRequestHandler(MainWindowOnRequest);
+    InstallWiring();
     OpenAppRequests();
     if (bFromTool) GetAppLinks().NotifyTool(1, 1);
 
@@ -261,7 +262,7 @@ int RunPlayer(const std::string& commandLine) {
         WriteReport("FPS : %u", CountFps(0));
         ExitApplication();
     }
-    SetAppRequestHandler(nullptr);
+    RemoveWiring();
     SetMainWindowAlive(false);
     platform::DestroyMainWindow();
     platform::QuitWindowSystem();
