@@ -31,7 +31,6 @@
 #include "program/window_placement.h"
 #include "program/window_proc.h"
 #include "program/window_thread.h"
-#include "program/wiring.h"
 
 const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
@@ -258,7 +257,7 @@ int RunPlayer(const std::string& commandLine) {
     platform::CenterMainWindow();
     SetMainWindowAlive(true);
     SetRequestServerThread();
-    InstallWiring();
+    SetAppRequestHandler(MainWindowOnRequest);
     OpenAppRequests();
     if (bFromTool) GetAppLinks().NotifyTool(1, 1);
 
@@ -276,7 +275,7 @@ int RunPlayer(const std::string& commandLine) {
         WriteReport("FPS : %u", CountFps(0));
         ExitApplication();
     }
-    RemoveWiring();
+    SetAppRequestHandler(nullptr);
     SetMainWindowAlive(false);
     platform::DestroyMainWindow();
     platform::QuitWindowSystem();

@@ -1,34 +1,48 @@
 #include "program/wiring.h"
 
-#include "app/requests.h"
+#include "actors/flow_runner.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
-#include "program/window_proc.h"
+#include "engine/engine_flow_runner.h"
+#include "frontend/challenge_scene.h"
+#include "frontend/map_menu_scene.h"
+#include "frontend/option_scene.h"
+#include "frontend/title_scene.h"
+#include "frontend/world_map_scene.h"
 
 namespace {
 
-// The scene classes the program has, by kind. A kind missing here has no scene yet: the frame
-// clears the screen in its place. The play scene, once here, also installs its PlaySceneHooks
-// and the block hooks (SetBlockCondEvaluator, SetBlockIconDrawer) from this file.
+template <class Scene>
+cScene* Create() {
+    return new Scene;
+}
+
+// The scene classes by kind. A kind without one (null) is never created: the frame clears the
+// screen in its place.
 struct SceneClass {
     int kind;
     SceneCreator create;
 };
 constexpr SceneClass kSceneClasses[] = {
-    {SCENE_TITLE, nullptr},     {SCENE_WORLDMAP, nullptr}, {SCENE_MAPMENU, nullptr},
-    {SCENE_CHALLENGE, nullptr}, {SCENE_PLAY, nullptr},     {SCENE_OPTION, nullptr},
+    {SCENE_TITLE, Create<cTitleScene>},
+    {SCENE_WORLDMAP, Create<cWorldMapScene>},
+    {SCENE_MAPMENU, Create<cMapMenuScene>},
+    {SCENE_CHALLENGE, Create<cChallengeScene>},
+    {SCENE_PLAY, nullptr},
+    {SCENE_OPTION, Create<cOptionScene>},
 };
 static_assert(sizeof kSceneClasses / sizeof kSceneClasses[0] == SCENE_KIND_COUNT);
 
 }  // namespace
 
-void InstallWiring() {
+void InstallSceneClasses() {
     for (const SceneClass& scene : kSceneClasses) {
-        if (scene.create && !GetSceneCreator(scene.kind)) SetSceneCreator(scene.kind, scene.create);
+        if (scene.create) SetSceneCreator(scene.kind, scene.create);
     }
-    SetAppRequestHandler(MainWindowOnRequest);
 }
 
-void RemoveWiring() {
-    SetAppRequestHandler(nullptr);
+void InstallWiring() {
+    // Characters reach the engine through the actors' flow runner.
+    SetFlowRunner(&EngineFlows());
+    InstallSceneClasses();
 }

@@ -1,11 +1,10 @@
 #pragma once
-// The one place that joins the floors at start-up: the scene class behind each scene kind, the
-// window thread's request handler, and the hooks through which lower floors reach the play
-// scene (play-scene hooks, block conditions and icons). Run by the start-up sequence before
-// the first frame; RemoveWiring undoes what must not outlive the window.
+// The one place that joins the floors at start-up: the scene class behind each scene kind and
+// the hooks through which lower floors reach upper ones (the engine's flow runner for the
+// actors; later the play scene's PlaySceneHooks and the block condition and icon hooks).
 
-// Installs the program's parts. A scene kind that already has a creator keeps it: a test that
-// puts its own scene in before starting the player is not overridden.
+// Everything below, once, before the player starts.
 void InstallWiring();
-// Takes back the request handler (the window thread is about to go).
-void RemoveWiring();
+// The program's scene classes as the scene manager's kinds (also for test fixtures that run
+// the real scenes).
+void InstallSceneClasses();

@@ -1,44 +1,31 @@
-// The start-up wiring: the request handler goes in and comes out with the window, and a scene a
-// test put in before the start keeps its place.
+// The start-up wiring: every scene kind with a class gets it, the play slot stays empty until
+// the play scene exists, and characters reach the engine.
 #include <gtest/gtest.h>
 
-#include "app/requests.h"
-#include "app/scene.h"
+#include "actors/flow_runner.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
-#include "program/window_proc.h"
+#include "engine/engine_flow_runner.h"
 #include "program/wiring.h"
 #include "support/scoped_override.h"
 
 namespace {
 
-using quorvex::test::ScopedOverride;
+using quorvex::test::ScopedOverrides;
 
-cScene* CreateTestTitle() {
-    return nullptr;
-}
-
-using HandlerFn = AppAnswer (*)(const AppRequest&);
-
-TEST(Wiring, InstallsTheWindowRequestHandlerAndRemovesIt) {
-    ScopedOverride handler(SetAppRequestHandler, nullptr);
-    InstallWiring();
-    AppRequestHandler installed = SetAppRequestHandler(nullptr);
-    ASSERT_TRUE(installed);
-    ASSERT_NE(installed.target<HandlerFn>(), nullptr);
-    EXPECT_EQ(*installed.target<HandlerFn>(), &MainWindowOnRequest);
+TEST(Wiring, InstallsTheSceneClassesAndTheFlowRunner) {
+    ScopedOverrides seams;
+    seams.Add(SetFlowRunner, nullptr);
+    for (int kind = 0; kind < SCENE_KIND_COUNT; ++kind) seams.Add(SetSceneCreator, kind, nullptr);
 
     InstallWiring();
-    RemoveWiring();
-    EXPECT_FALSE(SetAppRequestHandler(nullptr));
-}
+    EXPECT_EQ(&Flows(), &EngineFlows());
+    for (int kind : {SCENE_TITLE, SCENE_WORLDMAP, SCENE_MAPMENU, SCENE_CHALLENGE, SCENE_OPTION})
+        EXPECT_NE(GetSceneCreator(kind), nullptr) << kind;
+    EXPECT_EQ(GetSceneCreator(SCENE_PLAY), nullptr);
 
-TEST(Wiring, KeepsASceneATestPutInBeforeTheStart) {
-    ScopedOverride handler(SetAppRequestHandler, nullptr);
-    ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateTestTitle);
-    InstallWiring();
-    RemoveWiring();
-    EXPECT_EQ(GetSceneCreator(SCENE_TITLE), &CreateTestTitle);
+    seams.Restore();
+    EXPECT_NE(&Flows(), &EngineFlows());
 }
 
 }  // namespace
