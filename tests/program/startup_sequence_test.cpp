@@ -18,6 +18,7 @@
 #include "program/window_proc.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -30,7 +31,7 @@ using Calls = std::vector<std::string>;
 class StartupSequence : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = SetAppLinks(&links);
+        seams_.Add(SetAppLinks, &links);
         folder.MakeDir("data");
         folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
         ASSERT_TRUE(platform::InitWindowSystem(nullptr));
@@ -44,11 +45,11 @@ protected:
         SceneManager.m_nKind = SCENE_TITLE;
         platform::DestroyMainWindow();
         platform::QuitWindowSystem();
-        SetAppLinks(previous_);
+        seams_.Restore();
     }
     AppFolder folder;
     RecordingLinks links;
-    AppLinks* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
     int depth = 32;
 };
 
@@ -199,14 +200,14 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
 // The whole run: start, frames on the game thread, a close, shut-down.
 class PlayerRun : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = SetAppLinks(&links); }
+    void SetUp() override { seams_.Add(SetAppLinks, &links); }
     void TearDown() override {
-        SetAppLinks(previous_);
+        seams_.Restore();
         SceneManager.m_nKind = SCENE_TITLE;
     }
     AppFolder folder;
     RecordingLinks links;
-    AppLinks* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
 };
 
 // Counts the frames that reach the title scene.
@@ -225,7 +226,7 @@ TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
     g_titleTicks = 0;
     bAppActive = 0;
-    const SceneCreator previousTitle = SetSceneCreator(SCENE_TITLE, CreateCountingTitle);
+    quorvex::test::ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
@@ -239,7 +240,6 @@ TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     EXPECT_EQ(RunPlayer(""), 0);
     stop = true;
     closer.join();
-    SetSceneCreator(SCENE_TITLE, previousTitle);
     EXPECT_GE(g_titleTicks.load(), 3);
     EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
     EXPECT_TRUE(links.Called("BgmStop"));
