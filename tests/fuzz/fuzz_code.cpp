@@ -22,8 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (size == 0) return 0;
     const uint8_t flags = data[0];
     CodeSandbox world;
-    world.bCompatCodeLegacy = (flags & 1) != 0;
-    world.bCompatUnlimitedLives = (flags & 2) != 0;
+    world.bLegacyCode = (flags & 1) != 0;
+    world.bUnlimitedLivesRule = (flags & 2) != 0;
     if (flags & 4) world.nLives = 999999;
     if (flags & 8) {
         world.targets[0].emplace();
