@@ -90,6 +90,27 @@ TEST(Layering, EveryProductIncludeLooksDown) {
     EXPECT_TRUE(violations.empty()) << report;
 }
 
+// The stored behaviour switches are named by the version that brought them; code above data/
+// reads them through the accessors of data/system/behaviour_switches.h, which name the
+// behaviour.
+TEST(Layering, StoredBehaviourSwitchesAreReadOnlyInData) {
+    const fs::path root = QUORVEX_SOURCE_DIR;
+    std::vector<std::string> readers;
+    for (const auto& [floor, below] : FloorList()) {
+        const fs::path dir = root / floor;
+        if (floor == "data" || !fs::exists(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp" && ext != ".c") continue;
+            if (ReadText(entry.path()).find("bCompat") != std::string::npos)
+                readers.push_back(fs::relative(entry.path(), root).string());
+        }
+    }
+    std::string report;
+    for (const std::string& r : readers) report += r + "\n";
+    EXPECT_TRUE(readers.empty()) << report;
+}
+
 TEST(Layering, PlantedWrongWayIncludesAreNamedWithFileAndLine) {
     const std::string text =
         "#include <vector>\n"

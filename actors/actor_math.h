@@ -1,0 +1,32 @@
+#pragma once
+// Number helpers of the actors' arithmetic: one saturating double-to-int truncation, and the
+// unit conversions from definition values (tenths and hundredths per frame, per second, half
+// blocks) to the per-logic-step values the motion works in.
+#include <cmath>
+#include <cstdint>
+
+// Truncates toward zero like a C cast, but defined for every double: NaN gives 0, values
+// beyond the int32 range give its nearest end.
+inline int32_t TruncToInt(double value) {
+    if (std::isnan(value)) return 0;
+    if (value >= 2147483647.0) return INT32_MAX;
+    if (value <= -2147483648.0) return INT32_MIN;
+    return static_cast<int32_t>(value);
+}
+
+inline int32_t ClampToInt(int64_t value) {
+    return value > INT32_MAX ? INT32_MAX
+                             : (value < INT32_MIN ? INT32_MIN : static_cast<int32_t>(value));
+}
+
+// Degrees to radians with the constant the game always used.
+inline constexpr double kRadPerDegree = 0.017453292519943295;
+
+// Hundredths of a dot per frame squared (friction "止まりやすさ") per logic step squared.
+double ToAccelPerStep(int32_t hundredths);
+// An amount per second as an amount per logic step.
+double PerSecToPerStep(double perSecond);
+// Half blocks of a signed byte to dots.
+inline int32_t HblToDots(int8_t hbl) {
+    return hbl * 16;
+}

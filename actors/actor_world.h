@@ -1,0 +1,71 @@
+#pragma once
+// What the actors ask of the stage they live in: the stage record with its tuning values, the
+// two scroll axes, the map cells, the object stores, sounds, hit effects, text pop-ups, item
+// effects, the end request and which logic sub-step of the frame is running. The play scene
+// implements it and installs it for the stage; the default world is an empty stage. The
+// current character, flow and command are the engine's context, not the world's.
+#include <cstdint>
+
+#include "actors/object_store.h"
+
+struct cStageData;
+struct cMapCell;
+struct cDRect;
+class cScrollAxis;
+class cCharaBase;
+class cAttack;
+class cItemObj;
+
+class ActorWorld {
+public:
+    virtual ~ActorWorld() = default;
+
+    // The stage being played; SetSpeedLevel has filled its tuning values.
+    virtual const cStageData& Stage() = 0;
+    virtual cScrollAxis& AxisX() = 0;
+    virtual cScrollAxis& AxisY() = 0;
+
+    // The index of map cell (column, row) in the cell vector: column + (row << shift). A
+    // column or row outside the map reads the nearest edge cell; -1 when there is no map.
+    virtual int CellIndex(int column, int row) = 0;
+    // The cell of an index from CellIndex, null for -1.
+    virtual const cMapCell* CellAt(int index) = 0;
+    // The hit the block of that cell gives a side (its conditions tested in the running
+    // scene): 0 passable, 1 solid, 2 solid for computer-operated and deadly for the hero.
+    virtual int CellHit(int index, int side) = 0;
+
+    // The object stores: the hero vector (element 0 is the hero), the stage's characters,
+    // items and attacks.
+    virtual ObjectStore<cCharaBase>& Heroes() = 0;
+    virtual ObjectStore<cCharaBase>& Charas() = 0;
+    virtual ObjectStore<cItemObj>& Items() = 0;
+    virtual ObjectStore<cAttack>& Attacks() = 0;
+
+    // Sound requests: a system sound 0..16, a sound-database entry (1..).
+    virtual void PlaySystemSound(int id) = 0;
+    virtual void PlayUserSound(int number) = 0;
+    // A hit effect of the effect database between two boxes, scaled by the causer's size.
+    virtual void SpawnHitEffect(int effect, const cDRect& target, const cDRect& causer,
+                                int scale) = 0;
+    // A value pop-up at a character.
+    virtual void SpawnTextPopup(cCharaBase& at, int kind, int value1, int value2) = 0;
+    // The taker takes an item: 0 nothing happened or play goes on, 1 the stage ends, 2 the
+    // taker died.
+    virtual int TakeItemEffect(cItemObj* item, cCharaBase& taker) = 0;
+    // The play scene's end request: 1 when the stage ends.
+    virtual int EndRequest() = 0;
+    // The stage score of the progress record (0..999999).
+    virtual int32_t StageScore() = 0;
+    virtual void SetStageScore(int32_t score) = 0;
+    // The logic sub-step of the frame that runs, 1..StepsPerFrame.
+    virtual int SubStepIndex() = 0;
+};
+
+// The installed world (never null); `SetActorWorld(nullptr)` puts the empty stage back.
+ActorWorld& World();
+// Installs a world and returns the one it replaces.
+ActorWorld* SetActorWorld(ActorWorld* world);
+
+// The index of map cell (column, row) with both kept inside the map, so that an object
+// reaching past the map reads the nearest edge cell; -1 when there is no map.
+int MapCellIndex(int column, int row);

@@ -1,0 +1,65 @@
+#include "actors/attack.h"
+
+#include <algorithm>
+
+#include "actors/actor_math.h"
+
+namespace {
+
+void DropLink(cCharaBase* chara, const AttackLink& link) {
+    if (!chara) return;
+    auto& list = chara->links.attackLinks;
+    list.erase(std::remove(list.begin(), list.end(), link), list.end());
+}
+
+void AddLink(cCharaBase* chara, const AttackLink& link) {
+    if (!chara) return;
+    auto& list = chara->links.attackLinks;
+    if (std::find(list.begin(), list.end(), link) == list.end()) list.push_back(link);
+}
+
+}  // namespace
+
+void cAttack::SetTarget(cCharaBase* target) {
+    if (m_pTarget == target) return;
+    DropLink(m_pTarget, AttackLink{this, kAttackLinkTarget});
+    m_pTarget = target;
+    AddLink(m_pTarget, AttackLink{this, kAttackLinkTarget});
+}
+
+void cAttack::SetOwner(cCharaBase* owner) {
+    if (m_pOwner == owner) return;
+    DropLink(m_pOwner, AttackLink{this, kAttackLinkOwner});
+    m_pOwner = owner;
+    AddLink(m_pOwner, AttackLink{this, kAttackLinkOwner});
+}
+
+void cAttack::Unlink() {
+    DropLink(m_pTarget, AttackLink{this, kAttackLinkTarget});
+    DropLink(m_pOwner, AttackLink{this, kAttackLinkOwner});
+    m_pTarget = nullptr;
+    m_pOwner = nullptr;
+}
+
+bool cAttack::HasHit(int32_t objId) const {
+    return std::find(hitIds.begin(), hitIds.end(), objId) != hitIds.end();
+}
+
+void cAttack::AddHit(int32_t objId) {
+    if (!HasHit(objId)) hitIds.push_back(objId);
+}
+
+void cAttack::UpdateHitBoxX() {
+    box.left = TruncToInt(mv.dX) + at.nBoxInsetX;
+    box.right = box.left + at.nBoxW - 1;
+}
+
+void cAttack::UpdateHitBoxY() {
+    box.top = TruncToInt(mv.dY) + at.nBoxInsetY;
+    box.bottom = box.top + at.nBoxH - 1;
+}
+
+bool HasAttackLink(const cCharaBase& chara, const AttackLink& link) {
+    const auto& list = chara.links.attackLinks;
+    return std::find(list.begin(), list.end(), link) != list.end();
+}

@@ -1,0 +1,115 @@
+#pragma once
+// One shot or sword slash of a stage: its state, its private copy of the shot record, its
+// target and owner (linked both ways with those characters' attack link lists) and the ids
+// of the characters it has already hit. Its motion and drawing are built over this.
+#include <cstdint>
+#include <vector>
+
+#include "actors/chara_base.h"
+#include "actors/mover.h"
+#include "data/behaviour/move_shot.h"
+
+struct AttackState {
+    int32_t nWielderId = 0;  // the owner's object id (a slash finds its wielder by it)
+    int32_t bShot = 1;       // 1 shot, 0 sword slash
+    int32_t nRangeSteps = 0;
+    int32_t nLifeSteps = 0;
+    int32_t nStepCount = 0;
+    int32_t nFrame = 0;  // current frame of a slash's sword type
+    double dAccel = 0;
+    double dTrajSpeed = 0;
+    double dOwnVx = 0;
+    double dOwnVy = 0;
+    int32_t bAccelOn = 0;
+    int32_t nSwitchStep = 0;
+    int32_t nEndStep = 0;
+    int32_t bTrajDone = 0;
+    double dWavePhase = 0;
+    double dWaveSpare = 0;
+    double dWaveSin = 0;
+    double dWaveCos = 0;
+    // The attack box's geometry, scaled and base.
+    int32_t nBoxInsetX = 0;
+    int32_t nBoxInsetY = 0;
+    int32_t nBoxW = 0;
+    int32_t nBoxH = 0;
+    int32_t nBaseBoxInsetX = 0;
+    int32_t nBaseBoxInsetY = 0;
+    int32_t nBaseBoxW = 0;
+    int32_t nBaseBoxH = 0;
+    int32_t bDead = 0;
+    int32_t bNotifyOwner = 0;
+    int8_t nFlowFilter = 0;
+
+    static constexpr auto Fields() {
+        using S = AttackState;
+        using sf::F;
+        return std::tuple{F("wielderId", &S::nWielderId),
+                          F("shot", &S::bShot),
+                          F("rangeSteps", &S::nRangeSteps),
+                          F("lifeSteps", &S::nLifeSteps),
+                          F("stepCount", &S::nStepCount),
+                          F("frame", &S::nFrame),
+                          F("accel", &S::dAccel),
+                          F("trajSpeed", &S::dTrajSpeed),
+                          F("ownVx", &S::dOwnVx),
+                          F("ownVy", &S::dOwnVy),
+                          F("accelOn", &S::bAccelOn),
+                          F("switchStep", &S::nSwitchStep),
+                          F("endStep", &S::nEndStep),
+                          F("trajDone", &S::bTrajDone),
+                          F("wavePhase", &S::dWavePhase),
+                          F("waveSpare", &S::dWaveSpare),
+                          F("waveSin", &S::dWaveSin),
+                          F("waveCos", &S::dWaveCos),
+                          F("boxInsetX", &S::nBoxInsetX),
+                          F("boxInsetY", &S::nBoxInsetY),
+                          F("boxW", &S::nBoxW),
+                          F("boxH", &S::nBoxH),
+                          F("baseBoxInsetX", &S::nBaseBoxInsetX),
+                          F("baseBoxInsetY", &S::nBaseBoxInsetY),
+                          F("baseBoxW", &S::nBaseBoxW),
+                          F("baseBoxH", &S::nBaseBoxH),
+                          F("dead", &S::bDead),
+                          F("notifyOwner", &S::bNotifyOwner),
+                          F("flowFilter", &S::nFlowFilter)};
+    }
+};
+
+class cAttack : public cMover {
+public:
+    cAttack() = default;
+    ~cAttack() override { Unlink(); }
+
+    AttackState at;
+    cEdShot shotRec;              // the command's shot record
+    cDRect box;                   // the box the contact pass tests
+    std::vector<int32_t> hitIds;  // object ids of the characters already hit
+
+    // The store removed this attack: it leaves its target's and owner's link lists.
+    void OnStoreRemove() { Unlink(); }
+
+    cCharaBase* Target() const { return m_pTarget; }
+    cCharaBase* Owner() const { return m_pOwner; }
+    // Links the attack to a target or an owner (null unlinks), keeping the character's attack
+    // link list in step.
+    void SetTarget(cCharaBase* target);
+    void SetOwner(cCharaBase* owner);
+    // Leaves the target's and the owner's attack link lists and clears both.
+    void Unlink();
+
+    bool HasHit(int32_t objId) const;
+    void AddHit(int32_t objId);
+
+    // The attack box from the position.
+    void UpdateHitBoxX() override;
+    void UpdateHitBoxY() override;
+
+private:
+    friend class cCharaBase;  // UnlinkAll clears the pointer without touching its own list
+    cCharaBase* m_pTarget = nullptr;
+    cCharaBase* m_pOwner = nullptr;
+};
+
+// Whether a pair is in a character's attack link list.
+bool HasAttackLink(const cCharaBase& chara, const AttackLink& link);

@@ -1,0 +1,24 @@
+#include "actors/chara_base.h"
+
+cCharaBase::cCharaBase() {
+    effect.Reset();
+}
+
+cCharaBase::~cCharaBase() {
+    UnlinkAll();
+}
+
+void cCharaBase::CopyFrom(const cCharaBase& other) {
+    if (&other == this) return;
+    CopyBase(other);
+    def = other.def;
+    ch = other.ch;
+    flow = other.flow;
+    // The copied instances still point into the other character's definitions.
+    flow.Relink();
+    vars = other.vars;
+    immunity = other.immunity;
+    effect = other.effect;
+    body = other.body;
+    shot = other.shot;
+}

@@ -1,0 +1,281 @@
+#pragma once
+// The common part of every character of a stage, the placed characters and the hero: a
+// private copy of its definition, its flows (plain data the engine runs), four target slots
+// and the links that keep references between characters and attacks consistent both ways,
+// HP and SP with their gauges, the jump, fall and knock-back state, the body and shot boxes,
+// the character variables, invincibility and immunity, the animation requests and the
+// character-effect tween.
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "actors/chara_effect.h"
+#include "actors/flow_state.h"
+#include "actors/mover.h"
+#include "data/stage/chara.h"
+
+class cCharaBase;
+class cAttack;
+class cItemObj;
+
+// A reference to this character held by another: `slot` 0..3 is that character's target
+// slot, 4 means this character is that character's parent.
+struct CharaLink {
+    cCharaBase* chara = nullptr;
+    int32_t slot = 0;
+    bool operator==(const CharaLink&) const = default;
+};
+inline bool IsSameCharaLink(const CharaLink& a, const CharaLink& b) {
+    return a == b;
+}
+inline constexpr int32_t kLinkParent = 4;
+
+// An attack linked to this character: kind 0 the attack targets it, kind 4 it owns the attack.
+struct AttackLink {
+    cAttack* attack = nullptr;
+    int32_t kind = 0;
+    bool operator==(const AttackLink&) const = default;
+};
+inline constexpr int32_t kAttackLinkTarget = 0;
+inline constexpr int32_t kAttackLinkOwner = 4;
+
+inline constexpr int kTargetSlots = 4;
+inline constexpr int kCharaVarCount = 9;
+
+// The links of a character. Pointers live here only while both ends are in the stage: a
+// character leaving (defeat, removal, destruction) unlinks every one of them both ways.
+struct CharaLinks {
+    std::array<cCharaBase*, kTargetSlots> targets{};
+    cCharaBase* pParent = nullptr;
+    std::vector<CharaLink> backRefs;
+    std::vector<AttackLink> attackLinks;
+};
+
+// One attacker this character is immune to for a while (body hits).
+struct ImmunityEntry {
+    int32_t nAttackerId = 0;
+    int32_t nSteps = 0;
+};
+
+// The animated HP or SP bar of 50 dots.
+struct HpGauge {
+    int32_t nTimer = 0;  // frames left (120 when started)
+    int32_t nBar = 0;    // bar length after the change
+    double dChange = 0;  // width of the changed part (negative for a loss)
+    double dShrink = 0;  // change step per frame
+};
+
+// A box relative to the hit box's top-left corner, scaled and base, with its place in map
+// dots.
+struct CharaBox {
+    int32_t nInsetX = 0;
+    int32_t nInsetY = 0;
+    int32_t nW = 0;
+    int32_t nH = 0;
+    int32_t nBaseInsetX = 0;
+    int32_t nBaseInsetY = 0;
+    int32_t nBaseW = 0;
+    int32_t nBaseH = 0;
+    cDRect rect;
+};
+
+// The character's own runtime state beside the mover's.
+struct CharaState {
+    double dStartX = 0;  // centre of the placement cell
+    double dStartY = 0;
+    // Motion.
+    double dKnockX = 0;  // knock-back speeds per step
+    double dKnockY = 0;
+    int32_t bKnocked = 0;
+    double dPrevKnockY = 0;
+    int32_t bGravityHold = 0;
+    int32_t nAnimeIndex = -1;
+    int32_t bFalling = 1;
+    int32_t bJumping = 0;
+    int32_t bRiseDone = 0;
+    int32_t bHeadHit = 0;
+    int32_t nNoGroundSteps = 0;
+    int32_t nFootCell = -1;  // map cell index under the feet, -1 none
+    int32_t nLastFootCell = -1;
+    int32_t bPushedLeft = 0;
+    int32_t bPushedRight = 0;
+    int32_t bPushedTop = 0;
+    int32_t bPushedBottom = 0;
+    int32_t bLandedOnChara = 0;
+    int32_t bRiding = 0;
+    int32_t bDying = 0;
+    int32_t nDyingFrames = 0;
+    int32_t bVanish = 0;
+    double dSavedX = 0;
+    double dSavedY = 0;
+    double dSavedRight = 0;
+    double dSavedBottom = 0;
+    // HP and SP.
+    int32_t nHp = 0;
+    int32_t nMaxHp = 0;
+    int32_t nSp = 0;
+    int32_t nMaxSp = 0;
+    HpGauge hpGauge;
+    HpGauge spGauge;
+    // Vision, invincibility, animation set.
+    int32_t nViewRange = 0;   // dots
+    int32_t nInvincible = 0;  // logic steps left
+    int16_t nAnimeSet = 0;
+    // Summoned characters credit their hits to the parent, limited to flows of one id.
+    int32_t bCreditParent = 0;
+    int8_t nParentFlowFilter = 0;
+    // Screen position held by a warp to screen coordinates for the current frame.
+    int32_t bHoldScrX = 0;
+    int32_t bHoldScrY = 0;
+    int32_t nHoldScrX = 0;
+    int32_t nHoldScrY = 0;
+
+    static constexpr auto Fields() {
+        using S = CharaState;
+        using sf::F;
+        return std::tuple{F("startX", &S::dStartX),
+                          F("startY", &S::dStartY),
+                          F("knockX", &S::dKnockX),
+                          F("knockY", &S::dKnockY),
+                          F("knocked", &S::bKnocked),
+                          F("prevKnockY", &S::dPrevKnockY),
+                          F("gravityHold", &S::bGravityHold),
+                          F("animeIndex", &S::nAnimeIndex),
+                          F("falling", &S::bFalling),
+                          F("jumping", &S::bJumping),
+                          F("riseDone", &S::bRiseDone),
+                          F("headHit", &S::bHeadHit),
+                          F("noGroundSteps", &S::nNoGroundSteps),
+                          F("footCell", &S::nFootCell),
+                          F("lastFootCell", &S::nLastFootCell),
+                          F("pushedLeft", &S::bPushedLeft),
+                          F("pushedRight", &S::bPushedRight),
+                          F("pushedTop", &S::bPushedTop),
+                          F("pushedBottom", &S::bPushedBottom),
+                          F("landedOnChara", &S::bLandedOnChara),
+                          F("riding", &S::bRiding),
+                          F("dying", &S::bDying),
+                          F("dyingFrames", &S::nDyingFrames),
+                          F("vanish", &S::bVanish),
+                          F("savedX", &S::dSavedX),
+                          F("savedY", &S::dSavedY),
+                          F("savedRight", &S::dSavedRight),
+                          F("savedBottom", &S::dSavedBottom),
+                          F("hp", &S::nHp),
+                          F("maxHp", &S::nMaxHp),
+                          F("sp", &S::nSp),
+                          F("maxSp", &S::nMaxSp),
+                          F("viewRange", &S::nViewRange),
+                          F("invincible", &S::nInvincible),
+                          F("animeSet", &S::nAnimeSet),
+                          F("creditParent", &S::bCreditParent),
+                          F("parentFlowFilter", &S::nParentFlowFilter),
+                          F("holdScrX", &S::bHoldScrX),
+                          F("holdScrY", &S::bHoldScrY),
+                          F("holdScrPosX", &S::nHoldScrX),
+                          F("holdScrPosY", &S::nHoldScrY)};
+    }
+};
+
+class cCharaBase : public cMover {
+public:
+    cCharaBase();
+    ~cCharaBase() override;
+
+    cEdChara def;  // the character's own copy of its definition
+    CharaState ch;
+    CharaLinks links;
+    FlowState flow;
+    std::vector<int32_t> vars = std::vector<int32_t>(kCharaVarCount, 0);
+    std::vector<ImmunityEntry> immunity;
+    cCharaEffectInst effect;
+    CharaBox body;  // between characters
+    CharaBox shot;  // between an attack and this character
+
+    // The store removed this character from the stage: nothing may point at it any more.
+    void OnStoreRemove() { UnlinkAll(); }
+
+    // ---- Set-up and placement.
+    // Clears the per-stage state and, with a definition, takes its copy, HP, SP and settings.
+    void ResetForStage(const cEdChara* d, double startX, double startY, int16_t clone);
+    void SetHitInsets(CharaBox& box, int bottomAligned, int32_t width, int32_t height);
+    void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
+    void SetAnimeSet(int32_t n, int force);
+    void TargetHero(cCharaBase* parent);
+    void PlaceAtCell(int column, int row, int flag);
+    void PlaceAtColumn(int column);
+    void PlaceAtRow(int row, int flag);
+    void MoveTo(double x, double y) override;
+    void MoveToCmd(double x, double y, cCmdInst* cmd) override;
+    void MoveCentreX(double x) override;
+    void MoveCentreXCmd(double x, cCmdInst* cmd) override;
+    void MoveCentreY(double y) override;
+    void MoveCentreYCmd(double y, cCmdInst* cmd) override;
+    // Copies every runtime field of another character except the links: this character keeps
+    // its own (a scratch copy has none, so destroying it touches nobody).
+    virtual void CopyFrom(const cCharaBase& other);
+    virtual cItemObj* GetCarriedItem() { return nullptr; }
+    virtual int BoundX() { return 0; }
+    virtual int BoundY() { return 0; }
+    virtual int StepX() { return 0; }
+    virtual int StepY() { return 0; }
+    virtual int PreUpdate(int /*dying*/) { return 0; }
+    virtual void JumpStep(cCmdInst* /*cmd*/) {}
+
+    // ---- Vertical motion and block contact.
+    void ClearHitFlags();
+    void ApplyGravityStep();
+    int IsStanding() const;
+    void LandOnGround();
+    void HitCeiling();
+    void StopVertical(int setLanded);
+    void SavePosition();
+    void RestorePosition();
+    void ApplyVerticalSpeed();
+
+    // ---- Jump and knock-back.
+    double JumpSpeed(double heightDots) const;
+    double JumpSpeedForHeight(int32_t hbl) const { return JumpSpeed(hbl * 16.0); }
+    int32_t StepsToApex(double s0) const;
+    int32_t JumpDuration(int32_t hbl) const;
+    void ApplyKnockBack(int32_t impact, double dx, double dy);
+    void KnockBackFromChara(const cCharaBase& attacker);
+    void KnockBackFromAttack(const cAttack& attack);
+    void DecayKnockX();
+    void DecayKnockY();
+
+    // ---- HP and SP.
+    int AddHp(int32_t amount, int ignoreInvincible, int startGauge);
+    void StartHpGauge(int32_t amount);
+    int AddSp(int32_t amount, int startGauge);
+    void StartSpGauge(int32_t amount);
+
+    // ---- Damage, invincibility, defeat.
+    void ResetInvincible();
+    void StartInvincible(int32_t attackerId);
+    void TickInvincible();
+    bool IsInvincible() const { return ch.nInvincible > 0; }
+    bool IsImmuneTo(int32_t objId) const;
+    int TakeHit(cCharaBase& attacker);
+    void NotifyHitBy(cCharaBase& attacker);
+    int TakeAttackHit(cAttack& attack);
+    void NotifyAttackHit(cAttack& attack);
+    int Defeat();
+    void UnlinkAll();
+
+    // ---- Links kept both ways.
+    // Points target slot `slot` (0..3) at `target` (or clears it), keeping back-references.
+    void SetTarget(int slot, cCharaBase* target);
+    void SetParent(cCharaBase* parent);
+    cCharaBase* Target(int slot) const;
+    // Characters whose destruction need not unlink anything: scratch copies.
+    bool HasLinks() const;
+};
+
+// The start speeds of a knock-back of q half blocks split between the axes in the ratio of
+// |dx| to |dy|; q 0 leaves the speeds, a still attacker (dx = dy = 0) zeroes them.
+void CalcStartSpeed(double& outX, double& outY, int32_t q, double dx, double dy);
+
+// The living character with that object id: the hero vector first, then the stage's
+// characters; null when none.
+cCharaBase* FindCharaByObjId(int32_t objId);

@@ -1,0 +1,30 @@
+#include "actors/flow_runner.h"
+
+namespace {
+
+// Before the engine is wired in, characters have flows that never start.
+class IdleFlowRunner final : public FlowRunner {
+public:
+    int SetupFlows(cCharaBase&, std::vector<cEdFlow>&, int, int) override { return 0; }
+    int RunFlowPass(cCharaBase&, int) override { return 0; }
+    void FireTriggerBy(cCharaBase&, int, cCharaBase*, int) override {}
+    void StartCmdAnimes(cCharaBase&) override {}
+    void RemoveFlow(cCharaBase&, int) override {}
+    int RemoveFlowsById(cCharaBase&, int) override { return -1; }
+    int RunItemCommands(cCharaBase&, std::vector<cEdCommand>&) override { return 0; }
+};
+
+IdleFlowRunner idleRunner;
+FlowRunner* installedRunner = &idleRunner;
+
+}  // namespace
+
+FlowRunner& Flows() {
+    return *installedRunner;
+}
+
+FlowRunner* SetFlowRunner(FlowRunner* runner) {
+    FlowRunner* previous = installedRunner;
+    installedRunner = runner ? runner : &idleRunner;
+    return previous;
+}

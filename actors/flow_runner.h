@@ -1,0 +1,61 @@
+#pragma once
+// The actors' one door into the behaviour engine. A character asks it to build its flow
+// instances, to run its flow pass for a logic step, to fire a trigger, to start the command
+// animations that are due, to remove flows and to run an item's command list on a taker. The
+// engine implements it and the program installs it; until then the default runner builds and
+// runs nothing.
+#include <vector>
+
+struct cEdCommand;
+struct cEdFlow;
+class cCharaBase;
+
+// Trigger kinds the actors fire themselves.
+namespace trig {
+inline constexpr int kAlways = 0;              // 常時
+inline constexpr int kDamaged = 1;             // ダメージを受けた時
+inline constexpr int kImpacted = 2;            // 衝撃を受けた時
+inline constexpr int kDied = 3;                // 死亡した時
+inline constexpr int kBlockHit = 9;            // ブロックに当たった時
+inline constexpr int kBlockAboveOrBelow = 13;  // 自分の上下にブロックが当たった時
+inline constexpr int kBlockAbove = 14;         // 自分の上にブロックが当たった時
+inline constexpr int kBlockBelow = 15;         // 自分の下にブロックが当たった時
+inline constexpr int kDamageDealt = 18;        // アタックでダメージを与えた時
+inline constexpr int kImpactDealt = 19;        // アタックで衝撃を与えた時
+inline constexpr int kAttackLanded = 20;       // アタックを当てた時
+}  // namespace trig
+
+class FlowRunner {
+public:
+    virtual ~FlowRunner() = default;
+
+    // Builds flow instances for `defs`: insert 0 rebuilds every instance from the character's
+    // own definitions; insert 1 copies `defs` in at `index` (-1 or past the end appends).
+    // Returns the number of definitions, 0 when there are none.
+    virtual int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert,
+                           int index) = 0;
+    // The flow pass of a character's per-step preparation; while `dying` only the death flows
+    // run. Returns 1 when the pass stopped early (the character vanished or its HP ran out).
+    virtual int RunFlowPass(cCharaBase& chara, int dying) = 0;
+    // Starts every flow of the character with that trigger that passes its gates; the causer
+    // becomes a target of the started flow, and a non-zero flow id limits the start to flows
+    // of that id.
+    virtual void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) = 0;
+    // Fires the animation cues of the character's running flows that are due in this step.
+    virtual void StartCmdAnimes(cCharaBase& chara) = 0;
+    // Removes flow instance `index` and its definition.
+    virtual void RemoveFlow(cCharaBase& chara, int index) = 0;
+    // Removes every flow with that id (every flow for id 0); the position of the first
+    // removed flow, -1 when none, 0 for id 0.
+    virtual int RemoveFlowsById(cCharaBase& chara, int flowId) = 0;
+    // Runs an item's command list on the taker at once; the first non-zero result of a
+    // command ends the list and is returned (1: the stage ends).
+    virtual int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) = 0;
+
+    void FireTrigger(cCharaBase& chara, int kind) { FireTriggerBy(chara, kind, nullptr, 0); }
+};
+
+// The installed runner (never null); `SetFlowRunner(nullptr)` puts the default back.
+FlowRunner& Flows();
+// Installs a runner and returns the one it replaces.
+FlowRunner* SetFlowRunner(FlowRunner* runner);

@@ -1,0 +1,18 @@
+#include "actors/flow_state.h"
+
+#include <algorithm>
+
+void FlowState::Relink() {
+    const size_t count = std::min(vFlowDefs.size(), vFlowInsts.size());
+    for (size_t i = 0; i < count; ++i) {
+        const cEdFlow& def = vFlowDefs[i];
+        cFlowInst& inst = vFlowInsts[i];
+        inst.nIndex = static_cast<int32_t>(i);
+        inst.pFlow = &def;
+        inst.vKeySteps.clear();
+        for (const cEdKeyStep& step : def.keySteps) inst.vKeySteps.push_back(&step);
+        const size_t cmds = std::min(inst.vCmds.size(), def.commands.size());
+        for (size_t k = 0; k < cmds; ++k) inst.vCmds[k].pCmd = &def.commands[k];
+        for (size_t k = cmds; k < inst.vCmds.size(); ++k) inst.vCmds[k].pCmd = nullptr;
+    }
+}

@@ -1,0 +1,262 @@
+#pragma once
+// The base of everything that moves in a stage (characters, the hero, items, attacks): the
+// position of the hit box in map dots, its size and the sprite cell around it, speeds,
+// impulses and friction, the movement type, facing and side, and the animation player. It
+// offers one logic step of one axis (speed limit, move, clamp), gravity and friction, the
+// screen rectangle and the visibility and area tests the play scene runs on every object.
+#include <cstdint>
+
+#include "actors/state_fields.h"
+#include "gfx/anime_player.h"
+
+#include <vector>
+
+struct cEdScreenOut;
+struct cCmdInst;
+class cCharaBase;
+
+// A rectangle of map dots; rectangles that only touch overlap.
+struct cDRect {
+    double left = 0;
+    double top = 0;
+    double right = 0;
+    double bottom = 0;
+
+    void Clear() { *this = cDRect{}; }
+    // Zeroes two adjacent rectangles (a body box and an attack box).
+    static void ClearPair(cDRect& a, cDRect& b) {
+        a.Clear();
+        b.Clear();
+    }
+    void Copy(const cDRect& other) { *this = other; }
+    bool Overlaps(const cDRect& b) const {
+        return left <= b.right && right >= b.left && top <= b.bottom && bottom >= b.top;
+    }
+};
+
+// Where a clamp keeps an object.
+enum MoveClampMode : int { CLAMP_SCROLL = 0, CLAMP_STAGE = 1, CLAMP_MAP = 2 };
+
+// What a clamp found. X uses 0..3, Y 0..6; the character steps add their own codes.
+enum MoveClampResult : int {
+    CLAMP_INSIDE = 0,
+    CLAMP_OUT_OF_SCROLL = 1,   // X either side, Y above the scroll range
+    CLAMP_OUT_OF_STAGE = 2,    // X either side, Y above the stage
+    CLAMP_MAP_EDGE = 3,        // pushed back at a map edge (X), at the map top (Y)
+    CLAMP_BELOW_SCROLL = 4,    // Y: bottom below the scroll range
+    CLAMP_BELOW_STAGE = 5,     // Y: bottom below the stage
+    CLAMP_MAP_BOTTOM = 6,      // Y: pushed back at the map bottom
+    CLAMP_CHARA_MAP_EDGE = 4,  // X of a placed character pushed back at the map edge
+    CLAMP_FELL_OFF = 7,        // a character with gravity fell below the stage
+    CLAMP_FLOAT_MAP_EDGE = 8,  // a floating placed character pushed back at top or bottom
+};
+
+// Block modes of a movement type.
+enum : uint8_t { BLOCK_PASS = 0, BLOCK_STOP = 1, BLOCK_DESTROY = 2 };
+
+// The movable object's state.
+struct MoverState {
+    int32_t nObjId = 0;
+    int32_t nFacing = 0;  // 0 left, 1 right
+    int16_t nClone = 0;   // clone value of the placement or volley
+    int32_t nValue1 = 0;  // carried along by copies; a character's is its definition's value
+    int32_t nValue2 = 0;
+    // The sprite cell as last placed on the 640 x 480 view.
+    int32_t nScrLeft = 0;
+    int32_t nScrTop = 0;
+    int32_t nScrRight = 0;
+    int32_t nScrBottom = 0;
+    // The hit box's place inside the sprite cell and the cell size, scaled and base.
+    int32_t nInsetX = 0;
+    int32_t nInsetY = 0;
+    int32_t nCellW = 0;
+    int32_t nCellH = 0;
+    int32_t nBaseInsetX = 0;
+    int32_t nBaseInsetY = 0;
+    int32_t nBaseCellW = 0;
+    int32_t nBaseCellH = 0;
+    int32_t nOperator = 0;  // 0 player-operated, 1 computer-operated
+    int32_t nPlayer = 0;
+    int32_t nSide = 0;
+    double dX = 0;  // top-left dot of the hit box
+    double dY = 0;
+    double dRight = 0;  // x + hit width - 1
+    double dBottom = 0;
+    int32_t nLeftCol = 0;
+    int32_t nTopRow = 0;
+    int32_t nRightCol = 0;
+    int32_t nBottomRow = 0;
+    double dVx = 0;  // dots per step
+    double dVy = 0;
+    double dImpulseX = 0;
+    double dImpulseY = 0;
+    double dFriction = 0;
+    int32_t bFrictionX = 0;
+    int32_t bFrictionY = 0;
+    int32_t bAutoScrollSync = 0;
+    int32_t nHitW = 0;
+    int32_t nHitH = 0;
+    int32_t nBaseHitW = 0;
+    int32_t nBaseHitH = 0;
+    int32_t bNoGravity = 0;
+    uint8_t nBlockMode = BLOCK_STOP;
+    int32_t bActive = 0;
+    int32_t bOnScreen = 0;
+    uint8_t bPassedOnce = 0;
+
+    static constexpr auto Fields() {
+        using S = MoverState;
+        using sf::F;
+        return std::tuple{F("objId", &S::nObjId),
+                          F("facing", &S::nFacing),
+                          F("clone", &S::nClone),
+                          F("value1", &S::nValue1),
+                          F("value2", &S::nValue2),
+                          F("scrLeft", &S::nScrLeft),
+                          F("scrTop", &S::nScrTop),
+                          F("scrRight", &S::nScrRight),
+                          F("scrBottom", &S::nScrBottom),
+                          F("insetX", &S::nInsetX),
+                          F("insetY", &S::nInsetY),
+                          F("cellW", &S::nCellW),
+                          F("cellH", &S::nCellH),
+                          F("baseInsetX", &S::nBaseInsetX),
+                          F("baseInsetY", &S::nBaseInsetY),
+                          F("baseCellW", &S::nBaseCellW),
+                          F("baseCellH", &S::nBaseCellH),
+                          F("operator", &S::nOperator),
+                          F("player", &S::nPlayer),
+                          F("side", &S::nSide),
+                          F("x", &S::dX),
+                          F("y", &S::dY),
+                          F("right", &S::dRight),
+                          F("bottom", &S::dBottom),
+                          F("leftCol", &S::nLeftCol),
+                          F("topRow", &S::nTopRow),
+                          F("rightCol", &S::nRightCol),
+                          F("bottomRow", &S::nBottomRow),
+                          F("vx", &S::dVx),
+                          F("vy", &S::dVy),
+                          F("impulseX", &S::dImpulseX),
+                          F("impulseY", &S::dImpulseY),
+                          F("friction", &S::dFriction),
+                          F("frictionX", &S::bFrictionX),
+                          F("frictionY", &S::bFrictionY),
+                          F("autoScrollSync", &S::bAutoScrollSync),
+                          F("hitW", &S::nHitW),
+                          F("hitH", &S::nHitH),
+                          F("baseHitW", &S::nBaseHitW),
+                          F("baseHitH", &S::nBaseHitH),
+                          F("noGravity", &S::bNoGravity),
+                          F("blockMode", &S::nBlockMode),
+                          F("active", &S::bActive),
+                          F("onScreen", &S::bOnScreen),
+                          F("passedOnce", &S::bPassedOnce)};
+    }
+};
+
+// The arguments of cMover::Init, named.
+struct MoverInit {
+    int32_t id = 0;
+    int32_t op = 1;
+    int32_t player = 0;
+    int32_t side = 0;
+    int32_t value = 0;
+    int32_t animeSet = -1;  // -1: the animation player is left as it is
+    int32_t pattern = 0;
+    int32_t insetX = 0;
+    int32_t insetY = 0;
+    int32_t hitW = 0;
+    int32_t hitH = 0;
+    int32_t cellW = 0;
+    int32_t cellH = 0;
+    int32_t facing = 0;
+    int32_t moveType = 0;
+    int16_t clone = 0;
+};
+
+class cMover {
+public:
+    cMover() = default;
+    cMover(const cMover&) = delete;
+    cMover& operator=(const cMover&) = delete;
+    virtual ~cMover() = default;
+
+    MoverState mv;
+    cAnimePlayer anime;
+
+    void Init(const MoverInit& init);
+    // Movement type 0..3 ("飛行"): the no-gravity flag and the block mode; other values change
+    // nothing.
+    void SetMoveType(int moveType);
+
+    virtual void CopyBase(const cMover& other);
+    virtual void SetScale(int scaleNew, int scaleOld, int flag);
+    virtual void ResetHitBoxes(int /*scale*/) {}
+    virtual void AdjustForResize(int /*scaleNew*/, int /*scaleOld*/, int /*flag*/) {}
+    virtual void UpdateHitBoxX() {}
+    virtual void UpdateHitBoxY() {}
+    virtual void MoveTo(double /*x*/, double /*y*/) {}
+    virtual void MoveToCmd(double /*x*/, double /*y*/, cCmdInst* /*cmd*/) {}
+    virtual void MoveCentreX(double /*x*/) {}
+    virtual void MoveCentreXCmd(double /*x*/, cCmdInst* /*cmd*/) {}
+    virtual void MoveCentreY(double /*y*/) {}
+    virtual void MoveCentreYCmd(double /*y*/, cCmdInst* /*cmd*/) {}
+
+    int ClampX(int mode);
+    int ClampY(int mode);
+    // One logic step of one axis: speed limit, move, clamp.
+    int MoveX(int mode);
+    int MoveY(int mode);
+    void ApplyGravity();
+    void ApplyFriction(double& speed, int enabled) const;
+    int GetDirSign() const { return mv.nFacing != 0 ? 1 : -1; }
+
+    void CalcScreenRect();
+    bool IsOnScreen() const;
+    bool IsInView(bool skipX, bool skipY) const;
+    bool IsInStage(bool wholeMap) const;
+    bool IsOutOfArea(const cEdScreenOut& rule) const;
+    bool OverlapsRect(double left, double top, double right, double bottom) const;
+
+    // The four corner cells of the hit box, each asked for its hit for this object's side:
+    // 1 at the first solid one.
+    int HitsBlock() const;
+    int HitsBlockEx(int /*ignored*/) const { return HitsBlock(); }
+
+    // ---- Steering toward points (screen dots).
+    // The target point of a move: the sprite centre plus the command's offsets; with the
+    // move's no-y flag only x is written, else with its no-x flag only y.
+    void CalcCentrePoint(double& outX, double& outY, const cCmdInst& cmd) const;
+    // The per-step speeds from (fx, fy) toward (tx, ty) at speed s (negative: away from it),
+    // with the screen's auto-scroll taken into account; 1 on arrival when asked to test.
+    int CalcAimVelocity(double& vx, double& vy, int32_t& dir, const cMover* target, double fx,
+                        double fy, double tx, double ty, double s, int carried, int straightFlee,
+                        int testArrival) const;
+    int StepToward(cCmdInst& cmd, cMover* target, double tx, double ty, int carried,
+                   int testArrival);
+    int StepTowardX(cCmdInst& cmd, cMover* target, double tx, int carried, int testArrival);
+    int StepTowardY(cCmdInst& cmd, cMover* target, double ty, int carried, int testArrival);
+    int CalcStepX(double& speed, double& other, int32_t& dir, const cMover* target, double from,
+                  double to, double s, int carried, int testArrival) const;
+    int CalcStepY(double& speed, double& other, int32_t& dir, const cMover* target, double from,
+                  double to, double s, int carried, int testArrival) const;
+    // The nearest character of a side list to this object's sprite centre.
+    cCharaBase* FindNearestToCentre(const std::vector<cCharaBase*>& list) const;
+
+    // The sprite centre on the screen.
+    int32_t CentreScreenX() const { return mv.nScrLeft + (mv.nCellW >> 1); }
+    int32_t CentreScreenY() const { return mv.nScrTop + (mv.nCellH >> 1); }
+
+protected:
+    // The tail of the clamps: the far edge, the box hook, the corner cells.
+    void FinishClampX();
+    void FinishClampY();
+};
+
+// The per-step change of A x sin(k t), t in frames, k = F degrees; the phase (steps) advances
+// by `phaseStep` and wraps at 360 x f. Y gives the change of its derivative.
+double WaveOffsetX(double amplitude, double frequency, double& phase, double phaseStep,
+                   double offset);
+double WaveOffsetY(double amplitude, double frequency, double& phase, double phaseStep,
+                   double offset);

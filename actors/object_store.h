@@ -1,0 +1,194 @@
+#pragma once
+// The owner of one kind of stage object (characters, items, attacks, ...). Objects are created
+// in place and never move: their addresses stay valid until the store frees them. The order
+// of creation is the order of the list and of every side list, and it is part of the replay
+// contract. Removing an object does everything observable at once (the object's own
+// `OnStoreRemove()` runs, the object leaves its side list and the id lookups) and is
+// idempotent; its memory is freed only by `Compact()`, which the owner calls at safe points
+// (end of a logic sub-step, end of a top-level draw, stage set-up), so a pass that holds a
+// pointer across a nested loop never sees it freed.
+//
+// Index loops use `Size()` afresh on every turn, so objects appended during the loop are
+// reached, as the lists of the original did; `At(i)` is null for a removed object.
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+#include <utility>
+#include <vector>
+
+inline constexpr int kSideCount = 8;
+
+template <class T>
+class ObjectStore {
+public:
+    ObjectStore() = default;
+    ObjectStore(const ObjectStore&) = delete;
+    ObjectStore& operator=(const ObjectStore&) = delete;
+    ~ObjectStore() { Clear(); }
+
+    // Creates an object of type U (T or derived from it) at the end of the list and of the
+    // list of its side. `id` is its object id; ids are expected to grow with creation order
+    // (the lookups then search by halves), any other order still works.
+    template <class U = T, class... Args>
+    U& Emplace(int32_t id, int side, Args&&... args) {
+        U* made = new U(std::forward<Args>(args)...);
+        U& ref = *made;
+        if (!m_slots.empty() && id <= m_slots.back().id) m_idsAscending = false;
+        // The deleter and the removal hook are made here, where U is complete, so that a
+        // store of a type only declared can be owned and emptied by code that never sees it.
+        Slot slot{Owned(made, [](T* p) { delete static_cast<U*>(p); }), id, side, true, nullptr};
+        if constexpr (requires(U & u) { u.OnStoreRemove(); }) {
+            slot.onRemove = [](T* p) { static_cast<U*>(p)->OnStoreRemove(); };
+        }
+        m_slots.push_back(std::move(slot));
+        ++m_live;
+        if (InSide(side)) m_sides[side].push_back(&ref);
+        return ref;
+    }
+
+    // Removes the object with that id; false when there is none (or it is already removed).
+    bool Remove(int32_t id) {
+        const int index = IndexOf(id);
+        if (index < 0) return false;
+        RemoveSlot(m_slots[static_cast<size_t>(index)]);
+        return true;
+    }
+    // Removes this very object (when two share an id, the right one goes).
+    bool Remove(const T* object) {
+        for (Slot& slot : m_slots) {
+            if (slot.live && slot.object.get() == object) {
+                RemoveSlot(slot);
+                return true;
+            }
+        }
+        return false;
+    }
+
+    // Moves a live object to another side's list (at its end).
+    void ChangeSide(const T* object, int side) {
+        for (Slot& slot : m_slots) {
+            if (!slot.live || slot.object.get() != object) continue;
+            DropFromSide(slot);
+            slot.side = side;
+            if (InSide(side)) m_sides[side].push_back(slot.object.get());
+            return;
+        }
+    }
+
+    // Frees removed objects; never while a pass may hold one of them.
+    void Compact() {
+        if (m_live == m_slots.size() && !m_sideHoles) return;
+        size_t out = 0;
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            if (m_slots[i].live) {
+                if (out != i) m_slots[out] = std::move(m_slots[i]);
+                ++out;
+            }
+        }
+        m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(out), m_slots.end());
+        for (auto& list : m_sides) {
+            size_t w = 0;
+            for (size_t r = 0; r < list.size(); ++r) {
+                if (list[r]) list[w++] = list[r];
+            }
+            list.resize(w);
+        }
+        m_sideHoles = false;
+    }
+
+    // Removes and frees everything (stage set-up, shut-down).
+    void Clear() {
+        for (Slot& slot : m_slots) {
+            if (slot.live) RemoveSlot(slot);
+        }
+        m_slots.clear();
+        for (auto& list : m_sides) list.clear();
+        m_live = 0;
+        m_idsAscending = true;
+        m_sideHoles = false;
+    }
+
+    // Entries of the list, removed ones included until the next Compact.
+    size_t Size() const { return m_slots.size(); }
+    size_t LiveCount() const { return m_live; }
+    T* At(size_t index) const {
+        if (index >= m_slots.size()) return nullptr;
+        const Slot& slot = m_slots[index];
+        return slot.live ? slot.object.get() : nullptr;
+    }
+    int32_t IdAt(size_t index) const { return index < m_slots.size() ? m_slots[index].id : 0; }
+
+    // The live object with that id (the newest, when several share it), or null.
+    T* FindById(int32_t id) const {
+        const int index = IndexOf(id);
+        return index < 0 ? nullptr : m_slots[static_cast<size_t>(index)].object.get();
+    }
+    bool IsLive(const T* object) const {
+        for (const Slot& slot : m_slots) {
+            if (slot.object.get() == object) return slot.live;
+        }
+        return false;
+    }
+
+    // The list of one side: a removed object's entry is null until the next Compact, so an
+    // index loop over it neither skips nor repeats anything. A side outside 0..7 has no list.
+    const std::vector<T*>& SideList(int side) const {
+        static const std::vector<T*> none;
+        return InSide(side) ? m_sides[side] : none;
+    }
+
+private:
+    using Owned = std::unique_ptr<T, void (*)(T*)>;
+    struct Slot {
+        Owned object;
+        int32_t id = 0;
+        int side = 0;
+        bool live = false;
+        void (*onRemove)(T*) = nullptr;
+    };
+
+    static bool InSide(int side) { return side >= 0 && side < kSideCount; }
+
+    int IndexOf(int32_t id) const {
+        if (m_idsAscending) {
+            size_t lo = 0, hi = m_slots.size();
+            while (lo < hi) {
+                const size_t mid = (lo + hi) / 2;
+                if (m_slots[mid].id < id)
+                    lo = mid + 1;
+                else
+                    hi = mid;
+            }
+            return lo < m_slots.size() && m_slots[lo].id == id && m_slots[lo].live
+                       ? static_cast<int>(lo)
+                       : -1;
+        }
+        for (size_t i = m_slots.size(); i-- > 0;) {
+            if (m_slots[i].live && m_slots[i].id == id) return static_cast<int>(i);
+        }
+        return -1;
+    }
+
+    void DropFromSide(Slot& slot) {
+        if (!InSide(slot.side)) return;
+        for (T*& entry : m_sides[slot.side]) {
+            if (entry == slot.object.get()) {
+                entry = nullptr;
+                m_sideHoles = true;
+            }
+        }
+    }
+
+    void RemoveSlot(Slot& slot) {
+        slot.live = false;
+        --m_live;
+        DropFromSide(slot);
+        if (slot.onRemove) slot.onRemove(slot.object.get());
+    }
+
+    std::vector<Slot> m_slots;
+    std::vector<T*> m_sides[kSideCount];
+    size_t m_live = 0;
+    bool m_idsAscending = true;
+    bool m_sideHoles = false;
+};
