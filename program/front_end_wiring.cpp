@@ -1,7 +1,9 @@
 #include "program/front_end_wiring.h"
 
+#include "app/dialog_name.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "data/user/option_data.h"
 #include "frontend/challenge_scene.h"
 #include "frontend/map_menu_scene.h"
 #include "frontend/option_scene.h"
@@ -14,4 +16,6 @@ void InstallFrontEndScenes() {
     SetSceneCreator(SCENE_MAPMENU, []() -> cScene* { return new cMapMenuScene; });
     SetSceneCreator(SCENE_CHALLENGE, []() -> cScene* { return new cChallengeScene; });
     SetSceneCreator(SCENE_OPTION, []() -> cScene* { return new cOptionScene; });
+    // The name dialog of the option scene opens on the name kept in the options.
+    SetRankingNameTargets(&OptionData.strFixedName, nullptr);
 }

@@ -117,7 +117,7 @@ TEST(QuorvexHooks, AWaitThatIsNeverMetEndsTheRunWithExitCodeThree) {
     const HookedRun run = PlayScript("wait scene play state 2 max 30\n", out);
     EXPECT_EQ(run.exitCode, 3);
     const std::string expected =
-        out / "keys.txt:1: wait scene 4 state 2 not reached in 30 frames (scene 0, state -1)";
+        out / "keys.txt:1: wait scene 4 state 2 not reached in 30 frames (scene 0, state 1)";
     EXPECT_EQ(run.stderrText, "quorvex: " + expected + "\n");
     bool reported = false;
     for (const std::string& line : run.report) reported |= line == "Input script : " + expected;
