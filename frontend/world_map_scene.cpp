@@ -388,19 +388,21 @@ void cWorldMapScene::DrawHero() {
              kSource[facing][0] + step, kSource[facing][1]);
 }
 
-void cWorldMapScene::DrawLives() {
-    const int32_t lives = UserData.nLives;
+LivesWindow LivesWindowFor(int32_t lives) {
+    LivesWindow window;
     const bool unlimited = lives == UNLIMITED_LIVES;
-    const int digits = unlimited ? 1 : CountDigits(lives);
-    const int w = (digits + 1) * 16;
-    const int x = 621 - w;
+    window.width = ((unlimited ? 1 : CountDigits(lives)) + 1) * 16;
+    window.x = 621 - window.width;
+    window.text = unlimited ? SJ("∞") : std::to_string(lives);
+    return window;
+}
+
+void cWorldMapScene::DrawLives() {
+    const LivesWindow window = LivesWindowFor(UserData.nLives);
     Font& font = SysFont[1];
-    font.DrawWindow(&BackBuffer, x, 17, w, 20);
-    DrawCell(&BackBuffer, x, 19, 16, 16, &FixedSurface[FS_ACCESSORY], 0, 48);
-    if (unlimited)
-        font.Draw(&BackBuffer, x + 16, 19, SJ("∞"));
-    else
-        font.DrawF(&BackBuffer, x + 16, 19, "%d", lives);
+    font.DrawWindow(&BackBuffer, window.x, 17, window.width, 20);
+    DrawCell(&BackBuffer, window.x, 19, 16, 16, &FixedSurface[FS_ACCESSORY], 0, 48);
+    font.Draw(&BackBuffer, window.x + 16, 19, window.text);
 }
 
 void cWorldMapScene::Draw(bool overlays) {

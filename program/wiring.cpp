@@ -1,8 +1,10 @@
 #include "program/wiring.h"
 
 #include "actors/flow_runner.h"
+#include "app/dialog_name.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "data/user/option_data.h"
 #include "engine/engine_flow_runner.h"
 #include "frontend/challenge_scene.h"
 #include "frontend/map_menu_scene.h"
@@ -45,4 +47,6 @@ void InstallWiring() {
     // Characters reach the engine through the actors' flow runner.
     SetFlowRunner(&EngineFlows());
     InstallSceneClasses();
+    // The name dialog of the option scene opens on the name kept in the options.
+    SetRankingNameTargets(&OptionData.strFixedName, nullptr);
 }
