@@ -61,6 +61,9 @@ public:
     // The stage score of the progress record (0..999999).
     virtual int32_t StageScore() = 0;
     virtual void SetStageScore(int32_t score) = 0;
+    // The data version of the replay file being played back, 0 when no replay plays: some
+    // rules of old versions hold during their replays.
+    virtual int32_t PlayingReplayVersion() { return 0; }
     // The logic sub-step of the frame that runs, 1..StepsPerFrame.
     virtual int SubStepIndex() = 0;
 };
