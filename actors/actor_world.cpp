@@ -1,5 +1,7 @@
 #include "actors/actor_world.h"
 
+#include <algorithm>
+
 #include "actors/attack.h"
 #include "actors/chara_base.h"
 #include "actors/scroll_axis.h"
@@ -62,4 +64,14 @@ ActorWorld* SetActorWorld(ActorWorld* world) {
     ActorWorld* previous = installedWorld ? installedWorld : &Empty();
     installedWorld = world;
     return previous;
+}
+
+int MapCellIndex(int column, int row) {
+    ActorWorld& world = World();
+    const cScrollAxis& ax = world.AxisX();
+    const cScrollAxis& ay = world.AxisY();
+    if (ax.nMapBlocks <= 0 || ay.nMapBlocks <= 0) return -1;
+    column = std::clamp(column, 0, ax.nMapBlocks - 1);
+    row = std::clamp(row, 0, ay.nMapBlocks - 1);
+    return world.CellIndex(column, row);
 }

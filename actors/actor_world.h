@@ -72,3 +72,7 @@ public:
 ActorWorld& World();
 // Installs a world and returns the one it replaces.
 ActorWorld* SetActorWorld(ActorWorld* world);
+
+// The index of map cell (column, row) with both kept inside the map, so that an object
+// reaching past the map reads the nearest edge cell; -1 when there is no map.
+int MapCellIndex(int column, int row);

@@ -283,6 +283,10 @@ public:
     bool HasLinks() const;
 };
 
+// The start speeds of a knock-back of q half blocks split between the axes in the ratio of
+// |dx| to |dy|; q 0 leaves the speeds, a still attacker (dx = dy = 0) zeroes them.
+void CalcStartSpeed(double& outX, double& outY, int32_t q, double dx, double dy);
+
 // The living character with that object id: the hero vector first, then the stage's
 // characters; null when none.
 cCharaBase* FindCharaByObjId(int32_t objId);

@@ -281,12 +281,13 @@ bool cMover::IsOutOfArea(const cEdScreenOut& rule) const {
 
 int cMover::HitsBlock() const {
     ActorWorld& world = World();
+    // Tall or wide objects reach past the map: their corners read the nearest edge cell.
     const int corners[4][2] = {{mv.nLeftCol, mv.nTopRow},
                                {mv.nLeftCol, mv.nBottomRow},
                                {mv.nRightCol, mv.nTopRow},
                                {mv.nRightCol, mv.nBottomRow}};
     for (const auto& c : corners) {
-        const int index = world.CellIndex(c[0], c[1]);
+        const int index = MapCellIndex(c[0], c[1]);
         if (index >= 0 && world.CellHit(index, mv.nSide) != 0) return 1;
     }
     return 0;

@@ -9,8 +9,11 @@
 #include "actors/state_fields.h"
 #include "gfx/anime_player.h"
 
+#include <vector>
+
 struct cEdScreenOut;
 struct cCmdInst;
+class cCharaBase;
 
 // A rectangle of map dots; rectangles that only touch overlap.
 struct cDRect {
@@ -221,6 +224,26 @@ public:
     int HitsBlock() const;
     int HitsBlockEx(int /*ignored*/) const { return HitsBlock(); }
 
+    // ---- Steering toward points (screen dots).
+    // The target point of a move: the sprite centre plus the command's offsets; with the
+    // move's no-y flag only x is written, else with its no-x flag only y.
+    void CalcCentrePoint(double& outX, double& outY, const cCmdInst& cmd) const;
+    // The per-step speeds from (fx, fy) toward (tx, ty) at speed s (negative: away from it),
+    // with the screen's auto-scroll taken into account; 1 on arrival when asked to test.
+    int CalcAimVelocity(double& vx, double& vy, int32_t& dir, const cMover* target, double fx,
+                        double fy, double tx, double ty, double s, int carried, int straightFlee,
+                        int testArrival) const;
+    int StepToward(cCmdInst& cmd, cMover* target, double tx, double ty, int carried,
+                   int testArrival);
+    int StepTowardX(cCmdInst& cmd, cMover* target, double tx, int carried, int testArrival);
+    int StepTowardY(cCmdInst& cmd, cMover* target, double ty, int carried, int testArrival);
+    int CalcStepX(double& speed, double& other, int32_t& dir, const cMover* target, double from,
+                  double to, double s, int carried, int testArrival) const;
+    int CalcStepY(double& speed, double& other, int32_t& dir, const cMover* target, double from,
+                  double to, double s, int carried, int testArrival) const;
+    // The nearest character of a side list to this object's sprite centre.
+    cCharaBase* FindNearestToCentre(const std::vector<cCharaBase*>& list) const;
+
     // The sprite centre on the screen.
     int32_t CentreScreenX() const { return mv.nScrLeft + (mv.nCellW >> 1); }
     int32_t CentreScreenY() const { return mv.nScrTop + (mv.nCellH >> 1); }
@@ -230,3 +253,10 @@ protected:
     void FinishClampX();
     void FinishClampY();
 };
+
+// The per-step change of A x sin(k t), t in frames, k = F degrees; the phase (steps) advances
+// by `phaseStep` and wraps at 360 x f. Y gives the change of its derivative.
+double WaveOffsetX(double amplitude, double frequency, double& phase, double phaseStep,
+                   double offset);
+double WaveOffsetY(double amplitude, double frequency, double& phase, double phaseStep,
+                   double offset);
