@@ -15,6 +15,7 @@
 #include "data/stage/chara.h"
 
 struct cEdCond;
+struct DDSURFACEDATA;
 
 class cCharaBase;
 class cAttack;
@@ -273,6 +274,8 @@ public:
     bool TestStateCond(const cEdCond& cond);
     bool TestTargetCond(const cEdCond& cond);
     bool TestAreaCond(const cEdCond& cond);
+    // Shows one distance condition of this character, in the blink of `counter`.
+    void DrawCondArea(DDSURFACEDATA* target, const cEdCond& cond, int32_t counter);
 
     // ---- Links kept both ways.
     // Points target slot `slot` (0..3) at `target` (or clears it), keeping back-references.
