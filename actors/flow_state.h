@@ -145,6 +145,9 @@ struct FlowState {
     int32_t bGroupEnded = 0;
     int32_t bFlowDeletePending = 0;
     std::list<cAnimeReq> animeReqs;  // new requests at the back
+    // Changes queued by item arrange commands run on this character (the hero, who takes
+    // items); applied to its next item command that is not an arrange command.
+    std::vector<cParamChange> lstItemChanges;
 
     // Points every instance's definition pointers into this state's own vFlowDefs (after a
     // copy, an insertion or a removal moved the definitions).

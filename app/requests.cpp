@@ -7,6 +7,7 @@
 #include <mutex>
 #include <thread>
 
+#include "app/frame_trace.h"
 #include "base/worker_thread.h"
 #include "platform/events.h"
 
@@ -48,6 +49,8 @@ void SetRequestServerThread() {
 
 AppAnswer SendAppRequest(int message, intptr_t wParam, intptr_t lParam) {
     const AppRequest request{message, wParam, lParam};
+    if (message == WM_APP_PLAY_SOUND) TraceSound(static_cast<int>(wParam));
+    if (message == WM_APP_BGM) TraceBgm(static_cast<int>(wParam), static_cast<int>(lParam));
     if (g_serverThread.load() == std::this_thread::get_id()) return RunHandler(request);
     std::future<AppAnswer> future;
     {

@@ -67,6 +67,10 @@ bool ModalLoopRunning() {
     return g_modalDepth.load() > 0;
 }
 
+int ModalLoopDepth() {
+    return g_modalDepth.load();
+}
+
 void RequestModalLoopQuit() {
     g_modalQuit.store(1);
 }

@@ -29,6 +29,8 @@ void SetPlaySceneQuit();
 void EnterModalLoop();
 void LeaveModalLoop();
 bool ModalLoopRunning();
+// How many modal loops are running, one inside the other.
+int ModalLoopDepth();
 // The close path asks the running loop to end; the loop checks this on every pass.
 void RequestModalLoopQuit();
 bool ModalLoopQuitRequested();

@@ -7,6 +7,7 @@
 #include "app/key_config.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
+#include "app/test_hooks.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
 
@@ -81,6 +82,7 @@ void cSceneManager::WaitFrame() {
 void cSceneManager::PresentFrame() {
     const bool fastStage = m_pPlay != nullptr && PlaySceneStageFps() > 60;
     GetFrameBackend().Present(m_nFps, fastStage);
+    TestHooksOnFramePresented();
 }
 
 bool cSceneManager::RestoreLostSurfaces() {
@@ -91,6 +93,8 @@ bool cSceneManager::RestoreLostSurfaces() {
 
 void cSceneManager::PollInput(std::vector<cInput>& inputs) {
     cInput& input = cVector::At(inputs, 0);
+    // A script's keys for this frame go into the keyboard state before anything reads it.
+    TestHooksOnInputPoll();
     if (KeyConfigData.bUse)
         input.PollConfigured(1, 60);
     else

@@ -90,7 +90,9 @@ void MidiSequencer::Advance(uint64_t frames) {
 }
 
 void MidiSequencer::DispatchDue(platform::MidiSink& sink) {
-    const std::vector<uint8_t>& b = image_ ? *image_ : std::vector<uint8_t>();
+    // Runs inside the mixer's render pass, which must not allocate: read the song in place.
+    if (!image_) return;
+    const std::vector<uint8_t>& b = *image_;
     while (state_ == State::Playing && hasNext_ && nextFrame_ <= now_) {
         const uint8_t status = b[position_];
         size_t p = position_ + 1;

@@ -323,6 +323,10 @@ bool cSmfFile::WriteFormat0(const std::vector<uint8_t>& bytes,
         } else {
             image.insert(image.end(), bytes.begin() + e.offset,
                          bytes.begin() + e.offset + e.length);
+            // Real songs carry note velocities above 127 (0xCC, 0xFF), which the synthesiser
+            // refuses outright and the song plays silent: such a note plays at full velocity.
+            const bool note = e.status >= 0x80 && e.status <= 0x9F;
+            if (note && e.length == 2 && image.back() > 0x7F) image.back() = 0x7F;
         }
     }
     const uint32_t trackLength = static_cast<uint32_t>(image.size() - kSmfImageFirstEvent);

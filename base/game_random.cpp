@@ -16,3 +16,10 @@ int GameRand() {
     g_holdRand.store(next, std::memory_order_relaxed);
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
+
+int32_t GetRand(int32_t a, int32_t b) {
+    const int64_t low = a < b ? a : b;
+    const int64_t high = a < b ? b : a;
+    const int64_t span = high - low + 1;
+    return static_cast<int32_t>(low + GameRand() % span);
+}

@@ -17,12 +17,15 @@ bool IsAbsolute(std::string_view path) {
     return path.size() >= 2 && path[1] == ':' && std::isalpha(static_cast<unsigned char>(path[0]));
 }
 
-// The current folder as a CP932 path, or false.
-bool CurrentFolder(std::string& out) {
+// The current folder as a CP932 path, or false. `exact` tells whether the CP932 form names
+// the same folder: a folder named with characters outside the code page ("Café", an emoji, a
+// name that is not UTF-8) has none.
+bool CurrentFolder(std::string& out, bool* exact = nullptr) {
     std::error_code error;
     const std::filesystem::path cwd = std::filesystem::current_path(error);
     if (error) return false;
     out = platform::Utf8ToCp932(cwd.string());
+    if (exact) *exact = platform::Cp932ToUtf8(out) == cwd.string();
     return true;
 }
 
@@ -87,7 +90,11 @@ bool MakeRelativePath(std::string& path) {
 bool MakeFullPath(std::string& path) {
     if (IsAbsolute(path)) return true;
     std::string cwd;
-    if (!CurrentFolder(cwd)) return false;
+    bool exact = false;
+    if (!CurrentFolder(cwd, &exact)) return false;
+    // The relative path names the same file from the folder the program runs in, which it
+    // never leaves; a full path through a folder name the code page cannot hold would not.
+    if (!exact) return true;
     if (cwd.empty() || cwd.back() != '/') cwd += '/';
     path = cwd + path;
     return true;

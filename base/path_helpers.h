@@ -18,8 +18,9 @@ inline bool MakeRelativePathStr(std::string& path) {
     return MakeRelativePath(path);
 }
 
-// A relative path becomes the current folder joined with it; a full path stays. False when
-// the current folder cannot be read.
+// A relative path becomes the current folder joined with it; a full path stays. A current
+// folder whose name CP932 cannot hold leaves the path relative (it names the same file from
+// there). False when the current folder cannot be read.
 bool MakeFullPath(std::string& path);
 
 // Keeps the part after the last folder separator.

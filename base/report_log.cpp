@@ -1,5 +1,6 @@
 #include "base/report_log.h"
 
+#include <atomic>
 #include <cstdarg>
 #include <cstdio>
 #include <mutex>
@@ -21,6 +22,8 @@ struct LogState {
     bool gameLogWritten = false;
     std::string gameLogPath = "EC_Game.txt";
 };
+
+std::atomic<GameLogTap> g_gameLogTap{nullptr};
 
 LogState& Logs() {
     static LogState* state = new LogState;
@@ -92,6 +95,7 @@ void SetGameLog(bool on, const std::string& path) {
 }
 
 void WriteGameLog(const std::string& text) {
+    if (GameLogTap tap = g_gameLogTap.load()) tap(text);
     LogState& logs = Logs();
     std::lock_guard lock(logs.mutex);
     if (!logs.gameLogOn) return;
@@ -105,7 +109,7 @@ void WriteGameLog(const std::string& text) {
 }
 
 void WriteGameLogF(const char* format, ...) {
-    if (!IsGameLogOn()) return;
+    if (!IsGameLogOn() && !g_gameLogTap.load()) return;
     va_list args;
     va_start(args, format);
     std::string line = StringPrintfV(format, args);
@@ -126,6 +130,10 @@ bool IsGameLogOn() {
     LogState& logs = Logs();
     std::lock_guard lock(logs.mutex);
     return logs.gameLogOn;
+}
+
+GameLogTap SetGameLogTap(GameLogTap tap) {
+    return g_gameLogTap.exchange(tap);
 }
 
 std::string ReportPath() {

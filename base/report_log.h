@@ -17,5 +17,9 @@ void WriteGameLogF(const char* format, ...) __attribute__((format(printf, 1, 2))
 // Game-log line, then the close request, whether or not the game log is on.
 void FatalErrorF(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool IsGameLogOn();
+// Hears every game-log line (CP932), whether or not the game log is on: the frame trace keeps
+// them. Null removes it; returns the previous one.
+using GameLogTap = void (*)(const std::string& line);
+GameLogTap SetGameLogTap(GameLogTap tap);
 // The path OpenReport remembered (empty before it).
 std::string ReportPath();

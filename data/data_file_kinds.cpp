@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cstring>
+#include <type_traits>
 
 #include "data/behaviour/flow_set.h"
 #include "data/database/database.h"
@@ -62,13 +63,26 @@ bool IsFlowSetName(const std::string& name) {
 // references to them stay as stored.
 const DataRefs kUnknown;
 
+// With the project loaded first, dumps read as the player reads.
+bool g_asPlayer = false;
+
+// How a dump reads: on its own, every stored value kept so that the dump builds back the same
+// file; or as the player, with the loaded project's references (inherited definitions, repairs,
+// flow names dropped, test flows as the project keeps them).
+ReadContext DumpContext() {
+    ReadContext options;
+    if (!g_asPlayer) {
+        options.refs = &kUnknown;
+        options.bKeepTestFlows = true;
+        options.bKeepFlowNames = true;
+    }
+    return options;
+}
+
 template <class R>
 LoadStatus DumpStandalone(const std::vector<uint8_t>& bytes, const std::string& fileName,
                           rec::Json& out) {
-    ReadContext options;
-    options.refs = &kUnknown;
-    options.bKeepTestFlows = true;
-    options.bKeepFlowNames = true;
+    const ReadContext options = DumpContext();
     R record;
     LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, options,
                                       [&](DataReader& in) { rec::ReadRecord(in, record); });
@@ -90,11 +104,15 @@ template <class T>
 LoadStatus DumpDatabase(const std::vector<uint8_t>& bytes, const std::string& fileName,
                         rec::Json& out) {
     ReadContext options;
-    options.refs = &kUnknown;
+    if (!g_asPlayer) options.refs = &kUnknown;
     std::vector<T> list;
     LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, options,
                                       [&](DataReader& in) { ReadDbList(in, list); });
     if (!status.Ok()) return status;
+    if constexpr (std::is_same_v<T, cDbCharaEffect> || std::is_same_v<T, cDbScrEffect>) {
+        // The player's database load makes entry 0 of the tween databases "no effect".
+        if (g_asPlayer && !list.empty()) list[0].nKind = 0;
+    }
     rec::Json entries = rec::Json::array();
     for (const T& entry : list) entries.push_back(rec::RecordToJson(entry));
     out = rec::Json::object();
@@ -117,6 +135,53 @@ std::vector<uint8_t> BuildDatabase(const rec::Json& json) {
     WriteContext options;
     options.refs = &kUnknown;
     return BuildDataBytes(options, [&](DataWriter& out) { WriteDbList(out, list); });
+}
+
+// A replay as the player reads it also shows its progress record decoded ("progressRecord").
+LoadStatus DumpReplay(const std::vector<uint8_t>& bytes, const std::string& fileName,
+                      rec::Json& out) {
+    const ReadContext options = DumpContext();
+    cReplayFile file;
+    LoadStatus status = ReadDataBytes(bytes.data(), bytes.size(), fileName, options,
+                                      [&](DataReader& in) { rec::ReadRecord(in, file); });
+    if (!status.Ok()) return status;
+    out = rec::RecordToJson(file);
+    if (g_asPlayer && status.version >= 173) {
+        cUserData progress;
+        if (ReadReplayProgress(file.progress, status.version, progress)) {
+            out["progressRecord"] = rec::RecordToJson(progress);
+        } else {
+            status.result = LoadResult::Damaged;
+            status.detail = fileName + ": the replay's progress record does not read";
+        }
+    }
+    return status;
+}
+
+// The player refuses a replay of this version whose progress record does not read: one
+// rebuilt from an older dump (which has none) gets the record of a new game, and a decoded
+// record ("progressRecord") is written as such.
+std::vector<uint8_t> BuildReplay(const rec::Json& json) {
+    rec::Json stored = json;
+    rec::Json decoded;
+    if (stored.is_object() && stored.contains("progressRecord")) {
+        decoded = std::move(stored["progressRecord"]);
+        stored.erase("progressRecord");
+    }
+    cReplayFile file;
+    rec::RecordFromJson(stored, file);
+    if (!decoded.is_null()) {
+        cUserData progress;
+        rec::RecordFromJson(decoded, progress, ".progressRecord");
+        file.progress = ReplayProgressBytes(progress);
+    } else if (file.progress.empty()) {
+        cUserData progress;
+        progress.Reset();
+        file.progress = ReplayProgressBytes(progress);
+    }
+    WriteContext options;
+    options.refs = &kUnknown;
+    return BuildDataBytes(options, [&](DataWriter& out) { rec::WriteRecord(out, file); });
 }
 
 // Matches one file name exactly (the program names these files itself).
@@ -148,8 +213,7 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &BuildStandalone<cStageData>},
         {"palette", "common palette (*.cplt4)", &IsPaletteName, &DumpStandalone<cEdPalette>,
          &BuildStandalone<cEdPalette>},
-        {"replay", "replay file (*.rpl4_842)", &IsReplayName, &DumpStandalone<cReplayFile>,
-         &BuildStandalone<cReplayFile>},
+        {"replay", "replay file (*.rpl4_842)", &IsReplayName, &DumpReplay, &BuildReplay},
         {"boot", "launcher settings (user_data\\Boot.dat)", &IsNamed<kBootName>,
          &DumpStandalone<cLauncherSettings>, &BuildStandalone<cLauncherSettings>},
         {"system", "project system data (System.dat)", &IsNamed<kSystemName>,
@@ -186,6 +250,10 @@ const std::vector<DataFileKind>& DataFileKinds() {
          &DumpStandalone<cFlowSet>, &BuildStandalone<cFlowSet>},
     };
     return kinds;
+}
+
+void SetDumpAsPlayer(bool asPlayer) {
+    g_asPlayer = asPlayer;
 }
 
 const DataFileKind* FindDataFileKind(const std::string& name) {

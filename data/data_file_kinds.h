@@ -24,3 +24,9 @@ const std::vector<DataFileKind>& DataFileKinds();
 const DataFileKind* FindDataFileKind(const std::string& name);
 // The kind a file name (any folder) belongs to, or null.
 const DataFileKind* DataFileKindForFile(const std::string& path);
+
+// Dumps read files on their own by default: references to the databases and the common palette
+// stay as stored, flow names and test flows are kept, so that a dump builds back the same file.
+// With the project loaded first (LoadProjectForTool), `asPlayer` makes them read as the player
+// reads: inherited definitions, repaired references, decoded replay progress.
+void SetDumpAsPlayer(bool asPlayer);

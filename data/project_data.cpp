@@ -1,10 +1,12 @@
 #include "data/project_data.h"
 
+#include "base/path_table.h"
 #include "base/report_log.h"
 #include "platform/text_encoding.h"
 
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
+#include "data/stage/palette.h"
 #include "data/system/system_data.h"
 #include "data/worldmap/world_map.h"
 
@@ -65,4 +67,26 @@ ProjectDisplayData ProjectDisplay() {
 
 std::vector<IniKeyEntry> ProjectIniKeyTable() {
     return IniKeyTableOf(SystemData.IniItems);
+}
+
+bool LoadProjectForTool(std::string& failed) {
+    if (!LoadProjectDatabases()) {
+        failed = DbFilePaths[Database.LastFailedDb()];
+        return false;
+    }
+    BuildProjectDatabaseTables();
+    if (!LoadProjectSystemData(PathTable[PATH_SYSTEM_DATA])) {
+        failed = PathTable[PATH_SYSTEM_DATA];
+        return false;
+    }
+    SetKeepTestFlows(SystemData.bKeepTestFlows != 0);
+    if (!LoadProjectWorldMap(PathTable[PATH_WORLD_MAP])) {
+        failed = PathTable[PATH_WORLD_MAP];
+        return false;
+    }
+    if (!LoadCommonPalette(PathTable[PATH_COMMON_PALETTE])) {
+        failed = PathTable[PATH_COMMON_PALETTE];
+        return false;
+    }
+    return true;
 }

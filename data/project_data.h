@@ -32,3 +32,9 @@ bool LoadProjectWorldMap(const std::string& path, LoadStatus* status = nullptr);
 // System.ini key table.
 ProjectDisplayData ProjectDisplay();
 std::vector<IniKeyEntry> ProjectIniKeyTable();
+
+// For the data tool: the project's records in the order the player loads them before its first
+// frame (the databases and their tables, "data\System.dat" with its test-flow switch, the world
+// map, the common palette), from the current folder. False at the first file that fails, with
+// `failed` naming it (CP932).
+bool LoadProjectForTool(std::string& failed);

@@ -1,5 +1,8 @@
 #include "gfx/anime_player.h"
 
+#include <algorithm>
+#include <cstdint>
+
 #include "base/guarded_access.h"
 
 void cAnimePlayer::AddPattern(std::span<const AnimeFrameRecord> row, bool terminated) {
@@ -87,4 +90,28 @@ void cAnimePlayer::Clear() {
     m_nPattern = 0;
     m_nFrame = 0;
     m_nTick = 0;
+}
+
+void cAnimePlayer::Advance(int ticks) {
+    // An animation that has run out stays on its end record: ticking on would step past it.
+    for (int i = 0; i < ticks; ++i)
+        if (Update() < 0) break;
+}
+
+int cAnimePlayer::FirstLockedFrame(int pattern) const {
+    if (pattern < 0 || static_cast<size_t>(pattern) >= m_patterns.size()) return -1;
+    const Pattern& frames = m_patterns[static_cast<size_t>(pattern)];
+    for (size_t i = 0; i < frames.size(); ++i)
+        if (frames[i].value >= 0 && frames[i].lock != 0) return static_cast<int>(i);
+    return -1;
+}
+
+void cAnimePlayer::LengthenFrame(int pattern, int frame, int32_t ticks) {
+    if (pattern < 0 || static_cast<size_t>(pattern) >= m_patterns.size()) return;
+    Pattern& frames = m_patterns[static_cast<size_t>(pattern)];
+    if (frame < 0 || static_cast<size_t>(frame) >= frames.size()) return;
+    const int64_t longer =
+        static_cast<int64_t>(frames[static_cast<size_t>(frame)].duration) + ticks;
+    frames[static_cast<size_t>(frame)].duration =
+        static_cast<int32_t>(std::clamp<int64_t>(longer, 0, INT32_MAX));
 }

@@ -40,6 +40,17 @@ public:
     int32_t GetFrameValue() const;
     void Clear();
 
+    // Runs `ticks` ticks at once, as that many Update calls would, stopping at the end record
+    // of an animation that does not repeat (a command animation that starts late skips its
+    // first frames this way).
+    void Advance(int ticks);
+    // The first frame of a pattern that carries a lock (the action frame of a command
+    // animation), or -1.
+    int FirstLockedFrame(int pattern) const;
+    // Shows one frame of a pattern `ticks` longer; only this player's copy of the frame
+    // changes. A frame outside the pattern is left alone.
+    void LengthenFrame(int pattern, int frame, int32_t ticks);
+
     size_t PatternCount() const { return m_patterns.size(); }
     int CurrentPattern() const { return m_nPattern; }
     int CurrentFrame() const { return m_nFrame; }

@@ -22,7 +22,10 @@ bool Fail(std::string* error, const char* text) {
     return false;
 }
 
-// Channel value of a bit-field mask widened to 0..255.
+// Channel value of a bit-field mask widened to 0..255 by repeating its bits from the top
+// (5 bits abcde give abcdeabc, 6 bits abcdef give abcdefab), as Windows widens 16-bit
+// pictures: full and zero stay full and zero, and the steps are even. A transparent colour
+// given as 8-bit channels is then compared with exactly these values.
 struct MaskChannel {
     int shift = 0;
     int bits = 0;
@@ -34,8 +37,11 @@ struct MaskChannel {
     }
     uint32_t Get(uint32_t v) const {
         if (!bits) return 0;
-        uint32_t c = (v >> shift) & ((1u << bits) - 1);
-        return c * 255 / ((1u << bits) - 1);
+        const uint32_t c = (v >> shift) & ((1u << bits) - 1);
+        uint32_t wide = 0;
+        int filled = 0;
+        for (; filled < 8; filled += bits) wide = (wide << bits) | c;
+        return wide >> (filled - 8);
     }
 };
 

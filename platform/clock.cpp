@@ -36,6 +36,10 @@ void SleepMs(uint32_t ms) {
     g_source.load(std::memory_order_acquire)->SleepMs(ms);
 }
 
+uint32_t SystemNowMs() {
+    return g_systemClock.NowMs();
+}
+
 ClockSource* SetClockSource(ClockSource* source) {
     ClockSource* previous = g_source.exchange(source ? source : &g_systemClock);
     return previous == &g_systemClock ? nullptr : previous;

@@ -19,6 +19,10 @@ uint32_t NowMs();
 // Sleeps at least `ms` milliseconds on the installed source; 0 yields the processor.
 void SleepMs(uint32_t ms);
 
+// The steady system clock in the same units, whatever source is installed: pacing real frames
+// while the program clock is a stand-in.
+uint32_t SystemNowMs();
+
 // Installs `source` (null restores the system clock); returns the previous one. Not meant to
 // be swapped while other threads read the clock.
 ClockSource* SetClockSource(ClockSource* source);

@@ -10,6 +10,8 @@ namespace platform {
 namespace {
 
 std::array<std::atomic<uint8_t>, kVirtualKeyCount> g_keyDown{};
+std::atomic<bool> g_scripted{false};
+std::array<std::atomic<uint8_t>, kVirtualKeyCount> g_scriptedDown{};
 
 std::mutex g_joyMutex;
 std::array<JoystickState, kMaxJoysticks> g_joysticks{};
@@ -109,7 +111,29 @@ void UpdateGenericModifier(int generic, int left, int right) {
 
 int16_t GetAsyncKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= kVirtualKeyCount) return 0;
-    return g_keyDown[virtualKey].load() ? static_cast<int16_t>(0x8000) : 0;
+    const auto& keys = g_scripted.load() ? g_scriptedDown : g_keyDown;
+    return keys[virtualKey].load() ? static_cast<int16_t>(0x8000) : 0;
+}
+
+void SetScriptedKeyboard(bool on) {
+    for (auto& key : g_scriptedDown) key.store(0);
+    g_scripted.store(on);
+}
+
+bool KeyboardScripted() {
+    return g_scripted.load();
+}
+
+void SetScriptedKeys(const int* virtualKeys, int count) {
+    for (auto& key : g_scriptedDown) key.store(0);
+    for (int i = 0; i < count; ++i)
+        if (virtualKeys[i] > 0 && virtualKeys[i] < kVirtualKeyCount)
+            g_scriptedDown[virtualKeys[i]].store(1);
+}
+
+bool RealKeyDown(int virtualKey) {
+    if (virtualKey < 0 || virtualKey >= kVirtualKeyCount) return false;
+    return g_keyDown[virtualKey].load() != 0;
 }
 
 void SetVirtualKeyDown(int virtualKey, bool down) {
@@ -151,6 +175,8 @@ int ScancodeFromVirtualKey(int virtualKey) {
 
 uint32_t JoyGetPos(int id, JoystickState& out) {
     if (id < 0 || id >= kMaxJoysticks) return kJoyErrParam;
+    // A scripted run must not depend on a pad that happens to be plugged in.
+    if (g_scripted.load()) return kJoyErrUnplugged;
     std::lock_guard lock(g_joyMutex);
     if (!g_joysticks[id].present) return kJoyErrUnplugged;
     out = g_joysticks[id];

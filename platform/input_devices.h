@@ -15,6 +15,15 @@ void SetVirtualKeyDown(int virtualKey, bool down);
 // Focus lost or a dialog closed: nothing counts as held any more.
 void ReleaseAllKeys();
 
+// A scripted keyboard (the input-script test hook): while on, every reader sees only the keys
+// set by SetScriptedKeys and no joystick; the real keys are still tracked, for recording.
+void SetScriptedKeyboard(bool on);
+bool KeyboardScripted();
+// The keys held from now on (virtual-key codes); every other key is up.
+void SetScriptedKeys(const int* virtualKeys, int count);
+// The real keyboard, scripted or not.
+bool RealKeyDown(int virtualKey);
+
 // The virtual-key code of an SDL scancode (JIS keys included), 0 when the key has none.
 int VirtualKeyFromScancode(int scancode);
 // The scancode of a virtual-key code, 0 when none; for the generic Shift/Ctrl/Alt the left one.

@@ -9,6 +9,7 @@
 #include "app/dialog_file.h"
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
+#include "app/frame_clock.h"
 #include "app/frame_timing.h"
 #include "audio/audio_service.h"
 #include "base/path_table.h"
@@ -19,6 +20,8 @@
 #include "data/stage/palette.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
+#include "data/user/user_data.h"
+#include "engine/cmd_params.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
@@ -32,7 +35,7 @@ namespace {
 class ProgramLinks final : public AppLinks {
 public:
     void SetDataVersion() override {}
-    void BuildCmdParamTable() override {}
+    void BuildCmdParamTable() override { ::BuildCmdParamTable(); }
     bool LoadDatabases() override {
         if (LoadProjectDatabases()) return true;
         ShowLoadError(DbFilePaths[Database.LastFailedDb()], Database.LastStatus());
@@ -66,7 +69,8 @@ public:
     bool DDInit(int useD3D, int depth, int vsync, int windowed) override {
         // Direct3D without vertical synchronisation paces its frames in the present.
         DDSetFrameWait([](int fps, int, int) {
-            return LimitFrameRateSteady(fps < 0 ? 0u : static_cast<uint32_t>(fps), 0, nullptr);
+            return FrameDue(fps < 0 ? 0u : static_cast<uint32_t>(fps),
+                            [](uint32_t rate) { return LimitFrameRateSteady(rate, 0, nullptr); });
         });
         SetSteadyLimiterHooks([] { return lpDTCon != nullptr; }, nullptr);
         return ::DDInit(useD3D, 640, 480, depth, vsync, windowed, 1, 60, vsync, FixedSurface,
@@ -143,7 +147,8 @@ public:
     void SoundEnd() override { DS_End(); }
 
     bool StartStageFile(const std::string&, bool) override { return false; }
-    void ClearChallengeStage() override {}
+    // A stage started from the command line is free play, never a challenge stage.
+    void ClearChallengeStage() override { UserData.bChallengeStart = 0; }
 
     std::optional<std::string> RankingNameDialog() override { return RunRankingNameDialog(); }
     std::optional<std::string> FileDialog(int mode, const std::string& initial) override {

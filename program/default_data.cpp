@@ -4,36 +4,65 @@
 #include <system_error>
 
 #include "base/message_box.h"
-#include "base/path_helpers.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 
+namespace {
+
+namespace fs = std::filesystem;
+
+// The copy is made under this name beside "data" and renamed when complete, so that a start
+// killed while copying never leaves a partial "data" that every later start would trust.
+fs::path CopyingFolderFor(const fs::path& target) {
+    fs::path copying = target;
+    copying += ".copying";
+    return copying;
+}
+
+// What a killed copy left behind; it is ours (its name says so) and holds nothing finished.
+void RemoveLeftoverCopy(const fs::path& copying) {
+    std::error_code error;
+    if (!fs::exists(fs::symlink_status(copying, error))) return;
+    fs::remove_all(copying, error);
+    if (error) {
+        WriteReport("%s: cannot remove the unfinished copy: %s",
+                    platform::Utf8ToCp932(copying.string()).c_str(), error.message().c_str());
+    }
+}
+
+std::string ForReport(const fs::path& path) {
+    return platform::Utf8ToCp932(path.string());
+}
+
+}  // namespace
+
 bool CreateDefaultData() {
+    // Both names are relative to the game folder, which is used as the system names it: its
+    // own name may hold characters the game's code page has no room for.
+    const fs::path source = platform::ResolvePath(PathTable[PATH_DEFAULT]);
+    const fs::path target = platform::ResolvePath(PathTable[PATH_DATA]);
+    const fs::path copying = CopyingFolderFor(target);
+    RemoveLeftoverCopy(copying);
     if (platform::DirectoryExists(PathTable[PATH_DATA])) return true;
     if (!platform::DirectoryExists(PathTable[PATH_DEFAULT])) return false;
     if (MesBox(SJ("データが存在しません！デフォルトデータを作成しますか？\n"),
                SJ("デフォルトデータ作成の確認"), MB_YESNO) != IDYES) {
         return false;
     }
-    std::string from = PathTable[PATH_DEFAULT];
-    std::string to = PathTable[PATH_DATA];
-    if (!MakeFullPath(from) || !MakeFullPath(to)) return false;
-    const std::filesystem::path source = platform::ResolvePath(from);
-    const std::filesystem::path target = platform::ResolvePath(to);
     std::error_code error;
     // Something else named "data" (a file) is not ours to replace or delete.
-    if (std::filesystem::exists(std::filesystem::symlink_status(target, error))) {
-        WriteReport("%s exists and is not a folder",
-                    platform::Utf8ToCp932(target.string()).c_str());
+    if (fs::exists(fs::symlink_status(target, error))) {
+        WriteReport("%s exists and is not a folder", ForReport(target).c_str());
         return false;
     }
-    std::filesystem::copy(source, target, std::filesystem::copy_options::recursive, error);
+    fs::copy(source, copying, fs::copy_options::recursive, error);
+    if (!error) fs::rename(copying, target, error);
     if (!error) return true;
-    WriteReport("Copy of %s to %s failed: %s", platform::Utf8ToCp932(source.string()).c_str(),
-                platform::Utf8ToCp932(target.string()).c_str(), error.message().c_str());
+    WriteReport("Copy of %s to %s failed: %s", ForReport(source).c_str(), ForReport(target).c_str(),
+                error.message().c_str());
     std::error_code ignored;
-    std::filesystem::remove_all(target, ignored);  // only what this copy created
+    fs::remove_all(copying, ignored);  // only what this copy created
     return false;
 }

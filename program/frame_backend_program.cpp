@@ -1,6 +1,7 @@
 #include "app/frame_backend.h"
 
 #include "app/app_globals.h"
+#include "app/frame_clock.h"
 #include "app/frame_timing.h"
 #include "app/requests.h"
 #include "base/path_table.h"
@@ -19,7 +20,7 @@ public:
     int ColorBits() override { return bDDInitialized ? nDDBpp : nColorBits; }
 
     bool LimitFrameRate(int fps) override {
-        return ::LimitFrameRate(fps < 0 ? 0u : static_cast<uint32_t>(fps));
+        return FrameDue(fps < 0 ? 0u : static_cast<uint32_t>(fps), ::LimitFrameRate);
     }
     void Sleep1() override { cThread::SleepOrQuit(1); }
     void StampFrameStart() override { ::StampFrameStart(); }

@@ -1,6 +1,7 @@
 #include "program/startup_sequence.h"
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 
 #include "app/app_globals.h"
@@ -11,6 +12,7 @@
 #include "app/key_config.h"
 #include "app/requests.h"
 #include "app/scene_manager.h"
+#include "app/test_hooks.h"
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/path_helpers.h"
@@ -211,6 +213,18 @@ void ExitApplication() {
 int RunPlayer(const std::string& commandLine) {
     if (!StartupOpenLogs()) return 1;
     StartupWriteReportHeader();
+    // Before anything reads the clock: the frame clock gives the start-up seed too.
+    std::string hookError;
+    if (!StartTestHooks(TestHookSettingsFromEnvironment(), &hookError)) {
+        WriteReport("Test hooks : %s", hookError.c_str());
+        std::fprintf(stderr, "quorvex: %s\n", hookError.c_str());
+        StopTestHooks();
+        return 2;
+    }
+    // Every way out below ends the hooks: the trace gets its last line, the recording its last run.
+    struct HooksStop {
+        ~HooksStop() { StopTestHooks(); }
+    } hooksStop;
     const char* fromTool = std::getenv("QUORVEX_FROM_TOOL");
     bFromTool = fromTool && *fromTool == '1';
 
@@ -265,5 +279,5 @@ int RunPlayer(const std::string& commandLine) {
     SetMainWindowAlive(false);
     platform::DestroyMainWindow();
     platform::QuitWindowSystem();
-    return exitCode;
+    return TestHooksExitCode().value_or(exitCode);
 }

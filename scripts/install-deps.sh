@@ -7,7 +7,7 @@ packages=(
   build-essential cmake pkg-config ninja-build ccache
   libsdl2-dev libfreetype-dev fonts-ipafont-gothic
   libfluidsynth-dev fluid-soundfont-gm
-  libvorbis-dev libogg-dev
+  libvorbis-dev libogg-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang libclang-rt-14-dev clang-format-14
   xvfb x11-apps imagemagick

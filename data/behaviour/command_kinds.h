@@ -49,8 +49,25 @@ enum CharaCmdKind : uint8_t {
 };
 enum ItemCmdKind : uint8_t { ICMD_NONE = 0, ICMD_CHANGE_FLOW = 1, ICMD_TAKE_ITEM = 10 };
 
+// Integer parameters of each character kind; item kind k from 2 on has those of k + 15.
+inline constexpr int8_t kCharaCmdParamCounts[kCharaCmdKindCount] = {
+    0, 0,  0,  0, 0, 0, 0, 0, 0, 1, 5, 0, 0,  0, 0, 0, 4, 9, 1, 18,
+    0, 16, 18, 5, 3, 2, 3, 1, 1, 8, 3, 3, 15, 8, 2, 1, 2, 0, 5, 2,
+};
+inline constexpr int8_t kItemChangeFlowParamCount = 2;  // フローの変更
+
 // Parameter count of a kind; -1 for a set or kind outside the tables.
-int CmdParamCount(int cmdSet, int kind);
+constexpr int CmdParamCount(int cmdSet, int kind) {
+    if (cmdSet == CMDSET_CHARA)
+        return (kind >= 0 && kind < kCharaCmdKindCount) ? kCharaCmdParamCounts[kind] : -1;
+    if (cmdSet == CMDSET_ITEM) {
+        if (kind == ICMD_NONE) return 0;
+        if (kind == ICMD_CHANGE_FLOW) return kItemChangeFlowParamCount;
+        if (kind >= 2 && kind < kItemCmdKindCount)
+            return kCharaCmdParamCounts[kind + kItemToCharaKind];
+    }
+    return -1;
+}
 // The character kind whose rules an item kind follows (k + 15), or the kind itself for the
 // character set.
 inline int CharaKindOf(int cmdSet, int kind) {

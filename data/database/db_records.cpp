@@ -71,17 +71,18 @@ void RepairTween(R& r, int32_t kindCount) {
 
 void cDbCharaEffect::AfterRead(const ReadContext& ctx) {
     if (ctx.version <= kRoughnessAddedAfter) {
-        if (nKind == CEFF_WAVE_H || nKind == CEFF_WAVE_V) nParam[FX_P5] = 2;
-        if (nKind == CEFF_CIRCLE) nParam[FX_P4] = 2;
+        if (nKind == CEFF_WAVE_H || nKind == CEFF_WAVE_V)
+            nParam[FX_P5] = kCharaWaveRoughnessDefault;
+        if (nKind == CEFF_CIRCLE) nParam[FX_P4] = kCharaCircleRoughnessDefault;
     }
     RepairTween(*this, CHARA_EFFECT_KIND_COUNT);
 }
 
 void cDbScrEffect::AfterRead(const ReadContext& ctx) {
     if (ctx.version <= kRoughnessAddedAfter) {
-        if (nKind == SEFF_WAVE_H) nParam[FX_P5] = 8;
-        if (nKind == SEFF_WAVE_V) nParam[FX_P5] = 10;
-        if (nKind == SEFF_CIRCLE) nParam[FX_P4] = 8;
+        if (nKind == SEFF_WAVE_H) nParam[FX_P5] = kScrWaveHRoughnessDefault;
+        if (nKind == SEFF_WAVE_V) nParam[FX_P5] = kScrWaveVRoughnessDefault;
+        if (nKind == SEFF_CIRCLE) nParam[FX_P4] = kScrCircleRoughnessDefault;
     }
     RepairTween(*this, SCR_EFFECT_KIND_COUNT);
 }

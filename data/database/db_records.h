@@ -163,6 +163,14 @@ enum : int32_t {
     SEFF_MOSAIC = 13,
 };
 
+// Records up to version 510 had no roughness parameter; reading one gives it these defaults
+// (the engine's effect vocabulary shows them as the parameters' defaults).
+constexpr int32_t kCharaWaveRoughnessDefault = 2;  // 波の粗さ(dot), kinds 4 and 5, parameter 4
+constexpr int32_t kCharaCircleRoughnessDefault = 2;  // 円の粗さ(dot), kind 10, parameter 3
+constexpr int32_t kScrWaveHRoughnessDefault = 8;     // 波の粗さ(dot), kind 6, parameter 4
+constexpr int32_t kScrWaveVRoughnessDefault = 10;    // 波の粗さ(dot), kind 7, parameter 4
+constexpr int32_t kScrCircleRoughnessDefault = 8;    // 円の粗さ(dot), kind 10, parameter 3
+
 // A tween applied to the drawing of one character.
 struct cDbCharaEffect : cSaveObject<cDbCharaEffect> {
     std::string strName;

@@ -4,6 +4,7 @@
 
 #include "base/path_helpers.h"
 #include "data/record/record_json.h"
+#include "data/user/user_data.h"
 #include "platform/file_path.h"
 
 void cReplay::AfterRead(const ReadContext& ctx) {
@@ -102,6 +103,28 @@ void cReplayFile::ProgressFromJson(cReplayFile& f, const rec::Json& j) {
         }
         f.progress.push_back(static_cast<uint8_t>(value));
     }
+}
+
+bool ReadReplayProgress(const std::vector<uint8_t>& bytes, int32_t version, cUserData& out) {
+    DataReader in(bytes, "progress record");
+    in.ctx.version = version;
+    in.ctx.reader = &in;
+    cUserData record;
+    try {
+        rec::ReadRecord(in, record);
+    } catch (const DataError&) {
+        return false;
+    }
+    if (in.Remaining() != 0) return false;
+    out = std::move(record);
+    return true;
+}
+
+std::vector<uint8_t> ReplayProgressBytes(const cUserData& record) {
+    DataWriter out(DATA_VERSION);
+    cUserData copy = record;
+    rec::WriteRecord(out, copy);
+    return std::move(out.bytes);
 }
 
 bool SaveReplayFile(const cReplay& log, const std::string& path, const cStageData& stage,

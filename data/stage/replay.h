@@ -73,6 +73,13 @@ struct cReplayFile : cSaveObject<cReplayFile> {
 bool SaveReplayFile(const cReplay& log, const std::string& path, const cStageData& stage,
                     const cStageData& headerSource, const std::vector<uint8_t>& progress);
 
+struct cUserData;
+// The progress record of a replay of `version` decoded from its stored bytes, as the program
+// reads its own record; false (record unchanged) when the bytes do not hold one whole.
+bool ReadReplayProgress(const std::vector<uint8_t>& bytes, int32_t version, cUserData& out);
+// The stored bytes of a progress record, at this program's data version.
+std::vector<uint8_t> ReplayProgressBytes(const cUserData& record);
+
 // Reads the progress record of a replay of `version` from its stored bytes into the caller's
 // own record; false when they do not hold one.
 using ReplayProgressReader =

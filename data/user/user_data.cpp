@@ -139,6 +139,7 @@ void cUserData::Reset() {
     VarSnapshot.assign(COMMON_VAR_COUNT, 0);
     nSnapLives = 0;
     nSnapTotal = 0;
+    bChallengeStart = 0;
     nChallengeOpen = 1;
     nSlot = -1;
     strEntryName = "aaa";

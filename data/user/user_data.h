@@ -154,6 +154,9 @@ public:
     std::vector<int32_t> ClearFlags;
     std::vector<int32_t> Variables;
 
+    // Set when the challenge select starts a stage, read by the play scene; not stored.
+    int32_t bChallengeStart = 0;
+
     // At the start of the current stage; not stored.
     std::vector<int32_t> VarSnapshot;
     int32_t nSnapLives = 0;

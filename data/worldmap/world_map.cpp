@@ -250,3 +250,24 @@ void cWorldMap::CellsFromJson(cWorldMap& map, const rec::Json& j) {
         map.Cells[i] = rec::ScalarFromJson<int32_t>((*it)[i], ".cells[" + std::to_string(i) + "]");
     }
 }
+
+int32_t WorldMapEntryIndex(const cWorldMap& map, const cWorldMapStage* entry) {
+    int32_t index = 0;
+    for (const cWorldMapNode& node : map.Nodes) {
+        for (const cWorldMapStage& stage : node.Stages) {
+            if (&stage == entry) return index;
+            ++index;
+        }
+    }
+    return -1;
+}
+
+const cWorldMapStage* WorldMapEntryAt(const cWorldMap& map, int32_t index) {
+    if (index < 0) return nullptr;
+    for (const cWorldMapNode& node : map.Nodes) {
+        if (static_cast<size_t>(index) < node.Stages.size())
+            return &node.Stages[static_cast<size_t>(index)];
+        index -= static_cast<int32_t>(node.Stages.size());
+    }
+    return nullptr;
+}

@@ -180,6 +180,12 @@ constexpr auto cWorldMap::Layout() {
                       rec::List("nodeTemplates", &R::NodeTemplates)};
 }
 
+// The stage entries of all nodes counted in node order, then entry order: the number the
+// progress keeps for the entry whose stage is being played (-1 for none).
+int32_t WorldMapEntryIndex(const cWorldMap& map, const cWorldMapStage* entry);
+// The entry of such a number, or null.
+const cWorldMapStage* WorldMapEntryAt(const cWorldMap& map, int32_t index);
+
 // Pitch and shift of a grid `width` cells wide: the shift is how often width - 1 can be
 // halved before it reaches 0.
 void CalcPitchShift(int32_t& pitch, int32_t& shift, int32_t width);

@@ -46,6 +46,56 @@ long TellMemory(void* source) {
     return static_cast<long>(static_cast<MemoryFile*>(source)->position);
 }
 
+// Each channel's share of the left and right output, in Vorbis's channel order for 1 to 8
+// channels: front left, centre, front right, side or rear pairs, rear centre, low frequency
+// last (4 channels have no centre: front pair, then rear pair). Centre and surround reach both
+// sides at -3 dB; the effects channel is left out, as in the usual stereo fold-down. Each row
+// set is scaled so that one side's weights sum to one: a full mix never clips.
+struct ChannelWeight {
+    float left;
+    float right;
+};
+constexpr float kSide = 0.70710678f;
+constexpr ChannelWeight kFrontLeft{1, 0}, kFrontRight{0, 1}, kCentre{kSide, kSide},
+    kLeftBack{kSide, 0}, kRightBack{0, kSide}, kRearCentre{0.5f, 0.5f}, kEffects{0, 0};
+const std::vector<ChannelWeight> kDownMix[9] = {
+    {},
+    {{1, 1}},
+    {kFrontLeft, kFrontRight},
+    {kFrontLeft, kCentre, kFrontRight},
+    {kFrontLeft, kFrontRight, kLeftBack, kRightBack},
+    {kFrontLeft, kCentre, kFrontRight, kLeftBack, kRightBack},
+    {kFrontLeft, kCentre, kFrontRight, kLeftBack, kRightBack, kEffects},
+    {kFrontLeft, kCentre, kFrontRight, kLeftBack, kRightBack, kRearCentre, kEffects},
+    {kFrontLeft, kCentre, kFrontRight, kLeftBack, kRightBack, kLeftBack, kRightBack, kEffects},
+};
+
+// Stereo frames from a decoded block of `channels` channels. Past 8 channels the order is the
+// encoder's own: the first two play as left and right.
+void DownMix(float** pcm, int channels, long frames, float* stereo) {
+    if (channels > 8) {
+        for (long i = 0; i < frames; ++i) {
+            stereo[i * 2] = pcm[0][i];
+            stereo[i * 2 + 1] = pcm[1][i];
+        }
+        return;
+    }
+    const std::vector<ChannelWeight>& weights = kDownMix[channels];
+    float leftSum = 0;
+    for (const ChannelWeight& w : weights) leftSum += w.left;
+    const float scale = channels <= 2 ? 1.0f : 1.0f / leftSum;
+    for (long i = 0; i < frames; ++i) {
+        float left = 0;
+        float right = 0;
+        for (int c = 0; c < channels; ++c) {
+            left += weights[static_cast<size_t>(c)].left * pcm[c][i];
+            right += weights[static_cast<size_t>(c)].right * pcm[c][i];
+        }
+        stereo[i * 2] = left * scale;
+        stereo[i * 2 + 1] = right * scale;
+    }
+}
+
 }  // namespace
 
 struct OggStream::Decoder {
@@ -80,8 +130,14 @@ OggStream::~OggStream() {
 }
 
 bool OggStream::Load(const std::string& path, std::string* error) {
+    std::vector<uint8_t> bytes;
+    if (!ReadWholeFile(path, bytes, error, kMaxOggBytes)) return false;
+    return LoadBytes(std::move(bytes), path, error);
+}
+
+bool OggStream::LoadBytes(std::vector<uint8_t> bytes, const std::string& path, std::string* error) {
     auto decoder = std::make_unique<Decoder>(mixer_.Rate());
-    if (!ReadWholeFile(path, decoder->file.bytes, error, kMaxOggBytes)) return false;
+    decoder->file.bytes = std::move(bytes);
     const ov_callbacks callbacks = {ReadMemory, SeekMemory, nullptr, TellMemory};
     if (ov_open_callbacks(&decoder->file, &decoder->vf, nullptr, 0, callbacks) != 0) {
         if (error) *error = path + ": not an Ogg Vorbis file";
@@ -196,11 +252,7 @@ void OggStream::MixInto(float* out, size_t frames) {
             d.channels = info->channels;
             d.resampler.Reset(d.rate);
         }
-        const int rightChannel = d.channels >= 3 ? 2 : (d.channels == 2 ? 1 : 0);
-        for (long i = 0; i < got; ++i) {
-            d.scratch[static_cast<size_t>(i) * 2] = pcm[0][i];
-            d.scratch[static_cast<size_t>(i) * 2 + 1] = pcm[rightChannel][i];
-        }
+        DownMix(pcm, d.channels, got, d.scratch.data());
         d.resampler.Push(d.scratch.data(), static_cast<size_t>(got));
     }
 }

@@ -4,6 +4,7 @@
 // game's Ogg player object offered: load, play, stop, release the data, loop count, volume.
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "platform/audio/mixer.h"
 
@@ -22,6 +23,9 @@ public:
     // Reads and opens a real (resolved) path; false, with `error` set, when it is not a
     // readable Ogg Vorbis file. A playing song is stopped and replaced.
     bool Load(const std::string& path, std::string* error = nullptr);
+    // The same from the file's bytes; `name` names it in `error`.
+    bool LoadBytes(std::vector<uint8_t> bytes, const std::string& name,
+                   std::string* error = nullptr);
     // Frees the loaded song.
     void ReleaseData();
     void Play();  // from the start

@@ -116,3 +116,51 @@ TEST(OggPlayer, EverySongSetsItsOwnVolume) {
     EXPECT_EQ(player.Play(0, &empty, 0, 100), 0);
     EXPECT_EQ(player.Play(3, &row, 0, 100), 0);  // no such channel
 }
+
+namespace {
+
+double SideRms(const std::vector<float>& stereo, int side, size_t first, size_t frames) {
+    double sum = 0;
+    for (size_t i = first; i < first + frames; ++i) {
+        const double v = stereo[i * 2 + static_cast<size_t>(side)];
+        sum += v * v;
+    }
+    return std::sqrt(sum / static_cast<double>(frames));
+}
+
+}  // namespace
+
+TEST(OggStream, SurroundFilesFoldDownByVorbisChannelOrder) {
+    // Files made by the encoder with a sine in some channels only. Vorbis orders 4 channels
+    // front left, front right, rear left, rear right; 6 channels front left, centre, front
+    // right, rear left, rear right, effects.
+    constexpr double kG = 0.70710678;
+    struct Case {
+        std::vector<double> levels;
+        double left, right;  // expected share of the sine on each side
+    };
+    const Case cases[] = {
+        {{0, 0.5, 0, 0}, 0, 1 / (1 + kG)},                             // front right
+        {{0.5, 0, 0, 0}, 1 / (1 + kG), 0},                             // front left
+        {{0, 0, 0.5, 0}, kG / (1 + kG), 0},                            // rear left
+        {{0, 0, 0, 0.5}, 0, kG / (1 + kG)},                            // rear right
+        {{0, 0, 0.5, 0, 0, 0}, 0, 1 / (1 + 2 * kG)},                   // front right of 5.1
+        {{0, 0.5, 0, 0, 0, 0}, kG / (1 + 2 * kG), kG / (1 + 2 * kG)},  // centre
+        {{0, 0, 0, 0, 0.5, 0}, 0, kG / (1 + 2 * kG)},                  // rear right
+        {{0, 0, 0, 0, 0, 0.5}, 0, 0},                                  // effects: left out
+        {{0.5, 0.5, 0.5, 0.5, 0.5, 0}, 1, 1},  // the same in every channel: level kept
+    };
+    const double sine = 0.5 / std::sqrt(2.0);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(::testing::PrintToString(c.levels));
+        TempGameFolder folder;
+        folder.Write("surround.ogg", ChannelSineOgg(48000, c.levels, 1.0));
+        platform::Mixer mixer(48000);
+        platform::OggStream stream(mixer);
+        ASSERT_TRUE(stream.Load(folder.Path() + "/surround.ogg"));
+        stream.Play();
+        const auto out = Render(mixer, 48000);
+        EXPECT_NEAR(SideRms(out, 0, 4800, 38400), c.left * sine, 0.02);
+        EXPECT_NEAR(SideRms(out, 1, 4800, 38400), c.right * sine, 0.02);
+    }
+}

@@ -240,3 +240,17 @@ TEST(SmfFile, BrokenFilesGiveOneLineAndNoImage) {
         }
     }
 }
+
+TEST(SmfFile, VelocitiesAbove127PlayAtFullVelocity) {
+    TempGameFolder folder;
+    auto track = Join({Note(0, 0x90, 60, 0xCC), Note(10, 0x80, 60, 0xFF), Note(0, 0x91, 64, 127),
+                       Note(10, 0x91, 64, 0), EndOfTrack()});
+    folder.Write("loud.mid", Smf(0, 96, {track}));
+    cSmfFile smf("loud.mid");
+    ASSERT_TRUE(smf.HasImage());
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> expected = {
+        {0, {0x90, 60, 127}}, {10, {0x80, 60, 127}},    {10, {0x91, 64, 127}},
+        {20, {0x91, 64, 0}},  {20, {0xFF, 0x2F, 0x00}},
+    };
+    EXPECT_EQ(Events(smf.Image()), expected);
+}

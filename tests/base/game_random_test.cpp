@@ -34,3 +34,17 @@ TEST(GameRandom, StaysInRangeAndRepeatsForTheSameSeed) {
     GameSrand(0xDEADBEEF);
     for (int value : first) ASSERT_EQ(GameRand(), value);
 }
+
+// One draw per call, the smaller bound first whatever the order, and the full int32 range safe.
+TEST(GameRandom, GetRandDrawsOnceInsideEitherOrder) {
+    GameSrand(7);
+    const int first = GameRand();
+    const int second = GameRand();
+    GameSrand(7);
+    EXPECT_EQ(GetRand(10, 20), 10 + first % 11);
+    EXPECT_EQ(GetRand(20, 10), 10 + second % 11);
+    GameSrand(7);
+    EXPECT_EQ(GetRand(INT32_MIN, INT32_MAX), static_cast<int32_t>(INT32_MIN + first));
+    EXPECT_EQ(GetRand(5, 5), 5);
+    EXPECT_EQ(GetRand(-3, -3), -3);
+}

@@ -116,3 +116,22 @@ TEST(PathHelpers, FullAndRelativePaths) {
     EXPECT_TRUE(MakeFullPath(full));
     EXPECT_EQ(full, "/abs/path");
 }
+
+TEST(PathHelpers, AFolderNamedOutsideTheCodePageKeepsPathsRelative) {
+    TempDir dir;
+    for (const char* name : {"Café ★", "\xF0\x9F\x8E\xAE", "bad-\xFF\xFE"}) {
+        std::filesystem::create_directory(dir.Path() / name);
+        std::filesystem::current_path(dir.Path() / name);
+        std::string path = "user_data\\rpl4\\a.rpl4_842";
+        EXPECT_TRUE(MakeFullPath(path)) << name;
+        EXPECT_EQ(path, "user_data\\rpl4\\a.rpl4_842") << name;
+        std::filesystem::current_path(dir.Path());
+    }
+    // A name the code page holds ("★" is in it) still gives the full path.
+    std::filesystem::create_directory(dir.Path() / "ステージ★");
+    std::filesystem::current_path(dir.Path() / "ステージ★");
+    std::string path = "a.stg4";
+    EXPECT_TRUE(MakeFullPath(path));
+    EXPECT_EQ(platform::Cp932ToUtf8(path), (dir.Path() / "ステージ★").string() + "/a.stg4");
+    std::filesystem::current_path(dir.Path());
+}

@@ -4,6 +4,7 @@
 
 #include "app/load_error_report.h"
 
+#include "data/data_file_kinds.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "data_test_util.h"
@@ -553,3 +554,37 @@ TEST(FrameTables, WorkTablesPrepareForwardAndReversedStates) {
 }
 
 }  // namespace
+
+TEST(DatabaseTool, AsThePlayerEntryZeroOfTheTweenDatabasesIsNoEffect) {
+    // The data tool shows a tween database as stored, or (with the project loaded) as the
+    // player holds it: entry 0 made "no effect" whatever the file says.
+    for (const char* name : {"charaeffect", "screffect"}) {
+        SCOPED_TRACE(name);
+        const DataFileKind* kind = FindDataFileKind(name);
+        ASSERT_NE(kind, nullptr);
+        rec::Json entries = rec::Json::array();
+        if (std::string(name) == "charaeffect") {
+            cDbCharaEffect stored;
+            stored.nKind = 3;
+            entries.push_back(rec::RecordToJson(stored));
+            entries.push_back(rec::RecordToJson(stored));
+        } else {
+            cDbScrEffect stored;
+            stored.nKind = 3;
+            entries.push_back(rec::RecordToJson(stored));
+            entries.push_back(rec::RecordToJson(stored));
+        }
+        rec::Json record = rec::Json::object();
+        record["entries"] = entries;
+        const std::vector<uint8_t> bytes = kind->build(record);
+        rec::Json asStored, asPlayer;
+        ASSERT_TRUE(kind->dump(bytes, "x.dat", asStored).Ok());
+        EXPECT_EQ(asStored["entries"][0]["kind"], 3);
+        SetDumpAsPlayer(true);
+        const bool read = kind->dump(bytes, "x.dat", asPlayer).Ok();
+        SetDumpAsPlayer(false);
+        ASSERT_TRUE(read);
+        EXPECT_EQ(asPlayer["entries"][1], asStored["entries"][1]);
+        EXPECT_EQ(asPlayer["entries"][0]["kind"], 0);
+    }
+}

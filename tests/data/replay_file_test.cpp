@@ -5,6 +5,8 @@
 
 #include <ctime>
 
+#include "data/data_file_kinds.h"
+#include "data/user/user_data.h"
 #include "platform/input_devices.h"
 #include "stage_test_util.h"
 #include "support/app_folder.h"
@@ -250,3 +252,73 @@ TEST(ReplayFile, DefaultNameIsDatedAndNumberedButNeverOverwrites) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<uint8_t> HexBytes(const rec::Json& hex) {
+    const std::string text = hex.get<std::string>();
+    std::vector<uint8_t> out;
+    for (size_t i = 0; i + 1 < text.size(); i += 2)
+        out.push_back(static_cast<uint8_t>(std::stoi(text.substr(i, 2), nullptr, 16)));
+    return out;
+}
+
+// The player's own reading of a replay's progress record.
+bool PlayerReadsProgress(const std::vector<uint8_t>& bytes, int32_t version) {
+    cUserData record;
+    return ReadReplayProgress(bytes, version, record);
+}
+
+}  // namespace
+
+TEST(ReplayTool, AnOldReplayRebuiltByTheToolPlays) {
+    // A version-172 replay has no progress record; dumped and built back at this version it
+    // must carry one the player reads, or the player refuses the file.
+    quorvex::test::AppFolder folder;
+    ReplayFixture fx;
+    const std::vector<uint8_t> old = FileBytes(fx.File(), 172);
+    const DataFileKind* kind = FindDataFileKind("replay");
+    ASSERT_NE(kind, nullptr);
+    rec::Json json;
+    ASSERT_TRUE(kind->dump(old, "old.rpl4_172", json).Ok());
+    const std::vector<uint8_t> rebuilt = kind->build(json);
+    folder.WriteFile("new.rpl4_842", AsString(rebuilt));
+    cReplay log;
+    cStageData stage;
+    int32_t version = 0;
+    LoadStatus status;
+    ASSERT_TRUE(LoadReplayFile(log, "new.rpl4_842", stage, nullptr, &PlayerReadsProgress, &version,
+                               &status))
+        << status.detail;
+    EXPECT_EQ(version, DATA_VERSION);
+    EXPECT_EQ(PlayBack(log), PlayBack(fx.log));
+}
+
+TEST(ReplayTool, AsThePlayerTheDumpShowsTheProgressRecordDecoded) {
+    quorvex::test::AppFolder folder;
+    ReplayFixture fx;
+    cUserData progress;
+    progress.Reset();
+    progress.nTotalScore = 4321;
+    fx.progress = ReplayProgressBytes(progress);
+    const std::vector<uint8_t> bytes = FileBytes(fx.File(), DATA_VERSION);
+    const DataFileKind* kind = FindDataFileKind("replay");
+    rec::Json json;
+    ASSERT_TRUE(kind->dump(bytes, "r.rpl4_842", json).Ok());
+    EXPECT_FALSE(json.contains("progressRecord"));  // on its own: stored bytes only
+    SetDumpAsPlayer(true);
+    rec::Json asPlayer;
+    const LoadStatus status = kind->dump(bytes, "r.rpl4_842", asPlayer);
+    SetDumpAsPlayer(false);
+    ASSERT_TRUE(status.Ok()) << status.detail;
+    ASSERT_TRUE(asPlayer.contains("progressRecord"));
+    EXPECT_EQ(asPlayer["progressRecord"]["totalScore"], 4321);
+    // The decoded record is what a build writes.
+    asPlayer["progressRecord"]["totalScore"] = 99;
+    asPlayer.erase("progress");
+    rec::Json rebuilt;
+    ASSERT_TRUE(kind->dump(kind->build(asPlayer), "r.rpl4_842", rebuilt).Ok());
+    cUserData read;
+    ASSERT_TRUE(ReadReplayProgress(HexBytes(rebuilt["progress"]), DATA_VERSION, read));
+    EXPECT_EQ(read.nTotalScore, 99);
+}

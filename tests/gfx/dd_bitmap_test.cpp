@@ -107,6 +107,35 @@ TEST(BitmapReaderTest, EveryStoredForm) {
     EXPECT_EQ(img.pixels, (std::vector<uint32_t>{1, 2}));
 }
 
+TEST(BitmapReaderTest, FewBitChannelsWidenByRepeatingTheirHighBits) {
+    // Every 5-bit and 6-bit level of a 565 picture, and 2-bit and 3-bit bit fields: a level
+    // widens to its bits repeated from the top.
+    std::vector<uint8_t> bits;
+    std::vector<uint32_t> expected;
+    for (uint32_t c = 0; c < 64; ++c) {
+        const uint32_t five = c & 31;
+        const uint32_t v = five << 11 | c << 5 | (31 - five);
+        bits.push_back(static_cast<uint8_t>(v));
+        bits.push_back(static_cast<uint8_t>(v >> 8));
+        const uint32_t r = five << 3 | five >> 2, g = c << 2 | c >> 4,
+                       b = (31 - five) << 3 | (31 - five) >> 2;
+        expected.push_back(r << 16 | g << 8 | b);
+    }
+    BitmapImage img;
+    std::string error;
+    const auto file = HandBuilt(64, 1, 16, 3, {}, bits, {0xF800, 0x07E0, 0x001F});
+    ASSERT_TRUE(ReadBitmap(file.data(), file.size(), &img, &error)) << error;
+    EXPECT_EQ(img.pixels, expected);
+    EXPECT_EQ(img.pixels[16], 0x84417Bu);  // 10000 -> 10000100, 010000 -> 01000001
+    // A 32-bit picture with 2-bit red, 3-bit green and 1-bit blue fields.
+    const auto small =
+        HandBuilt(2, 1, 32, 3, {}, {0x2D, 0, 0, 0, 0x12, 0, 0, 0}, {0x30, 0x0E, 0x01});
+    ASSERT_TRUE(ReadBitmap(small.data(), small.size(), &img, &error)) << error;
+    // 0x2D = 10 110 1: red 10 -> 10101010, green 110 -> 11011011, blue 1 -> 11111111.
+    // 0x12 = 01 001 0: red 01 -> 01010101, green 001 -> 00100100, blue 0.
+    EXPECT_EQ(img.pixels, (std::vector<uint32_t>{0xAADBFF, 0x552400}));
+}
+
 TEST(BitmapReaderTest, HostileFilesAreRefused) {
     const std::vector<uint8_t> good =
         EncodeBitmap8(4, 4, {0, 0xFFFFFF}, std::vector<uint8_t>(16, 1));

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
 #include <sys/stat.h>
+
+#include <csignal>
 
 #include "platform/file_io.h"
 #include "support/temp_dir.h"
@@ -24,6 +27,25 @@ TEST(FileIo, AtomicWriteReplacesTheFileAndLeavesNoTemporary) {
 TEST(FileIo, FailedWriteKeepsTheOldFileAndNamesIt) {
     TempDir dir;
     dir.WriteFile("save.dat", "old contents");
+    {
+        // A full disk, as the process sees it: no file may grow past 64 bytes. The new save
+        // fails half-way; the old one is still there, whole.
+        struct rlimit previous {};
+        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
+        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+        struct rlimit small = previous;
+        small.rlim_cur = 64;
+        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        std::string error;
+        const std::vector<uint8_t> big(4096, 'n');
+        const bool written = platform::WriteFileAtomically(dir / "save.dat", big, &error);
+        ::setrlimit(RLIMIT_FSIZE, &previous);
+        std::signal(SIGXFSZ, previousHandler);
+        EXPECT_FALSE(written);
+        EXPECT_NE(error.find("save.dat"), std::string::npos) << error;
+        EXPECT_EQ(dir.ReadFile("save.dat"), "old contents");
+        EXPECT_FALSE(dir.Exists("save.dat.tmp"));
+    }
     // The target is a folder that cannot be replaced by a file: the rename fails.
     dir.MakeDir("folder.dat/inside");
     std::string error;

@@ -79,6 +79,40 @@ TEST(DefaultData, AFailedCopyRemovesThePartialDataAndNothingElse) {
     EXPECT_EQ(folder.ReadFile("data"), "mine");
 }
 
+TEST(DefaultData, CopiesInAGameFolderNamedOutsideTheCodePage) {
+    // The folder's own name is the system's: only the names from the game data go through
+    // the game's code page.
+    for (const char* name : {"Café ★", "\xF0\x9F\x8E\xAE game", "not-utf8-\xFF\xFE"}) {
+        AppFolder folder;
+        folder.WriteFile(std::string(name) + "/default/database/Bgm.dat", "bgm");
+        std::filesystem::current_path(folder / name);
+        ScriptedDialogs dialogs({"yes"});
+        EXPECT_TRUE(CreateDefaultData()) << name;
+        EXPECT_EQ(folder.ReadFile(std::string(name) + "/data/database/Bgm.dat"), "bgm") << name;
+        std::filesystem::current_path(folder.Path());
+    }
+}
+
+TEST(DefaultData, TheCopyAppearsWholeOrNotAtAll) {
+    // A start killed while copying leaves its unfinished copy under another name; the next
+    // start removes it and copies afresh, and "data" only ever appears complete.
+    AppFolder folder;
+    folder.WriteFile("default/System.dat", "system");
+    folder.WriteFile("default/database/Bgm.dat", "bgm");
+    folder.WriteFile("data.copying/System.dat", "sys");  // cut short
+    ScriptedDialogs dialogs({"yes"});
+    EXPECT_TRUE(CreateDefaultData());
+    EXPECT_EQ(folder.ReadFile("data/System.dat"), "system");
+    EXPECT_EQ(folder.ReadFile("data/database/Bgm.dat"), "bgm");
+    EXPECT_FALSE(folder.Exists("data.copying"));
+    // One left beside complete data goes as well, without a question.
+    folder.WriteFile("data.copying/x", "x");
+    ScriptedDialogs none({});
+    EXPECT_TRUE(CreateDefaultData());
+    EXPECT_FALSE(folder.Exists("data.copying"));
+    EXPECT_EQ(none.Transcript(), "");
+}
+
 TEST(Startup, FoldersAndSystemIniWithItsFailureBox) {
     AppFolder folder;
     ScriptedDialogs dialogs({"ok"});

@@ -106,8 +106,11 @@ std::vector<uint8_t> TempoEvent(uint32_t delta, uint32_t tempo) {
     return t;
 }
 
-std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz, double amplitude,
-                             int serial) {
+namespace {
+
+std::vector<uint8_t> EncodeSineOgg(int rate, const std::vector<double>& levels, double seconds,
+                                   double hz, int serial) {
+    const int channels = static_cast<int>(levels.size());
     vorbis_info vi;
     vorbis_info_init(&vi);
     vorbis_encode_init_vbr(&vi, channels, rate, 0.4f);
@@ -140,8 +143,9 @@ std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz, 
         if (n > 0) {
             float** buffer = vorbis_analysis_buffer(&vd, static_cast<int>(n));
             for (long i = 0; i < n; ++i) {
-                const double v = amplitude * std::sin(2 * M_PI * hz * (done + i) / rate);
-                for (int c = 0; c < channels; ++c) buffer[c][i] = static_cast<float>(v);
+                const double v = std::sin(2 * M_PI * hz * (done + i) / rate);
+                for (int c = 0; c < channels; ++c)
+                    buffer[c][i] = static_cast<float>(levels[static_cast<size_t>(c)] * v);
             }
             vorbis_analysis_wrote(&vd, static_cast<int>(n));
             done += n;
@@ -166,6 +170,19 @@ std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz, 
     vorbis_comment_clear(&vc);
     vorbis_info_clear(&vi);
     return out;
+}
+
+}  // namespace
+
+std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz, double amplitude,
+                             int serial) {
+    return EncodeSineOgg(rate, std::vector<double>(static_cast<size_t>(channels), amplitude),
+                         seconds, hz, serial);
+}
+
+std::vector<uint8_t> ChannelSineOgg(int rate, const std::vector<double>& levels, double seconds,
+                                    double hz) {
+    return EncodeSineOgg(rate, levels, seconds, hz, 1234);
 }
 
 double Rms(const std::vector<float>& stereo, size_t firstFrame, size_t frames) {

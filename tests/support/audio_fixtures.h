@@ -42,6 +42,10 @@ std::vector<uint8_t> TempoEvent(uint32_t delta, uint32_t tempo);
 // An Ogg Vorbis file of a sine (libvorbisenc).
 std::vector<uint8_t> SineOgg(int rate, int channels, double seconds, double hz = 440.0,
                              double amplitude = 0.5, int serial = 1234);
+// The same with one level per channel (channels in the file's order): one channel or a few
+// carry the sine, the others silence.
+std::vector<uint8_t> ChannelSineOgg(int rate, const std::vector<double>& levels, double seconds,
+                                    double hz = 440.0);
 
 // Analysis of rendered interleaved stereo.
 double Rms(const std::vector<float>& stereo, size_t firstFrame, size_t frames);

@@ -3,14 +3,20 @@
 //   qvdata build JSON FILE [--kind K]  writes FILE (data version 842) from the JSON
 //   qvdata kinds                       the kinds of file and how they are recognised
 // The kind comes from the file name as the player names its files, or from --kind.
+// --project DIR loads the game folder's databases, System.dat, world map and common palette
+// first, in the player's order, and dumps read as the player reads (inherited definitions,
+// repaired references, decoded replay progress). A relative FILE that is not in the current
+// folder is taken in DIR ("qvdata --project game dump data/stg4/a.stg4_000").
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "data/data_file_kinds.h"
+#include "data/project_data.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 
@@ -19,7 +25,7 @@ namespace {
 
 int Usage() {
     std::fprintf(stderr,
-                 "usage: qvdata dump FILE [--kind K]\n"
+                 "usage: qvdata [--project DIR] dump FILE [--kind K]\n"
                  "       qvdata build JSON FILE [--kind K]\n"
                  "       qvdata kinds\n");
     return 2;
@@ -27,6 +33,31 @@ int Usage() {
 
 void PrintError(const std::string& cp932) {
     std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(cp932).c_str());
+}
+
+// The player's records live relative to its game folder: load them from there, with the file
+// to dump found first where the user is, then in the game folder.
+int LoadProject(const std::string& dir, std::string& file) {
+    namespace fs = std::filesystem;
+    std::error_code error;
+    const fs::path here = fs::current_path(error);
+    if (fs::path(file).is_relative() && !fs::exists(here / file, error)) {
+        file = (fs::absolute(dir, error) / file).string();
+    } else {
+        file = fs::absolute(file, error).string();
+    }
+    fs::current_path(dir, error);
+    if (error) {
+        std::fprintf(stderr, "qvdata: %s: %s\n", dir.c_str(), error.message().c_str());
+        return 1;
+    }
+    std::string failed;
+    if (!LoadProjectForTool(failed)) {
+        PrintError(failed + SJ(" の読み込みに失敗しました！"));
+        return 1;
+    }
+    SetDumpAsPlayer(true);
+    return 0;
 }
 
 const DataFileKind* ChooseKind(const std::string& forced, const std::string& file) {
@@ -125,15 +156,23 @@ int Kinds() {
 int main(int argc, char** argv) {
     std::vector<std::string> args;
     std::string forced;
+    std::string project;
     for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
             forced = argv[++i];
+        } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
+            project = argv[++i];
         } else {
             args.push_back(argv[i]);
         }
     }
     if (args.size() == 1 && args[0] == "kinds") return qvdata::Kinds();
-    if (args.size() == 2 && args[0] == "dump") return qvdata::Dump(args[1], forced);
+    if (args.size() == 2 && args[0] == "dump") {
+        if (!project.empty()) {
+            if (const int failed = qvdata::LoadProject(project, args[1])) return failed;
+        }
+        return qvdata::Dump(args[1], forced);
+    }
     if (args.size() == 3 && args[0] == "build") return qvdata::Build(args[1], args[2], forced);
     return qvdata::Usage();
 }

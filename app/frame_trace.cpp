@@ -1,0 +1,218 @@
+#include "app/frame_trace.h"
+
+#include <atomic>
+#include <cstdio>
+#include <mutex>
+
+#include "base/fnv_hash.h"
+#include "base/report_log.h"
+#include "base/state_visitors.h"
+
+namespace {
+
+// What the frame being made has fed in so far.
+struct Feeds {
+    std::vector<int> sounds;
+    std::vector<std::pair<int, int>> bgm;
+    std::vector<std::string> log;
+    std::vector<std::string> events;  // each a JSON object
+};
+
+struct TraceState {
+    std::mutex mutex;  // feeds and providers
+    Feeds feeds;
+    std::vector<std::pair<uint64_t, TraceFieldProvider>> providers;
+    uint64_t nextProviderId = 1;
+};
+
+TraceState& Trace() {
+    static TraceState* state = new TraceState;  // feeds may come while statics are destroyed
+    return *state;
+}
+
+std::atomic<bool> g_traceOn{false};
+
+void TapGameLog(const std::string& line) {
+    TraceLogLine(line);
+}
+
+}  // namespace
+
+namespace {
+
+std::string ComposeLine(const TraceFrameHeader& header, uint64_t pix, const Feeds& feeds) {
+    state::JsonWriter json;
+    json.BeginObject({});
+    json.UInt("frame", header.frame);
+    json.Int("scene", header.scene);
+    json.Int("state", header.state);
+    json.Int("modal", header.modal);
+    WalkTraceFields(json);
+    json.BeginArray("events");
+    for (const std::string& event : feeds.events) json.Raw({}, event);
+    json.EndArray();
+    json.BeginArray("sounds");
+    for (int id : feeds.sounds) json.Int({}, id);
+    json.EndArray();
+    json.BeginArray("bgm");
+    for (const auto& [slot, bgm] : feeds.bgm) {
+        json.BeginArray({});
+        json.Int({}, slot);
+        json.Int({}, bgm);
+        json.EndArray();
+    }
+    json.EndArray();
+    json.BeginArray("log");
+    for (const std::string& line : feeds.log) json.Text({}, line);
+    json.EndArray();
+    json.Hex("pix", pix, 16);
+    json.EndObject();
+    return json.Take();
+}
+
+}  // namespace
+
+bool TraceOn() {
+    return g_traceOn.load(std::memory_order_relaxed);
+}
+
+void TraceSound(int id) {
+    if (!TraceOn()) return;
+    std::lock_guard lock(Trace().mutex);
+    Trace().feeds.sounds.push_back(id);
+}
+
+void TraceBgm(int slot, int bgm) {
+    if (!TraceOn()) return;
+    std::lock_guard lock(Trace().mutex);
+    Trace().feeds.bgm.emplace_back(slot, bgm);
+}
+
+void TraceLogLine(const std::string& line) {
+    if (!TraceOn()) return;
+    std::lock_guard lock(Trace().mutex);
+    Trace().feeds.log.push_back(line);
+}
+
+void TraceEvent(std::string_view kind, std::initializer_list<TraceArg> args,
+                std::string_view text) {
+    if (!TraceOn()) return;
+    state::JsonWriter json;
+    json.BeginObject({});
+    json.Text("kind", kind);
+    for (const TraceArg& arg : args) json.Int(arg.name, arg.value);
+    if (!text.empty()) json.Text("text", text);
+    json.EndObject();
+    std::lock_guard lock(Trace().mutex);
+    Trace().feeds.events.push_back(json.Take());
+}
+
+TraceFields::TraceFields(TraceFieldProvider provider) {
+    std::lock_guard lock(Trace().mutex);
+    m_nId = Trace().nextProviderId++;
+    Trace().providers.emplace_back(m_nId, std::move(provider));
+}
+
+TraceFields::~TraceFields() {
+    std::lock_guard lock(Trace().mutex);
+    auto& providers = Trace().providers;
+    for (auto it = providers.begin(); it != providers.end(); ++it) {
+        if (it->first != m_nId) continue;
+        providers.erase(it);
+        return;
+    }
+}
+
+void WalkTraceFields(state::Visitor& visitor) {
+    // Copied out: a provider may feed events, which takes the lock.
+    std::vector<std::pair<uint64_t, TraceFieldProvider>> providers;
+    {
+        std::lock_guard lock(Trace().mutex);
+        providers = Trace().providers;
+    }
+    for (const auto& entry : providers) entry.second(visitor);
+}
+
+uint64_t TraceStateDigest() {
+    state::Digest digest;
+    WalkTraceFields(digest);
+    return digest.Value();
+}
+
+uint64_t HashFramePixels(const std::vector<uint32_t>& pixels) {
+    uint64_t hash = kFnv1a64Basis;
+    for (uint32_t pixel : pixels) hash = Fnv1a64Le(pixel & 0xFFFFFFu, 4, hash);
+    return hash;
+}
+
+FrameTrace::~FrameTrace() {
+    if (m_pFile) std::fclose(static_cast<FILE*>(m_pFile));
+}
+
+bool FrameTrace::Open(const std::string& path, std::string* error) {
+    FILE* file = std::fopen(path.c_str(), "w");
+    if (!file) {
+        if (error) *error = path + ": cannot be written";
+        return false;
+    }
+    if (m_pFile) std::fclose(static_cast<FILE*>(m_pFile));
+    m_pFile = file;
+    {
+        std::lock_guard lock(Trace().mutex);
+        Trace().feeds = Feeds{};
+    }
+    SetGameLogTap(TapGameLog);
+    g_traceOn.store(true);
+    return true;
+}
+
+bool FrameTrace::IsOpen() const {
+    return m_pFile != nullptr;
+}
+
+std::string FrameTrace::FrameLine(const TraceFrameHeader& header, uint64_t pix) const {
+    Feeds feeds;
+    {
+        std::lock_guard lock(Trace().mutex);
+        feeds = Trace().feeds;
+    }
+    return ComposeLine(header, pix, feeds);
+}
+
+void FrameTrace::WriteFrame(const TraceFrameHeader& header, uint64_t pix) {
+    if (!m_pFile) return;
+    Feeds feeds;
+    {
+        std::lock_guard lock(Trace().mutex);
+        feeds.sounds.swap(Trace().feeds.sounds);
+        feeds.bgm.swap(Trace().feeds.bgm);
+        feeds.log.swap(Trace().feeds.log);
+        feeds.events.swap(Trace().feeds.events);
+    }
+    const std::string line = ComposeLine(header, pix, feeds) + "\n";
+    FILE* file = static_cast<FILE*>(m_pFile);
+    std::fwrite(line.data(), 1, line.size(), file);
+    // Each line reaches the file at once: a run that crashes keeps its trace up to the crash.
+    std::fflush(file);
+}
+
+void FrameTrace::Close(std::string_view reason, uint64_t frames) {
+    if (!m_pFile) return;
+    g_traceOn.store(false);
+    SetGameLogTap(nullptr);
+    state::JsonWriter json;
+    json.BeginObject({});
+    json.Text("done", reason);
+    json.UInt("frames", frames);
+    json.EndObject();
+    const std::string line = json.Take() + "\n";
+    FILE* file = static_cast<FILE*>(m_pFile);
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fclose(file);
+    m_pFile = nullptr;
+}
+
+FrameTrace& GetFrameTrace() {
+    static FrameTrace trace;
+    return trace;
+}

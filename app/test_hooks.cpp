@@ -1,0 +1,180 @@
+#include "app/test_hooks.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "app/frame_clock.h"
+#include "app/frame_trace.h"
+#include "app/input_recorder.h"
+#include "app/input_script.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "base/close_request.h"
+#include "base/report_log.h"
+#include "platform/input_devices.h"
+#include "platform/png_file.h"
+#include "platform/video/video.h"
+
+namespace {
+
+struct Hooks {
+    bool bActive = false;
+    std::unique_ptr<InputScriptPlayer> pScript;
+    std::unique_ptr<InputRecorder> pRecorder;
+    FILE* pRecordFile = nullptr;
+    std::string strShotDir = ".";
+    std::vector<std::string> pendingShots;
+    uint64_t nFrames = 0;              // frames presented
+    const char* pEndReason = nullptr;  // the script ends the run after this frame
+    bool bEnded = false;
+    std::optional<int> exitCode;
+};
+
+Hooks g_hooks;
+
+std::string Env(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+ScriptView CurrentView() {
+    ScriptView view;
+    view.scene = SceneManager.m_nKind.load();
+    if (const cScene* scene = SceneManager.Scene(view.scene)) view.state = scene->m_nState;
+    return view;
+}
+
+void TakeShot(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height) {
+    std::error_code ignored;
+    std::filesystem::create_directories(g_hooks.strShotDir, ignored);
+    const std::string path = (std::filesystem::path(g_hooks.strShotDir) / (name + ".png")).string();
+    std::string error;
+    if (!platform::WritePngFile(path, pixels, width, height, &error))
+        WriteReport("Input script : shot %s", error.c_str());
+}
+
+}  // namespace
+
+TestHookSettings TestHookSettingsFromEnvironment() {
+    TestHookSettings settings;
+    settings.strInputScript = Env("QUORVEX_INPUT_SCRIPT");
+    settings.strInputRecord = Env("QUORVEX_INPUT_RECORD");
+    settings.strFrameClock = Env("QUORVEX_FRAME_CLOCK");
+    settings.strTrace = Env("QUORVEX_TRACE");
+    settings.strShotDir = Env("QUORVEX_SHOT_DIR");
+    return settings;
+}
+
+bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
+    g_hooks = Hooks{};
+    if (!settings.strFrameClock.empty()) {
+        const std::optional<FrameClockMode> mode = ParseFrameClockMode(settings.strFrameClock);
+        if (!mode) {
+            if (error)
+                *error = "QUORVEX_FRAME_CLOCK: \"" + settings.strFrameClock +
+                         "\" is neither fast nor paced";
+            return false;
+        }
+        SetFrameClockMode(*mode);
+        g_hooks.bActive = true;
+    }
+    if (!settings.strInputScript.empty()) {
+        std::optional<InputScript> script = LoadInputScript(settings.strInputScript, error);
+        if (!script) return false;
+        g_hooks.pScript = std::make_unique<InputScriptPlayer>(std::move(*script));
+        platform::SetScriptedKeyboard(true);
+        g_hooks.bActive = true;
+    }
+    if (!settings.strShotDir.empty()) g_hooks.strShotDir = settings.strShotDir;
+    if (!settings.strInputRecord.empty()) {
+        g_hooks.pRecordFile = std::fopen(settings.strInputRecord.c_str(), "w");
+        if (!g_hooks.pRecordFile) {
+            if (error)
+                *error = "QUORVEX_INPUT_RECORD: " + settings.strInputRecord + ": cannot be written";
+            return false;
+        }
+        g_hooks.pRecorder = std::make_unique<InputRecorder>([](const std::string& line) {
+            std::fprintf(g_hooks.pRecordFile, "%s\n", line.c_str());
+            std::fflush(g_hooks.pRecordFile);
+        });
+        g_hooks.bActive = true;
+    }
+    if (!settings.strTrace.empty()) {
+        std::string why;
+        if (!GetFrameTrace().Open(settings.strTrace, &why)) {
+            if (error) *error = "QUORVEX_TRACE: " + why;
+            return false;
+        }
+        g_hooks.bActive = true;
+    }
+    return true;
+}
+
+void StopTestHooks() {
+    if (g_hooks.pRecorder) g_hooks.pRecorder->Finish();
+    if (g_hooks.pRecordFile) std::fclose(g_hooks.pRecordFile);
+    g_hooks.pRecordFile = nullptr;
+    g_hooks.pRecorder.reset();
+    GetFrameTrace().Close("closed", g_hooks.nFrames);
+    if (g_hooks.pScript) platform::SetScriptedKeyboard(false);
+    if (GetFrameClockMode() != FrameClockMode::Off) SetFrameClockMode(FrameClockMode::Off);
+    const std::optional<int> exitCode = g_hooks.exitCode;
+    g_hooks = Hooks{};
+    g_hooks.exitCode = exitCode;
+}
+
+void TestHooksOnInputPoll() {
+    if (!g_hooks.bActive) return;
+    if (g_hooks.pRecorder) g_hooks.pRecorder->AddFrame(InputRecorder::LiveKeys());
+    if (!g_hooks.pScript) return;
+    if (g_hooks.bEnded || g_hooks.pEndReason) {
+        platform::SetScriptedKeys(nullptr, 0);
+        return;
+    }
+    const ScriptFrame frame = g_hooks.pScript->NextFrame(CurrentView());
+    const std::vector<int> keys = ScriptVirtualKeys(frame.keys);
+    platform::SetScriptedKeys(keys.data(), static_cast<int>(keys.size()));
+    for (const std::string& shot : frame.shots) g_hooks.pendingShots.push_back(shot);
+    if (frame.quit) g_hooks.pEndReason = "quit";
+    if (!frame.failure.empty()) {
+        WriteReport("Input script : %s", frame.failure.c_str());
+        std::fprintf(stderr, "quorvex: %s\n", frame.failure.c_str());
+        g_hooks.exitCode = 3;
+        g_hooks.pEndReason = "timeout";
+    }
+}
+
+void TestHooksOnFramePresented() {
+    if (!g_hooks.bActive) return;
+    AdvanceFrameClock();
+    ++g_hooks.nFrames;
+    if (g_hooks.bEnded) return;
+    FrameTrace& trace = GetFrameTrace();
+    if (trace.IsOpen() || !g_hooks.pendingShots.empty()) {
+        int width = 0, height = 0;
+        const std::vector<uint32_t> pixels = platform::video::LastFrame(&width, &height);
+        TraceFrameHeader header;
+        header.frame = g_hooks.nFrames;
+        const ScriptView view = CurrentView();
+        header.scene = view.scene;
+        header.state = view.state;
+        header.modal = ModalLoopDepth();
+        trace.WriteFrame(header, HashFramePixels(pixels));
+        for (const std::string& shot : g_hooks.pendingShots) TakeShot(shot, pixels, width, height);
+        g_hooks.pendingShots.clear();
+    }
+    if (g_hooks.pEndReason) {
+        // What follows the end (the frames until the close path stops the game thread) depends
+        // on thread timing: none of it is traced, so two runs stay byte-identical.
+        trace.Close(g_hooks.pEndReason, g_hooks.nFrames);
+        g_hooks.bEnded = true;
+        RequestAppClose(CloseReason::InternalError);
+    }
+}
+
+std::optional<int> TestHooksExitCode() {
+    return g_hooks.exitCode;
+}

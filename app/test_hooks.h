@@ -1,0 +1,37 @@
+#pragma once
+// The program's test hooks, switched on by environment variables; while they are unset nothing
+// changes. They let tests and tools play the real program without a person and compare runs:
+//   QUORVEX_INPUT_SCRIPT=FILE   keys from an input script (input_script.h); real keys ignored
+//   QUORVEX_INPUT_RECORD=FILE   the live keys written as an input script
+//   QUORVEX_FRAME_CLOCK=fast|paced   the millisecond clock reads frames x 1000 / 60
+//   QUORVEX_TRACE=FILE          one JSON line per presented frame (frame_trace.h)
+//   QUORVEX_SHOT_DIR=DIR        where the script's "shot NAME" writes NAME.png (default ".")
+// Every frame loop, the main one and the nested ones, polls input through
+// cSceneManager::PollInput and shows its frame through cSceneManager::PresentFrame; those two
+// call the frame hooks below, so a loop built that way is scripted and traced by itself.
+#include <optional>
+#include <string>
+
+struct TestHookSettings {
+    std::string strInputScript;
+    std::string strInputRecord;
+    std::string strFrameClock;
+    std::string strTrace;
+    std::string strShotDir;
+};
+
+TestHookSettings TestHookSettingsFromEnvironment();
+
+// Starts the hooks the settings name. False, with "what: why" in `error`, when one cannot be
+// used (an unreadable or malformed script, an unknown clock, a trace that cannot be written).
+bool StartTestHooks(const TestHookSettings& settings, std::string* error);
+// The run ends: the recorder's last line, the trace's last line ({"done":"closed"} unless the
+// script ended it), the system clock and keyboard back.
+void StopTestHooks();
+
+// The frame hooks (game thread): before the pad is read, and after the frame was shown.
+void TestHooksOnInputPoll();
+void TestHooksOnFramePresented();
+
+// The exit code a hook asks for: 3 when a script's wait ran past its limit.
+std::optional<int> TestHooksExitCode();

@@ -1,0 +1,15 @@
+#pragma once
+// The ranking file of a stage: "user_data\story\", "user_data\challenge\" or "user_data\free\"
+// by game type, then the file-name part of the stage's ranking name and "rkg". Replays have no
+// ranking file.
+#include <cstdint>
+#include <string>
+
+#include "data/user/ranking_set.h"
+
+// The file's path, or empty for a game type without rankings files (replay).
+std::string MakeRankingFileName(int32_t gameType, const std::string& rankName);
+// Reads the set of a stage; a missing or unreadable file (or a replay) resets it. 1 when read.
+int LoadRanking(cRankingSet& set, int32_t gameType, const std::string& rankName);
+// Writes the set; 1 when written.
+int SaveRanking(cRankingSet& set, int32_t gameType, const std::string& rankName);

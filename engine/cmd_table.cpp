@@ -1,0 +1,136 @@
+#include "engine/cmd_table.h"
+
+#include "engine/cmd_arrange_rows.h"
+#include "engine/cmd_start.h"
+#include "engine/exec_flow_stage.h"
+#include "engine/exec_nothing.h"
+
+namespace {
+
+using namespace arrange_rows;
+constexpr std::span<const ParamField> kNone{};
+
+}  // namespace
+
+extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
+    {0, "", nullptr, ExecNothing, kNone, false},
+    {1, "ウエイト", nullptr, ExecNothing, kNone, false},
+    {2, "直線移動", StartMoveCmd, ExecNothing, kMoveTarget, false},
+    {3, "地上折り返し移動", StartMoveCmd, ExecNothing, kNone, true},
+    {4, "円移動", StartCircleCmd, ExecNothing, kNone, true},
+    {5, "突撃移動", StartMoveCmd, ExecNothing, kMoveTarget, false},
+    {6, "誘導移動", StartHomingCmd, ExecNothing, kHoming, false},
+    {7, "画面外回避移動", StartMoveCmd, ExecNothing, kNone, true},
+    {8, "移動の無効化", nullptr, ExecNothing, kNone, false},
+    {9, "向き変更", nullptr, ExecNothing, kNone, false},
+    {10, "ジャンプ", StartJumpCmd, ExecNothing, kNone, false},
+    {11, "ショット", nullptr, ExecNothing, kShot, false},
+    {12, "ソード", nullptr, ExecNothing, kSword, false},
+    {13, "ブロック召喚", nullptr, ExecNothing, kSummonBlock, false},
+    {14, "キャラ召喚", nullptr, ExecNothing, kSummonChara, false},
+    {15, "アイテム召喚", nullptr, ExecNothing, kSummonItem, false},
+    {16, "フローの操作", nullptr, ExecNothing, kNone, false},
+    {17, "ステージクリア", nullptr, ExecNothing, kStageClear, false},
+    {18, "ゲームウエイト", nullptr, ExecNothing, kNone, false},
+    {19, "メッセージ", nullptr, ExecNothing, kMessage, false},
+    {20, "ワープ", nullptr, ExecNothing, kWarp, false},
+    {21, "ターゲットの設定", nullptr, ExecNothing, kSetTarget, false},
+    {22, "ステータスの操作", nullptr, ExecNothing, kStatusOp, false},
+    {23, "ステータスの操作2", nullptr, ExecNothing, kNone, false},
+    {24, "消滅", nullptr, ExecNothing, kVanish, false},
+    {25, "アイテムの取得", nullptr, ExecNothing, kNone, false},
+    {26, "グラフィックの変更", nullptr, ExecNothing, kChangeGraphic, false},
+    {27, "基本アニメセットの変更", nullptr, ExecNothing, kNone, false},
+    {28, "アニメの実行", nullptr, ExecNothing, kNone, false},
+    {29, "エフェクトの実行", nullptr, ExecNothing, kEffect, false},
+    {30, "キャラエフェクトの実行", nullptr, ExecNothing, kNone, false},
+    {31, "画面エフェクトの実行", nullptr, ExecNothing, kNone, false},
+    {32, "ピクチャーの表示", nullptr, ExecNothing, kPicture, false},
+    {33, "画面の色を変更", nullptr, ExecNothing, kScreenColour, false},
+    {34, "背景の変更", nullptr, ExecNothing, kBackground, false},
+    {35, "効果音の再生", nullptr, ExecNothing, kNone, false},
+    {36, "BGMの再生", nullptr, ExecNothing, kNone, false},
+    {37, "コードの実行", nullptr, ExecNothing, kNone, false},
+    {38, "アレンジ", nullptr, ExecArrange, kNone, false},
+    // Loops are expanded when flows are set up and never run.
+    {39, "ループ", nullptr, ExecNothing, kNone, false},
+};
+
+extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
+    {0, "", ExecItemNothing, -1},     {1, "フローの変更", ExecItemNothing, -1},
+// Item kind k from 2 on is the character kind k + 15 with the same label.
+#define QV_ITEM_ROW(k, exec) \
+    { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
+    QV_ITEM_ROW(2, ExecItemNothing),  QV_ITEM_ROW(3, ExecItemNothing),
+    QV_ITEM_ROW(4, ExecItemNothing),  QV_ITEM_ROW(5, ExecItemNothing),
+    QV_ITEM_ROW(6, ExecItemNothing),  QV_ITEM_ROW(7, ExecItemNothing),
+    QV_ITEM_ROW(8, ExecItemNothing),  QV_ITEM_ROW(9, ExecItemNothing),
+    QV_ITEM_ROW(10, ExecItemNothing), QV_ITEM_ROW(11, ExecItemNothing),
+    QV_ITEM_ROW(12, ExecItemNothing), QV_ITEM_ROW(13, ExecItemNothing),
+    QV_ITEM_ROW(14, ExecItemNothing), QV_ITEM_ROW(15, ExecItemNothing),
+    QV_ITEM_ROW(16, ExecItemNothing), QV_ITEM_ROW(17, ExecItemNothing),
+    QV_ITEM_ROW(18, ExecItemNothing), QV_ITEM_ROW(19, ExecItemNothing),
+    QV_ITEM_ROW(20, ExecItemNothing), QV_ITEM_ROW(21, ExecItemNothing),
+    QV_ITEM_ROW(22, ExecItemNothing), QV_ITEM_ROW(23, ExecItemArrange),
+    QV_ITEM_ROW(24, ExecItemNothing),
+#undef QV_ITEM_ROW
+};
+
+namespace {
+
+constexpr bool RowsInKindOrder() {
+    for (int k = 0; k < kCharaCmdKindCount; ++k)
+        if (kCharaCmds[k].kind != k || kCharaCmds[k].exec == nullptr) return false;
+    for (int k = 0; k < kItemCmdKindCount; ++k)
+        if (kItemCmds[k].kind != k || kItemCmds[k].exec == nullptr) return false;
+    return true;
+}
+static_assert(RowsInKindOrder(), "one row per kind, in kind order, each with an executor");
+
+// Every integer parameter an arrangement names exists in commands of that kind, and every
+// range is a range.
+constexpr bool ArrangeFieldsFit() {
+    for (const CharaCmdRow& row : kCharaCmds) {
+        for (const ParamField& field : row.arrange) {
+            if (field.min > field.max) return false;
+            if (field.source == ParamField::kInt &&
+                (field.intIndex < 0 || field.intIndex >= CmdParamCount(CMDSET_CHARA, row.kind)))
+                return false;
+        }
+        if (row.arrangeNamedOnly && !row.arrange.empty()) return false;
+    }
+    return true;
+}
+static_assert(ArrangeFieldsFit(), "arrangement rows name only parameters their kind carries");
+
+constexpr bool ItemRowsMatchCharaRows() {
+    for (int k = 2; k < kItemCmdKindCount; ++k) {
+        if (kItemCmds[k].charaKind != k + kItemToCharaKind) return false;
+        if (CmdParamCount(CMDSET_ITEM, k) != CmdParamCount(CMDSET_CHARA, k + kItemToCharaKind))
+            return false;
+    }
+    return true;
+}
+static_assert(ItemRowsMatchCharaRows(), "item kind k from 2 on is character kind k + 15");
+
+}  // namespace
+
+const CharaCmdRow* FindCharaCmd(int kind) {
+    if (kind < 0 || kind >= kCharaCmdKindCount) return nullptr;
+    return &kCharaCmds[kind];
+}
+
+const ItemCmdRow* FindItemCmd(int kind) {
+    if (kind < 0 || kind >= kItemCmdKindCount) return nullptr;
+    return &kItemCmds[kind];
+}
+
+int ArrangeKindOf(const cEdCommand& cmd) {
+    const int kind = SignedKind(cmd.nKind);
+    if (cmd.nCmdSet == CMDSET_CHARA) return FindCharaCmd(kind) ? kind : -1;
+    if (cmd.nCmdSet != CMDSET_ITEM) return -1;
+    // Item kinds 0 and 1 have no character twin, and loops never run; mapping them by + 15
+    // would let a change aimed at a summon or flow operation reach them.
+    if (kind < 2 || kind >= kItemCmdKindCount - 1) return -1;
+    return kind + kItemToCharaKind;
+}

@@ -1,0 +1,53 @@
+#pragma once
+// The one place a command kind is wired: per kind its label, its start handler (run once per
+// command instance when flows are set up), its executor (run every logic step while the
+// command runs) and the parameters an arrange command may change. The start and execute
+// tables, the kind lists and the command parameter table are all views of these rows.
+#include <cstdint>
+#include <span>
+
+#include "data/behaviour/command_kinds.h"
+#include "engine/param_field.h"
+
+class cCharaBase;
+struct cCmdInst;
+struct cEdCommand;
+
+using CmdStartFn = void (*)(cCmdInst& cmd, cCharaBase& chara);
+// The result of an executor is ignored in flows.
+using CmdExecFn = int (*)(cCharaBase& chara, cCmdInst& cmd);
+// Item commands run at once on the taker; a non-zero result stops the item's list.
+using ItemCmdExecFn = int (*)(cCharaBase& taker, cEdCommand& cmd);
+
+struct CharaCmdRow {
+    int kind;
+    const char* label;  // UTF-8; kind 0 has none
+    CmdStartFn start;   // null: the kind needs no preparation
+    CmdExecFn exec;
+    std::span<const ParamField> arrange;
+    // Arrangement may name the kind but changes nothing of it (its row is empty).
+    bool arrangeNamedOnly;
+};
+
+struct ItemCmdRow {
+    int kind;
+    const char* label;
+    ItemCmdExecFn exec;
+    int charaKind;  // the character kind of the same command, -1 for the item's own kinds
+};
+
+extern const CharaCmdRow kCharaCmds[kCharaCmdKindCount];
+extern const ItemCmdRow kItemCmds[kItemCmdKindCount];
+
+// The kind as stored: a signed byte.
+inline int SignedKind(uint8_t storedKind) {
+    return static_cast<int8_t>(storedKind);
+}
+
+// The row of a kind, or null for a kind outside the table: such a command is no command.
+const CharaCmdRow* FindCharaCmd(int kind);
+const ItemCmdRow* FindItemCmd(int kind);
+// The character kind whose arrangement row a command uses: its own kind, or for an item
+// command k from 2 to 23 the kind k + 15. -1 when the command has none (item kinds 0, 1 and
+// 24 and kinds outside the tables).
+int ArrangeKindOf(const cEdCommand& cmd);

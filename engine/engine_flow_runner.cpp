@@ -1,0 +1,67 @@
+#include "engine/engine_flow_runner.h"
+
+#include "actors/chara_base.h"
+#include "engine/arrange.h"
+#include "engine/cmd_table.h"
+#include "engine/engine_ctx.h"
+#include "engine/flow_ops.h"
+#include "engine/flow_setup.h"
+#include "engine/flow_step.h"
+
+namespace {
+
+constexpr int kItemArrangeKind = CCMD_ARRANGE - kItemToCharaKind;
+constexpr int kTakerDefeated = 2;
+
+}  // namespace
+
+int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
+    CtxScope scope({&taker, nullptr, nullptr});
+    for (cEdCommand& cmd : commands) {
+        const int kind = SignedKind(cmd.nKind);
+        if (kind != kItemArrangeKind) {
+            ApplyItemParamChanges(cmd, taker);
+            taker.flow.lstItemChanges.clear();
+        }
+        const ItemCmdRow* row = FindItemCmd(kind);
+        const int result = row ? row->exec(taker, cmd) : 0;
+        if (taker.ch.nHp <= 0) return kTakerDefeated;
+        if (result != 0) return result;
+    }
+    return taker.ch.nHp <= 0 ? kTakerDefeated : 0;
+}
+
+int EngineFlowRunner::SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert,
+                                 int index) {
+    return ::SetupFlows(chara, defs, insert, index);
+}
+
+int EngineFlowRunner::RunFlowPass(cCharaBase& chara, int dying) {
+    return ::RunFlowPass(chara, dying);
+}
+
+void EngineFlowRunner::FireTriggerBy(cCharaBase&, int, cCharaBase*, int) {
+    // Trigger firing (gates, conditions, key sequences) is the trigger module's, which is not
+    // part of the engine yet: until it is, no event starts a flow.
+}
+
+void EngineFlowRunner::StartCmdAnimes(cCharaBase& chara) {
+    ::StartCmdAnimes(chara);
+}
+
+void EngineFlowRunner::RemoveFlow(cCharaBase& chara, int index) {
+    ::RemoveFlow(chara, index);
+}
+
+int EngineFlowRunner::RemoveFlowsById(cCharaBase& chara, int flowId) {
+    return ::RemoveFlowsById(chara, flowId);
+}
+
+int EngineFlowRunner::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
+    return ::RunItemCommands(taker, commands);
+}
+
+EngineFlowRunner& EngineFlows() {
+    static EngineFlowRunner runner;
+    return runner;
+}

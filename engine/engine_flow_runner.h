@@ -1,0 +1,23 @@
+#pragma once
+// The engine behind the actors' door into it: set-up, the flow pass, cues, flow removal and
+// item command lists. The program installs it at start-up.
+#include "actors/flow_runner.h"
+
+class EngineFlowRunner final : public FlowRunner {
+public:
+    int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index) override;
+    int RunFlowPass(cCharaBase& chara, int dying) override;
+    void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) override;
+    void StartCmdAnimes(cCharaBase& chara) override;
+    void RemoveFlow(cCharaBase& chara, int index) override;
+    int RemoveFlowsById(cCharaBase& chara, int flowId) override;
+    int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) override;
+};
+
+// The one engine runner of the program.
+EngineFlowRunner& EngineFlows();
+
+// Runs an item's command list on the taker: before each command that is not the item
+// arrange command, the taker's queued item changes are applied to it and dropped. 2 as soon
+// as the taker's HP is gone, else the first non-zero result, else 0.
+int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands);

@@ -1,0 +1,133 @@
+#include "engine/flow_setup.h"
+
+#include <algorithm>
+
+#include "actors/chara_base.h"
+#include "base/guarded_access.h"
+#include "data/database/database.h"
+#include "engine/cmd_table.h"
+#include "engine/engine_host.h"
+#include "engine/flow_ops.h"
+
+namespace {
+
+// "その他": the command leaves the animation to its cue.
+constexpr uint8_t kMoveAnimeOther = 2;
+
+int32_t SaturateInt32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+int16_t SaturateInt16(int64_t v) {
+    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
+}
+
+// Per-step speed of a speed in tenths of a dot per frame. Without logic steps (speed level 0)
+// nothing moves.
+double PerStepSpeed(int64_t tenthsPerFrame, int32_t stepsPerFrame) {
+    if (stepsPerFrame == 0) return 0.0;
+    return static_cast<double>(tenthsPerFrame) * 0.1 / static_cast<double>(stepsPerFrame);
+}
+
+void BuildInstance(cCharaBase& chara, cFlowInst& inst, cEdFlow& def, int32_t f) {
+    FlowState& fs = chara.flow;
+    inst.pFlow = &def;
+    inst.nSerial = fs.nFlowSerial++;
+    inst.vKeySteps.clear();
+    for (const cEdKeyStep& step : def.keySteps) inst.vKeySteps.push_back(&step);
+    inst.vCmds.assign(def.commands.size(), cCmdInst{});
+    const int64_t clone = chara.mv.nClone;
+    for (size_t k = 0; k < def.commands.size(); ++k) {
+        cEdCommand& cmd = def.commands[k];
+        cCmdInst& ci = inst.vCmds[k];
+        ci.pCmd = &cmd;
+        ci.nTime = TenthsToSteps(cmd.nTime + clone * cmd.nTimeCopy, f);
+        if (cmd.move) {
+            const cEdMove& m = *cmd.move;
+            ci.dSpeed = PerStepSpeed(m.nSpeed + clone * m.nSpeedCopy, f);
+            if (m.bAccelOn) ci.dSpeed2 = PerStepSpeed(m.nAccel, f);
+            ci.cDir = m.nDirection;
+        }
+        if (const CharaCmdRow* row = FindCharaCmd(SignedKind(cmd.nKind)); row && row->start)
+            row->start(ci, chara);
+    }
+}
+
+}  // namespace
+
+int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame) {
+    return SaturateInt32(tenths * stepsPerFrame * 6);
+}
+
+void ScheduleCues(cFlowInst& flow, int32_t f) {
+    flow.vCues.clear();
+    int64_t t = 0;  // start of the command on the flow's timeline of blocking commands
+    for (const cCmdInst& ci : flow.vCmds) {
+        const cEdCommand& cmd = *ci.pCmd;
+        const bool animated =
+            cmd.nAnime != 0 && (!cmd.move || cmd.move->nAnimeMode == kMoveAnimeOther);
+        if (animated) {
+            const cDbAnime& anime = cVector::At(Database.Anime, cmd.nAnime);
+            int64_t windUpTenths = 0;
+            for (const cDbAnimeFrame& frame : anime.Frames) {
+                if (frame.bAction != 0) break;
+                windUpTenths += ClampFrameTenths(frame.nDuration);
+            }
+            const int64_t windUpFrames = windUpTenths * 6;
+            const int64_t lead = windUpFrames * f;
+            const int kind = SignedKind(cmd.nKind);
+            cCmdAnimeCue cue;
+            cue.nAnime = cmd.nAnime;
+            cue.nHold = SaturateInt16(int64_t{cmd.nTime} * 6);
+            cue.bHoldAction = (kind == CCMD_JUMP || kind == CCMD_SWORD) ? 0 : 1;
+            if (t - lead >= 0) {
+                cue.nStartStep = SaturateInt32(t - lead);
+                cue.nLength = SaturateInt16(windUpFrames);
+            } else {
+                // Not enough time before the command: the animation starts with the flow and
+                // skips what it cannot show.
+                const int64_t skip = f > 0 ? std::min((lead - t) / f, windUpFrames) : windUpFrames;
+                cue.nStartStep = 0;
+                cue.nSkip = SaturateInt16(skip);
+                cue.nLength = SaturateInt16(windUpFrames - skip);
+            }
+            cue.nStartStepCopy = cue.nStartStep;
+            flow.vCues.push_back(cue);
+        }
+        if (cmd.bParallel == 0) t += ci.nTime;
+    }
+}
+
+int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index) {
+    FlowState& fs = chara.flow;
+    const int32_t f = GetEngineHost().StepsPerFrame();
+    if (insert == 0 && &defs != &fs.vFlowDefs) fs.vFlowDefs = defs;
+    std::vector<cEdFlow>& source = insert == 0 ? fs.vFlowDefs : defs;
+    const size_t count = source.size();
+    for (cEdFlow& def : source) ExpandAllLoopCmds(def.commands);
+
+    size_t first = 0;
+    if (insert == 0) {
+        fs.vFlowInsts.clear();
+        fs.vFlowInsts.resize(count);
+    } else {
+        // A copy first: `defs` may be a command's nested flows, which live in a definition
+        // this insertion moves.
+        const std::vector<cEdFlow> added = source;
+        first = (index >= 0 && static_cast<size_t>(index) < fs.vFlowDefs.size())
+                    ? static_cast<size_t>(index)
+                    : fs.vFlowDefs.size();
+        fs.vFlowDefs.insert(fs.vFlowDefs.begin() + first, added.begin(), added.end());
+        fs.vFlowInsts.insert(fs.vFlowInsts.begin() + first, count, cFlowInst{});
+        RelinkFlows(chara);
+    }
+    for (size_t j = 0; j < count; ++j) {
+        const size_t p = first + j;
+        cFlowInst& inst = fs.vFlowInsts[p];
+        inst.nIndex = static_cast<int32_t>(p);
+        BuildInstance(chara, inst, fs.vFlowDefs[p], f);
+        // A key sequence already held when the flow arrives does not fire it.
+        if (insert != 0) inst.bMatchedLast = fs.vFlowDefs[p].bKeyRepeat == 0 ? 1 : 0;
+    }
+    for (size_t j = 0; j < count; ++j) ScheduleCues(fs.vFlowInsts[first + j], f);
+    return static_cast<int>(count);
+}

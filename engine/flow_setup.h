@@ -1,0 +1,31 @@
+#pragma once
+// Building a character's flow instances from its flow definitions: loops expanded, times and
+// speeds converted to logic steps, each kind's start handler run, and the command animations
+// scheduled so that each one's action frame meets its command's start.
+#include <cstdint>
+#include <vector>
+
+#include "actors/flow_state.h"
+
+class cCharaBase;
+
+// A flow longer than this after its loops are expanded is cut there (with a report line): the
+// counts multiply over nested loops and come from files.
+inline constexpr int32_t kMaxFlowCommands = 65536;
+
+// Expands the first loop command of the list (its covered commands repeated, the loop
+// removed); false when there is none.
+bool ExpandLoopCmd(std::vector<cEdCommand>& cmds);
+// Expands every loop, outermost first.
+void ExpandAllLoopCmds(std::vector<cEdCommand>& cmds);
+
+// insert 0: rebuilds every instance from the character's own definitions (`defs` is
+// chara.flow.vFlowDefs). insert 1: copies `defs` into the character before `index` (appends
+// for -1 or an index past the end) with new instances beside them. Returns the number of
+// definitions, 0 when there are none.
+int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index);
+
+// The duration in logic steps of a time in tenths of a second: tenths x 6 x f.
+int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame);
+// Schedules the animation cues of a flow instance from its command times.
+void ScheduleCues(cFlowInst& flow, int32_t stepsPerFrame);

@@ -1,0 +1,37 @@
+#pragma once
+// Running flows: starting, stepping and stopping a flow instance on its owner, restarting and
+// ticking its commands, the one dispatch point of every executor, the per-step flow pass of a
+// character and the firing of the command animations that are due.
+#include "actors/flow_state.h"
+
+class cCharaBase;
+
+// Starts a flow of `owner` (group flags and a stage-start flow's immediate commands act on
+// the owner, whoever asked).
+void StartFlow(cCharaBase& owner, cFlowInst& flow);
+// One logic step of a running flow; 1 when its last command is done.
+int StepFlow(cCharaBase& owner, cFlowInst& flow);
+// Ends a running flow: queued changes dropped, every command's remaining time 0, its group
+// marked ended.
+void StopFlow(cCharaBase& owner, cFlowInst& flow);
+
+// Prepares a command for a new run and applies the flow's queued parameter changes to it
+// (unless it is an arrange command itself).
+void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd);
+// Runs the executor once and counts down; 1 when the command's time is used up.
+int TickCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd);
+// Calls the executor of the command's kind with (character, command instance); a kind outside
+// the table is no command (0).
+int ExecCmd(cCharaBase& chara, cCmdInst& cmd);
+
+// The flow pass of one logic step: the cues due, then every running flow in list order (while
+// `dying` only the flows of trigger "死亡した時"), then the deferred removals and the group
+// releases. Returns 1 when the pass stopped early: a computer-operated character that
+// vanished, or HP that ran out outside the death flows.
+int RunFlowPass(cCharaBase& chara, int dying);
+// Starts the command animations whose cue is due at their flow's current step.
+void StartCmdAnimes(cCharaBase& chara);
+
+// The command record of an instance: the character's own copy, which arrangement and the jump
+// handler write.
+cEdCommand& CmdDef(cCmdInst& cmd);

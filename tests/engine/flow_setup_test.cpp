@@ -1,0 +1,165 @@
+// Building flow instances: loops, times in steps, cues, insertion among existing flows.
+#include "flow_fixture.h"
+
+namespace {
+
+// The kinds of a command list, marking commands by their time.
+std::vector<int> Times(const std::vector<cEdCommand>& cmds) {
+    std::vector<int> t;
+    for (const cEdCommand& c : cmds) t.push_back(c.nKind == CCMD_LOOP ? -1 : c.nTime);
+    return t;
+}
+
+TEST(EngineLoops, ExpansionRepeatsTheCoveredCommands) {
+    struct Case {
+        std::vector<cEdCommand> cmds;
+        std::vector<int> expected;
+        const char* what;
+    };
+    const Case cases[] = {
+        {{Loop(3, 2), Cmd(1, 1), Cmd(1, 2), Cmd(1, 3)}, {1, 2, 1, 2, 1, 2, 3}, "P Q P Q P Q R"},
+        {{Cmd(1, 1), Loop(5, 3)}, {1}, "a last loop is removed"},
+        {{Loop(1, 1), Cmd(1, 1)}, {1}, "N of 1"},
+        {{Loop(0, 1), Cmd(1, 1)}, {1}, "N of 0"},
+        {{Loop(4, 0), Cmd(1, 1)}, {1}, "K of 0"},
+        {{Loop(2, -3), Cmd(1, 1)}, {1}, "negative K"},
+        {{Loop(2, 9), Cmd(1, 1), Cmd(1, 2)}, {1, 2, 1, 2}, "K past the end covers the rest"},
+        {{Loop(2, 2147483647), Cmd(1, 1)}, {1, 1}, "j + K beyond 32 bits"},
+        {{Loop(2, 3), Cmd(1, 1), Loop(3, 1), Cmd(1, 2), Cmd(1, 3)},
+         {1, 2, 2, 2, 1, 2, 2, 2, 3},
+         "nested: the outer loop first, then each copy of the inner"},
+    };
+    for (Case c : cases) {
+        ExpandAllLoopCmds(c.cmds);
+        EXPECT_EQ(Times(c.cmds), c.expected) << c.what;
+    }
+}
+
+TEST(EngineLoops, ExpansionStopsAtTheCapWithAReportLine) {
+    ResetAppCloseRequest();
+    std::vector<cEdCommand> cmds{Loop(1000, 4), Loop(1000, 3), Loop(1000, 2), Loop(1000, 1),
+                                 Cmd(1, 1)};
+    ExpandAllLoopCmds(cmds);
+    EXPECT_LE(cmds.size(), static_cast<size_t>(kMaxFlowCommands));
+    EXPECT_GT(cmds.size(), 1000u);
+    for (const cEdCommand& c : cmds) EXPECT_NE(c.nKind, CCMD_LOOP);
+
+    std::vector<cEdCommand> wide{Loop(2147483647, 1), Cmd(1, 1)};
+    ExpandAllLoopCmds(wide);
+    EXPECT_EQ(wide.size(), static_cast<size_t>(kMaxFlowCommands - 1));
+}
+
+TEST(EngineLoops, ItemLoopsExpandToo) {
+    cEdCommand loop = Loop(2, 1);
+    loop.nCmdSet = CMDSET_ITEM;
+    loop.nKind = 24;
+    std::vector<cEdCommand> cmds{loop, Cmd(1, 4)};
+    EXPECT_TRUE(ExpandLoopCmd(cmds));
+    EXPECT_EQ(Times(cmds), (std::vector<int>{4, 4}));
+    EXPECT_FALSE(ExpandLoopCmd(cmds));
+}
+
+TEST_F(EngineFlowTest, CommandTimeIsBasePlusCloneTimesIncrementInSteps) {
+    host.stepsPerFrame = 2;
+    chara.mv.nClone = 3;
+    cEdCommand wait = Cmd(CCMD_WAIT, 5);
+    wait.nTimeCopy = 2;
+    Setup({FlowOf({wait})});
+    EXPECT_EQ(Flow(0).vCmds[0].nTime, 132);
+    EXPECT_EQ(Flow(0).vCmds[0].pCmd, &chara.flow.vFlowDefs[0].commands[0]);
+}
+
+TEST_F(EngineFlowTest, SpeedsAreDotsPerStep) {
+    host.stepsPerFrame = 4;
+    chara.mv.nClone = 2;
+    cEdCommand move = Cmd(2, 1);
+    move.move.emplace();
+    move.move->nSpeed = 20;
+    move.move->nSpeedCopy = 5;
+    move.move->bAccelOn = 1;
+    move.move->nAccel = 8;
+    move.move->nDirection = 9;
+    Setup({FlowOf({move})});
+    const cCmdInst& ci = Flow(0).vCmds[0];
+    EXPECT_DOUBLE_EQ(ci.dSpeed, 30 * 0.1 / 4);
+    EXPECT_DOUBLE_EQ(ci.dSpeed2, 8 * 0.1 / 4);
+    EXPECT_EQ(ci.cDir, 9);
+}
+
+TEST_F(EngineFlowTest, CuesMeetTheActionFrameOrStartWithTheFlow) {
+    // Animation 1 winds up for 3 tenths (18 frames) before its action frame; f = 1.
+    cEdCommand animated = Cmd(CCMD_WAIT, 4);
+    animated.nAnime = 1;
+    cEdCommand late = animated;
+    Setup({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late}),
+           FlowOf({Cmd(1, 2), Cmd(1, 9, true), animated})});
+    ASSERT_EQ(Flow(0).vCues.size(), 1u);
+    const cCmdAnimeCue& onTime = Flow(0).vCues[0];
+    EXPECT_EQ(onTime.nStartStep, 6);
+    EXPECT_EQ(onTime.nSkip, 0);
+    EXPECT_EQ(onTime.nLength, 18);
+    EXPECT_EQ(onTime.nHold, 24);
+    EXPECT_EQ(onTime.bHoldAction, 1);
+
+    ASSERT_EQ(Flow(1).vCues.size(), 1u);
+    const cCmdAnimeCue& skipping = Flow(1).vCues[0];
+    EXPECT_EQ(skipping.nStartStep, 0);
+    EXPECT_EQ(skipping.nSkip, 12);
+    EXPECT_EQ(skipping.nLength, 6);
+
+    // A non-blocking command does not advance the timeline.
+    ASSERT_EQ(Flow(2).vCues.size(), 1u);
+    EXPECT_EQ(Flow(2).vCues[0].nStartStep, 0);
+    EXPECT_EQ(Flow(2).vCues[0].nSkip, 6);
+}
+
+TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
+    cEdCommand moveAnime = Cmd(2, 1);
+    moveAnime.nAnime = 1;
+    moveAnime.move.emplace();
+    moveAnime.move->nAnimeMode = 0;
+    cEdCommand standAnime = moveAnime;
+    standAnime.move->nAnimeMode = 1;
+    cEdCommand other = moveAnime;
+    other.move->nAnimeMode = 2;
+    cEdCommand jump = Cmd(CCMD_SWORD, 1);
+    jump.nAnime = 2;
+    Setup({FlowOf({moveAnime, standAnime, Cmd(1), other, jump})});
+    ASSERT_EQ(Flow(0).vCues.size(), 2u);
+    EXPECT_EQ(Flow(0).vCues[1].bHoldAction, 0) << "a sword keeps its action frame's length";
+}
+
+TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
+    std::vector<cEdFlow> five;
+    for (int i = 0; i < 5; ++i) five.push_back(FlowOf({Cmd(1, i)}, 0, 0, i + 1));
+    Setup(five);
+    cEdFlow repeat = FlowOf({Cmd(1, 50)}, 0, 0, 20);
+    repeat.bKeyRepeat = 1;
+    std::vector<cEdFlow> added{FlowOf({Cmd(1, 40), Loop(2, 1), Cmd(1, 41)}, 0, 0, 10), repeat};
+    EXPECT_EQ(SetupFlows(chara, added, 1, 2), 2);
+    ASSERT_EQ(chara.flow.vFlowInsts.size(), 7u);
+    const int ids[] = {1, 2, 10, 20, 3, 4, 5};
+    int lastSerial = -1;
+    for (int i = 0; i < 7; ++i) {
+        const cFlowInst& f = Flow(i);
+        EXPECT_EQ(f.nIndex, i);
+        EXPECT_EQ(f.pFlow, &chara.flow.vFlowDefs[i]);
+        EXPECT_EQ(f.pFlow->nFlowId, ids[i]);
+        EXPECT_EQ(f.vCmds.size(), f.pFlow->commands.size());
+        for (size_t k = 0; k < f.vCmds.size(); ++k)
+            EXPECT_EQ(f.vCmds[k].pCmd, &f.pFlow->commands[k]);
+        if (i != 2 && i != 3) EXPECT_GT(f.nSerial, lastSerial) << "serials grow in build order";
+        if (i != 2 && i != 3) lastSerial = f.nSerial;
+    }
+    EXPECT_GT(Flow(2).nSerial, Flow(6).nSerial);
+    EXPECT_EQ(Flow(2).vCmds.size(), 3u) << "loops expand in inserted flows";
+    EXPECT_EQ(Flow(2).bMatchedLast, 1);
+    EXPECT_EQ(Flow(3).bMatchedLast, 0);
+
+    std::vector<cEdFlow> appended{FlowOf({Cmd(1, 60)})};
+    SetupFlows(chara, appended, 1, -1);
+    EXPECT_EQ(chara.flow.vFlowDefs.back().commands[0].nTime, 60);
+    EXPECT_EQ(SetupFlows(chara, appended = {}, 1, 0), 0);
+}
+
+}  // namespace

@@ -1,0 +1,177 @@
+#include "front_fixture.h"
+
+#include <cstdint>
+
+#include "app/input.h"
+#include "app/requests.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "base/path_table.h"
+#include "data/system/system_data.h"
+#include "data/user/option_data.h"
+#include "data/user/ranking_set.h"
+#include "data/user/save_slots.h"
+#include "data/user/user_data.h"
+#include "data/worldmap/world_map.h"
+#include "gfx/bitmap_file.h"
+#include "gfx/font_test_layer.h"
+#include "gfx/menu_cursor.h"
+#include "program/front_end_wiring.h"
+
+namespace fronttest {
+
+namespace {
+
+const std::string kGothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
+
+std::vector<uint32_t> ColourTable() {
+    std::vector<uint32_t> table(256);
+    for (int i = 0; i < 256; ++i) {
+        const PALETTEENTRY e = TestPaletteColour(i);
+        table[static_cast<size_t>(i)] =
+            (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
+    }
+    return table;
+}
+
+// A bitmap of stripes of colour `base` + row / 16, so that cells differ from each other.
+std::string Bitmap(int w, int h, int base) {
+    std::vector<uint8_t> indices(static_cast<size_t>(w) * h);
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            indices[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(base + (y / 16) % 8);
+    const std::vector<uint8_t> bytes = EncodeBitmap8(w, h, ColourTable(), indices);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+}  // namespace
+
+void FrontTest::SetUp() {
+    ASSERT_TRUE(StartTestLayer(kLayerModes[2]));
+    const std::vector<uint8_t> palette = EncodePaletteBitmap(ColourTable());
+    folder_.WriteFile("bmp/plt/Palette.bmp", std::string(palette.begin(), palette.end()));
+    folder_.WriteFile("bmp/Window.bmp", Bitmap(640, 480, 20));
+    folder_.WriteFile("bmp/Title.bmp", Bitmap(640, 480, 40));
+    folder_.WriteFile("bmp/GameMode.bmp", Bitmap(96, 224, 60));
+    folder_.WriteFile("bmp/Accessory.bmp", Bitmap(128, 224, 80));
+    folder_.WriteFile("bmp/WorldMapChip.bmp", Bitmap(160, 64, 100));
+    folder_.WriteFile("bmp/WorldEvent.bmp", Bitmap(64, 96, 120));
+    folder_.WriteFile("bmp/WorldBack.bmp", Bitmap(640, 480, 140));
+    CreateStartFolders();
+    ASSERT_TRUE(
+        SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[45], 1, 240, nullptr, 0));
+    ASSERT_TRUE(
+        SysFont[2].Create(kGothic, 0, 32, 32, 32, 241, &FixedSurface[45], 1, 240, nullptr, 0));
+
+    SystemData = cSystemData();
+    WorldMap = cWorldMap();
+    UserData.Reset();
+    OptionData = cOptionData();
+    RankingSet.Reset();
+    SlotList.assign(SLOT_COUNT, cSlotInfo());
+    MenuCursor.Reset();
+    DDResetFades();
+    SceneManager.DeleteScenes();
+    SceneManager.m_nKind.store(0);
+    SceneManager.m_nNextKind = 0;
+    SceneManager.m_nPrevKind = 0;
+    SceneManager.m_nTitleChoice = 0;
+    SceneManager.m_nGameType = 0;
+    SceneManager.m_nChallengeRow = 0;
+    SceneManager.m_nChallengePage = 0;
+    SceneManager.m_bRanking = 0;
+    SceneManager.m_nLastBgm = 0;
+    SceneManager.m_bLastBgmLoop = 0;
+    if (InputDevices.empty()) InputDevices.resize(1);
+    InputDevices[0] = cInput();
+    InputDevices[0].SetKeyRepeat(18, 6);
+
+    SetRequestServerThread();
+    SetAppRequestHandler([this](const AppRequest& request) {
+        AppAnswer answer;
+        switch (request.nMessage) {
+            case WM_APP_PLAY_SOUND:
+                sounds_.push_back(static_cast<int>(request.wParam));
+                break;
+            case WM_APP_BGM:
+                bgm_.push_back(static_cast<int>(request.wParam));
+                break;
+            case WM_APP_OPEN_STAGE:
+            case WM_APP_OPEN_REPLAY:
+                if (!fileAnswers_.empty()) {
+                    const std::optional<std::string> path = fileAnswers_.front();
+                    fileAnswers_.pop_front();
+                    answer.nResult = path ? 1 : 0;
+                    if (path) answer.strText = *path;
+                }
+                break;
+            case WM_APP_RANKING_NAME:
+                if (!nameAnswers_.empty()) {
+                    answer.nResult = 1;
+                    answer.strText = nameAnswers_.front();
+                    nameAnswers_.pop_front();
+                }
+                break;
+            default:
+                break;
+        }
+        return answer;
+    });
+    SetStageStarter(&starter_);
+    InstallFrontEndScenes();
+}
+
+void FrontTest::TearDown() {
+    SceneManager.DeleteScenes();
+    for (int kind : {0, 1, 2, 3, 5}) SetSceneCreator(kind, nullptr);
+    SetStageStarter(nullptr);
+    SetAppRequestHandler(nullptr);
+    StopTestLayer();
+}
+
+void FrontTest::Frame(int dir, int buttons) {
+    cInput& pad = InputDevices[0];
+    pad.m_nDir = static_cast<int16_t>(dir);
+    pad.m_nButton = static_cast<int16_t>(buttons);
+    SceneManager.SwitchScene(SceneManager.m_nKind.load());
+    if (cScene* scene = Current()) scene->Tick();
+}
+
+void FrontTest::Tap(int dir, int buttons) {
+    Frame(dir, buttons);
+    Frame();
+}
+
+bool FrontTest::RunUntil(int kind, int state, int max) {
+    for (int i = 0; i < max; ++i) {
+        cScene* scene = Current();
+        if (SceneManager.m_nKind.load() == kind && scene && scene->m_nState == state) return true;
+        Frame();
+    }
+    return false;
+}
+
+void FrontTest::StartAt(int kind, int previous) {
+    SceneManager.m_nPrevKind = previous;
+    SceneManager.m_nKind.store(kind);
+}
+
+cScene* FrontTest::Current() const {
+    return SceneManager.Scene(SceneManager.m_nKind.load());
+}
+
+std::vector<int> FrontTest::TakeSounds() {
+    std::vector<int> out;
+    out.swap(sounds_);
+    return out;
+}
+
+void FrontTest::WriteSlots(int n) {
+    for (int i = 0; i < n; ++i) {
+        cUserData data;
+        data.nMapX = i;
+        ASSERT_TRUE(SaveStorySlot(i, data));
+    }
+}
+
+}  // namespace fronttest

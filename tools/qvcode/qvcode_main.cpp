@@ -1,0 +1,66 @@
+// qvcode: runs one code-language text on a small world and prints what came of it as JSON.
+//   qvcode TEXT [WORLD]
+// TEXT is UTF-8 (the player reads it as CP932). WORLD is a JSON file, "-" for standard input, or
+// the JSON itself when it starts with "{"; without it the text runs on a fresh stage's world.
+// Exit status: 0 the text ran, 1 it failed, 2 bad usage or world.
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <stdexcept>
+#include <string>
+
+#include "base/close_request.h"
+#include "base/game_random.h"
+#include "engine/code/code_sandbox.h"
+#include "engine/code/run_code.h"
+#include "platform/text_encoding.h"
+#include "tools/qvcode/world_json.h"
+
+namespace {
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: qvcode TEXT [WORLD]\n"
+                 "  TEXT   a code text in UTF-8, e.g. 'C1 = C1 + 1'\n"
+                 "  WORLD  a JSON file, - for standard input, or the JSON itself ({...})\n");
+    return 2;
+}
+
+std::string ReadWorldText(const std::string& source) {
+    if (!source.empty() && source[0] == '{') return source;
+    std::ostringstream text;
+    if (source == "-") {
+        text << std::cin.rdbuf();
+        return text.str();
+    }
+    std::ifstream file(source, std::ios::binary);
+    if (!file) throw std::runtime_error("cannot read " + source);
+    text << file.rdbuf();
+    return text.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2 || argc > 3) return Usage();
+    const std::string text = argv[1];
+    if (text == "--help" || text == "-h") return Usage();
+
+    CodeSandbox world;
+    uint32_t seed = 1;
+    try {
+        if (argc == 3)
+            qvcode::ReadWorld(nlohmann::json::parse(ReadWorldText(argv[2])), world, seed);
+    } catch (const std::exception& error) {
+        std::fprintf(stderr, "qvcode: world: %s\n", error.what());
+        return 2;
+    }
+
+    GameSrand(seed);
+    ResetAppCloseRequest();
+    const CodeResult result = RunCode(platform::Utf8ToCp932(text), world);
+    const nlohmann::json outcome = qvcode::WriteOutcome(result, world, seed, IsAppCloseRequested());
+    std::printf("%s\n", outcome.dump(2, ' ', false).c_str());
+    return result.bOk ? 0 : 1;
+}

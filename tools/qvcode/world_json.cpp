@@ -1,0 +1,177 @@
+#include "tools/qvcode/world_json.h"
+
+#include <stdexcept>
+#include <string>
+
+#include "platform/text_encoding.h"
+
+namespace qvcode {
+namespace {
+
+using nlohmann::json;
+
+template <class T>
+void ReadNumber(const json& in, const char* key, T& field) {
+    if (in.contains(key)) field = static_cast<T>(in.at(key).get<int64_t>());
+}
+
+void ReadChara(const json& in, CodeSandboxChara& chara) {
+    if (!in.is_object()) throw std::runtime_error("a character must be an object");
+    if (in.contains("vars")) {
+        const json& vars = in.at("vars");
+        if (!vars.is_array() || vars.size() > chara.vars.size())
+            throw std::runtime_error("\"vars\" must be an array of at most 9 numbers");
+        for (size_t i = 0; i < vars.size(); ++i) chara.vars[i] = vars[i].get<int32_t>();
+    }
+    ReadNumber(in, "hp", chara.nHp);
+    ReadNumber(in, "sp", chara.nSp);
+    ReadNumber(in, "mhp", chara.nMaxHp);
+    ReadNumber(in, "msp", chara.nMaxSp);
+    ReadNumber(in, "cid", chara.nCharaId);
+    ReadNumber(in, "z", chara.nZ);
+    ReadNumber(in, "mark", chara.nMark);
+    ReadNumber(in, "sight", chara.nSightRange);
+    ReadNumber(in, "power", chara.nBodyPower);
+    ReadNumber(in, "imp", chara.nBodyImpact);
+    ReadNumber(in, "def", chara.nDefence);
+    ReadNumber(in, "impd", chara.nImpactResist);
+    ReadNumber(in, "stop", chara.nStopEase);
+    ReadNumber(in, "getsc", chara.nScore);
+    ReadNumber(in, "operator", chara.nOperator);
+    ReadNumber(in, "sightRadius", chara.nSightRadius);
+}
+
+json WriteChara(const CodeSandboxChara& chara) {
+    return json{
+        {"vars", chara.vars},
+        {"hp", chara.nHp},
+        {"sp", chara.nSp},
+        {"mhp", chara.nMaxHp},
+        {"msp", chara.nMaxSp},
+        {"cid", chara.nCharaId},
+        {"z", chara.nZ},
+        {"mark", chara.nMark},
+        {"sight", chara.nSightRange},
+        {"power", chara.nBodyPower},
+        {"imp", chara.nBodyImpact},
+        {"def", chara.nDefence},
+        {"impd", chara.nImpactResist},
+        {"stop", chara.nStopEase},
+        {"getsc", chara.nScore},
+        {"operator", chara.nOperator},
+        {"sightRadius", chara.nSightRadius},
+        {"hpGauges", chara.hpGauges},
+        {"spGauges", chara.spGauges},
+    };
+}
+
+// Sparse variables: {"number": value}; numbers outside the list are refused here (inside a
+// text they take the program's guarded access).
+void ReadVars(const json& in, const char* key, std::vector<int32_t>& vars) {
+    if (!in.contains(key)) return;
+    const json& object = in.at(key);
+    if (!object.is_object())
+        throw std::runtime_error(std::string("\"") + key + "\" must be an object");
+    for (const auto& [number, value] : object.items()) {
+        size_t used = 0;
+        int index = -1;
+        try {
+            index = std::stoi(number, &used);
+        } catch (const std::exception&) {
+        }
+        if (used != number.size() || index < 0 || index >= static_cast<int>(vars.size())) {
+            throw std::runtime_error(std::string("\"") + key + "\": no variable \"" + number +
+                                     "\" (0..1000)");
+        }
+        vars[static_cast<size_t>(index)] = value.get<int32_t>();
+    }
+}
+
+json WriteVars(const std::vector<int32_t>& vars) {
+    json object = json::object();
+    for (size_t i = 0; i < vars.size(); ++i) {
+        if (vars[i] != 0) object[std::to_string(i)] = vars[i];
+    }
+    return object;
+}
+
+}  // namespace
+
+void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
+    if (!in.is_object()) throw std::runtime_error("the world must be a JSON object");
+    ReadNumber(in, "seed", seed);
+    if (in.contains("compatCodeLegacy"))
+        world.bCompatCodeLegacy = in.at("compatCodeLegacy").get<bool>();
+    if (in.contains("compatUnlimitedLives"))
+        world.bCompatUnlimitedLives = in.at("compatUnlimitedLives").get<bool>();
+    ReadVars(in, "common", world.commonVars);
+    ReadVars(in, "stage", world.stageVars);
+    ReadNumber(in, "time", world.nTime);
+    ReadNumber(in, "scrollX", world.nScrollX);
+    ReadNumber(in, "scrollY", world.nScrollY);
+    ReadNumber(in, "score", world.nScore);
+    ReadNumber(in, "lives", world.nLives);
+    if (in.contains("self")) ReadChara(in.at("self"), world.self);
+    if (in.contains("targets")) {
+        const json& targets = in.at("targets");
+        if (!targets.is_array() || targets.size() > world.targets.size())
+            throw std::runtime_error("\"targets\" must be an array of at most 4 entries");
+        for (size_t i = 0; i < targets.size(); ++i) {
+            if (targets[i].is_null()) continue;
+            world.targets[i].emplace();
+            ReadChara(targets[i], *world.targets[i]);
+        }
+    }
+    if (in.contains("hero")) {
+        if (in.at("hero").is_null()) {
+            world.hero.reset();
+        } else {
+            ReadChara(in.at("hero"), *world.hero);
+        }
+    }
+    if (in.contains("selfIsHero")) world.bSelfIsHero = in.at("selfIsHero").get<bool>();
+}
+
+json WriteWorld(const CodeSandbox& world, uint32_t seed) {
+    json targets = json::array();
+    for (const auto& target : world.targets)
+        targets.push_back(target ? WriteChara(*target) : json());
+    return json{
+        {"seed", seed},
+        {"compatCodeLegacy", world.bCompatCodeLegacy},
+        {"compatUnlimitedLives", world.bCompatUnlimitedLives},
+        {"common", WriteVars(world.commonVars)},
+        {"stage", WriteVars(world.stageVars)},
+        {"time", world.nTime},
+        {"scrollX", world.nScrollX},
+        {"scrollY", world.nScrollY},
+        {"score", world.nScore},
+        {"lives", world.nLives},
+        {"self", WriteChara(world.self)},
+        {"targets", targets},
+        {"hero", world.hero ? WriteChara(*world.hero) : json()},
+        {"selfIsHero", world.bSelfIsHero},
+    };
+}
+
+json WriteOutcome(const CodeResult& result, const CodeSandbox& world, uint32_t seed,
+                  bool closeRequested) {
+    json errors = json::array();
+    for (const std::string& error : world.errors) errors.push_back(platform::Cp932ToUtf8(error));
+    auto optional = [](const std::optional<int32_t>& value) {
+        return value ? json(*value) : json();
+    };
+    return json{
+        {"ok", result.bOk},
+        {"value", result.nValue},
+        {"errors", errors},
+        {"randCalls", world.nRandCalls},
+        {"defeatByCommand", world.bDefeatByCommand},
+        {"autoScrollX", optional(world.autoScrollX)},
+        {"autoScrollY", optional(world.autoScrollY)},
+        {"closeRequested", closeRequested},
+        {"world", WriteWorld(world, seed)},
+    };
+}
+
+}  // namespace qvcode
