@@ -1,5 +1,6 @@
 #include "base/game_random.h"
 
+#include <algorithm>
 #include <atomic>
 
 namespace {
@@ -17,9 +18,7 @@ int GameRand() {
     return static_cast<int>((next >> 16) & 0x7FFF);
 }
 
-int32_t GetRand(int32_t a, int32_t b) {
-    const int64_t low = a < b ? a : b;
-    const int64_t high = a < b ? b : a;
-    const int64_t span = high - low + 1;
-    return static_cast<int32_t>(low + GameRand() % span);
+int GetRand(int a, int b) {
+    const int64_t lo = std::min(a, b), hi = std::max(a, b);
+    return static_cast<int>(lo + static_cast<int64_t>(GameRand()) % (hi - lo + 1));
 }

@@ -11,7 +11,7 @@ constexpr int GAME_RAND_MAX = 32767;
 void GameSrand(uint32_t seed);
 // rand(): 0..32767.
 int GameRand();
-// A number from a to b inclusive, bounds in either order: the smaller bound plus one GameRand()
-// modulo the span. The span is taken in 64 bits, so the full int32 range neither overflows nor
-// divides by zero.
-int32_t GetRand(int32_t a, int32_t b);
+// A random integer between two bounds inclusive, the bounds in either order: the smaller bound
+// plus GameRand() modulo the span. The span is worked out in 64 bits, so bounds that far apart
+// neither overflow nor divide by zero.
+int GetRand(int a, int b);

@@ -63,6 +63,84 @@ extern PixelLayout BackBufferLayout;
 extern DDSURFACEDATA PrimarySD, BackBuffer, FadeSD, VirBackBuffer, WorkSD;
 extern DDSURFACEDATA FixedSurface[FIXED_SURFACE_COUNT];
 extern DDSURFACEFILE SurfaceFileTable[FIXED_SURFACE_COUNT];
+
+// The fixed surfaces by what they hold, in SurfaceFileTable order. "_SYS" is the system-memory
+// copy of a bitmap (an alias of the first in Direct3D), "_MIRROR" its cells mirrored.
+enum FixedSurfaceId : int {
+    FS_PALETTE,       // bmp\plt\Palette.bmp: read by the palette loaders, never as a surface
+    FS_DEBUG_GLYPHS,  // bmp\Debug.bmp: 8 x 16 glyphs of the frame-rate lines
+    FS_BLOCK,
+    FS_BLOCK_SYS,
+    FS_CHARA1,
+    FS_CHARA1_MIRROR,
+    FS_CHARA2,
+    FS_CHARA2_MIRROR,
+    FS_CHARA3,
+    FS_CHARA3_MIRROR,
+    FS_CHARA4,
+    FS_CHARA4_MIRROR,
+    FS_CHARA5,
+    FS_CHARA5_MIRROR,
+    FS_CHARA6,
+    FS_CHARA6_MIRROR,
+    FS_CHARA7,
+    FS_CHARA7_MIRROR,
+    FS_CHARA8,
+    FS_CHARA8_MIRROR,
+    FS_SHOT,
+    FS_SHOT_MIRROR,
+    FS_CHARA1_SYS,
+    FS_CHARA1_MIRROR_SYS,
+    FS_CHARA2_SYS,
+    FS_CHARA2_MIRROR_SYS,
+    FS_CHARA3_SYS,
+    FS_CHARA3_MIRROR_SYS,
+    FS_CHARA4_SYS,
+    FS_CHARA4_MIRROR_SYS,
+    FS_CHARA5_SYS,
+    FS_CHARA5_MIRROR_SYS,
+    FS_CHARA6_SYS,
+    FS_CHARA6_MIRROR_SYS,
+    FS_CHARA7_SYS,
+    FS_CHARA7_MIRROR_SYS,
+    FS_CHARA8_SYS,
+    FS_CHARA8_MIRROR_SYS,
+    FS_SHOT_SYS,
+    FS_SHOT_MIRROR_SYS,
+    FS_ITEM,
+    FS_ITEM_SYS,
+    FS_ITEM_MINI,
+    FS_MARK,
+    FS_MARK_SYS,
+    FS_WINDOW,         // window frames of the fonts' boxes
+    FS_STATUS_WINDOW,  // the play screen's status bar
+    FS_TITLE,
+    FS_GAME_MODE,  // title items drawn as pictures
+    FS_ACCESSORY,  // cursor, icons, gauges
+    FS_SYMBOL,     // symbol cells of the fonts
+    FS_WORD,       // big digits and words
+    FS_WORLD_MAP_CHIP,
+    FS_WORLD_EVENT,
+    FS_WORLD_BACK,   // the world map's picture
+    FS_BACKGROUND1,  // the stage's eight backgrounds
+    FS_BACKGROUND2,
+    FS_BACKGROUND3,
+    FS_BACKGROUND4,
+    FS_BACKGROUND5,
+    FS_BACKGROUND6,
+    FS_BACKGROUND7,
+    FS_BACKGROUND8,
+    FS_SHOT_SHEET,  // blank: shot cells spaced for scaling
+    FS_SHOT_SHEET_MIRROR,
+    FS_SIGHT_MASK,     // blank: the sight mask
+    FS_SIGHT_PATTERN,  // blank: the shape cut into the sight mask
+    FS_WORK,           // blank: work surface of screen effects
+    FS_WORK_SYS,
+    FS_SPARE_1024,  // blank 1024 x 1024 surfaces nothing draws into
+    FS_SPARE_1024_SYS,
+    FS_COUNT
+};
+static_assert(FS_COUNT == FIXED_SURFACE_COUNT, "one name per fixed surface");
 extern std::list<DDSURFACEDATA*>& LiveSurfaceList;
 
 extern PALETTEENTRY PaletteTable[256];

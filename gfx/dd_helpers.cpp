@@ -3,11 +3,9 @@
 #include <cmath>
 #include <cstdint>
 
-#include "base/game_random.h"
 #include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
-#include "gfx/get_rand.h"
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
 #include "platform/text_encoding.h"
@@ -196,10 +194,4 @@ bool DDFade_UnPal(DDSURFACEDATA* dst, int level, uint8_t red, uint8_t green, uin
         }
     }
     return true;
-}
-
-int GetRand(int a, int b) {
-    const int64_t lo = std::min(a, b), hi = std::max(a, b);
-    // 64-bit span: any two int bounds, never a division by zero.
-    return static_cast<int>(lo + static_cast<int64_t>(GameRand()) % (hi - lo + 1));
 }

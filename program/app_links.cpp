@@ -112,7 +112,7 @@ public:
     }
     int RefreshRate() override { return platform::video::RefreshRate(); }
     bool LoadStartupSurfaces() override {
-        static const int kEntries[] = {1, 50};
+        static const int kEntries[] = {FS_DEBUG_GLYPHS, FS_SYMBOL};
         return DDLoadSurfaces(FixedSurface, kEntries, 2);
     }
     // The project's face with its symbol and centring switches, from the system data.

@@ -152,7 +152,7 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
     if (v < 220 && is(CCMD_SHOT) && c.shot) {
         c.shot->nGraphic = static_cast<int16_t>(std::min(c.shot->nGraphic + 1, 119));
     }
-    if (v < 514 && is(CCMD_STRAIGHT_MOVE) && c.move) {
+    if (v < 514 && is(CCMD_CHARGE_MOVE) && c.move) {
         c.move->nAngle = 0;
         c.move->nAngleCopy = 0;
         c.move->bMirrorAngle = 1;

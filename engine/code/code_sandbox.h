@@ -58,8 +58,8 @@ public:
     int32_t nScrollY = 0;
     int32_t nScore = 0;
     int32_t nLives = 5;
-    bool bCompatCodeLegacy = false;
-    bool bCompatUnlimitedLives = false;
+    bool bLegacyCode = false;
+    bool bUnlimitedLivesRule = false;
 
     // What the stage was asked to do.
     std::optional<int32_t> autoScrollX;
@@ -77,8 +77,8 @@ public:
     void SetAutoScrollSpeed(int axis, int32_t speed) override;
     void SetSightRadius(CodeChara& chara, int32_t dots) override;
     void NoteDefeatByCommand() override { bDefeatByCommand = true; }
-    bool CompatCodeLegacy() const override { return bCompatCodeLegacy; }
-    bool CompatUnlimitedLives() const override { return bCompatUnlimitedLives; }
+    bool CompatCodeLegacy() const override { return bLegacyCode; }
+    bool CompatUnlimitedLives() const override { return bUnlimitedLivesRule; }
     void CodeError(const std::string& text) override { errors.push_back(text); }
     int32_t Rand(int32_t a, int32_t b) override;
 };

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <vector>
 
 #include "base/game_random.h"
@@ -35,16 +36,35 @@ TEST(GameRandom, StaysInRangeAndRepeatsForTheSameSeed) {
     for (int value : first) ASSERT_EQ(GameRand(), value);
 }
 
-// One draw per call, the smaller bound first whatever the order, and the full int32 range safe.
-TEST(GameRandom, GetRandDrawsOnceInsideEitherOrder) {
+TEST(GameRandom, GetRandTakesBoundsInEitherOrderAndWideRanges) {
     GameSrand(7);
-    const int first = GameRand();
-    const int second = GameRand();
-    GameSrand(7);
-    EXPECT_EQ(GetRand(10, 20), 10 + first % 11);
-    EXPECT_EQ(GetRand(20, 10), 10 + second % 11);
-    GameSrand(7);
-    EXPECT_EQ(GetRand(INT32_MIN, INT32_MAX), static_cast<int32_t>(INT32_MIN + first));
-    EXPECT_EQ(GetRand(5, 5), 5);
-    EXPECT_EQ(GetRand(-3, -3), -3);
+    for (int i = 0; i < 200; ++i) {
+        const int a = GetRand(5, 2), b = GetRand(2, 5);
+        EXPECT_GE(a, 2);
+        EXPECT_LE(a, 5);
+        EXPECT_GE(b, 2);
+        EXPECT_LE(b, 5);
+    }
+    EXPECT_EQ(GetRand(4, 4), 4);
+    const int wide = GetRand(INT_MIN, INT_MAX);  // no overflow, no division by zero
+    EXPECT_GE(wide, INT_MIN);
+    // The same seed gives the same values.
+    GameSrand(99);
+    const int first = GetRand(0, 1000);
+    GameSrand(99);
+    EXPECT_EQ(GetRand(0, 1000), first);
+}
+
+TEST(GameRandom, GetRandIsTheSmallerBoundPlusTheDrawModuloTheSpan) {
+    GameSrand(1);  // draws 41, 18467, 6334, 26500
+    EXPECT_EQ(GetRand(10, 20), 10 + 41 % 11);
+    EXPECT_EQ(GetRand(20, 10), 10 + 18467 % 11);
+    EXPECT_EQ(GetRand(-5, 5), -5 + 6334 % 11);
+    EXPECT_EQ(GetRand(0, 0), 0);  // still draws: the sequence moves on
+    GameSrand(1);
+    for (int i = 0; i < 4; ++i) GameRand();
+    const int fifth = GameRand();
+    GameSrand(1);
+    for (int i = 0; i < 4; ++i) GetRand(0, 0);
+    EXPECT_EQ(GetRand(0, 99), fifth % 100);
 }

@@ -291,7 +291,7 @@ TEST(Command, UpgradesThroughSubRecords) {
     shot.shot->nGraphic = 119;
     EXPECT_EQ(ReadAt(shot, 219).shot->nGraphic, 119);
 
-    cEdCommand move = Make(0, CCMD_STRAIGHT_MOVE, {});
+    cEdCommand move = Make(0, CCMD_CHARGE_MOVE, {});
     move.move.emplace();
     move.move->nAngle = 30;
     move.move->nAngleCopy = 5;
@@ -303,7 +303,7 @@ TEST(Command, UpgradesThroughSubRecords) {
     EXPECT_EQ(ReadAt(move, 514).move->nAngle, 30);
 
     for (int set : {0, 1}) {
-        cEdCommand warp = Make(set, set == 0 ? CCMD_WARP : 5, {});
+        cEdCommand warp = Make(set, set == 0 ? int{CCMD_WARP} : int{ICMD_WARP}, {});
         warp.move.emplace();
         warp.move->nMoveMode = 2;
         EXPECT_EQ(ReadAt(warp, 766).move->nMoveMode, 5) << set;
@@ -317,7 +317,7 @@ TEST(Command, UpgradesThroughSubRecords) {
 
     // Commands stored without the sub-record their upgrade reads are left alone.
     for (int32_t version : {219, 513, 766}) {
-        for (int kind : {CCMD_SHOT, CCMD_STRAIGHT_MOVE, CCMD_WARP, CCMD_SWORD}) {
+        for (int kind : {CCMD_SHOT, CCMD_CHARGE_MOVE, CCMD_WARP, CCMD_SWORD}) {
             const cEdCommand r = ReadAt(Make(0, kind, {}), version);
             EXPECT_FALSE(r.shot.has_value());
             EXPECT_FALSE(r.move.has_value());
@@ -385,6 +385,35 @@ TEST(Command, ParametersFollowTheKind) {
     // A kind or set outside the tables keeps no parameters.
     EXPECT_TRUE(ReadAt(Make(0, 200, {1, 2}), 842).params.empty());
     EXPECT_TRUE(ReadAt(Make(5, 1, {1, 2}), 842).params.empty());
+}
+
+TEST(Command, ItemKindsShareTheCountsOfTheirCharacterKinds) {
+    const struct {
+        int item, chara;
+    } pairs[] = {
+        {ICMD_STAGE_CLEAR, CCMD_STAGE_CLEAR},
+        {ICMD_MESSAGE, CCMD_MESSAGE},
+        {ICMD_WARP, CCMD_WARP},
+        {ICMD_SET_TARGET, CCMD_SET_TARGET},
+        {ICMD_STATUS_OP2, CCMD_STATUS_OP2},
+        {ICMD_TAKE_ITEM, CCMD_TAKE_ITEM},
+        {ICMD_SHOW_PICTURE, CCMD_SHOW_PICTURE},
+        {ICMD_SCREEN_COLOUR, CCMD_SCREEN_COLOUR},
+        {ICMD_ARRANGE, CCMD_ARRANGE},
+        {ICMD_LOOP, CCMD_LOOP},
+    };
+    for (const auto& p : pairs) {
+        EXPECT_EQ(CharaKindOf(CMDSET_ITEM, p.item), p.chara);
+        EXPECT_EQ(CmdParamCount(CMDSET_ITEM, p.item), CmdParamCount(CMDSET_CHARA, p.chara));
+    }
+    for (int kind = ICMD_STAGE_CLEAR; kind < kItemCmdKindCount; ++kind)
+        EXPECT_EQ(CmdParamCount(CMDSET_ITEM, kind), CmdParamCount(CMDSET_CHARA, kind + 15));
+    // The movements keep their settings in the move record, not in parameters.
+    for (int kind : {CCMD_STRAIGHT_MOVE, CCMD_GROUND_TURN_MOVE, CCMD_CIRCLE_MOVE, CCMD_CHARGE_MOVE,
+                     CCMD_HOMING_MOVE, CCMD_OFFSCREEN_AVOID_MOVE, CCMD_CANCEL_MOVE})
+        EXPECT_EQ(CmdParamCount(CMDSET_CHARA, kind), 0) << kind;
+    EXPECT_EQ(CmdParamCount(CMDSET_CHARA, CCMD_TURN), 1);
+    EXPECT_EQ(CmdParamCount(CMDSET_CHARA, CCMD_JUMP), 5);
 }
 
 TEST(Command, DatabaseReferencesAreRepairedWhenTheDatabasesAreKnown) {

@@ -47,7 +47,7 @@ inline cEdCommand FixtureCommand(int kind, int salt) {
     if (kind == CCMD_MESSAGE || kind == CCMD_RUN_CODE) {
         c.strText = SJ("こんにちは\n") + "line " + std::to_string(salt);
     }
-    if (kind == CCMD_STRAIGHT_MOVE || kind == CCMD_WARP) {
+    if (kind == CCMD_CHARGE_MOVE || kind == CCMD_WARP) {
         cEdMove& m = c.move.emplace();
         m.nMoveMode = static_cast<uint8_t>(salt % 2);
         m.nDirection = static_cast<uint8_t>(salt % 13);
@@ -98,10 +98,9 @@ inline cEdFlow FixtureFlow(int salt, int nestedLevels) {
         step.nKeyMode = static_cast<uint8_t>(k % 3);
         f.keySteps.push_back(step);
     }
-    static constexpr int kKinds[] = {CCMD_WAIT,       CCMD_STRAIGHT_MOVE, CCMD_SHOT,
-                                     CCMD_SWORD,      CCMD_SUMMON_CHARA,  CCMD_FLOW_OP,
-                                     CCMD_MESSAGE,    CCMD_WARP,          CCMD_STATUS_OP,
-                                     CCMD_RUN_EFFECT, CCMD_RUN_CODE,      CCMD_LOOP};
+    static constexpr int kKinds[] = {CCMD_WAIT,         CCMD_CHARGE_MOVE, CCMD_SHOT,     CCMD_SWORD,
+                                     CCMD_SUMMON_CHARA, CCMD_FLOW_OP,     CCMD_MESSAGE,  CCMD_WARP,
+                                     CCMD_STATUS_OP,    CCMD_RUN_EFFECT,  CCMD_RUN_CODE, CCMD_LOOP};
     for (size_t i = 0; i < std::size(kKinds); ++i) {
         f.commands.push_back(FixtureCommand(kKinds[i], salt + static_cast<int>(i)));
     }

@@ -48,12 +48,15 @@ class GameLoads : public ::testing::TestWithParam<Mode> {};
 TEST_P(GameLoads, EveryFixedSurfaceLoads) {
     // The scenes' load lists: start-up, title, world map (its picture in entry 54), the play
     // scene with the stage backgrounds written into entries 55..62.
-    std::vector<int> play = Range(2, 47);
-    play.push_back(49);
-    play.push_back(51);
-    for (int i : Range(55, 70)) play.push_back(i);
+    std::vector<int> play = Range(FS_BLOCK, FS_TITLE);
+    play.push_back(FS_ACCESSORY);
+    play.push_back(FS_WORD);
+    for (int i : Range(FS_BACKGROUND1, FS_SPARE_1024_SYS)) play.push_back(i);
     const std::vector<std::vector<int>> lists = {
-        {1, 50}, {47, 48, 49, 45}, {54, 52, 53, 49, 45, 67}, play};
+        {FS_DEBUG_GLYPHS, FS_SYMBOL},
+        {FS_TITLE, FS_GAME_MODE, FS_ACCESSORY, FS_WINDOW},
+        {FS_WORLD_BACK, FS_WORLD_MAP_CHIP, FS_WORLD_EVENT, FS_ACCESSORY, FS_WINDOW, FS_WORK},
+        play};
     const char* backgrounds[] = {"bmp\\back\\Meadow.bmp", "bmp\\back\\Cave.bmp",
                                  "bmp\\back\\Sky.bmp"};
 
@@ -62,7 +65,8 @@ TEST_P(GameLoads, EveryFixedSurfaceLoads) {
         GameFolder folder;
         const std::vector<DDSURFACEFILE> saved(SurfaceFileTable,
                                                SurfaceFileTable + FIXED_SURFACE_COUNT);
-        for (int i = 0; i < 8; ++i) SurfaceFileTable[55 + i].szFile = i < 3 ? backgrounds[i] : "";
+        for (int i = 0; i < 8; ++i)
+            SurfaceFileTable[FS_BACKGROUND1 + i].szFile = i < 3 ? backgrounds[i] : "";
         platform::video::SetHeadless(true);
         ASSERT_TRUE(DDInit(mode.d3d, 640, 480, mode.depth, 0, 1, 1, 60, 0, FixedSurface,
                            SurfaceFileTable, FIXED_SURFACE_COUNT));
@@ -76,12 +80,12 @@ TEST_P(GameLoads, EveryFixedSurfaceLoads) {
             EXPECT_TRUE(DDLoadSurfaces(FixedSurface, list.data(), int(list.size())));
 
         // Sizes as drawn, and the transparent corner of a keyed sheet against an opaque title.
-        EXPECT_EQ(FixedSurface[47].nWidth, 640);
-        EXPECT_EQ(FixedSurface[49].nHeight, 224);
-        EXPECT_EQ(FixedSurface[57].nWidth, 640);
+        EXPECT_EQ(FixedSurface[FS_TITLE].nWidth, 640);
+        EXPECT_EQ(FixedSurface[FS_ACCESSORY].nHeight, 224);
+        EXPECT_EQ(FixedSurface[FS_BACKGROUND3].nWidth, 640);
         {
             cSurfaceLock lock;
-            ASSERT_TRUE(lock.Lock(&FixedSurface[mode.d3d ? 20 : 38]));
+            ASSERT_TRUE(lock.Lock(&FixedSurface[mode.d3d ? FS_SHOT : FS_SHOT_SYS]));
             EXPECT_EQ(lock.Get(0, 0), mode.d3d ? 0u : dwDDTransmit)
                 << "empty shot cell is transparent";
         }

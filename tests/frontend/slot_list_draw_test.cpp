@@ -22,7 +22,7 @@ class SlotDrawTest : public ::testing::TestWithParam<LayerMode> {
 protected:
     void SetUp() override {
         ASSERT_TRUE(StartTestLayer(GetParam()));
-        DDSURFACEDATA* box = &FixedSurface[45];
+        DDSURFACEDATA* box = &FixedSurface[FS_WINDOW];
         ASSERT_TRUE(DDCreateSurface(box, 640, 480, 1, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
         DDFillRect(box, 0, 0, 640, 480, 20);
         ASSERT_TRUE(SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, box, 1, 240, nullptr, 0));
@@ -107,7 +107,7 @@ TEST(SlotDrawScreenshot, SlotListFrame) {
     colour(240, 200, 200, 220);
     colour(241, 255, 255, 255);
     colour(20, 30, 40, 120);
-    DDSURFACEDATA* box = &FixedSurface[45];
+    DDSURFACEDATA* box = &FixedSurface[FS_WINDOW];
     ASSERT_TRUE(DDCreateSurface(box, 640, 480, 1, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
     DDFillRect(box, 0, 0, 640, 480, 20);
     ASSERT_TRUE(SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, box, 1, 240, nullptr, 0));

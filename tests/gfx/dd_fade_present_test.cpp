@@ -1,13 +1,10 @@
 // Fades, palette tint and rotation, presenting frames and recovering lost surfaces.
 #include <gtest/gtest.h>
 
-#include <climits>
 #include <cmath>
 
-#include "base/game_random.h"
 #include "base/message_box.h"
 #include "dd_fixture.h"
-#include "gfx/get_rand.h"
 #include "gfx/soft_device.h"
 #include "platform/video/video.h"
 
@@ -173,25 +170,6 @@ TEST(PaletteOperationsTest, Rotation) {
     StopLayer();
 }
 
-TEST(GetRandTest, BoundsInEitherOrderAndWideRanges) {
-    GameSrand(7);
-    for (int i = 0; i < 200; ++i) {
-        const int a = GetRand(5, 2), b = GetRand(2, 5);
-        EXPECT_GE(a, 2);
-        EXPECT_LE(a, 5);
-        EXPECT_GE(b, 2);
-        EXPECT_LE(b, 5);
-    }
-    EXPECT_EQ(GetRand(4, 4), 4);
-    const int wide = GetRand(INT_MIN, INT_MAX);  // no overflow, no division by zero
-    EXPECT_GE(wide, INT_MIN);
-    // The same seed gives the same values.
-    GameSrand(99);
-    const int first = GetRand(0, 1000);
-    GameSrand(99);
-    EXPECT_EQ(GetRand(0, 1000), first);
-}
-
 // ---- Present and restore ------------------------------------------------------------------
 
 class PresentTest : public LayerTest {};
@@ -220,9 +198,9 @@ TEST_P(PresentTest, FramesReachThePresenter) {
 
 TEST_P(PresentTest, LostSurfacesComeBack) {
     WriteBmp8(dir_, "pic.bmp", 2, 1, {0, 33});
-    DDSURFACEDATA* file = &FixedSurface[2];
-    DDSURFACEDATA* blank = &FixedSurface[67];
-    DDSURFACEDATA* system = &FixedSurface[53];
+    DDSURFACEDATA* file = &FixedSurface[FS_BLOCK];
+    DDSURFACEDATA* blank = &FixedSurface[FS_WORK];
+    DDSURFACEDATA* system = &FixedSurface[FS_WORLD_EVENT];
     ASSERT_EQ(DDCreateSurfaceFromFile(file, "pic.bmp", 1, Mode().depth, 0, 0, 0, 0, 0, 0, 0),
               DDCSF_OK);
     ASSERT_EQ(DDCreateSurfaceFromFile(system, "pic.bmp", 1, Mode().depth, 1, 1, 0, 0, 0, 0, 0),

@@ -42,12 +42,14 @@ class FixedSetTest : public LayerTest {};
 TEST_P(FixedSetTest, EveryEntryOfTheSceneListsLoads) {
     WriteEveryPicture(dir_);
     // The lists of start-up, the play scene, the title and the world map cover entries 1..70.
-    std::vector<int> lists = {1, 50};
-    for (int n = 2; n <= 47; ++n) lists.push_back(n);
-    lists.push_back(49);
-    lists.push_back(51);
-    for (int n = 55; n <= 70; ++n) lists.push_back(n);
-    for (int n : {47, 48, 49, 45, 54, 52, 53, 67}) lists.push_back(n);
+    std::vector<int> lists = {FS_DEBUG_GLYPHS, FS_SYMBOL};
+    for (int n = FS_BLOCK; n <= FS_TITLE; ++n) lists.push_back(n);
+    lists.push_back(FS_ACCESSORY);
+    lists.push_back(FS_WORD);
+    for (int n = FS_BACKGROUND1; n < FS_COUNT; ++n) lists.push_back(n);
+    for (int n : {FS_TITLE, FS_GAME_MODE, FS_ACCESSORY, FS_WINDOW, FS_WORLD_BACK, FS_WORLD_MAP_CHIP,
+                  FS_WORLD_EVENT, FS_WORK})
+        lists.push_back(n);
     std::set<int> covered(lists.begin(), lists.end());
     ASSERT_EQ(covered.size(), static_cast<size_t>(FIXED_SURFACE_COUNT - 1));
     ASSERT_TRUE(DDLoadSurfaces(FixedSurface, lists.data(), static_cast<int>(lists.size())));
@@ -92,10 +94,12 @@ TEST_P(FixedSetTest, EveryEntryOfTheSceneListsLoads) {
 
 TEST_P(FixedSetTest, MirroredCellsBlitFlippedInEveryMode) {
     WriteEveryPicture(dir_);
-    const int entries[] = {4, 5, 20, 21, 22, 23};
+    const int entries[] = {FS_CHARA1,      FS_CHARA1_MIRROR, FS_SHOT,
+                           FS_SHOT_MIRROR, FS_CHARA1_SYS,    FS_CHARA1_MIRROR_SYS};
     ASSERT_TRUE(DDLoadSurfaces(FixedSurface, entries, 6));
     // A whole cell of the mirrored sheet, blitted as a scene draws a character facing left.
-    for (auto [entry, cellWidth] : {std::pair{5, 32}, std::pair{21, 16}, std::pair{23, 32}}) {
+    for (auto [entry, cellWidth] : {std::pair{FS_CHARA1_MIRROR, 32}, std::pair{FS_SHOT_MIRROR, 16},
+                                    std::pair{FS_CHARA1_MIRROR_SYS, 32}}) {
         SCOPED_TRACE(entry);
         DDFillRect(&BackBuffer, 0, 0, 64, 1, 250);
         DDBlt(&BackBuffer, 0, 0, cellWidth, 1, &FixedSurface[entry], cellWidth, 0, 0);
@@ -135,18 +139,18 @@ TEST_P(FixedSetTest, BrokenPicturesStopTheLoadWithTheFileName) {
         SCOPED_TRACE(name);
         dir_.WriteFile("bmp/Window.bmp", bytes);
         quorvex::test::ScriptedDialogs dialogs({"ok"});
-        const int entries[] = {45};
+        const int entries[] = {FS_WINDOW};
         EXPECT_FALSE(DDLoadSurfaces(FixedSurface, entries, 1));
         EXPECT_NE(dialogs.Transcript().find("bmp\\Window.bmp の読み込みに失敗！"),
                   std::string::npos)
             << dialogs.Transcript();
-        EXPECT_EQ(DDSurfacePixels(&FixedSurface[45]), nullptr);
+        EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_WINDOW]), nullptr);
         // The same picture as an optional background is skipped without a word.
         dir_.WriteFile("bg.bmp", bytes);
-        SurfaceFileTable[55].szFile = "bg.bmp";
-        const int background[] = {55};
+        SurfaceFileTable[FS_BACKGROUND1].szFile = "bg.bmp";
+        const int background[] = {FS_BACKGROUND1};
         EXPECT_TRUE(DDLoadSurfaces(FixedSurface, background, 1));
-        SurfaceFileTable[55].szFile = SJ("背景その1.bmp");
+        SurfaceFileTable[FS_BACKGROUND1].szFile = SJ("背景その1.bmp");
         // A surface made straight from the file reports the load failure code.
         DDSURFACEDATA sd;
         EXPECT_EQ(DDCreateSurfaceFromFile(&sd, "bg.bmp", 1, Mode().depth, 0, 0, 0, 0, 32, 0, 0),

@@ -309,7 +309,7 @@ TEST_P(LayerTest, FixedSurfacesLoadFromTheGameFolder) {
             cells[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(x < 32 ? 1 + y : 0);
     WriteBmp8(dir_, "bmp/DEBUG.BMP", 64, 32, cells);
     WriteBmp8(dir_, "bmp/symbol.bmp", 64, 32, cells);
-    const int startup[] = {1, 50};
+    const int startup[] = {FS_DEBUG_GLYPHS, FS_SYMBOL};
     ASSERT_TRUE(DDLoadSurfaces(FixedSurface, startup, 2));
     for (int n : startup) {
         SCOPED_TRACE(n);
@@ -319,26 +319,30 @@ TEST_P(LayerTest, FixedSurfacesLoadFromTheGameFolder) {
     }
     // Loading again re-creates.
     ASSERT_TRUE(DDLoadSurfaces(FixedSurface, startup, 1));
-    EXPECT_EQ(Rgb(&FixedSurface[1], 31, 31), ShownColor(Mode(), PaletteColor(32)));
+    EXPECT_EQ(Rgb(&FixedSurface[FS_DEBUG_GLYPHS], 31, 31), ShownColor(Mode(), PaletteColor(32)));
 
     // The play list: required files missing stop the load; optional ones are skipped.
-    const int play[] = {2, 3, 6, 7, 63, 67, 68};
+    const int play[] = {FS_BLOCK,      FS_BLOCK_SYS, FS_CHARA2,  FS_CHARA2_MIRROR,
+                        FS_SHOT_SHEET, FS_WORK,      FS_WORK_SYS};
     EXPECT_FALSE(DDLoadSurfaces(FixedSurface, play, 2));
     WriteBmp8(dir_, "bmp/block.BMP", 64, 32, cells);
     ASSERT_TRUE(DDLoadSurfaces(FixedSurface, play, 7));
-    EXPECT_EQ(DDSurfacePixels(&FixedSurface[6]), nullptr);  // optional Character2 missing
-    EXPECT_EQ(FixedSurface[63].nWidth, 256);
-    EXPECT_EQ(FixedSurface[63].nHeight, 960);
-    EXPECT_EQ(Rgb(&FixedSurface[3], 0, 2), ShownColor(Mode(), PaletteColor(3)));
+    EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_CHARA2]), nullptr);  // optional Character2 missing
+    EXPECT_EQ(FixedSurface[FS_SHOT_SHEET].nWidth, 256);
+    EXPECT_EQ(FixedSurface[FS_SHOT_SHEET].nHeight, 960);
+    EXPECT_EQ(Rgb(&FixedSurface[FS_BLOCK_SYS], 0, 2), ShownColor(Mode(), PaletteColor(3)));
     if (D3D()) {
         // Aliases share the texture of their target; releasing one leaves the target intact.
-        EXPECT_EQ(FixedSurface[3].lpAlias, &FixedSurface[2]);
-        EXPECT_EQ(DDSurfacePixels(&FixedSurface[3]), DDSurfacePixels(&FixedSurface[2]));
-        EXPECT_EQ(DDSurfacePixels(&FixedSurface[68]), DDSurfacePixels(&FixedSurface[67]));
-        DDReleaseSurface(&FixedSurface[3]);
-        EXPECT_NE(DDSurfacePixels(&FixedSurface[2]), nullptr);
+        EXPECT_EQ(FixedSurface[FS_BLOCK_SYS].lpAlias, &FixedSurface[FS_BLOCK]);
+        EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_BLOCK_SYS]),
+                  DDSurfacePixels(&FixedSurface[FS_BLOCK]));
+        EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_WORK_SYS]),
+                  DDSurfacePixels(&FixedSurface[FS_WORK]));
+        DDReleaseSurface(&FixedSurface[FS_BLOCK_SYS]);
+        EXPECT_NE(DDSurfacePixels(&FixedSurface[FS_BLOCK]), nullptr);
     } else {
-        EXPECT_NE(DDSurfacePixels(&FixedSurface[3]), DDSurfacePixels(&FixedSurface[2]));
+        EXPECT_NE(DDSurfacePixels(&FixedSurface[FS_BLOCK_SYS]),
+                  DDSurfacePixels(&FixedSurface[FS_BLOCK]));
     }
 }
 

@@ -26,14 +26,14 @@ void MakeTarget(DDSURFACEDATA* sd, int w, int h, int memoryType) {
 
 // The box bitmap: vertical stripes of indices 20..23 over the whole screen size.
 void MakeBoxSurface() {
-    DDSURFACEDATA* box = &FixedSurface[45];
+    DDSURFACEDATA* box = &FixedSurface[FS_WINDOW];
     ASSERT_TRUE(DDCreateSurface(box, 640, 480, 1, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
     for (int x = 0; x < 640; ++x) DDFillRect(box, x, 0, 1, 480, 20 + x % 4);
 }
 
 // Symbol cells of font 1 size: cell k filled with index 100 + k.
 void MakeSymbolSurface() {
-    DDSURFACEDATA* sym = &FixedSurface[50];
+    DDSURFACEDATA* sym = &FixedSurface[FS_SYMBOL];
     ASSERT_TRUE(DDCreateSurface(sym, 416, 16, 1, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
     for (int k = 0; k < 26; ++k) DDFillRect(sym, 16 * k, 0, 16, 16, 100 + k);
 }
@@ -116,7 +116,8 @@ TEST_P(FontModeTest, GlyphsSitOnTheCellGrid) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         Font font;
-        ASSERT_TRUE(font.Create(c.face, 0, 16, 16, 16, 241, &FixedSurface[45], 1, 240, nullptr, 0));
+        ASSERT_TRUE(
+            font.Create(c.face, 0, 16, 16, 16, 241, &FixedSurface[FS_WINDOW], 1, 240, nullptr, 0));
         font.m_bCentre = c.centre;
         // Through the work surface (not a render target) and straight into a render target.
         ExpectPlacement(font, text, DTMEMORYTYPE_SYSTEM);
@@ -271,8 +272,8 @@ TEST_P(FontModeTest, FullSheetStopsGrowingButStillDraws) {
 
 TEST_P(FontModeTest, SymbolsReplaceLowercaseLetters) {
     Font& font = SysFont[1];
-    ASSERT_TRUE(
-        font.Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[45], 1, 240, &FixedSurface[50], 1));
+    ASSERT_TRUE(font.Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[FS_WINDOW], 1, 240,
+                            &FixedSurface[FS_SYMBOL], 1));
     ASSERT_EQ(font.m_bSymbol, 1);
     DDSURFACEDATA target;
     MakeTarget(&target, 128, 16, DTMEMORYTYPE_SYSTEM);
@@ -302,7 +303,8 @@ TEST_P(FontModeTest, SymbolsReplaceLowercaseLetters) {
 
 TEST_P(FontModeTest, WindowBoxesAndCentring) {
     Font& font = SysFont[1];
-    ASSERT_TRUE(font.Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[45], 1, 240, nullptr, 0));
+    ASSERT_TRUE(
+        font.Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[FS_WINDOW], 1, 240, nullptr, 0));
     DDSURFACEDATA target, text;
     MakeTarget(&target, 200, 100, DTMEMORYTYPE_VIDEO_RT);
     MakeTarget(&text, 200, 100, DTMEMORYTYPE_VIDEO_RT);
@@ -409,7 +411,8 @@ TEST_P(FontModeTest, SheetsAreDrawnAgainAfterADeviceReset) {
 
 TEST_P(FontModeTest, CommandWindowListsEnabledCaptions) {
     Font& font = SysFont[1];
-    ASSERT_TRUE(font.Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[45], 1, 240, nullptr, 1));
+    ASSERT_TRUE(
+        font.Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[FS_WINDOW], 1, 240, nullptr, 1));
     std::vector<cCmd> menu = {{1, SJ("はじめから")}, {0, SJ("隠れた項目です")}, {1, SJ("つづき")}};
     DDSURFACEDATA got, want;
     MakeTarget(&got, 200, 100, DTMEMORYTYPE_VIDEO_RT);

@@ -66,7 +66,7 @@ TEST(FontScreenshot, ThreeFontsInEveryMode) {
         SetColour(241, 255, 255, 255, mode);
         for (int k = 0; k < 4; ++k) SetColour(20 + k, 24 + 4 * k, 40, 110 + 4 * k, mode);
         DDSetPaletteEntries(0, 256, PaletteTable);
-        DDSURFACEDATA* box = &FixedSurface[45];
+        DDSURFACEDATA* box = &FixedSurface[FS_WINDOW];
         ASSERT_TRUE(DDCreateSurface(box, 640, 480, 1, DDMEMORY_VIDEO, DTMEMORYTYPE_VIDEO_RT, 0, 0));
         for (int x = 0; x < 640; ++x) DDFillRect(box, x, 0, 1, 480, 20 + (x / 4) % 4);
         FontDef saved[FONT_COUNT];

@@ -260,8 +260,8 @@ void DrawEffects(int d3d, int depth) {
     }
     // Labels last: the turned pictures reach past their panels.
     for (int k = 0; k < 16; ++k)
-        DDDrawGlyphText(&BackBuffer, (k % 4) * 160 + 6, (k / 4) * 120 + 1, 8, 16, &FixedSurface[1],
-                        names[k]);
+        DDDrawGlyphText(&BackBuffer, (k % 4) * 160 + 6, (k / 4) * 120 + 1, 8, 16,
+                        &FixedSurface[FS_DEBUG_GLYPHS], names[k]);
     DDReleaseSurface(&pic);
     DDReleaseSurface(&back);
     DDReleaseSurface(&sys);
@@ -273,26 +273,28 @@ void DrawCard(const char* modeName) {
         DDFillRect(&BackBuffer, i * 40, 0, 40, 480, static_cast<uint32_t>(16 + i * 13));
     DDFillRect(&BackBuffer, 16, 40, 608, 400, 235);
     DDDrawFrame(&BackBuffer, 16, 40, 608, 400, 3, 15);
-    DDDrawGlyphTextF(&BackBuffer, 32, 56, 8, 16, &FixedSurface[1], "QUORVEX TEST CARD - %s",
-                     modeName);
+    DDDrawGlyphTextF(&BackBuffer, 32, 56, 8, 16, &FixedSurface[FS_DEBUG_GLYPHS],
+                     "QUORVEX TEST CARD - %s", modeName);
     // Blocks, plain and scaled.
     for (int i = 0; i < 8; ++i)
-        DDBlt(&BackBuffer, 32 + i * 32, 96, 32, 32, &FixedSurface[2], (i % 2) * 32, 0, 0);
-    DDBltCore(&BackBuffer, 320, 96, 64, 64, &FixedSurface[2], 32, 0, 32, 32, 0);
-    DDBltCore(&BackBuffer, 400, 96, 16, 16, &FixedSurface[2], 0, 0, 32, 32, 0);
+        DDBlt(&BackBuffer, 32 + i * 32, 96, 32, 32, &FixedSurface[FS_BLOCK], (i % 2) * 32, 0, 0);
+    DDBltCore(&BackBuffer, 320, 96, 64, 64, &FixedSurface[FS_BLOCK], 32, 0, 32, 32, 0);
+    DDBltCore(&BackBuffer, 400, 96, 16, 16, &FixedSurface[FS_BLOCK], 0, 0, 32, 32, 0);
     // Characters: keyed, opaque, and the mirrored cells.
-    DDBlt(&BackBuffer, 32, 160, 64, 32, &FixedSurface[4], 0, 0, 1);
-    DDBlt(&BackBuffer, 112, 160, 64, 32, &FixedSurface[4], 0, 0, 0);
+    DDBlt(&BackBuffer, 32, 160, 64, 32, &FixedSurface[FS_CHARA1], 0, 0, 1);
+    DDBlt(&BackBuffer, 112, 160, 64, 32, &FixedSurface[FS_CHARA1], 0, 0, 0);
     for (int cell = 0; cell < 2; ++cell)  // mirrored cells are drawn one cell at a time
-        DDBlt(&BackBuffer, 192 + cell * 32, 160, 32, 32, &FixedSurface[5], cell * 32, 0, 1);
-    DDBltCore(&BackBuffer, 272, 160, 128, 64, &FixedSurface[4], 0, 0, 64, 32, 1);
+        DDBlt(&BackBuffer, 192 + cell * 32, 160, 32, 32, &FixedSurface[FS_CHARA1_MIRROR], cell * 32,
+              0, 1);
+    DDBltCore(&BackBuffer, 272, 160, 128, 64, &FixedSurface[FS_CHARA1], 0, 0, 64, 32, 1);
     // Numbers from the glyph sheet's digit row, circles, a framed picture.
-    DDDrawGlyphText(&BackBuffer, 32, 240, 8, 16, &FixedSurface[1], "NUMBER:");
-    DDDrawNumber(&BackBuffer, 96, 240, 8, 16, &FixedSurface[1], 0, 48, 1, 1234567, 9, 0);
+    DDDrawGlyphText(&BackBuffer, 32, 240, 8, 16, &FixedSurface[FS_DEBUG_GLYPHS], "NUMBER:");
+    DDDrawNumber(&BackBuffer, 96, 240, 8, 16, &FixedSurface[FS_DEBUG_GLYPHS], 0, 48, 1, 1234567, 9,
+                 0);
     for (int r = 4; r <= 64; r += 12)
         DDCircle(&BackBuffer, 520, 200, r, static_cast<uint32_t>(200 + r / 4));
-    DDBltFramed(&BackBuffer, 440, 300, 64, 32, &FixedSurface[2], 2, 9);
-    DDDrawGlyphText(&BackBuffer, 32, 280, 8, 16, &FixedSurface[1],
+    DDBltFramed(&BackBuffer, 440, 300, 64, 32, &FixedSurface[FS_BLOCK], 2, 9);
+    DDDrawGlyphText(&BackBuffer, 32, 280, 8, 16, &FixedSurface[FS_DEBUG_GLYPHS],
                     "0123456789 ABCDEFGHIKLMNOPQRSTUVWXYZ");
     DDSetPixel(&BackBuffer, 320, 400, 10);
 }
@@ -319,8 +321,8 @@ void DrawTextCard(const char* modeName) {
     MenuCursor.Reset();
     for (int press = 0; press < 2; ++press)
         MenuCursor.Move(8, x, y, 0, 16, 0, CountEnabledCmds(menu));
-    DDBlt(&BackBuffer, MenuCursor.Top()->x, MenuCursor.Top()->y, 16, 16, &FixedSurface[49], 64, 0,
-          1);
+    DDBlt(&BackBuffer, MenuCursor.Top()->x, MenuCursor.Top()->y, 16, 16,
+          &FixedSurface[FS_ACCESSORY], 64, 0, 1);
 
     for (int i = 0; i < FONT_COUNT; ++i)
         DDBlt(&BackBuffer, 16, 300 + 40 * i, DigitSheet[i].nWidth, DigitSheet[i].nHeight,
@@ -368,7 +370,7 @@ int Run(int argc, char** argv) {
     WriteGameFolder();
 
     if (!DDInit(d3d, 640, 480, depth, 0, fullScreen ? 0 : 1, 1, 60, 0, FixedSurface,
-                SurfaceFileTable, 71)) {
+                SurfaceFileTable, FIXED_SURFACE_COUNT)) {
         std::fprintf(stderr, "gfxdemo: the drawing layer did not start\n");
         return 1;
     }
@@ -380,7 +382,8 @@ int Run(int argc, char** argv) {
     }
     std::copy(PaletteTable, PaletteTable + 256, BasePaletteTable);
     if (!d3d && depth == 8) DDSetPaletteEntries(0, 256, BasePaletteTable);
-    const int entries[] = {1, 50, 2, 4, 5, 45, 49};
+    const int entries[] = {FS_DEBUG_GLYPHS,  FS_SYMBOL, FS_BLOCK,    FS_CHARA1,
+                           FS_CHARA1_MIRROR, FS_WINDOW, FS_ACCESSORY};
     if (!DDLoadSurfaces(FixedSurface, entries, 7)) return 1;
     if (textCard && !SetupFonts(SJ("ＭＳ Ｐゴシック"), 1, 1, 0, 0)) {
         std::fprintf(stderr, "gfxdemo: the fonts did not start\n");

@@ -101,9 +101,9 @@ void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
     if (!in.is_object()) throw std::runtime_error("the world must be a JSON object");
     ReadNumber(in, "seed", seed);
     if (in.contains("compatCodeLegacy"))
-        world.bCompatCodeLegacy = in.at("compatCodeLegacy").get<bool>();
+        world.bLegacyCode = in.at("compatCodeLegacy").get<bool>();
     if (in.contains("compatUnlimitedLives"))
-        world.bCompatUnlimitedLives = in.at("compatUnlimitedLives").get<bool>();
+        world.bUnlimitedLivesRule = in.at("compatUnlimitedLives").get<bool>();
     ReadVars(in, "common", world.commonVars);
     ReadVars(in, "stage", world.stageVars);
     ReadNumber(in, "time", world.nTime);
@@ -138,8 +138,8 @@ json WriteWorld(const CodeSandbox& world, uint32_t seed) {
         targets.push_back(target ? WriteChara(*target) : json());
     return json{
         {"seed", seed},
-        {"compatCodeLegacy", world.bCompatCodeLegacy},
-        {"compatUnlimitedLives", world.bCompatUnlimitedLives},
+        {"compatCodeLegacy", world.bLegacyCode},
+        {"compatUnlimitedLives", world.bUnlimitedLivesRule},
         {"common", WriteVars(world.commonVars)},
         {"stage", WriteVars(world.stageVars)},
         {"time", world.nTime},

@@ -161,7 +161,7 @@ TEST(CodeLanguage, OldProjectsReduceOnlyTheLeftOperand) {
     for (const LegacyCase& c : cases) {
         for (const bool legacy : {true, false}) {
             CodeSandbox world;
-            world.bCompatCodeLegacy = legacy;
+            world.bLegacyCode = legacy;
             world.commonVars[2] = 20;
             EXPECT_TRUE(RunText(world, c.text).bOk) << c.text;
             EXPECT_EQ(world.commonVars[1], legacy ? c.legacyC1 : c.currentC1)
@@ -173,7 +173,7 @@ TEST(CodeLanguage, OldProjectsReduceOnlyTheLeftOperand) {
 // Old projects chain assignments: the first takes the second's old value, the second its own.
 TEST(CodeLanguage, OldProjectsChainAssignments) {
     CodeSandbox world;
-    world.bCompatCodeLegacy = true;
+    world.bLegacyCode = true;
     world.commonVars[2] = 8;
     const CodeResult result = RunText(world, "C1 = C2 = 5");
     ASSERT_TRUE(result.bOk);

@@ -167,7 +167,7 @@ TEST(CodeProperties, UnlimitedLivesStayUnlimited) {
     for (const bool old : {false, true}) {
         CodeSandbox world;
         world.nLives = kCodeUnlimitedLives;
-        world.bCompatUnlimitedLives = old;
+        world.bUnlimitedLivesRule = old;
         EXPECT_EQ(RunText(world, "C1 = life").nValue, old ? 0 : 100);
         EXPECT_EQ(RunText(world, "life = 3").nValue, kCodeUnlimitedLives);
         EXPECT_EQ(world.nLives, kCodeUnlimitedLives);
