@@ -85,7 +85,8 @@ void cHero::JumpControl(cCmdInst* cmd) {
         else if (ix <= smin)
             height = c.Param(4);
         else
-            height = TruncToInt((c.Param(2) - c.Param(4)) * ix / smax + c.Param(4));
+            height =
+                TruncToInt((static_cast<double>(c.Param(2)) - c.Param(4)) * ix / smax + c.Param(4));
         cmd->dSpeed = JumpSpeed(height * 16.0);
     }
 

@@ -15,8 +15,8 @@
 #include "gfx/dd.h"
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
+#include "platform/png_file.h"
 #include "platform/video/video.h"
-#include "support/png_writer.h"
 
 namespace {
 
@@ -276,7 +276,7 @@ TEST_P(HeroSheet, BoxesSightMaskAndAreas) {
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvex_sheets";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (std::string("hero_sheet_") + mode.name + ".png")).string();
-    EXPECT_TRUE(quorvex::test::WritePng(path, sheetW, sheetH, sheet));
+    EXPECT_TRUE(platform::WritePngFile(path, sheet, sheetW, sheetH));
     std::printf("sheet: %s\n", path.c_str());
     StopLayer();
 }
