@@ -100,8 +100,7 @@ json WriteVars(const std::vector<int32_t>& vars) {
 void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
     if (!in.is_object()) throw std::runtime_error("the world must be a JSON object");
     ReadNumber(in, "seed", seed);
-    if (in.contains("compatCodeLegacy"))
-        world.bLegacyCode = in.at("compatCodeLegacy").get<bool>();
+    if (in.contains("compatCodeLegacy")) world.bLegacyCode = in.at("compatCodeLegacy").get<bool>();
     if (in.contains("compatUnlimitedLives"))
         world.bUnlimitedLivesRule = in.at("compatUnlimitedLives").get<bool>();
     ReadVars(in, "common", world.commonVars);
