@@ -76,7 +76,10 @@ std::optional<std::string> RunRankingNameDialog() {
     std::string* play =
         SceneManager.PlaySceneExists() && g_playEntryName ? g_playEntryName() : nullptr;
     std::string* bound = ChooseNameBinding(SceneManager.m_nTitleChoice, g_optionName, play);
-    cNameDialog dialog(bound, SystemSettings.nEnglish != 0);
+    // The dialog edits a copy of the name it starts from; the scene that asked stores the
+    // answer on its own thread.
+    std::string name = bound ? *bound : std::string();
+    cNameDialog dialog(&name, SystemSettings.nEnglish != 0);
     if (dialog.DoModal(0) != 1) return std::nullopt;
-    return bound ? *bound : std::string();
+    return name;
 }

@@ -32,7 +32,7 @@ private:
     bool m_bEnglish;
 };
 
-// The string the dialog edits: the option record's fixed name when the last title choice was
+// The string the dialog starts from: the option record's fixed name when the last title choice was
 // the option item (5), else the new ranking entry of a running play scene, else none.
 std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
                                std::string* playEntryName);
@@ -41,6 +41,7 @@ std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
 void SetRankingNameTargets(std::string* optionFixedName,
                            std::function<std::string*()> playEntryName);
 
-// Window thread: runs the dialog over the current binding; the name stored by OK, or nothing
-// when the dialog was closed.
+// Window thread: runs the dialog starting from the current binding's name; the name entered
+// with OK, or nothing when the dialog was closed. The binding itself is not written: the
+// scene that asked stores the answer.
 std::optional<std::string> RunRankingNameDialog();

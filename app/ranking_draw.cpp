@@ -58,5 +58,5 @@ void DrawRankTable(const cRankTable& table, DDSURFACEDATA* dst, int x, int y, in
         font.Draw(dst, x + 136 - CountChars(hint) * 8, y + 16 * (count + 1), hint);
     }
     if (highlight != -1)
-        DDBlt(dst, x, y + 16 * highlight + 16, 16, 16, &FixedSurface[49], 16, 48, 1);
+        DDBlt(dst, x, y + 16 * highlight + 16, 16, 16, &FixedSurface[FS_ACCESSORY], 16, 48, 1);
 }

@@ -38,9 +38,10 @@ AppAnswer RunHandler(const AppRequest& request) {
 
 }  // namespace
 
-void SetAppRequestHandler(AppRequestHandler handler) {
+AppRequestHandler SetAppRequestHandler(AppRequestHandler handler) {
     std::lock_guard lock(g_mutex);
-    g_handler = std::move(handler);
+    std::swap(g_handler, handler);
+    return handler;
 }
 
 void SetRequestServerThread() {

@@ -33,7 +33,7 @@ struct AppAnswer {
 using AppRequestHandler = std::function<AppAnswer(const AppRequest&)>;
 
 // The window thread's handler of every request.
-void SetAppRequestHandler(AppRequestHandler handler);
+AppRequestHandler SetAppRequestHandler(AppRequestHandler handler);  // returns the previous one
 
 // Sends a request and waits for its answer. On the window thread itself the handler runs at
 // once. When requests are closed (the program is ending) or the caller is asked to stop, the

@@ -16,6 +16,10 @@ std::array<SceneCreator, 6> g_creators = {nullptr, nullptr, nullptr, nullptr, nu
 std::atomic<int> g_playSceneFps{0};
 std::atomic<int> g_playSceneQuit{0};
 
+PlaySceneHooks g_defaultPlayHooks;
+// Installed at start-up, read by the game thread.
+std::atomic<PlaySceneHooks*> g_playHooks{&g_defaultPlayHooks};
+
 }  // namespace
 
 SceneCreator GetSceneCreator(int kind) {
@@ -30,12 +34,24 @@ SceneCreator SetSceneCreator(int kind, SceneCreator creator) {
     return previous;
 }
 
-void OnPlaySceneChanged(cScene* scene) {
-    // Only the play scene's own class may stand behind pPlayScene; any other object in the
-    // play slot (a test scene) leaves it null, so nothing reaches it as a play scene.
-    (void)scene;
+void PlaySceneHooks::OnPlaySceneChanged(cScene*) {
+    // Any object in the play slot that is not the play scene's own class (a test scene) leaves
+    // pPlayScene null, so nothing reaches it as a play scene.
     pPlayScene = nullptr;
+}
+
+int PlaySceneHooks::PlaySceneStageFps() {
+    return 60;
+}
+
+PlaySceneHooks* SetPlaySceneHooks(PlaySceneHooks* hooks) {
+    PlaySceneHooks* previous = g_playHooks.exchange(hooks ? hooks : &g_defaultPlayHooks);
+    return previous == &g_defaultPlayHooks ? nullptr : previous;
+}
+
+void OnPlaySceneChanged(cScene* scene) {
     g_playSceneQuit.store(0);
+    g_playHooks.load()->OnPlaySceneChanged(scene);
 }
 
 void SetPlaySceneFps(int fps) {
@@ -43,7 +59,7 @@ void SetPlaySceneFps(int fps) {
 }
 
 int PlaySceneStageFps() {
-    return 60;
+    return g_playHooks.load()->PlaySceneStageFps();
 }
 
 void SetPlaySceneQuit() {

@@ -15,11 +15,28 @@ SceneCreator GetSceneCreator(int kind);
 // Replaces the creator of a kind; returns the previous one.
 SceneCreator SetSceneCreator(int kind, SceneCreator creator);
 
-// The manager's play slot changed (a new play scene, or null when it was deleted).
+// What the frame asks of the play scene. The play scene sits floors above the frame, so it
+// answers through hooks that program/ installs; until then the default answers as if no play
+// scene existed.
+class PlaySceneHooks {
+public:
+    virtual ~PlaySceneHooks() = default;
+    // The manager's play slot changed (a new play scene, or null when it was deleted). The
+    // default keeps pPlayScene null: only the play scene's own class may stand behind it.
+    virtual void OnPlaySceneChanged(cScene* scene);
+    // The running stage's frame rate; the default is 60.
+    virtual int PlaySceneStageFps();
+};
+// Installs the play scene's hooks (null: the default); returns the previous ones (null for the
+// default).
+PlaySceneHooks* SetPlaySceneHooks(PlaySceneHooks* hooks);
+
+// The manager's play slot changed: a new play scene starts with no close pending, and the
+// installed hooks hear of it.
 void OnPlaySceneChanged(cScene* scene);
 // The frame hands the measured frames per second to the play scene.
 void SetPlaySceneFps(int fps);
-// The running stage's frame rate, 60 without a play scene.
+// The running stage's frame rate, from the installed hooks.
 int PlaySceneStageFps();
 // The close path while a modal loop of the play scene runs: the play scene closes afterwards.
 void SetPlaySceneQuit();

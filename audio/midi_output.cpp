@@ -1,9 +1,16 @@
 #include "audio/midi_output.h"
 
 #include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
 
+#include "base/report_log.h"
 #include "platform/audio/fluid_synth.h"
 #include "platform/audio/mixer.h"
+#include "platform/clock.h"
+#include "platform/process_clock.h"
 
 namespace {
 
@@ -12,14 +19,100 @@ std::shared_ptr<platform::MidiSink> MakeFluidSynth(int rate, std::string* error)
 }
 
 std::atomic<MidiSinkFactory> g_factory{nullptr};
+std::atomic<bool> g_deferred{false};
+
+// The moment deferred loads may begin.
+struct StartGate {
+    std::mutex mutex;
+    std::condition_variable opened;
+    bool open = false;
+};
+StartGate& Gate() {
+    static StartGate gate;
+    return gate;
+}
+
+MidiSinkFactory Factory() {
+    MidiSinkFactory factory = g_factory.load();
+    return factory ? factory : MakeFluidSynth;
+}
+
+// A synthesiser made on a worker. Until it is there the sink is not ready: the renderer holds
+// its songs and nothing is sent here. The mixer calls come with the mixer's lock held; the
+// worker hands the synthesiser over under its own lock, read with one atomic flag.
+class DeferredMidiSink final : public platform::MidiSink {
+public:
+    explicit DeferredMidiSink(int rate) : worker_([this, rate] { Load(rate); }) {}
+    ~DeferredMidiSink() override {
+        {
+            std::lock_guard lock(Gate().mutex);
+            stopping_ = true;
+        }
+        Gate().opened.notify_all();
+        worker_.join();
+    }
+
+    bool Ready() const override { return ready_.load(std::memory_order_acquire); }
+    void ShortMessage(uint8_t status, uint8_t data1, uint8_t data2) override {
+        if (Ready()) real_->ShortMessage(status, data1, data2);
+    }
+    void SysEx(const uint8_t* data, size_t length) override {
+        if (Ready()) real_->SysEx(data, length);
+    }
+    void AllNotesOff() override {
+        if (Ready()) real_->AllNotesOff();
+    }
+    void SetVolume(float volume) override {
+        std::lock_guard lock(volumeMutex_);
+        volume_ = volume;
+        if (Ready()) real_->SetVolume(volume);
+    }
+    void Render(float* out, size_t frames) override {
+        if (Ready()) real_->Render(out, frames);
+    }
+
+private:
+    void Load(int rate) {
+        {
+            std::unique_lock lock(Gate().mutex);
+            Gate().opened.wait_for(lock, std::chrono::milliseconds(kDeferredLoadWaitMs),
+                                   [this] { return Gate().open || stopping_; });
+            if (stopping_) return;
+        }
+        const uint32_t began = platform::NowMs();
+        std::string error;
+        std::shared_ptr<platform::MidiSink> sink = Factory()(rate, &error);
+        if (!sink) {
+            WriteReport("BGM: MIDI music is silent (%s)", error.c_str());
+            return;
+        }
+        sink->AllNotesOff();
+        std::lock_guard lock(volumeMutex_);
+        sink->SetVolume(volume_);
+        real_ = std::move(sink);
+        ready_.store(true, std::memory_order_release);
+        WriteReport("SoundFont : ready at %u ms (%u ms to load)", platform::ProcessMs(),
+                    platform::NowMs() - began);
+    }
+
+    std::shared_ptr<platform::MidiSink> real_;
+    std::atomic<bool> ready_{false};
+    bool stopping_ = false;  // under the gate's mutex
+    std::mutex volumeMutex_;
+    float volume_ = 1.0f;
+    std::thread worker_;  // last: starts once everything it uses exists
+};
 
 }  // namespace
 
 std::unique_ptr<MidiRenderer> OpenMidiOutput(platform::Mixer& mixer, std::string* error) {
-    MidiSinkFactory factory = g_factory.load();
-    if (!factory) factory = MakeFluidSynth;
-    std::shared_ptr<platform::MidiSink> sink = factory(mixer.Rate(), error);
-    if (!sink) return nullptr;
+    std::shared_ptr<platform::MidiSink> sink;
+    if (g_deferred.load()) {
+        sink = std::make_shared<DeferredMidiSink>(mixer.Rate());
+    } else {
+        sink = Factory()(mixer.Rate(), error);
+        if (!sink) return nullptr;
+    }
     sink->AllNotesOff();
     sink->SetVolume(1.0f);
     return std::make_unique<MidiRenderer>(mixer, std::move(sink));
@@ -27,4 +120,20 @@ std::unique_ptr<MidiRenderer> OpenMidiOutput(platform::Mixer& mixer, std::string
 
 void SetMidiSinkFactory(MidiSinkFactory factory) {
     g_factory = factory;
+}
+
+void SetMidiLoadDeferred(bool deferred) {
+    // Turning it on waits for a new first frame; asking again (the BGM started anew from the
+    // options) keeps a gate already opened.
+    if (g_deferred.exchange(deferred) || !deferred) return;
+    std::lock_guard lock(Gate().mutex);
+    Gate().open = false;
+}
+
+void StartDeferredMidiLoads() {
+    {
+        std::lock_guard lock(Gate().mutex);
+        Gate().open = true;
+    }
+    Gate().opened.notify_all();
 }

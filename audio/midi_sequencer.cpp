@@ -182,6 +182,7 @@ void MidiRenderer::DetachLocked(MidiSequencer* sequencer) {
 }
 
 void MidiRenderer::MixInto(float* out, size_t frames) {
+    if (!sink_->Ready()) return;  // the songs keep their place until there is a synthesiser
     size_t done = 0;
     while (done < frames) {
         uint64_t step = frames - done;

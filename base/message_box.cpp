@@ -16,8 +16,8 @@ std::atomic<MesBoxHook> g_fullScreenBox{nullptr};
 
 }  // namespace
 
-void SetFullScreenMesBoxHook(MesBoxHook hook) {
-    g_fullScreenBox.store(hook);
+MesBoxHook SetFullScreenMesBoxHook(MesBoxHook hook) {
+    return g_fullScreenBox.exchange(hook);
 }
 
 int MesBox(const std::string& text, const std::string& caption, int type) {

@@ -18,4 +18,4 @@ void OutOfMemoryQuit();
 // The drawing layer installs this while it runs full screen (its DDMesBox); it returns the
 // button, or -1 to fall back to the plain box.
 using MesBoxHook = int (*)(const std::string& text, const std::string& caption, int type);
-void SetFullScreenMesBoxHook(MesBoxHook hook);
+MesBoxHook SetFullScreenMesBoxHook(MesBoxHook hook);  // returns the previous one

@@ -57,6 +57,12 @@ void Run(benchmark::State& state, Draw draw) {
 void BM_Mosaic8(benchmark::State& state) {
     Run(state, [](Scene& s) { DDMosaic(&BackBuffer, 0, 0, 640, 480, 8, s.video(), 0, 0, 0); });
 }
+// Blur has no 8-bit form (it returns at once there): it is measured in the modes that blur.
+void BlurModeArgs(benchmark::internal::Benchmark* b) {
+    for (int i = 1; i < 5; ++i) b->Arg(i);
+    b->ArgName("mode(DD16,DD32,D3D16,D3D32)");
+}
+
 void BM_Blur1(benchmark::State& state) {
     Run(state, [](Scene& s) { DDBlur(&BackBuffer, 0, 0, 640, 480, 1, 1, s.video(), 0, 0, 1); });
 }
@@ -66,6 +72,11 @@ void BM_Blur6(benchmark::State& state) {
 void BM_Lens240(benchmark::State& state) {
     Run(state,
         [](Scene& s) { DDBltLens(&BackBuffer, 320, 240, 240, 120, s.video(), 320, 240, 1, 0); });
+}
+// A lens whose circle holds the whole screen (radius 400 from its centre reaches the corners).
+void BM_LensWholeScreen(benchmark::State& state) {
+    Run(state,
+        [](Scene& s) { DDBltLens(&BackBuffer, 320, 240, 400, 120, s.video(), 320, 240, 1, 0); });
 }
 // Video-memory source: the device's turned quad in Direct3D, the CPU in DirectDraw.
 void BM_Rotate30(benchmark::State& state) {
@@ -83,8 +94,9 @@ void BM_Rotate30Cpu(benchmark::State& state) {
 }  // namespace
 
 BENCHMARK(BM_Mosaic8)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Blur1)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);
-BENCHMARK(BM_Blur6)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blur1)->Apply(BlurModeArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Blur6)->Apply(BlurModeArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Lens240)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_LensWholeScreen)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rotate30)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Rotate30Cpu)->Apply(ModeArgs)->Unit(benchmark::kMicrosecond);

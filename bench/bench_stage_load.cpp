@@ -29,7 +29,17 @@ cEdFlow BusyFlow(uint8_t trigger) {
     return flow;
 }
 
-cStageData LargeStage() {
+// A flow as a real stage's enemies carry them: several conditions and a long command list.
+cEdFlow RealFlow(uint8_t trigger) {
+    cEdFlow flow = BusyFlow(trigger);
+    flow.conds.resize(8);
+    flow.keySteps.resize(4);
+    flow.commands.resize(16);
+    for (cEdCommand& c : flow.commands) c.nKind = 1;
+    return flow;
+}
+
+cStageData LargeStage(bool realFlows = false) {
     cStageData s;
     s.nWidth = kWidth;
     s.nHeight = kHeight;
@@ -73,6 +83,7 @@ cStageData LargeStage() {
         c.nInheritIndex = static_cast<int16_t>(2 + i % 6);
         c.inheritFlags[9] = c.inheritFlags[23] = c.inheritFlags[36] = 1;
         c.flows = {BusyFlow(2)};
+        if (realFlows) c.flows = {RealFlow(0), RealFlow(1), RealFlow(2), RealFlow(7)};
         s.charas.push_back(c);
     }
     for (int i = 0; i < kItems; ++i) {
@@ -89,18 +100,26 @@ cStageData LargeStage() {
     return s;
 }
 
+std::vector<uint8_t> StageBytes(bool realFlows) {
+    static const DataRefs unknown;
+    WriteContext options;
+    options.refs = &unknown;
+    return LargeStage(realFlows).ToFileBytes(options);
+}
+
 const std::vector<uint8_t>& LargeStageBytes() {
-    static const std::vector<uint8_t> bytes = [] {
-        static const DataRefs unknown;
-        WriteContext options;
-        options.refs = &unknown;
-        return LargeStage().ToFileBytes(options);
-    }();
+    static const std::vector<uint8_t> bytes = StageBytes(false);
     return bytes;
 }
 
-void BM_StageLoadFromMemory(benchmark::State& state) {
-    const std::vector<uint8_t>& bytes = LargeStageBytes();
+// The same stage with every placed character carrying four flows of eight conditions and
+// sixteen commands, as busy as a real stage's enemies.
+const std::vector<uint8_t>& BusyStageBytes() {
+    static const std::vector<uint8_t> bytes = StageBytes(true);
+    return bytes;
+}
+
+void LoadFromMemory(benchmark::State& state, const std::vector<uint8_t>& bytes) {
     const cEdPalette common;
     DataRefs refs;
     refs.common = common.View();
@@ -117,7 +136,16 @@ void BM_StageLoadFromMemory(benchmark::State& state) {
     state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * bytes.size()));
     state.counters["file_MB"] = static_cast<double>(bytes.size()) / 1e6;
 }
+
+void BM_StageLoadFromMemory(benchmark::State& state) {
+    LoadFromMemory(state, LargeStageBytes());
+}
 BENCHMARK(BM_StageLoadFromMemory)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_StageLoadBusyFlows(benchmark::State& state) {
+    LoadFromMemory(state, BusyStageBytes());
+}
+BENCHMARK(BM_StageLoadBusyFlows)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // The whole file read as the stage loader does it, file system included.
 void BM_StageLoadFromFile(benchmark::State& state) {

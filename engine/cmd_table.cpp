@@ -2,6 +2,7 @@
 
 #include "engine/cmd_arrange_rows.h"
 #include "engine/cmd_start.h"
+#include "engine/code/exec_code.h"
 #include "engine/exec_flow_stage.h"
 #include "engine/exec_nothing.h"
 
@@ -50,7 +51,7 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {34, "背景の変更", nullptr, ExecNothing, kBackground, false},
     {35, "効果音の再生", nullptr, ExecNothing, kNone, false},
     {36, "BGMの再生", nullptr, ExecNothing, kNone, false},
-    {37, "コードの実行", nullptr, ExecNothing, kNone, false},
+    {37, "コードの実行", nullptr, ExecRunCode, kNone, false},
     {38, "アレンジ", nullptr, ExecArrange, kNone, false},
     // Loops are expanded when flows are set up and never run.
     {39, "ループ", nullptr, ExecNothing, kNone, false},
@@ -71,7 +72,7 @@ extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
     QV_ITEM_ROW(16, ExecItemNothing), QV_ITEM_ROW(17, ExecItemNothing),
     QV_ITEM_ROW(18, ExecItemNothing), QV_ITEM_ROW(19, ExecItemNothing),
     QV_ITEM_ROW(20, ExecItemNothing), QV_ITEM_ROW(21, ExecItemNothing),
-    QV_ITEM_ROW(22, ExecItemNothing), QV_ITEM_ROW(23, ExecItemArrange),
+    QV_ITEM_ROW(22, ExecItemRunCode), QV_ITEM_ROW(23, ExecItemArrange),
     QV_ITEM_ROW(24, ExecItemNothing),
 #undef QV_ITEM_ROW
 };

@@ -47,6 +47,23 @@ inline int SignedKind(uint8_t storedKind) {
 // The row of a kind, or null for a kind outside the table: such a command is no command.
 const CharaCmdRow* FindCharaCmd(int kind);
 const ItemCmdRow* FindItemCmd(int kind);
+// The start table, the execute table and the item execute table by kind: views of the rows.
+// A kind outside a table has no handler (null).
+template <class Row, auto Field, int Count, const Row* (*Find)(int)>
+struct CmdTableView {
+    auto operator[](int kind) const {
+        const Row* row = Find(kind);
+        return row ? row->*Field : nullptr;
+    }
+    static constexpr int size() { return Count; }
+};
+inline constexpr CmdTableView<CharaCmdRow, &CharaCmdRow::start, kCharaCmdKindCount, FindCharaCmd>
+    CharaCmdStartTable{};
+inline constexpr CmdTableView<CharaCmdRow, &CharaCmdRow::exec, kCharaCmdKindCount, FindCharaCmd>
+    CharaCmdExecTable{};
+inline constexpr CmdTableView<ItemCmdRow, &ItemCmdRow::exec, kItemCmdKindCount, FindItemCmd>
+    ItemCmdExecTable{};
+
 // The character kind whose arrangement row a command uses: its own kind, or for an item
 // command k from 2 to 23 the kind k + 15. -1 when the command has none (item kinds 0, 1 and
 // 24 and kinds outside the tables).

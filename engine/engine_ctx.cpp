@@ -14,10 +14,10 @@ const EngineCtx& CurrentCtx() {
 
 CtxScope::CtxScope(const EngineCtx& ctx) : m_outer(g_current) {
     g_current = ctx;
-    GetEngineHost().MirrorContext(g_current);
+    if (EngineCtx* mirror = EngineContextMirror()) *mirror = g_current;
 }
 
 CtxScope::~CtxScope() {
     g_current = m_outer;
-    GetEngineHost().MirrorContext(g_current);
+    if (EngineCtx* mirror = EngineContextMirror()) *mirror = g_current;
 }

@@ -23,8 +23,8 @@ int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
             ApplyItemParamChanges(cmd, taker);
             taker.flow.lstItemChanges.clear();
         }
-        const ItemCmdRow* row = FindItemCmd(kind);
-        const int result = row ? row->exec(taker, cmd) : 0;
+        const ItemCmdExecFn exec = ItemCmdExecTable[kind];
+        const int result = exec ? exec(taker, cmd) : 0;
         if (taker.ch.nHp <= 0) return kTakerDefeated;
         if (result != 0) return result;
     }

@@ -1,6 +1,7 @@
 #include "engine/engine_host.h"
 
 #include "base/report_log.h"
+#include "engine/engine_ctx.h"
 
 namespace {
 
@@ -45,12 +46,13 @@ public:
     void SetScrollPos(int32_t, double) override {}
     bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
     void ReportError(const std::string& text) override { WriteReport("%s", text.c_str()); }
-    void MirrorContext(const EngineCtx&) override {}
+    EngineCtx* ContextMirror() override { return nullptr; }
     void Trace(const EngineEvent&) override {}
 };
 
 NoStageHost g_noStageHost;
 EngineHost* g_host = &g_noStageHost;
+EngineCtx* g_mirror = nullptr;
 
 }  // namespace
 
@@ -61,5 +63,10 @@ EngineHost& GetEngineHost() {
 EngineHost* SetEngineHost(EngineHost* host) {
     EngineHost* previous = g_host;
     g_host = host ? host : &g_noStageHost;
+    g_mirror = g_host->ContextMirror();
     return previous;
+}
+
+EngineCtx* EngineContextMirror() {
+    return g_mirror;
 }

@@ -147,12 +147,15 @@ public:
     // Errors the player shows (a box and the report log); the engine goes on.
     virtual void ReportError(const std::string& text) = 0;
 
-    // The current {character, flow, command}, mirrored into the scene's slots.
-    virtual void MirrorContext(const EngineCtx& ctx) = 0;
+    // The scene's current-object slots, which the engine keeps equal to its current
+    // {character, flow, command}; null when nothing mirrors them. Asked once, at installation.
+    virtual EngineCtx* ContextMirror() = 0;
     // Engine events for the trace (ignored when no trace is written).
     virtual void Trace(const EngineEvent& event) = 0;
 };
 
 EngineHost& GetEngineHost();
+// The installed host's context mirror (null when none).
+EngineCtx* EngineContextMirror();
 // Installs `host` (null restores the default); returns the previous one.
 EngineHost* SetEngineHost(EngineHost* host);

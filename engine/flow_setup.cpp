@@ -47,8 +47,7 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, cEdFlow& def, int32_t f) 
             if (m.bAccelOn) ci.dSpeed2 = PerStepSpeed(m.nAccel, f);
             ci.cDir = m.nDirection;
         }
-        if (const CharaCmdRow* row = FindCharaCmd(SignedKind(cmd.nKind)); row && row->start)
-            row->start(ci, chara);
+        if (const CmdStartFn start = CharaCmdStartTable[SignedKind(cmd.nKind)]) start(ci, chara);
     }
 }
 

@@ -48,6 +48,23 @@ bool IsHeroLike(const cCharaBase& chara) {
     return chara.mv.nOperator == 0;
 }
 
+// Where a character's flow lists lie. Executors that change their own character's flows defer
+// it to the end of the pass; should one not, the instance being stepped may have moved, and
+// the step must end without touching it.
+struct FlowListStamp {
+    explicit FlowListStamp(const FlowState& fs)
+        : insts(fs.vFlowInsts.data()),
+          instCount(fs.vFlowInsts.size()),
+          defs(fs.vFlowDefs.data()),
+          defCount(fs.vFlowDefs.size()) {}
+    bool operator==(const FlowListStamp&) const = default;
+
+    const cFlowInst* insts;
+    size_t instCount;
+    const cEdFlow* defs;
+    size_t defCount;
+};
+
 }  // namespace
 
 cEdCommand& CmdDef(cCmdInst& cmd) {
@@ -91,6 +108,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     const int32_t count = static_cast<int32_t>(flow.vCmds.size());
     if (count == 0) return 1;
     const int32_t last = count - 1;
+    const FlowListStamp lists(owner.flow);
     for (int32_t i = 0; i <= flow.nCur && i < count; ++i) {
         cCmdInst& cmd = flow.vCmds[static_cast<size_t>(i)];
         if (cmd.bDone) continue;
@@ -99,6 +117,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
             if (IsBlocking(cmd) && !IsPlainMessage(cmd)) flow.bMsgChain = 0;
         }
         const int finished = TickCmd(owner, flow, cmd);
+        if (FlowListStamp(owner.flow) != lists) return 0;
         // An executor that stopped or restarted its own flow ends this step of it at once,
         // before the command counts as done.
         if (flow.bBreak) return 0;
@@ -186,7 +205,10 @@ int RunFlowPass(cCharaBase& chara, int dying) {
             if (flow.bPaused || flow.bStopForever) continue;
             const int trigger = TriggerOf(flow);
             if (dying && trigger != TRIG_DIED) continue;
-            if (StepFlow(chara, flow) == 1) StopFlow(chara, fs.vFlowInsts[i]);
+            const FlowListStamp lists(fs);
+            const int finished = StepFlow(chara, flow);
+            if (FlowListStamp(fs) != lists) break;  // the list changed under the pass
+            if (finished == 1) StopFlow(chara, flow);
             // The rest of the flows wait for the removal or the defeat handling.
             if (!IsHeroLike(chara) && chara.ch.bVanish) return 1;
             if (!dying && trigger != TRIG_DIED && chara.ch.nHp <= 0) return 1;

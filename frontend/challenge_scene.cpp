@@ -55,7 +55,7 @@ cChallengeScene::~cChallengeScene() {
 }
 
 void cChallengeScene::Init() {
-    if (!StartInit(2, {SURF_ACCESSORY, SURF_WINDOW})) return;
+    if (!StartInit(2, {FS_ACCESSORY, FS_WINDOW})) return;
     // The row and page the list was left on, kept inside the list as it is now.
     m_nFirst = std::max(SceneManager.m_nChallengePage, 0);
     UpdatePage();
@@ -111,7 +111,7 @@ void cChallengeScene::Draw() {
         // One result per challenge stage: the record keeps its list as long as the count.
         const cPairData& result = cVector::At(UserData.ChallengeResults, stage - 1);
         if (result.bCleared != 0)
-            DrawCell(&m_Work, markX, y, 32, 32, &FixedSurface[SURF_ACCESSORY], 96, 0);
+            DrawCell(&m_Work, markX, y, 32, 32, &FixedSurface[FS_ACCESSORY], 96, 0);
         if (SystemData.bChallengeBest != 0) large.DrawF(&m_Work, markX + 64, y, "%d", result.nBest);
     }
     if (overlay) DrawRankingTable(RankingSet, UserData.nGenre, &m_Work, kRankingX, kRankingY, -1);

@@ -14,13 +14,13 @@ void DrawCell(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
 }
 
 void DrawBigCursor(int x, int y) {
-    DrawCell(&BackBuffer, x, y, 32, 32, &FixedSurface[SURF_ACCESSORY], 0, 0);
+    DrawCell(&BackBuffer, x, y, 32, 32, &FixedSurface[FS_ACCESSORY], 0, 0);
 }
 
 void DrawListCursor(int x, int y) {
-    DrawCell(&BackBuffer, x, y, 16, 16, &FixedSurface[SURF_ACCESSORY], 64, 0);
+    DrawCell(&BackBuffer, x, y, 16, 16, &FixedSurface[FS_ACCESSORY], 64, 0);
 }
 
 void DrawSelectionMark(int x, int y) {
-    DrawCell(&BackBuffer, x, y, 16, 16, &FixedSurface[SURF_ACCESSORY], 80, 0);
+    DrawCell(&BackBuffer, x, y, 16, 16, &FixedSurface[FS_ACCESSORY], 80, 0);
 }

@@ -28,18 +28,6 @@ inline constexpr int kDirDown = 8;
 inline constexpr int kDirVertical = kDirUp | kDirDown;
 inline constexpr int kDirAny = 15;
 
-// Fixed surfaces of the front end.
-enum FrontSurface : int {
-    SURF_WINDOW = 45,
-    SURF_TITLE = 47,
-    SURF_GAME_MODE = 48,
-    SURF_ACCESSORY = 49,
-    SURF_MAP_CHIP = 52,
-    SURF_MAP_EVENT = 53,
-    SURF_MAP_BACK = 54,
-    SURF_WORK = 67,
-};
-
 class cFrontScene : public cScene {
 public:
     int Tick() override;

@@ -46,7 +46,7 @@ enum : int { STEP_ENTRY = 0, STEP_LIST = 1, STEP_CONFIRM = 2 };
 }  // namespace
 
 void cMapMenuScene::Init() {
-    if (!StartInit(1, {SURF_WINDOW, SURF_ACCESSORY})) return;
+    if (!StartInit(1, {FS_WINDOW, FS_ACCESSORY})) return;
     m_Kinds.clear();
     for (size_t i = 0; i < SystemData.MapMenu.size(); ++i)
         if (SystemData.MapMenu[i].bEnabled) m_Kinds.push_back(static_cast<int>(i));
@@ -59,8 +59,8 @@ void cMapMenuScene::DrawMenu() {
     for (int kind : m_Kinds)
         widest = std::max(widest, CountChars(cVector::At(SystemData.MapMenu, kind).strCaption));
     const int rows = static_cast<int>(m_Kinds.size());
-    DDBltFramed(&BackBuffer, kMenuX, kMenuY, (widest + 1) * 16, rows * 16,
-                &FixedSurface[SURF_WINDOW], 1, 240);
+    DDBltFramed(&BackBuffer, kMenuX, kMenuY, (widest + 1) * 16, rows * 16, &FixedSurface[FS_WINDOW],
+                1, 240);
     for (int i = 0; i < rows; ++i)
         SysFont[1].Draw(
             &BackBuffer, kMenuX + 16, kMenuY + 16 * i,

@@ -37,7 +37,7 @@ cOptionScene::~cOptionScene() {
 }
 
 void cOptionScene::Init() {
-    if (!StartInit(3, {SURF_ACCESSORY, SURF_WINDOW})) return;
+    if (!StartInit(3, {FS_ACCESSORY, FS_WINDOW})) return;
     m_Kinds.clear();
     for (size_t i = 0; i < SystemData.OptionMenu.size(); ++i)
         if (SystemData.OptionMenu[i].bEnabled) m_Kinds.push_back(static_cast<int>(i));

@@ -43,7 +43,7 @@ cTitleScene::~cTitleScene() {
 }
 
 void cTitleScene::Init() {
-    if (!StartInit(0, {SURF_TITLE, SURF_GAME_MODE, SURF_ACCESSORY, SURF_WINDOW})) return;
+    if (!StartInit(0, {FS_TITLE, FS_GAME_MODE, FS_ACCESSORY, FS_WINDOW})) return;
     m_Kinds.clear();
     for (size_t i = 0; i < SystemData.TitleMenu.size(); ++i)
         if (SystemData.TitleMenu[i].bEnabled) m_Kinds.push_back(static_cast<int>(i));
@@ -57,7 +57,7 @@ void cTitleScene::Init() {
                                      : SceneManager.m_nTitleChoice;
     if (row < 0 || row >= rows) row = 0;
 
-    m_nMenuX = PictureMode() ? 288 - FixedSurface[SURF_GAME_MODE].nWidth / 2 : kMenuTextX;
+    m_nMenuX = PictureMode() ? 288 - FixedSurface[FS_GAME_MODE].nWidth / 2 : kMenuTextX;
     MenuCursorLevel& cursor = *MenuCursor.Top();
     cursor.row = row;
     cursor.x = m_nMenuX;
@@ -68,7 +68,7 @@ void cTitleScene::Init() {
 void cTitleScene::BuildMenuSurface() {
     int width = 0;
     if (PictureMode()) {
-        width = FixedSurface[SURF_GAME_MODE].nWidth + 32;
+        width = FixedSurface[FS_GAME_MODE].nWidth + 32;
     } else {
         int widest = 0;
         for (int kind : m_Kinds)
@@ -86,13 +86,13 @@ void cTitleScene::DrawMenu() {
     const int w = m_Menu.nWidth, h = m_Menu.nHeight;
     if (PictureMode()) {
         DDClear(&m_Menu, 0);
-        DDSURFACEDATA* captions = &FixedSurface[SURF_GAME_MODE];
+        DDSURFACEDATA* captions = &FixedSurface[FS_GAME_MODE];
         for (size_t i = 0; i < m_Kinds.size(); ++i)
             DrawCell(&m_Menu, 32, kRowHeight * static_cast<int>(i), captions->nWidth, kRowHeight,
                      captions, 0, m_Kinds[i] * kRowHeight);
         return;
     }
-    DDBlt(&m_Menu, 1, 1, w - 2, h - 2, &FixedSurface[SURF_WINDOW], 0, 0, 0);
+    DDBlt(&m_Menu, 1, 1, w - 2, h - 2, &FixedSurface[FS_WINDOW], 0, 0, 0);
     DDDrawFrame(&m_Menu, 0, 0, w, h, 1, 240);
     for (size_t i = 0; i < m_Kinds.size(); ++i)
         SysFont[2].Draw(&m_Menu, 32, kRowHeight * static_cast<int>(i),
@@ -100,7 +100,7 @@ void cTitleScene::DrawMenu() {
 }
 
 void cTitleScene::Draw() {
-    DDBlt(&BackBuffer, 0, 0, 640, 480, &FixedSurface[SURF_TITLE], 0, 0, 0);
+    DDBlt(&BackBuffer, 0, 0, 640, 480, &FixedSurface[FS_TITLE], 0, 0, 0);
     if (m_bRedrawMenu) DrawMenu();
     DDBlt(&BackBuffer, m_nMenuX, kMenuY, m_Menu.nWidth, m_Menu.nHeight, &m_Menu, 0, 0, 1);
     CyclePaletteColors();
@@ -212,7 +212,7 @@ int cTitleScene::RunSlotList() {
         m_nState = STATE_MENU;
         return -1;
     }
-    DDBlt(&BackBuffer, 0, 0, 640, 480, &FixedSurface[SURF_TITLE], 0, 0, 0);
+    DDBlt(&BackBuffer, 0, 0, 640, 480, &FixedSurface[FS_TITLE], 0, 0, 0);
     CyclePaletteColors();
     m_Slots.Draw();
     return -1;

@@ -82,8 +82,8 @@ bool cWorldMapScene::NeedsButton(const cWorldMapStage* entry) {
 void cWorldMapScene::Init() {
     // The map names its own background picture in place of the default one.
     if (!WorldMap.strBackPicture.empty())
-        SurfaceFileTable[SURF_MAP_BACK].szFile = WorldMap.strBackPicture;
-    if (!StartInit(1, {SURF_MAP_BACK, SURF_MAP_CHIP, SURF_MAP_EVENT, SURF_ACCESSORY, SURF_WINDOW}))
+        SurfaceFileTable[FS_WORLD_BACK].szFile = WorldMap.strBackPicture;
+    if (!StartInit(1, {FS_WORLD_BACK, FS_WORLD_MAP_CHIP, FS_WORLD_EVENT, FS_ACCESSORY, FS_WINDOW}))
         return;
     if (!CreateWorkSurface(&m_Map, 640, 480)) return;
     UserData.RecalcResultTotal(WorldMap);
@@ -356,10 +356,10 @@ void cWorldMapScene::DrawMapSurface() {
     if (WorldMap.bBackPicture != 0) {
         // A view left of or above the map moves the picture instead of reading before it.
         const int sx = m_nViewX * kCell, sy = m_nViewY * kCell;
-        DrawCell(&m_Map, std::max(-sx, 0), std::max(-sy, 0), 640, 480, &FixedSurface[SURF_MAP_BACK],
+        DrawCell(&m_Map, std::max(-sx, 0), std::max(-sy, 0), 640, 480, &FixedSurface[FS_WORLD_BACK],
                  std::max(sx, 0), std::max(sy, 0));
     }
-    DDSURFACEDATA* chips = &FixedSurface[SURF_MAP_CHIP];
+    DDSURFACEDATA* chips = &FixedSurface[FS_WORLD_MAP_CHIP];
     for (int row = 0; row < kViewRows; ++row) {
         for (int column = 0; column < kViewColumns; ++column) {
             const int x = m_nViewX + column, y = m_nViewY + row;
@@ -369,7 +369,7 @@ void cWorldMapScene::DrawMapSurface() {
                      (c / 5) * kCell);
         }
     }
-    DDSURFACEDATA* icons = &FixedSurface[SURF_MAP_EVENT];
+    DDSURFACEDATA* icons = &FixedSurface[FS_WORLD_EVENT];
     for (const cWorldMapNode& node : WorldMap.Nodes) {
         const cWorldMapStage* entry = FindActiveEntry(&node);
         if (!entry) continue;
@@ -384,23 +384,25 @@ void cWorldMapScene::DrawHero() {
     // Two steps of 40 frames each.
     const int step = ++m_nHeroFrame > 40 ? kCell : 0;
     if (m_nHeroFrame >= 80) m_nHeroFrame = 0;
-    DrawCell(&BackBuffer, kHeroX, kHeroY, kCell, kCell, &FixedSurface[SURF_ACCESSORY],
+    DrawCell(&BackBuffer, kHeroX, kHeroY, kCell, kCell, &FixedSurface[FS_ACCESSORY],
              kSource[facing][0] + step, kSource[facing][1]);
 }
 
-void cWorldMapScene::DrawLives() {
-    const int32_t lives = UserData.nLives;
+LivesWindow LivesWindowFor(int32_t lives) {
+    LivesWindow window;
     const bool unlimited = lives == UNLIMITED_LIVES;
-    const int digits = unlimited ? 1 : CountDigits(lives);
-    const int w = (digits + 1) * 16;
-    const int x = 621 - w;
+    window.width = ((unlimited ? 1 : CountDigits(lives)) + 1) * 16;
+    window.x = 621 - window.width;
+    window.text = unlimited ? SJ("∞") : std::to_string(lives);
+    return window;
+}
+
+void cWorldMapScene::DrawLives() {
+    const LivesWindow window = LivesWindowFor(UserData.nLives);
     Font& font = SysFont[1];
-    font.DrawWindow(&BackBuffer, x, 17, w, 20);
-    DrawCell(&BackBuffer, x, 19, 16, 16, &FixedSurface[SURF_ACCESSORY], 0, 48);
-    if (unlimited)
-        font.Draw(&BackBuffer, x + 16, 19, SJ("∞"));
-    else
-        font.DrawF(&BackBuffer, x + 16, 19, "%d", lives);
+    font.DrawWindow(&BackBuffer, window.x, 17, window.width, 20);
+    DrawCell(&BackBuffer, window.x, 19, 16, 16, &FixedSurface[FS_ACCESSORY], 0, 48);
+    font.Draw(&BackBuffer, window.x + 16, 19, window.text);
 }
 
 void cWorldMapScene::Draw(bool overlays) {

@@ -17,6 +17,15 @@ struct cWorldMapStage;
 // map gives x alone, a row below it the last row.
 int32_t WorldMapCellIndex(int32_t x, int32_t y);
 
+// The lives window of the map's top-right corner: one 16-dot cell for the icon and one per
+// digit ("∞" for unlimited lives), its right edge at x 621.
+struct LivesWindow {
+    int x = 0;
+    int width = 0;
+    std::string text;  // CP932
+};
+LivesWindow LivesWindowFor(int32_t lives);
+
 class cWorldMapScene final : public cFrontScene {
 public:
     enum State : int { STATE_FADE_IN = 0, STATE_MAP = 1, STATE_CONFIRM = 2, STATE_FADE_OUT = 3 };

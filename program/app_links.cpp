@@ -12,6 +12,7 @@
 #include "app/frame_clock.h"
 #include "app/frame_timing.h"
 #include "audio/audio_service.h"
+#include "audio/midi_output.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "base/system_ini.h"
@@ -22,13 +23,28 @@
 #include "data/user/option_data.h"
 #include "data/user/user_data.h"
 #include "engine/cmd_params.h"
+#include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "program/startup.h"
 #include "program/system_report.h"
 
 namespace {
+
+// The drawing layer keeps the reason its palette picture was refused to itself (the game log,
+// which is off): read it again to say why the start ends.
+void ReportPaletteFailure() {
+    BitmapImage picture;
+    std::string error;
+    if (!LoadBitmapFile(kPaletteBitmap, &picture, &error)) {
+        ReportStartFailure("%s", error.c_str());
+    } else {
+        ReportStartFailure("%s : no palette can be taken from it (%d-bit picture)", kPaletteBitmap,
+                           picture.bitCount);
+    }
+}
 
 // The parts of this build. A part that is not in the program yet answers as if it had
 // nothing to load, draw or play, so the frame runs on an empty scene.
@@ -87,12 +103,14 @@ public:
         if (!lpDTCon && !lpDD) return true;
         if (!DDLoadPaletteFromFile(PaletteTable, kPaletteBitmap)) {
             WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
+            ReportPaletteFailure();
             return false;
         }
         for (int i = 0; i < 256; ++i) BasePaletteTable[i] = PaletteTable[i];
         const bool fromFile = display.nColorMode == 0 || nDDBpp == 16;
         if (fromFile && !DDSetTransmitFromFile(kPaletteBitmap)) {
             WriteGameLog(SJ("DDSetTransmit失敗"));
+            ReportPaletteFailure();
             return false;
         }
         if (display.nColorMode == 1) {
@@ -113,7 +131,11 @@ public:
     int RefreshRate() override { return platform::video::RefreshRate(); }
     bool LoadStartupSurfaces() override {
         static const int kEntries[] = {FS_DEBUG_GLYPHS, FS_SYMBOL};
-        return DDLoadSurfaces(FixedSurface, kEntries, 2);
+        if (DDLoadSurfaces(FixedSurface, kEntries, 2)) return true;
+        ReportStartFailure("%s, %s : the start-up pictures cannot be loaded",
+                           SurfaceFileTable[kEntries[0]].szFile.c_str(),
+                           SurfaceFileTable[kEntries[1]].szFile.c_str());
+        return false;
     }
     // The project's face with its symbol and centring switches, from the system data.
     bool CreateFonts() override {
@@ -136,7 +158,11 @@ public:
     }
     void RestoreDevice() override { DDRestoreSurface(); }
 
-    void BgmInit(int midiChoice) override { StartBgmManager(midiChoice); }
+    void BgmInit(int midiChoice) override {
+        // The sound bank loads after the first frame is shown (see window_thread.cpp).
+        SetMidiLoadDeferred(true);
+        StartBgmManager(midiChoice);
+    }
     void BgmStop() override { g_Bgm.Stop(); }
     void BgmRelease() override { g_Bgm.Release(); }
     void PlayBgmRequest(int slot, int bgm) override { ::PlayBgmRequest(slot, bgm); }

@@ -1,11 +1,13 @@
 #include "program/startup.h"
 
 #include <cerrno>
+#include <cstdarg>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <system_error>
 
+#include "base/format_string.h"
 #include "base/game_random.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
@@ -54,6 +56,15 @@ void StartupReadSystemIni(const std::vector<IniKeyEntry>& keys) {
 
 void StartupApplyCommandLine(const std::string& commandLineCp932) {
     if (!commandLineCp932.empty()) SystemSettings.strFreeStage = commandLineCp932;
+}
+
+void ReportStartFailure(const char* format, ...) {
+    va_list args;
+    va_start(args, format);
+    const std::string line = StringPrintfV(format, args);
+    va_end(args);
+    WriteReport("%s", line.c_str());
+    std::fprintf(stderr, "quorvex: %s\n", platform::Cp932ToUtf8(line).c_str());
 }
 
 std::string CommandLineOf(int argc, char** argv) {

@@ -27,6 +27,11 @@ void StartupReadSystemIni(const std::vector<IniKeyEntry>& keys);
 // The whole command line (a stage path) replaces "FreeStage" when it is not empty.
 void StartupApplyCommandLine(const std::string& commandLineCp932);
 
+// A start that ends says why, naming the file where one is to blame: the report log line and
+// the same on stderr (a start from a terminal or a script shows no box, and a start whose step
+// failed inside the drawing layer shows none either). CP932 text.
+void ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
 // The process's command line as the original received it: the arguments after the program
 // name joined by blanks, converted to CP932.
 std::string CommandLineOf(int argc, char** argv);

@@ -50,6 +50,8 @@ bool StartGraphics(AppLinks& links, bool& showMaximized) {
         }
         if (!started) {
             WriteGameLog(SJ("DDInit失敗"));
+            ReportStartFailure("DDInit : the drawing layer does not start (%d-bit, %s)", nColorBits,
+                               bWindowed ? "window" : "full screen");
             return false;
         }
     }
@@ -86,7 +88,10 @@ bool StartFreeStage(AppLinks& links) {
         return true;
     }
     bDirectStage = 1;
-    if (!links.StartStageFile(path, true)) return false;
+    if (!links.StartStageFile(path, true)) {
+        ReportStartFailure("%s : the stage does not start", path.c_str());
+        return false;
+    }
     links.ClearChallengeStage();
     SceneManager.m_nGameType = 2;
     SceneManager.m_bRanking = 1;
@@ -166,17 +171,24 @@ bool InitApplication(const std::string& commandLine) {
         bBltPresent =
             bWindowed || SystemSettings.nVSync == 0 || links.RefreshRate() < SceneManager.m_nFps;
     if (!links.LoadStartupSurfaces()) return false;
-    if (!links.CreateFonts()) return false;
+    if (!links.CreateFonts()) {
+        ReportStartFailure("Font : the fonts cannot be made");
+        return false;
+    }
     WriteGameLog("3");
 
     for (cInput& input : InputDevices) input.InitJoyButtons();
     if (!ReadKeyConfig(PathTable[PATH_KEY_CONFIG], KeyConfigData)) SetDefaultKeys(KeyConfigData);
     links.LoadOptions(PathTable[PATH_OPTION]);
     const OptionValues options = links.Options();
-    if (nColorBits == 8 && !LoadHbtPalette(options.nColorSet)) return false;
+    if (nColorBits == 8 && !LoadHbtPalette(options.nColorSet)) {
+        ReportStartFailure("%s : the 8-bit palette cannot be made", kPaletteBitmap);
+        return false;
+    }
     if (options.bBgm) links.BgmInit(SystemSettings.nMidiDirectMusic);
     if (!links.SoundInit()) {
         WriteGameLog(SJ("DS_Init失敗！"));
+        ReportStartFailure("Sound : the sound device does not start");
         return false;
     }
     WriteGameLog("DSCreate");

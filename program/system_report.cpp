@@ -77,8 +77,8 @@ bool ReportSystemInfo() {
     return ok;
 }
 
-void SetDisplayReportSource(DisplayReportSource source) {
-    g_displaySource.store(source);
+DisplayReportSource SetDisplayReportSource(DisplayReportSource source) {
+    return g_displaySource.exchange(source);
 }
 
 bool ReportDisplayInfo(int withFormatTable) {

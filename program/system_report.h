@@ -42,7 +42,7 @@ struct DisplayReportInfo {
 };
 using DisplayReportSource = DisplayReportInfo (*)(bool withFormatTable);
 // The drawing layer installs the source of its display facts.
-void SetDisplayReportSource(DisplayReportSource source);
+DisplayReportSource SetDisplayReportSource(DisplayReportSource source);  // returns the previous one
 // "Mode", "Bpp", VRAM and "RR" lines, and in Direct3D mode the device block. False without a
 // source or when the report log cannot be written.
 bool ReportDisplayInfo(int withFormatTable);

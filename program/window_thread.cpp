@@ -2,10 +2,28 @@
 
 #include "app/app_globals.h"
 #include "app/requests.h"
+#include "audio/midi_output.h"
 #include "base/close_request.h"
+#include "base/report_log.h"
+#include "platform/process_clock.h"
+#include "platform/video/video.h"
 #include "platform/window.h"
 #include "program/app_links.h"
 #include "program/window_proc.h"
+
+namespace {
+
+// The first frame on the screen: its time goes to the report log, and the loads held back so
+// as not to delay it (the MIDI sound bank) begin.
+void NoteFirstFrame() {
+    static bool noted = false;  // window thread only
+    if (noted || platform::video::FramesPresented() == 0) return;
+    noted = true;
+    WriteReport("First frame : %u ms", platform::ProcessMs());
+    StartDeferredMidiLoads();
+}
+
+}  // namespace
 
 bool PumpWindowThreadOnce(int timeoutMs) {
     platform::WindowEvent event;
@@ -32,6 +50,7 @@ bool PumpWindowThreadOnce(int timeoutMs) {
     }
     ServeAppRequests();
     GetAppLinks().ShowPendingFrame();
+    NoteFirstFrame();
     CloseReason reason;
     if (TakeAppCloseRequest(&reason) && MainWindowClose(reason)) {
         platform::HideMainWindow();

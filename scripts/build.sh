@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Configures and builds one variant: build.sh [normal|asan|tsan] ; prints the build folder.
+# Configures and builds one variant: build.sh [normal|make|asan|tsan] ; prints the build folder.
+# "make" is the normal build made with Unix Makefiles instead of Ninja (build-make/): the build
+# must work with any generator, and the two order their rules differently.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-normal}
@@ -9,13 +11,15 @@ export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 # The sanitizer builds: clang, debug information, light optimisation, no benchmarks.
 sanitizer=(-DCMAKE_BUILD_TYPE=Debug "-DCMAKE_CXX_FLAGS_DEBUG=-O1 -g" "-DCMAKE_C_FLAGS_DEBUG=-O1 -g"
            -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++ -DQUORVEX_BENCH=OFF)
+generator=Ninja
 case "$variant" in
   normal) dir=$root/build; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
+  make) dir=$root/build-make; generator="Unix Makefiles"; flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo) ;;
   asan) dir=$root/build-asan; flags=("${sanitizer[@]}" -DQUORVEX_SANITIZE=ON -DQUORVEX_FUZZ=ON) ;;
   tsan) dir=$root/build-tsan; flags=("${sanitizer[@]}" -DQUORVEX_TSAN=ON) ;;
   *) echo "unknown variant $variant" >&2; exit 2 ;;
 esac
-cmake -S "$root" -B "$dir" -G Ninja "${flags[@]}" >&2
+cmake -S "$root" -B "$dir" -G "$generator" "${flags[@]}" >&2
 if [ "$variant" = tsan ]; then
   # Only the thread tests run under ThreadSanitizer; build just them, if any exist yet.
   if cmake --build "$dir" --target help | grep -q '^thread_tests:'; then

@@ -9,7 +9,7 @@ packages=(
   libfluidsynth-dev fluid-soundfont-gm
   libvorbis-dev libogg-dev libpng-dev
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
-  clang libclang-rt-14-dev clang-format-14
+  clang lld libclang-rt-14-dev clang-format-14
   xvfb x11-apps imagemagick
 )
 

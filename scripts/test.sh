@@ -13,6 +13,7 @@ export TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1
 jobs=$(nproc)
 passed=0
 failed=0
+skipped=0
 
 run_ctest() {
   local dir=$1; shift
@@ -22,15 +23,11 @@ run_ctest() {
   (cd "$dir" && ctest --output-on-failure -j "$jobs" "$@") 2>&1 | tee "$log"
   local rc=${PIPESTATUS[0]}
   set -e
-  local line
-  line=$(grep -E 'tests passed, [0-9]+ tests failed out of [0-9]+' "$log" | tail -n 1 || true)
-  if [ -n "$line" ]; then
-    local f t
-    f=$(echo "$line" | sed -E 's/.*passed, ([0-9]+) tests failed out of ([0-9]+).*/\1/')
-    t=$(echo "$line" | sed -E 's/.*failed out of ([0-9]+).*/\1/')
-    passed=$((passed + t - f))
-    failed=$((failed + f))
-  fi
+  local p f s
+  read -r p f s < <(bash "$root/scripts/ctest_counts.sh" <"$log")
+  passed=$((passed + p))
+  failed=$((failed + f))
+  skipped=$((skipped + s))
   rm -f "$log"
   return "$rc"
 }
@@ -43,8 +40,10 @@ if ! git -C "$root" ls-files '*.cpp' '*.h' '*.c' | (cd "$root" && xargs clang-fo
   status=1
 fi
 
-echo "== normal build =="
-dir=$("$root/scripts/build.sh" normal)
+# The normal build is made with Unix Makefiles: the sanitizer builds below use Ninja, so one run
+# proves the build under both generators without a second normal build (ccache is shared).
+echo "== normal build (Unix Makefiles) =="
+dir=$("$root/scripts/build.sh" make)
 run_ctest "$dir" || status=1
 
 echo "== AddressSanitizer + UndefinedBehaviorSanitizer build =="
@@ -57,5 +56,5 @@ if [ -x "$dir/tests/thread_tests" ]; then
   run_ctest "$dir" || status=1
 fi
 
-echo "all: $passed passed, $failed failed"
+echo "all: $passed passed, $failed failed, $skipped skipped"
 exit $status

@@ -1,6 +1,7 @@
 #include "data/stage/definition.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "platform/text_encoding.h"
 
@@ -117,11 +118,11 @@ void cEdBlock::DrawIcon(void* surface, int x, int y) const {
     if (g_iconDrawer) g_iconDrawer(*this, surface, x, y);
 }
 
-void SetBlockCondEvaluator(BlockCondEvaluator evaluator) {
-    g_condEvaluator = evaluator;
+BlockCondEvaluator SetBlockCondEvaluator(BlockCondEvaluator evaluator) {
+    return std::exchange(g_condEvaluator, evaluator);
 }
-void SetBlockIconDrawer(BlockIconDrawer drawer) {
-    g_iconDrawer = drawer;
+BlockIconDrawer SetBlockIconDrawer(BlockIconDrawer drawer) {
+    return std::exchange(g_iconDrawer, drawer);
 }
 
 const std::vector<std::string>& BlockHitLabels() {

@@ -178,8 +178,9 @@ struct cEdBlock : cEdDefHeader, cSaveObject<cEdBlock> {
 // the play scene installs them, conditions hold and nothing is drawn.
 using BlockCondEvaluator = bool (*)(const cEdBlock& block);
 using BlockIconDrawer = void (*)(const cEdBlock& block, void* surface, int x, int y);
-void SetBlockCondEvaluator(BlockCondEvaluator evaluator);
-void SetBlockIconDrawer(BlockIconDrawer drawer);
+// Each returns the previous one.
+BlockCondEvaluator SetBlockCondEvaluator(BlockCondEvaluator evaluator);
+BlockIconDrawer SetBlockIconDrawer(BlockIconDrawer drawer);
 
 // The source position of emblem n on the emblem sheet: 15 emblems per column.
 struct EmblemCell {

@@ -79,10 +79,7 @@ bool Assign(const cCodeOperand& left, const cCodeOperand& right, CodeRun& run, i
     result = Clamp(right.nValue, left.nMin, left.nMax);
     WriteCodeStorage(left.storage, result);
     if (left.nKind == CODE_PROPERTY) AfterPropertyAssigned(left, result, run);
-    if (left.nKind == CODE_SYSTEM && left.nSys == CODE_SYS_SCRLX)
-        run.world.SetAutoScrollSpeed(0, result);
-    if (left.nKind == CODE_SYSTEM && left.nSys == CODE_SYS_SCRLY)
-        run.world.SetAutoScrollSpeed(1, result);
+    if (left.nKind == CODE_SYSTEM) run.world.SysAssigned(left.nSys, result);
     return true;
 }
 

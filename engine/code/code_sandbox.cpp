@@ -78,8 +78,9 @@ CodeStorage CodeSandbox::SysValue(int sys) {
     }
 }
 
-void CodeSandbox::SetAutoScrollSpeed(int axis, int32_t speed) {
-    (axis == 0 ? autoScrollX : autoScrollY) = speed;
+void CodeSandbox::SysAssigned(int sys, int32_t value) {
+    if (sys == CODE_SYS_SCRLX) autoScrollX = value;
+    if (sys == CODE_SYS_SCRLY) autoScrollY = value;
 }
 
 void CodeSandbox::SetSightRadius(CodeChara& chara, int32_t dots) {

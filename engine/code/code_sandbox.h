@@ -74,7 +74,7 @@ public:
     int32_t& CommonVar(int number) override;
     int32_t& StageVar(int number) override;
     CodeStorage SysValue(int sys) override;
-    void SetAutoScrollSpeed(int axis, int32_t speed) override;
+    void SysAssigned(int sys, int32_t value) override;
     void SetSightRadius(CodeChara& chara, int32_t dots) override;
     void NoteDefeatByCommand() override { bDefeatByCommand = true; }
     bool CompatCodeLegacy() const override { return bLegacyCode; }

@@ -55,8 +55,10 @@ public:
     // System value sys (the index of `CodeSysNames`): remaining time, scroll speeds, score, lives.
     virtual CodeStorage SysValue(int sys) = 0;
 
-    // After an assignment: the auto-scroll of axis 0 (horizontal) or 1 (vertical) takes speed.
-    virtual void SetAutoScrollSpeed(int axis, int32_t speed) = 0;
+    // After an assignment to system value sys, already written to its storage: a scroll speed
+    // becomes the auto-scroll speed of its axis. A world that holds the values elsewhere
+    // writes them back here; the next token of the text reads them again through SysValue.
+    virtual void SysAssigned(int sys, int32_t value) = 0;
     // After an assignment to the sight range of a player-operated character: its radius in dots;
     // the sight mask follows.
     virtual void SetSightRadius(CodeChara& chara, int32_t dots) = 0;

@@ -19,6 +19,9 @@ public:
     virtual void SetVolume(float volume) = 0;
     // Adds `frames` rendered stereo frames into `out`.
     virtual void Render(float* out, size_t frames) = 0;
+    // False while the synthesiser is still being made (its sound bank loading): songs wait
+    // where they stand, and start when it is ready.
+    virtual bool Ready() const { return true; }
 };
 
 }  // namespace platform

@@ -84,6 +84,7 @@ public:
         spawns.push_back({'i', x, y, facing, -1, nullptr});
     }
     void ClearToggledCells() override { log.push_back("toggles cleared"); }
+    int32_t PlayingReplayVersion() override { return replayVersion; }
 
     cStageData stage;
     cScrollAxis axisX;
@@ -101,6 +102,7 @@ public:
     int32_t score = 0;
     int subStep = 1;
     std::vector<Spawn> spawns;
+    int32_t replayVersion = 0;
 
 private:
     ActorWorld* m_previous;

@@ -11,6 +11,7 @@
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 
 using quorvex::test::AppFolder;
 
@@ -44,12 +45,12 @@ protected:
         ASSERT_EQ(SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS), 0) << SDL_GetError();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_StartTextInput();  // text events are dropped while text input is off
-        previous_ = SetDialogBackend(&InWindowDialogBackend());
+        seams_.Add(SetDialogBackend, &InWindowDialogBackend());
         // A known game picture under the dialogs.
         platform::video::PresentPixels(std::vector<uint32_t>(640 * 480, 0x202020), 640, 480);
     }
     void TearDown() override {
-        SetDialogBackend(previous_);
+        seams_.Restore();
         SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
         SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
     }
@@ -65,7 +66,7 @@ protected:
     }
 
     AppFolder folder;
-    DialogBackend* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
 };
 
 TEST_F(InWindowDialogs, NameDialogTypesThroughTheLimiterAndEnterDuringCompositionIsTheImes) {

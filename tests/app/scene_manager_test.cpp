@@ -12,6 +12,7 @@
 #include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "platform/input_devices.h"
+#include "support/scoped_override.h"
 
 namespace {
 
@@ -132,15 +133,18 @@ class SceneManagerTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        previous_ = SetFrameBackend(&backend);
+        seams_.Add(SetFrameBackend, &backend);
         SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest& r) {
+        seams_.Add(SetAppRequestHandler, [](const AppRequest& r) {
             g_log.push_back("bgm" + std::to_string(r.wParam));
             return AppAnswer{};
         });
-        creators_ = {SetSceneCreator(0, CreateTest<0>), SetSceneCreator(1, CreateTest<1>),
-                     SetSceneCreator(2, CreateTest<2>), SetSceneCreator(3, CreateTest<3>),
-                     SetSceneCreator(4, CreateTest<4>), SetSceneCreator(5, CreateTest<5>)};
+        seams_.Add(SetSceneCreator, 0, CreateTest<0>);
+        seams_.Add(SetSceneCreator, 1, CreateTest<1>);
+        seams_.Add(SetSceneCreator, 2, CreateTest<2>);
+        seams_.Add(SetSceneCreator, 3, CreateTest<3>);
+        seams_.Add(SetSceneCreator, 4, CreateTest<4>);
+        seams_.Add(SetSceneCreator, 5, CreateTest<5>);
         TestScene::leaveTo = -1;
         TestScene::throwInInit = false;
         ResetAppCloseRequest();
@@ -155,15 +159,12 @@ protected:
     }
     void TearDown() override {
         SceneManager.DeleteScenes();
-        for (int kind = 0; kind < 6; ++kind) SetSceneCreator(kind, creators_[kind]);
-        SetAppRequestHandler(nullptr);
-        SetFrameBackend(previous_);
+        seams_.Restore();
         ResetAppCloseRequest();
         platform::ReleaseAllKeys();
     }
     RecordingBackend backend;
-    FrameBackend* previous_ = nullptr;
-    std::vector<SceneCreator> creators_;
+    quorvex::test::ScopedOverrides seams_;
 };
 
 TEST_F(SceneManagerTest, SwitchDeletesOtherKindsInOrderAndCreatesTheRequested) {
@@ -195,6 +196,29 @@ TEST_F(SceneManagerTest, SwitchDeletesOtherKindsInOrderAndCreatesTheRequested) {
     SceneManager.SwitchScene(9);  // no such kind: everything goes, nothing comes
     EXPECT_EQ(g_log, (std::vector<std::string>{"delete2", "delete4"}));
     for (int kind = 0; kind < 6; ++kind) EXPECT_EQ(SceneManager.Scene(kind), nullptr);
+}
+
+TEST_F(SceneManagerTest, PlaySceneHooksHearOfThePlaySlotAndPaceAFastStage) {
+    struct Hooks : PlaySceneHooks {
+        std::vector<cScene*> seen;
+        void OnPlaySceneChanged(cScene* scene) override { seen.push_back(scene); }
+        int PlaySceneStageFps() override { return 120; }
+    } hooks;
+    {
+        quorvex::test::ScopedOverride installed(SetPlaySceneHooks, &hooks);
+        SceneManager.m_nKind = 4;
+        ASSERT_TRUE(SceneManager.RunFrame());
+        ASSERT_EQ(hooks.seen.size(), 1u);
+        EXPECT_EQ(hooks.seen[0], SceneManager.Scene(4));
+        EXPECT_EQ(g_log.back(), "present60fast");  // a stage above 60 frames a second
+        SceneManager.DeleteScenes();
+        EXPECT_EQ(hooks.seen.back(), nullptr);
+    }
+    // The default answers as if there were no play scene.
+    EXPECT_EQ(SetPlaySceneHooks(nullptr), nullptr);
+    EXPECT_EQ(PlaySceneStageFps(), 60);
+    SceneManager.SwitchScene(4);
+    EXPECT_EQ(pPlayScene, nullptr);
 }
 
 TEST_F(SceneManagerTest, FrameRunsItsStepsInOrder) {
@@ -332,17 +356,17 @@ class ColourCycleTest : public ::testing::Test {
 protected:
     void SetUp() override {
         g_log.clear();
-        previous_ = SetFrameBackend(&backend);
+        seams_.Add(SetFrameBackend, &backend);
         ResetColourCycle();
         ColourCycle = ColourCycleSettings{};
     }
     void TearDown() override {
-        SetFrameBackend(previous_);
+        seams_.Restore();
         ResetColourCycle();
         ColourCycle = ColourCycleSettings{};
     }
     RecordingBackend backend;
-    FrameBackend* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
 };
 
 TEST_F(ColourCycleTest, Direct3DChannelsAndFourColours) {

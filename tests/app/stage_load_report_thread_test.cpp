@@ -10,6 +10,7 @@
 #include "base/worker_thread.h"
 #include "data/stage_test_util.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
 using namespace stagetest;
@@ -169,19 +170,20 @@ TEST_F(StageLoad, CloseDuringTheLoadStopsTheLoaderThread) {
     Write("big.stg4", BigStage());
     static std::atomic<int> waits{0};
     waits = 0;
-    SetStageLoadWait([] {
-        ++waits;
-        return false;  // the program is closing
-    });
-    ScriptedDialogs dialogs({});
-    EXPECT_FALSE(LoadStageAndReport("big.stg4", false, nullptr, nullptr));
-    EXPECT_FALSE(thLoadStage.IsRunning());
-    EXPECT_EQ(LoadedStage().strHeaderText, "previous");
-    EXPECT_EQ(dialogs.Transcript(), "");  // closing: no message
-    EXPECT_LE(waits.load(), 1);
+    {
+        quorvex::test::ScopedOverride wait(SetStageLoadWait, [] {
+            ++waits;
+            return false;  // the program is closing
+        });
+        ScriptedDialogs dialogs({});
+        EXPECT_FALSE(LoadStageAndReport("big.stg4", false, nullptr, nullptr));
+        EXPECT_FALSE(thLoadStage.IsRunning());
+        EXPECT_EQ(LoadedStage().strHeaderText, "previous");
+        EXPECT_EQ(dialogs.Transcript(), "");  // closing: no message
+        EXPECT_LE(waits.load(), 1);
+    }
 
     // With the wait let through, the same file loads.
-    SetStageLoadWait(nullptr);
     ASSERT_TRUE(LoadStageAndReport("big.stg4", false, nullptr, nullptr));
     EXPECT_EQ(LoadedStage().charas.size(), 4002u);
 }

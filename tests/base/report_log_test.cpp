@@ -5,6 +5,7 @@
 #include "base/report_log.h"
 #include "platform/text_encoding.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
 using quorvex::test::AppFolder;
@@ -81,13 +82,15 @@ TEST(ReportLog, FullScreenBoxesGoThroughTheDrawingLayer) {
     AppFolder folder;
     ScriptedDialogs dialogs({"no"});
     static std::string shown;
-    SetFullScreenMesBoxHook([](const std::string& text, const std::string&, int type) {
-        shown = text;
-        return type == MB_OK ? IDOK : -1;  // only plain OK boxes are drawn full screen
-    });
-    ErrorBox("drawn");
-    EXPECT_EQ(MesBox("asked", "q", MB_YESNO), IDNO);
-    SetFullScreenMesBoxHook(nullptr);
+    {
+        quorvex::test::ScopedOverride hook(
+            SetFullScreenMesBoxHook, [](const std::string& text, const std::string&, int type) {
+                shown = text;
+                return type == MB_OK ? IDOK : -1;  // only plain OK boxes are drawn full screen
+            });
+        ErrorBox("drawn");
+        EXPECT_EQ(MesBox("asked", "q", MB_YESNO), IDNO);
+    }
     EXPECT_EQ(shown, "asked");
     EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] q: asked\n-> no\n");
 }

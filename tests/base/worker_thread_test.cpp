@@ -7,6 +7,7 @@
 #include "base/report_log.h"
 #include "base/worker_thread.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 
 using quorvex::test::AppFolder;
 using Clock = std::chrono::steady_clock;
@@ -139,7 +140,7 @@ TEST(WorkerThread, AMissedStopDeadlineIsReportedAndHandled) {
     AppFolder folder;
     auto release = std::make_shared<std::atomic<bool>>(false);
     auto ended = std::make_shared<std::atomic<bool>>(false);
-    StuckThreadHandler previous = SetStuckThreadHandler(&CountStuck);
+    quorvex::test::ScopedOverride handler(SetStuckThreadHandler, &CountStuck);
     g_stuckCalls = 0;
     {
         cThread worker("stubborn", 30);
@@ -150,7 +151,6 @@ TEST(WorkerThread, AMissedStopDeadlineIsReportedAndHandled) {
         worker.Exit();
         EXPECT_FALSE(worker.IsRunning());
     }
-    SetStuckThreadHandler(previous);
     EXPECT_EQ(g_stuckCalls, 1);
     EXPECT_TRUE(folder.ReportHas("Thread stubborn did not stop within 30 ms"));
     *release = true;

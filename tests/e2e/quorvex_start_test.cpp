@@ -5,12 +5,16 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "platform/audio/fluid_synth.h"
 #include "support/temp_dir.h"
 
 using quorvex::test::SplitLines;
@@ -25,6 +29,11 @@ std::string PlayerBinary() {
     return (self.parent_path().parent_path() / "quorvex").string();
 }
 
+std::string ReadText(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
 struct PlayerRun {
     int exitCode = -1;
     std::string transcript;
@@ -35,9 +44,11 @@ struct PlayerRun {
 
 // Starts quorvex in `folder` as a user would (the folder is the game folder), headless, with
 // the dialog answers given (none: no script at all). With `stopAfterSeconds`, a player still
-// running then is asked to end as a desktop session would end it (SIGTERM).
-PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* answers,
-                      int stopAfterSeconds = 0) {
+// running then is asked to end as a desktop session would end it (`stopSignal`).
+PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std::string>* answers,
+                      int stopAfterSeconds = 0, int stopSignal = SIGTERM,
+                      const std::vector<std::string>& arguments = {},
+                      const std::string& soundFont = "/nonexistent.sf2") {
     TempDir scratch(false);
     std::string script;
     if (answers) {
@@ -50,18 +61,22 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
     const std::string errPath = scratch / "stderr.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
-        if (::chdir(folder.Path().c_str()) != 0) ::_exit(100);
+        if (::chdir(folder.c_str()) != 0) ::_exit(100);
         if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(101);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        // No General MIDI sound bank to load: the start takes a moment, not seconds.
-        ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
+        // No General MIDI sound bank to load unless asked: the run takes less of the machine.
+        ::setenv("QUORVEX_SOUNDFONT", soundFont.c_str(), 1);
         if (answers) {
             ::setenv("QUORVEX_DIALOG_SCRIPT", script.c_str(), 1);
         } else {
             ::unsetenv("QUORVEX_DIALOG_SCRIPT");
         }
-        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& argument : arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
         ::_exit(102);
     }
     PlayerRun run;
@@ -75,12 +90,12 @@ PlayerRun StartPlayer(const TempDir& folder, const std::vector<std::string>* ans
             }
             ::usleep(100000);
         }
-        if (!run.stoppedEarly) ::kill(pid, SIGTERM);
+        if (!run.stoppedEarly) ::kill(pid, stopSignal);
     }
     if (pid > 0 && !run.stoppedEarly && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
         run.exitCode = WEXITSTATUS(status);
     run.transcript = scratch.ReadFile("answers.txt.transcript");
-    run.report = SplitLines(folder.ReadFile("Report_Game.txt"));
+    run.report = SplitLines(ReadText(folder / "Report_Game.txt"));
     run.stderrText = scratch.ReadFile("stderr.txt");
     return run;
 }
@@ -107,7 +122,7 @@ void ExpectReportHeader(const std::vector<std::string>& report) {
 TEST(QuorvexStart, EmptyFolderReportsTheMissingProjectAndEnds) {
     TempDir folder(false);
     const std::vector<std::string> answers{"ok"};
-    const PlayerRun run = StartPlayer(folder, &answers);
+    const PlayerRun run = StartPlayer(folder.Path(), &answers);
     EXPECT_EQ(run.exitCode, 1);
     ExpectReportHeader(run.report);
     ASSERT_EQ(run.report.size(), 10u);
@@ -143,7 +158,7 @@ TEST(QuorvexStart, DefaultDataQuestion) {
         folder.WriteFile("default/System.dat", "system data");
         folder.WriteFile("default/database/Bgm.dat", "bgm");
         const std::vector<std::string> answers{c.answer, "ok", "ok"};
-        const PlayerRun run = StartPlayer(folder, &answers);
+        const PlayerRun run = StartPlayer(folder.Path(), &answers);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.answer;
         EXPECT_EQ(run.transcript, kQuestion + c.transcriptAfterQuestion) << c.answer;
         ExpectReportHeader(run.report);
@@ -161,7 +176,7 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
                           std::filesystem::copy_options::recursive);
     const std::vector<std::string> answers{"yes"};
-    const PlayerRun run = StartPlayer(folder, &answers, 4);
+    const PlayerRun run = StartPlayer(folder.Path(), &answers, 4);
     EXPECT_FALSE(run.stoppedEarly) << run.transcript;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
@@ -169,8 +184,8 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     for (size_t i = 8; i < run.report.size(); ++i) {
         const std::string& line = run.report[i];
         const bool normal = line.rfind("VSync : ", 0) == 0 || line.rfind("Font", 0) == 0 ||
-                            line.rfind("Sound", 0) == 0 || line.rfind("BGM", 0) == 0 ||
-                            line.rfind("FPS : ", 0) == 0;
+                            line.rfind("First frame : ", 0) == 0 || line.rfind("Sound", 0) == 0 ||
+                            line.rfind("BGM", 0) == 0 || line.rfind("FPS : ", 0) == 0;
         EXPECT_TRUE(normal) << "report: " << line;
     }
     bool fps = false;
@@ -186,8 +201,109 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
 
 TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
     TempDir folder(false);
-    const PlayerRun run = StartPlayer(folder, nullptr);
+    const PlayerRun run = StartPlayer(folder.Path(), nullptr);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.stderrText, "[エラー] " + kDataError1 + "\n" + kDataError2 + "\n");
     EXPECT_EQ(run.report.size(), 10u);
+}
+
+TEST(QuorvexStart, HangUpAndInterruptCloseThroughTheShutDownPath) {
+    // A closed terminal (SIGHUP) or Ctrl+C (SIGINT) ends the game as a session's end does: the
+    // shut-down path runs and keeps the window placement.
+    for (const int stopSignal : {SIGHUP, SIGINT}) {
+        SCOPED_TRACE(stopSignal);
+        TempDir folder(false);
+        std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
+                              std::filesystem::copy_options::recursive);
+        const std::vector<std::string> answers{"yes"};
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, 3, stopSignal);
+        EXPECT_FALSE(run.stoppedEarly) << run.transcript;
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
+    }
+}
+
+namespace {
+
+// The built game copied into `folder`, its first start's copy already made.
+void CopyBuiltGame(const std::filesystem::path& folder) {
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(QUORVEX_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+    std::filesystem::copy(folder / "default", folder / "data",
+                          std::filesystem::copy_options::recursive);
+}
+
+bool HasLineWith(const std::vector<std::string>& lines, const std::string& part) {
+    for (const std::string& line : lines)
+        if (line.find(part) != std::string::npos) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> arguments;
+        std::string systemIniFreeStage;
+        bool breakPalette;
+        std::string named;  // in the report line and on stderr
+    };
+    const Case cases[] = {
+        {"stage on the command line",
+         {"data\\stg4\\broken.stg4_000"},
+         "",
+         false,
+         "data\\stg4\\broken.stg4_000"},
+        {"FreeStage", {}, "data\\stg4\\broken.stg4_000", false, "data\\stg4\\broken.stg4_000"},
+        {"broken palette picture", {}, "", true, "bmp\\plt\\Palette.bmp"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder(false);
+        CopyBuiltGame(folder.Path());
+        folder.WriteFile("data/stg4/broken.stg4_000", "not a stage");
+        if (!c.systemIniFreeStage.empty()) {
+            std::string ini = folder.ReadFile("System.ini");
+            const std::string key = "FreeStage=";
+            ini.insert(ini.find(key) + key.size(), c.systemIniFreeStage);
+            folder.WriteFile("System.ini", ini);
+        }
+        if (c.breakPalette) folder.WriteFile("bmp/plt/Palette.bmp", "BM broken");
+        const std::vector<std::string> answers{"ok", "ok", "ok"};
+        // A start that does not end is stopped (and fails the test) after 20 seconds.
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, c.arguments);
+        EXPECT_TRUE(run.stoppedEarly);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_TRUE(HasLineWith(run.report, c.named)) << ::testing::PrintToString(run.report);
+        EXPECT_NE(run.stderrText.find(c.named), std::string::npos) << run.stderrText;
+    }
+}
+
+TEST(QuorvexStart, AGameFolderNamedOutsideTheCodePageStartsAndCopiesItsData) {
+    // The folder the player runs in is used as the system names it; only names from the game
+    // data go through the game's code page.
+    TempDir scratch(false);
+    const std::filesystem::path folder = scratch.Path() / "Café ★ \xF0\x9F\x8E\xAE";
+    std::filesystem::create_directories(folder);
+    std::filesystem::copy(QUORVEX_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+    // With the General MIDI sound bank, when one is installed: the first frame is on the
+    // screen before it has loaded, and the report log gives both times.
+    const std::string soundFont = platform::FindSoundFont();
+    const std::vector<std::string> answers{"yes"};
+    const PlayerRun run =
+        StartPlayer(folder, &answers, 5, SIGTERM, {}, soundFont.empty() ? "/none.sf2" : soundFont);
+    EXPECT_FALSE(run.stoppedEarly) << run.transcript;
+    EXPECT_EQ(run.exitCode, 0);
+    EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
+    EXPECT_TRUE(HasLineWith(run.report, "FPS : ")) << ::testing::PrintToString(run.report);
+    EXPECT_TRUE(std::filesystem::exists(folder / "data/database/Bgm.dat"));
+    unsigned firstFrame = 0, soundBank = 0;
+    for (const std::string& line : run.report) {
+        std::sscanf(line.c_str(), "First frame : %u ms", &firstFrame);
+        std::sscanf(line.c_str(), "SoundFont : ready at %u ms", &soundBank);
+    }
+    EXPECT_GT(firstFrame, 0u) << ::testing::PrintToString(run.report);
+    if (soundFont.empty()) return;
+    EXPECT_GT(soundBank, firstFrame) << ::testing::PrintToString(run.report);
 }

@@ -2,7 +2,10 @@
 #include <gtest/gtest.h>
 
 #include "engine/cmd_kinds.h"
+#include "engine/cmd_start.h"
 #include "engine/cmd_table.h"
+#include "engine/exec_flow_stage.h"
+#include "engine/exec_nothing.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -70,6 +73,26 @@ TEST(EngineCmdTable, ArrangeKindMapsItemKindsWithATwinOnly) {
     EXPECT_EQ(ArrangeKindOf(cmd), 11);
     cmd.nKind = 0xF0;
     EXPECT_EQ(ArrangeKindOf(cmd), -1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(EngineCmdTable, StartAndExecuteTablesAreViewsOfTheRows) {
+    const std::pair<int, CmdStartFn> starts[] = {
+        {2, StartMoveCmd},   {3, StartMoveCmd}, {4, StartCircleCmd}, {5, StartMoveCmd},
+        {6, StartHomingCmd}, {7, StartMoveCmd}, {10, StartJumpCmd},  {1, nullptr},
+        {11, nullptr},       {39, nullptr},     {40, nullptr},       {-1, nullptr}};
+    for (auto [kind, start] : starts) EXPECT_EQ(CharaCmdStartTable[kind], start) << kind;
+    EXPECT_EQ(CharaCmdStartTable.size(), 40);
+    EXPECT_EQ(CharaCmdExecTable[38], ExecArrange);
+    EXPECT_EQ(CharaCmdExecTable[0], ExecNothing);
+    EXPECT_EQ(CharaCmdExecTable[1], ExecNothing);
+    EXPECT_EQ(CharaCmdExecTable[40], nullptr);
+    EXPECT_EQ(ItemCmdExecTable[23], ExecItemArrange);
+    EXPECT_EQ(ItemCmdExecTable[25], nullptr);
+    EXPECT_EQ(ItemCmdExecTable.size(), 25);
 }
 
 }  // namespace

@@ -136,3 +136,46 @@ TEST_F(EngineFlowTest, ItemArrangeCarriesToTheNextItemCommand) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(EngineFlowTest, FlowsAddedToTheSteppingCharacterMidStepEndThatStepSafely) {
+    Setup({FlowOf({Cmd(CCMD_FLOW_OP, 1), Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
+    int added = 0;
+    host.onExec = [&](const EngineEvent& e) {
+        if (e.nCmdKind != CCMD_FLOW_OP || added == 3) return;
+        ++added;
+        std::vector<cEdFlow> more(4, FlowOf({Cmd(1, 1)}));
+        SetupFlows(chara, more, 1, 0);  // inserted in front: every instance moves
+    };
+    StartFlow(chara, Flow(0));
+    for (int i = 0; i < 20; ++i) RunFlowPass(chara, 0);
+    host.onExec = nullptr;
+    EXPECT_EQ(added, 3);
+    EXPECT_EQ(chara.flow.vFlowInsts.size(), 14u);
+    for (size_t i = 0; i < chara.flow.vFlowInsts.size(); ++i)
+        EXPECT_EQ(chara.flow.vFlowInsts[i].pFlow, &chara.flow.vFlowDefs[i]);
+}
+
+TEST_F(EngineFlowTest, StoppingFlowAnimationsPausesWhatIsLeftAndDropsWhatIsDone) {
+    auto add = [&](int serial, int remaining, int hold) {
+        cAnimeReq& r = chara.flow.animeReqs.emplace_back();
+        r.nFlowSerial = serial;
+        r.nRemaining = remaining;
+        r.nHold = hold;
+    };
+    add(1, 0, 0);
+    add(1, 5, 0);
+    add(1, -3, 4);
+    add(2, 0, 0);
+    StopFlowAnimes(chara, 1);
+    ASSERT_EQ(chara.flow.animeReqs.size(), 3u);
+    EXPECT_EQ(chara.flow.animeReqs.front().bPaused, 1);
+    EXPECT_EQ(chara.flow.animeReqs.back().bPaused, 0) << "another flow's request";
+    ResumeFlowAnimes(chara, 1);
+    for (const cAnimeReq& r : chara.flow.animeReqs) EXPECT_EQ(r.bPaused, 0);
+    DropFlowAnimes(chara, 1);
+    EXPECT_EQ(chara.flow.animeReqs.size(), 1u);
+}
+
+}  // namespace

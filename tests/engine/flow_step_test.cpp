@@ -193,6 +193,8 @@ TEST_F(EngineFlowTest, ContextIsTheExecutorsOwnAndComesBackAfterNestedRuns) {
         EXPECT_EQ(CurrentCtx().chara, &chara);
         EXPECT_EQ(CurrentCtx().flow, &Flow(0));
         EXPECT_EQ(CurrentCtx().cmd, cmd);
+        EXPECT_EQ(host.mirror.chara, &chara) << "the scene's slots mirror the context";
+        EXPECT_EQ(host.mirror.cmd, cmd);
         checked = e.nObjId == 7;
     };
     StartFlow(chara, Flow(0));
@@ -202,6 +204,7 @@ TEST_F(EngineFlowTest, ContextIsTheExecutorsOwnAndComesBackAfterNestedRuns) {
     EXPECT_EQ(other.flow.vGroupRunning[4], 1) << "a flow sets the group flags of its owner";
     EXPECT_EQ(chara.flow.vGroupRunning[4], 0);
     EXPECT_EQ(CurrentCtx().chara, nullptr);
+    EXPECT_EQ(host.mirror.flow, nullptr);
 }
 
 TEST_F(EngineFlowTest, KindsOutsideTheTableAreNoCommand) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 
 class TestEngineHost : public EngineHost {
@@ -25,6 +26,7 @@ public:
     std::vector<EngineEvent> events;
     std::vector<int32_t> sounds;
     int32_t endRequest = 0;
+    EngineCtx mirror;  // the scene's current-object slots
     bool recordEvents = true;
     // Runs inside the dispatch of every executor, as an executor's own effect would.
     std::function<void(const EngineEvent&)> onExec;
@@ -70,7 +72,7 @@ public:
     void SetScrollPos(int32_t, double) override {}
     bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
     void ReportError(const std::string& text) override { errors.push_back(text); }
-    void MirrorContext(const EngineCtx&) override {}
+    EngineCtx* ContextMirror() override { return &mirror; }
     void Trace(const EngineEvent& event) override {
         if (recordEvents) events.push_back(event);
         if (onExec && event.kind == EngineEvent::kCmdExec) onExec(event);

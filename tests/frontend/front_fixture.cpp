@@ -16,7 +16,7 @@
 #include "gfx/bitmap_file.h"
 #include "gfx/font_test_layer.h"
 #include "gfx/menu_cursor.h"
-#include "program/front_end_wiring.h"
+#include "program/wiring.h"
 
 namespace fronttest {
 
@@ -58,10 +58,10 @@ void FrontTest::SetUp() {
     folder_.WriteFile("bmp/WorldEvent.bmp", Bitmap(64, 96, 120));
     folder_.WriteFile("bmp/WorldBack.bmp", Bitmap(640, 480, 140));
     CreateStartFolders();
-    ASSERT_TRUE(
-        SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[45], 1, 240, nullptr, 0));
-    ASSERT_TRUE(
-        SysFont[2].Create(kGothic, 0, 32, 32, 32, 241, &FixedSurface[45], 1, 240, nullptr, 0));
+    ASSERT_TRUE(SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[FS_WINDOW], 1, 240,
+                                  nullptr, 0));
+    ASSERT_TRUE(SysFont[2].Create(kGothic, 0, 32, 32, 32, 241, &FixedSurface[FS_WINDOW], 1, 240,
+                                  nullptr, 0));
 
     SystemData = cSystemData();
     WorldMap = cWorldMap();
@@ -118,7 +118,7 @@ void FrontTest::SetUp() {
         return answer;
     });
     SetStageStarter(&starter_);
-    InstallFrontEndScenes();
+    InstallSceneClasses();
 }
 
 void FrontTest::TearDown() {

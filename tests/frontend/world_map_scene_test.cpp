@@ -12,6 +12,7 @@
 #include "front_fixture.h"
 #include "frontend/world_map_scene.h"
 #include "gfx/menu_cursor.h"
+#include "platform/text_encoding.h"
 
 using fronttest::FrontTest;
 
@@ -218,6 +219,31 @@ TEST_F(WorldMapTest, AutoSaveAfterPlayOnly) {
     SceneManager.DeleteScenes();
     Open(4);
     EXPECT_TRUE(folder_.Exists("user_data/story/Story05.dat"));
+}
+
+}  // namespace
+
+namespace {
+
+TEST(LivesWindow, OneCellForTheIconAndOnePerDigit) {
+    struct Case {
+        int32_t lives;
+        int x;
+        int width;
+        std::string text;
+    };
+    const Case cases[] = {
+        {UNLIMITED_LIVES, 589, 32, SJ("∞")},
+        {12, 573, 48, "12"},
+        {0, 589, 32, "0"},
+        {999998, 509, 112, "999998"},
+    };
+    for (const Case& c : cases) {
+        const LivesWindow window = LivesWindowFor(c.lives);
+        EXPECT_EQ(window.x, c.x) << c.lives;
+        EXPECT_EQ(window.width, c.width) << c.lives;
+        EXPECT_EQ(window.text, c.text) << c.lives;
+    }
 }
 
 }  // namespace

@@ -7,6 +7,12 @@
 #include "platform/audio/mixer.h"
 #include "platform/audio/ogg_stream.h"
 
+// libvorbisfile (1.3.7) loses the 8-byte serial-number list of a stream whose headers fail to
+// read part-way; the library's own leak, one per refused file, is not ours to report.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libvorbisfile.so\n";
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     static platform::Mixer mixer(48000);
     platform::OggStream stream(mixer);

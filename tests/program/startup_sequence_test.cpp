@@ -18,6 +18,7 @@
 #include "program/window_proc.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -30,7 +31,7 @@ using Calls = std::vector<std::string>;
 class StartupSequence : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = SetAppLinks(&links);
+        seams_.Add(SetAppLinks, &links);
         folder.MakeDir("data");
         folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nExit\n");
         ASSERT_TRUE(platform::InitWindowSystem(nullptr));
@@ -44,11 +45,11 @@ protected:
         SceneManager.m_nKind = SCENE_TITLE;
         platform::DestroyMainWindow();
         platform::QuitWindowSystem();
-        SetAppLinks(previous_);
+        seams_.Restore();
     }
     AppFolder folder;
     RecordingLinks links;
-    AppLinks* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
     int depth = 32;
 };
 
@@ -83,18 +84,20 @@ TEST_F(StartupSequence, StepsRunInTheirOrder) {
 TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
     struct Case {
         std::string failAt;
-        std::string reportLine;  // empty: nothing reported
+        std::string reportLine;  // how the last report line begins; empty: nothing reported
         std::string box;         // the error box's text, empty: no box
     };
     const Case cases[] = {
         {"LoadDatabases", "データベースの読み込みに失敗…", "データベースの読み込みに失敗…"},
         {"LoadSystemData", "data\\System.dat の読み込みに失敗…",
          "data\\System.dat の読み込みに失敗…"},
-        {"DDInit", "", ""},
+        // A step without a box of its own still says why in the report log (the program's
+        // links say it for the palette and the start-up pictures, which this fake stands for).
+        {"DDInit", "DDInit : the drawing layer does not start (", ""},
         {"LoadPaletteAndTransmit", "", ""},
         {"LoadStartupSurfaces", "", ""},
-        {"CreateFonts", "", ""},
-        {"SoundInit", "", ""},
+        {"CreateFonts", "Font : the fonts cannot be made", ""},
+        {"SoundInit", "Sound : the sound device does not start", ""},
         {"LoadWorldMap", "data\\WorldMap.dat のロードに失敗！",
          "data\\WorldMap.dat のロードに失敗！"},
         {"LoadCommonPalette", "data\\CommonPalette.cplt4 のロードに失敗！",
@@ -110,7 +113,7 @@ TEST_F(StartupSequence, EachFailingStepEndsTheStartWithItsMessage) {
         if (c.reportLine.empty()) {
             EXPECT_EQ(lines.size(), linesBefore) << c.failAt;
         } else {
-            EXPECT_EQ(lines.back(), c.reportLine) << c.failAt;
+            EXPECT_EQ(lines.back().rfind(c.reportLine, 0), 0u) << lines.back();
         }
         EXPECT_EQ(dialogs.Transcript(),
                   c.box.empty() ? "" : "message-box [OK] エラー: " + c.box + "\n-> ok\n")
@@ -197,14 +200,14 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
 // The whole run: start, frames on the game thread, a close, shut-down.
 class PlayerRun : public ::testing::Test {
 protected:
-    void SetUp() override { previous_ = SetAppLinks(&links); }
+    void SetUp() override { seams_.Add(SetAppLinks, &links); }
     void TearDown() override {
-        SetAppLinks(previous_);
+        seams_.Restore();
         SceneManager.m_nKind = SCENE_TITLE;
     }
     AppFolder folder;
     RecordingLinks links;
-    AppLinks* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
 };
 
 // Counts the frames that reach the title scene.
@@ -223,7 +226,7 @@ TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
     g_titleTicks = 0;
     bAppActive = 0;
-    const SceneCreator previousTitle = SetSceneCreator(SCENE_TITLE, CreateCountingTitle);
+    quorvex::test::ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
@@ -237,7 +240,6 @@ TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     EXPECT_EQ(RunPlayer(""), 0);
     stop = true;
     closer.join();
-    SetSceneCreator(SCENE_TITLE, previousTitle);
     EXPECT_GE(g_titleTicks.load(), 3);
     EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
     EXPECT_TRUE(links.Called("BgmStop"));

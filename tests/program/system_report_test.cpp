@@ -3,6 +3,7 @@
 #include "base/report_log.h"
 #include "program/system_report.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 
 using quorvex::test::AppFolder;
 
@@ -34,9 +35,11 @@ TEST(SystemReport, MachineLinesInTheirOrder) {
 
 TEST(SystemReport, DisplayLinesFromTheDrawingLayer) {
     AppFolder folder;
-    SetDisplayReportSource(nullptr);
-    EXPECT_FALSE(ReportDisplayInfo(1));
-    SetDisplayReportSource([](bool withFormatTable) {
+    {
+        quorvex::test::ScopedOverride none(SetDisplayReportSource, nullptr);
+        EXPECT_FALSE(ReportDisplayInfo(1));
+    }
+    quorvex::test::ScopedOverride source(SetDisplayReportSource, [](bool withFormatTable) {
         DisplayReportInfo info;
         info.windowed = false;
         info.bpp = 16;
@@ -64,7 +67,6 @@ TEST(SystemReport, DisplayLinesFromTheDrawingLayer) {
         return info;
     });
     EXPECT_TRUE(ReportDisplayInfo(1));
-    SetDisplayReportSource(nullptr);
     EXPECT_EQ(folder.ReportLines(),
               (std::vector<std::string>{
                   "Mode : Fullscreen", "Bpp : 16", "VRAM Total : 256.000MB",

@@ -17,6 +17,7 @@
 #include "program/window_thread.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
 namespace {
@@ -58,11 +59,11 @@ cScene* CreateCloseTestScene() {
 class WindowClose : public ::testing::Test {
 protected:
     void SetUp() override {
-        previousLinks_ = SetAppLinks(&links);
-        previousCreator_ = SetSceneCreator(SCENE_PLAY, CreateCloseTestScene);
+        seams_.Add(SetAppLinks, &links);
+        seams_.Add(SetSceneCreator, SCENE_PLAY, CreateCloseTestScene);
         ASSERT_TRUE(platform::InitWindowSystem(nullptr));
         SetRequestServerThread();
-        SetAppRequestHandler(MainWindowOnRequest);
+        requestHandler_.Add(SetAppRequestHandler, MainWindowOnRequest);
         g_frames = 0;
         g_closeFromScene = 0;
         g_enterModal = 0;
@@ -79,12 +80,11 @@ protected:
         CloseAppRequests();
         thGame.Exit();
         SceneManager.DeleteScenes();
-        SetAppRequestHandler(nullptr);
+        requestHandler_.Restore();
         OpenAppRequests();
         platform::DestroyMainWindow();
         platform::QuitWindowSystem();
-        SetSceneCreator(SCENE_PLAY, previousCreator_);
-        SetAppLinks(previousLinks_);
+        seams_.Restore();
         bAppReady = 0;
         bFromTool = 0;
     }
@@ -108,8 +108,9 @@ protected:
     }
     AppFolder folder;
     RecordingLinks links;
-    AppLinks* previousLinks_ = nullptr;
-    SceneCreator previousCreator_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
+    // Taken back before the windows go, after the game thread has ended.
+    quorvex::test::ScopedOverrides requestHandler_;
 };
 
 TEST_F(WindowClose, ConfirmationOnlyForTheUsersCloseInAWindowOutsideTheTitle) {

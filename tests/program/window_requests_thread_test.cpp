@@ -10,6 +10,7 @@
 #include "program/window_proc.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 
 namespace {
 
@@ -18,15 +19,14 @@ using quorvex::test::AppFolder;
 class WindowRequests : public ::testing::Test {
 protected:
     void SetUp() override {
-        previous_ = SetAppLinks(&links);
+        seams_.Add(SetAppLinks, &links);
         SetRequestServerThread();
         OpenAppRequests();
-        SetAppRequestHandler(MainWindowOnRequest);
+        seams_.Add(SetAppRequestHandler, MainWindowOnRequest);
     }
     void TearDown() override {
-        SetAppRequestHandler(nullptr);
+        seams_.Restore();
         OpenAppRequests();
-        SetAppLinks(previous_);
     }
     // Serves requests on this (the window) thread until `done`.
     static void ServeUntil(const std::atomic<bool>& done) {
@@ -38,7 +38,7 @@ protected:
     }
     AppFolder folder;
     RecordingLinks links;
-    AppLinks* previous_ = nullptr;
+    quorvex::test::ScopedOverrides seams_;
 };
 
 TEST_F(WindowRequests, SenderGetsTheHandlersAnswerInOrder) {
