@@ -274,20 +274,33 @@ void cAttack::AdjustForResize(int scaleNew, int scaleOld, int /*flag*/) {
 
 bool cAttack::HitsBlock() const {
     if (shotRec.bPassBlocks == 1) return false;
-    if (mv.nHitW <= 32) return cMover::HitsBlock() != 0;
+    ActorWorld& world = World();
+    const cScrollAxis& ax = world.AxisX();
+    const cScrollAxis& ay = world.AxisY();
+    if (ax.nMapBlocks <= 0 || ay.nMapBlocks <= 0) return false;
+    // A point of the hit box reads the map cell under it; past the map, the nearest edge cell.
+    int lastIndex = -1;
+    auto solidAt = [&](int column, int row) {
+        const int index = world.CellIndex(std::clamp(column, 0, ax.nMapBlocks - 1),
+                                          std::clamp(row, 0, ay.nMapBlocks - 1));
+        // Neighbouring points mostly share a cell: its hit is asked once.
+        if (index == lastIndex || index < 0) return false;
+        lastIndex = index;
+        return world.CellHit(index, mv.nSide) != 0;
+    };
+    if (mv.nHitW <= 32) {
+        // The four corner cells: top-left, bottom-left, top-right, bottom-right.
+        return solidAt(mv.nLeftCol, mv.nTopRow) || solidAt(mv.nLeftCol, mv.nBottomRow) ||
+               solidAt(mv.nRightCol, mv.nTopRow) || solidAt(mv.nRightCol, mv.nBottomRow);
+    }
     // Wide attacks: a grid of points 32 dots apart over the hit box, its far edges included,
     // so no block between two corners is missed.
-    ActorWorld& world = World();
     const int32_t w = mv.nHitW, h = mv.nHitH;
-    auto solidAt = [&](int32_t dx, int32_t dy) {
-        const int index = MapCellIndex(TruncToInt(mv.dX + dx) >> 5, TruncToInt(mv.dY + dy) >> 5);
-        return index >= 0 && world.CellHit(index, mv.nSide) != 0;
-    };
     for (int32_t dy = 0;; dy += 32) {
         const int32_t row = dy < h - 1 ? dy : h - 1;
         for (int32_t dx = 0;; dx += 32) {
             const int32_t col = dx < w - 1 ? dx : w - 1;
-            if (solidAt(col, row)) return true;
+            if (solidAt(TruncToInt(mv.dX + col) >> 5, TruncToInt(mv.dY + row) >> 5)) return true;
             if (col == w - 1) break;
         }
         if (row == h - 1 || h <= 0) break;
