@@ -22,5 +22,6 @@ int64_t CondAreaSize(const cEdCond& cond);
 AreaSpan CondAreaSpan(const cCharaBase& self, const cEdCond& cond);
 
 // Draws the shown distance conditions of every character on screen (their appearance lists
-// and their flows' lists). Without a target only the blink advances.
-void DrawCondAreas(DDSURFACEDATA* target);
+// and their flows' lists). `colourCounter` (0..31) is the play scene's blink of the areas; it
+// advances once per call, also without a target.
+void DrawCondAreas(DDSURFACEDATA* target, int32_t& colourCounter);

@@ -55,12 +55,10 @@ void DrawCharaAreas(DDSURFACEDATA* target, cCharaBase& c, int32_t counter) {
     }
 }
 
-int32_t g_areaCounter = 0;
-
 }  // namespace
 
-void DrawCondAreas(DDSURFACEDATA* target) {
-    if (!SteadyBoxColour() && ++g_areaCounter >= 32) g_areaCounter = 0;
+void DrawCondAreas(DDSURFACEDATA* target, int32_t& colourCounter) {
+    if (!SteadyBoxColour() && ++colourCounter >= 32) colourCounter = 0;
     ActorWorld& world = World();
     for (int side = 0; side < kSideCount; ++side) {
         for (ObjectStore<cCharaBase>* store : {&world.Heroes(), &world.Charas()}) {
@@ -69,7 +67,7 @@ void DrawCondAreas(DDSURFACEDATA* target) {
             for (size_t i = 0; i < list.size(); ++i) {
                 cCharaBase* c = list[i];
                 if (!c || c->ch.bDying || !OnScreen(*c)) continue;
-                DrawCharaAreas(target, *c, g_areaCounter);
+                DrawCharaAreas(target, *c, colourCounter);
             }
         }
     }

@@ -273,6 +273,44 @@ TEST_P(HeroSheet, BoxesSightMaskAndAreas) {
         put(img);
     }
 
+    // Every character on screen shows its areas: from its appearance conditions and its flows'
+    // conditions, but not the latched ones it has passed; the blink advances once per call.
+    {
+        const auto make = [&](int id, int sx, int sy) -> cChara& {
+            cChara& c = sw.world.charas.Emplace<cChara>(id, 1);
+            c.Init(id, cEdChara{}, nullptr, 0, 0, 0);
+            c.mv.bActive = 1;
+            c.mv.bOnScreen = 1;
+            SheetWorld::PutOnScreen(c, sx, sy);
+            return c;
+        };
+        cChara& a = make(11, 100, 100);
+        a.def.conds.push_back(AreaCond(0, 1, 1));
+        cChara& b = make(12, 400, 300);
+        b.def.flows.resize(1);
+        b.def.flows[0].conds.push_back(AreaCond(3, 1, 2));
+        cChara& latched = make(13, 250, 400);
+        latched.def.conds.push_back(AreaCond(0, 2, 4));
+        latched.def.bCondLatch = 1;
+        latched.mv.bPassedOnce = 1;
+        cChara& gone = make(14, 500, 50);
+        gone.def.conds.push_back(AreaCond(0, 2, 5));
+        gone.mv.bOnScreen = 0;
+        Clear();
+        int32_t counter = 0;
+        DrawCondAreas(&BackBuffer, counter);
+        const std::vector<uint32_t> img = Capture();
+        EXPECT_EQ(counter, 1);
+        EXPECT_EQ(At(img, 100 - 16, 10), ColourOf(208 + 4));
+        EXPECT_EQ(At(img, 10, 300 - 16), ColourOf(208 + 8));
+        EXPECT_EQ(At(img, 250 - 32, 10), ColourOf(kBackground));
+        EXPECT_EQ(At(img, 500 - 32, 470), ColourOf(kBackground));
+        put(img);
+        counter = 31;
+        DrawCondAreas(nullptr, counter);
+        EXPECT_EQ(counter, 0);
+    }
+
     const std::filesystem::path dir = std::filesystem::temp_directory_path() / "quorvex_sheets";
     std::filesystem::create_directories(dir);
     const std::string path = (dir / (std::string("hero_sheet_") + mode.name + ".png")).string();

@@ -5,6 +5,7 @@
 // The same definition also builds a placed character and a hero over a stage header whose box
 // sizes come from the input bytes; they take their own steps, jumps, camera, movement-type
 // changes and condition tests.
+#include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -176,7 +177,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     cCmdInst jump;
     jump.pCmd = &jumpCmd;
     jump.dSpeed = hero.JumpSpeedForHeight(static_cast<int8_t>(data[3]));
-    jump.nTime = hero.JumpDuration(static_cast<int8_t>(data[3])) * world.stage.StepsPerFrame * 6;
+    // The command's time in steps, saturated as the engine's start handler does.
+    jump.nTime = static_cast<int32_t>(std::min<int64_t>(
+        int64_t{hero.JumpDuration(static_cast<int8_t>(data[3]))} * world.stage.StepsPerFrame * 6,
+        INT32_MAX));
     jump.nRest = jump.nTime;
     std::vector<uint8_t> groups(kFlowGroupCount, 0);
 
