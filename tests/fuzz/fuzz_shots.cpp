@@ -92,7 +92,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             if (cAttack* a = world.attacks.At(i)) StepAttack(*a, step % level == 0);
         if (step == kSteps / 2 && (data[2] & 0x80)) world.charas.Remove(&other);
         world.attacks.Compact();
-        Check(charas, world);
+        // The check walks every link against every attack: with thousands of shots only
+        // every 25th step, so one input stays within seconds.
+        if (world.attacks.Size() < 200 || step % 25 == 0) Check(charas, world);
         for (size_t i = 0; i < world.attacks.Size(); ++i)
             if (cAttack* a = world.attacks.At(i)) a->Draw(nullptr, (step & 1) != 0);
     }
