@@ -10,6 +10,10 @@
 
 struct cStageData;
 struct cMapCell;
+struct cEdShot;
+struct cEdBlock;
+struct cEdChara;
+struct cEdItem;
 struct cDRect;
 class cScrollAxis;
 class cCharaBase;
@@ -66,6 +70,24 @@ public:
     virtual int32_t PlayingReplayVersion() { return 0; }
     // The logic sub-step of the frame that runs, 1..StepsPerFrame.
     virtual int SubStepIndex() = 0;
+
+    // The next attack's object id; the counter moves on by 1.
+    virtual int32_t TakeAttackId() { return m_nNextAttackId++; }
+    // Summons placed at map dots (x, y) (the object's top-left) by a formation: a block, a
+    // character (facing and side already chosen; `parent` summoned it) and an item. The play
+    // scene builds them; a world without a stage refuses them.
+    virtual void SpawnBlock(int32_t /*x*/, int32_t /*y*/, int /*facing*/, const cEdShot& /*rec*/,
+                            const cEdBlock& /*def*/) {}
+    virtual void SpawnChara(int32_t /*x*/, int32_t /*y*/, int /*facing*/, int /*side*/,
+                            const cEdShot& /*rec*/, const cEdChara& /*def*/,
+                            cCharaBase* /*parent*/) {}
+    virtual void SpawnItem(int32_t /*x*/, int32_t /*y*/, int /*facing*/, const cEdShot& /*rec*/,
+                           const cEdItem& /*def*/) {}
+    // Empties the list of cells a toggling block summon has changed.
+    virtual void ClearToggledCells() {}
+
+private:
+    int32_t m_nNextAttackId = 1;
 };
 
 // The installed world (never null); `SetActorWorld(nullptr)` puts the empty stage back.

@@ -5,9 +5,12 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/attack_launch.h"
 #include "actors/chara_base.h"
 #include "actors/mover.h"
 #include "data/behaviour/move_shot.h"
+
+struct DDSURFACEDATA;
 
 struct AttackState {
     int32_t nWielderId = 0;  // the owner's object id (a slash finds its wielder by it)
@@ -40,6 +43,9 @@ struct AttackState {
     int32_t bDead = 0;
     int32_t bNotifyOwner = 0;
     int8_t nFlowFilter = 0;
+    // The wave's amplitude in dots; kept apart from the record, whose 16-bit field would
+    // overflow at 16 times a large amplitude.
+    double dWaveAmp = 0;
 
     static constexpr auto Fields() {
         using S = AttackState;
@@ -72,7 +78,8 @@ struct AttackState {
                           F("baseBoxH", &S::nBaseBoxH),
                           F("dead", &S::bDead),
                           F("notifyOwner", &S::bNotifyOwner),
-                          F("flowFilter", &S::nFlowFilter)};
+                          F("flowFilter", &S::nFlowFilter),
+                          F("waveAmp", &S::dWaveAmp)};
     }
 };
 
@@ -105,6 +112,33 @@ public:
     void UpdateHitBoxX() override;
     void UpdateHitBoxY() override;
 
+    // ---- Motion (attack_motion.cpp, attack_sword.cpp).
+    // Sets up a shot (command kind 11) or a sword slash (12) of `owner` from its record and
+    // launch; links the owner (and the target the record's trajectory keeps).
+    void Init(int32_t id, cCharaBase* owner, int cmdKind, const cEdShot& shot,
+              const ShotLaunch& launch);
+    // One logic step of the attack's own motion; 1 when it ends now.
+    int Update();
+    // Move by the step's movement, after gravity.
+    void MoveX();
+    void MoveY();
+    // Keeps the attack inside the whole map; 3 when it was pushed back.
+    int ClampX();
+    void ResetHitBoxes(int scale) override;
+    void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
+    // Whether the attack touches a solid block.
+    bool HitsBlock() const;
+    // The acceleration split along (vx, vy), per step.
+    void SplitAccel(double& outX, double& outY, double vx, double vy) const;
+    // The step of a slash: 1 when it ends.
+    int SwordStep();
+    // The trajectory speed of the record and volley, dots per step.
+    double CalcTrajSpeed() const;
+
+    // ---- Drawing (attack_draw.cpp). A null target draws nothing but still advances the
+    // animation unless `hold` is set.
+    void Draw(DDSURFACEDATA* target, bool hold);
+
 private:
     friend class cCharaBase;  // UnlinkAll clears the pointer without touching its own list
     cCharaBase* m_pTarget = nullptr;
@@ -113,3 +147,15 @@ private:
 
 // Whether a pair is in a character's attack link list.
 bool HasAttackLink(const cCharaBase& chara, const AttackLink& link);
+
+// The side an attack of `owner` from `shot` takes: the record's, or the owner's.
+int AttackSide(const cCharaBase* owner, const cEdShot& shot);
+// Makes an attack in the stage's attack store in place (the world's next attack id), sets it
+// up and links it: the element that stays is the one initialised.
+cAttack& AddAttack(cCharaBase* owner, int cmdKind, const cEdShot& shot, const ShotLaunch& launch);
+// Takes an attack out of the stage: unlinked from target and owner and off its side list at
+// once; the store frees it at its next safe point.
+void EraseAttack(cAttack& attack);
+// One logic step of an attack in the play frame's order: its own motion, gravity, the moves,
+// on the frame's first step the off-screen test, then the block test. True when it is erased.
+bool StepAttack(cAttack& attack, bool firstSubStep);

@@ -52,6 +52,10 @@ public:
     // command ends the list and is returned (1: the stage ends).
     virtual int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) = 0;
 
+    // Expands the loop commands of a command list into repeated commands (an item's list is
+    // run straight through on its taker, where no loop can jump). The default leaves it.
+    virtual void ExpandLoops(std::vector<cEdCommand>& /*commands*/) {}
+
     void FireTrigger(cCharaBase& chara, int kind) { FireTriggerBy(chara, kind, nullptr, 0); }
 };
 

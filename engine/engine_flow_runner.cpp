@@ -61,6 +61,10 @@ int EngineFlowRunner::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>
     return ::RunItemCommands(taker, commands);
 }
 
+void EngineFlowRunner::ExpandLoops(std::vector<cEdCommand>& commands) {
+    ExpandAllLoopCmds(commands);
+}
+
 EngineFlowRunner& EngineFlows() {
     static EngineFlowRunner runner;
     return runner;

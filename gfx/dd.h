@@ -43,6 +43,9 @@ extern DirectDrawObject* lpDD;
 
 extern int bDDUseD3D;       // DDInit was asked for Direct3D
 extern int bDDInitialized;  // DDInit succeeded and DDRelease has not run
+// The doubled fixed sheets (plain and second set) are drawn from the first set: on in
+// DirectDraw at 16 and 32 bits, off at 8 bits and in Direct3D, which draw the second set.
+extern int bDDFirstSet;
 extern int bDDInitOnce;
 extern int nScreenWidth, nScreenHeight;
 extern int nDDBpp;            // layer depth: 8, 16 or 32

@@ -150,6 +150,7 @@ bool DDInit(int useD3D, int width, int height, int depth, int vsync, int windowM
     }
     ConfigureWindow();
     SetFullScreenMesBoxHook(windowMode == 0 ? &FullScreenBoxHook : nullptr);
+    bDDFirstSet = !useD3D && depth != 8 ? 1 : 0;
     bDDInitialized = 1;
     bDDInitOnce = 1;
     return true;

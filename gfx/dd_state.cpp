@@ -13,6 +13,7 @@ SoftDevice* lpDevice = nullptr;
 DirectDrawObject* lpDD = nullptr;
 
 int bDDUseD3D = 0;
+int bDDFirstSet = 0;
 int bDDInitialized = 0;
 int bDDInitOnce = 0;
 int nScreenWidth = 640, nScreenHeight = 480;

@@ -1,9 +1,11 @@
 #include "program/wiring.h"
 
 #include "actors/flow_runner.h"
+#include "actors/obj_graphic.h"
 #include "app/dialog_name.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "data/stage/definition.h"
 #include "data/user/option_data.h"
 #include "engine/engine_flow_runner.h"
 #include "frontend/challenge_scene.h"
@@ -46,6 +48,8 @@ void InstallSceneClasses() {
 void InstallWiring() {
     // Characters reach the engine through the actors' flow runner.
     SetFlowRunner(&EngineFlows());
+    // Block records draw their icons through the actors' sheet cells.
+    SetBlockIconDrawer(&DrawBlockIcon);
     InstallSceneClasses();
     // The name dialog of the option scene opens on the name kept in the options.
     SetRankingNameTargets(&OptionData.strFixedName, nullptr);

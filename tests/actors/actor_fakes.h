@@ -65,6 +65,25 @@ public:
     int32_t StageScore() override { return score; }
     void SetStageScore(int32_t s) override { score = s; }
     int SubStepIndex() override { return subStep; }
+    // Summons are recorded, not built.
+    struct Spawn {
+        char kind;  // 'b' block, 'c' character, 'i' item
+        int32_t x, y;
+        int facing;
+        int side;
+        const cCharaBase* parent;
+    };
+    void SpawnBlock(int32_t x, int32_t y, int facing, const cEdShot&, const cEdBlock&) override {
+        spawns.push_back({'b', x, y, facing, -1, nullptr});
+    }
+    void SpawnChara(int32_t x, int32_t y, int facing, int side, const cEdShot&, const cEdChara&,
+                    cCharaBase* parent) override {
+        spawns.push_back({'c', x, y, facing, side, parent});
+    }
+    void SpawnItem(int32_t x, int32_t y, int facing, const cEdShot&, const cEdItem&) override {
+        spawns.push_back({'i', x, y, facing, -1, nullptr});
+    }
+    void ClearToggledCells() override { log.push_back("toggles cleared"); }
     int32_t PlayingReplayVersion() override { return replayVersion; }
 
     cStageData stage;
@@ -82,6 +101,7 @@ public:
     int endRequest = 0;
     int32_t score = 0;
     int subStep = 1;
+    std::vector<Spawn> spawns;
     int32_t replayVersion = 0;
 
 private:

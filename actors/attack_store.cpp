@@ -1,0 +1,41 @@
+// Attacks entering and leaving the stage's attack store, and one logic step of an attack in
+// the play frame's order.
+#include "actors/actor_world.h"
+#include "actors/attack.h"
+#include "data/stage/stage.h"
+
+cAttack& AddAttack(cCharaBase* owner, int cmdKind, const cEdShot& shot, const ShotLaunch& launch) {
+    ActorWorld& world = World();
+    const int32_t id = world.TakeAttackId();
+    // Made where it stays: the links it takes in Init point at this very element.
+    cAttack& attack = world.Attacks().Emplace(id, AttackSide(owner, shot));
+    attack.Init(id, owner, cmdKind, shot, launch);
+    return attack;
+}
+
+void EraseAttack(cAttack& attack) {
+    World().Attacks().Remove(&attack);
+}
+
+bool StepAttack(cAttack& attack, bool firstSubStep) {
+    if (attack.Update() == 1) {
+        EraseAttack(attack);
+        return true;
+    }
+    attack.ApplyGravity();
+    attack.MoveY();
+    attack.MoveX();
+    if (firstSubStep) {
+        const auto& rules = World().Stage().screenOut;
+        const cEdScreenOut& rule = attack.mv.nOperator == 0 ? rules[3] : rules[4];
+        if (attack.IsOutOfArea(rule)) {
+            EraseAttack(attack);
+            return true;
+        }
+    }
+    if (attack.HitsBlock()) {
+        EraseAttack(attack);
+        return true;
+    }
+    return false;
+}

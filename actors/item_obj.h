@@ -1,0 +1,43 @@
+#pragma once
+// An item in a stage: placed by the stage, summoned, carried by a character or given by an
+// attack's hit. A movable object with its own copy of the item definition (the command list
+// run on its taker included), centred in its 32-dot cell and scaled by the item's size.
+#include <cstdint>
+
+#include "actors/mover.h"
+#include "data/stage/item.h"
+
+struct DDSURFACEDATA;
+
+struct ItemState {
+    int32_t bCarried = 0;  // a character's item or a hit's item: never scaled, always active
+
+    static constexpr auto Fields() {
+        using S = ItemState;
+        using sf::F;
+        return std::tuple{F("carried", &S::bCarried)};
+    }
+};
+
+class cItemObj : public cMover {
+public:
+    cItemObj() = default;
+
+    cEdItem def;  // the item's own copy of its definition
+    ItemState it;
+
+    // Builds the item from a definition (size 0 counts as 1).
+    void Init(int32_t id, const cEdItem& definition, int carried);
+    // Puts the item on stage cell (column, row); a larger item keeps its horizontal centre
+    // and its bottom.
+    void PlaceAtTile(int column, int row, int flag);
+    void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
+    // Draws the item at its screen rectangle; a null target draws nothing but the animation
+    // still advances unless `hold` is set.
+    void Draw(DDSURFACEDATA* target, bool hold);
+    // A copy of the whole object (it has no links to keep).
+    void CopyFrom(const cItemObj& other);
+
+    // The definition's size, 0 read as 1.
+    int Size() const { return def.nSize <= 0 ? 1 : def.nSize; }
+};

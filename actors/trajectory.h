@@ -1,0 +1,19 @@
+#pragma once
+// The ten trajectories of a shot: one function per kind, run once per logic step before the
+// acceleration and the move. They may turn the shot's own speed, re-split its acceleration or
+// hand its vertical motion to gravity.
+#include <array>
+
+class cAttack;
+
+using TrajectoryFn = void (*)(cAttack& attack);
+inline constexpr int kTrajectoryCount = 10;
+extern const std::array<TrajectoryFn, kTrajectoryCount> TrajectoryTable;
+
+// Runs the trajectory of the attack's kind; a kind outside the table flies straight (the
+// byte is also a slash's sword type and is never repaired).
+void RunTrajectory(cAttack& attack);
+
+// Half blocks to trajectory steps at the attack's trajectory speed (0 for 0 half blocks or
+// a shot that does not move).
+int DistanceSteps(const cAttack& attack, int hbl);

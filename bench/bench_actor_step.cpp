@@ -1,0 +1,135 @@
+// One logic step of the attacks of a crowded stage: a 200 x 50 block map with floors and
+// pillars at level 10, 300 characters and 2,000 shots (straight, aiming, homing, waving and
+// falling, with ranges, lifetimes and acceleration), stepped in the play frame's order.
+// Targets: a median at or under 0.06 ms a step; with 200 of the shots homing on the nearest
+// of 300 characters (searched every step) at or under 0.1 ms. The "allocs" counter is the
+// number of heap allocations in the timed steps (0 expected).
+#include <benchmark/benchmark.h>
+
+#include <atomic>
+#include <cstdlib>
+#include <memory>
+#include <new>
+
+#include "actors/attack.h"
+#include "actors/formation.h"
+#include "tests/actors/actor_fakes.cpp"
+
+namespace {
+
+std::atomic<long> g_allocs{0};
+
+}  // namespace
+
+void* operator new(size_t n) {
+    ++g_allocs;
+    if (void* p = std::malloc(n ? n : 1)) return p;
+    throw std::bad_alloc();
+}
+void operator delete(void* p) noexcept {
+    std::free(p);
+}
+void operator delete(void* p, size_t) noexcept {
+    std::free(p);
+}
+
+namespace {
+
+constexpr int kCharas = 300;
+constexpr int kShots = 2000;
+
+struct Stage {
+    explicit Stage(int homing) : world(200, 50, 10, 0.5) {
+        for (int c = 0; c < 200; ++c) world.SetBlock(c, 48, 1);
+        for (int c = 20; c < 200; c += 40)
+            for (int r = 30; r < 48; ++r) world.SetBlock(c, r, 1);
+        hero = &Add(world.heroes, 1, 0, 0, 3000, 1000);
+        for (int i = 0; i < kCharas; ++i)
+            charas.push_back(&Add(world.charas, 10 + i, 1 + i % 3, 1, 400 + (i * 97) % 6000,
+                                  400 + (i * 53) % 1200));
+        cEdShot rec;
+        rec.nCount = 1;
+        rec.bMirrorAngle = 0;
+        const int kinds[] = {0, 1, 4, 8, 9};
+        for (int i = 0; i < kShots; ++i) {
+            cCharaBase& owner = *charas[static_cast<size_t>(i % kCharas)];
+            rec.nTrajectory = static_cast<uint8_t>(i < homing ? 5 : kinds[i % 5]);
+            rec.trajValues = {2, 40, static_cast<int16_t>(1 + i % 3)};
+            if (rec.nTrajectory == 8) rec.trajValues = {4, 4, static_cast<int16_t>(i % 360)};
+            rec.nSpeed = static_cast<int16_t>(20 + i % 60);
+            rec.nDirection = static_cast<uint8_t>(2 + i % 10);
+            rec.bRangeOn = i % 2;
+            rec.nRange = 200;
+            rec.bLifeOn = i % 3 == 0;
+            rec.nLife = 9999;
+            rec.bAccelOn = i % 4 == 0;
+            rec.nAccel = 5;
+            rec.bPassBlocks = i % 5 == 0;
+            FireShot(owner, rec);
+        }
+    }
+    TestChara& Add(ObjectStore<cCharaBase>& store, int id, int side, int op, double x, double y) {
+        TestChara& c = store.Emplace<TestChara>(id, side);
+        MoverInit in;
+        in.id = id;
+        in.op = op;
+        in.side = side;
+        in.hitW = in.hitH = in.cellW = in.cellH = 32;
+        in.moveType = 1;
+        c.Init(in);
+        c.mv.dX = x;
+        c.mv.dY = y;
+        c.mv.bActive = 1;
+        c.ClampX(CLAMP_MAP);
+        c.ClampY(CLAMP_MAP);
+        c.CalcScreenRect();
+        c.mv.bOnScreen = c.IsOnScreen() ? 1 : 0;
+        return c;
+    }
+    void Step() {
+        for (size_t i = 0; i < world.attacks.Size(); ++i)
+            if (cAttack* a = world.attacks.At(i)) StepAttack(*a, false);
+        world.attacks.Compact();
+    }
+    FakeWorld world;
+    RecordingFlows flows;
+    TestChara* hero = nullptr;
+    std::vector<TestChara*> charas;
+};
+
+void RunSteps(benchmark::State& state, int homing) {
+    std::unique_ptr<Stage> stage;
+    long allocs = 0;
+    int n = 0;
+    for (auto _ : state) {
+        if (n % 200 == 0) {
+            // A fresh stage every 200 steps, so as many shots fly as at the start.
+            state.PauseTiming();
+            stage.reset();
+            stage = std::make_unique<Stage>(homing);
+            for (int i = 0; i < 3; ++i) stage->Step();
+            state.ResumeTiming();
+        }
+        const long before = g_allocs.load();
+        stage->Step();
+        allocs += g_allocs.load() - before;
+        ++n;
+    }
+    state.counters["allocs"] = static_cast<double>(allocs);
+    state.counters["shots"] = static_cast<double>(stage->world.attacks.LiveCount());
+}
+
+void BM_AttackStep(benchmark::State& state) {
+    RunSteps(state, 0);
+}
+void BM_AttackStepNearestHoming(benchmark::State& state) {
+    RunSteps(state, 200);
+}
+
+BENCHMARK(BM_AttackStep)->Unit(benchmark::kMicrosecond)->Repetitions(5)->ReportAggregatesOnly();
+BENCHMARK(BM_AttackStepNearestHoming)
+    ->Unit(benchmark::kMicrosecond)
+    ->Repetitions(5)
+    ->ReportAggregatesOnly();
+
+}  // namespace
