@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <string>
@@ -79,7 +81,8 @@ TEST(StateFields, JsonLineShowsEveryFieldInListOrder) {
 
 TEST(StateFields, SeventeenDigitsReadBackToTheSameDouble) {
     const double values[] = {0.1, 1.0 / 3.0, 1e-310, 123456789.123456789, -7.0, 2.5e300};
-    for (double value : values) EXPECT_EQ(std::stod(state::FormatDouble(value)), value) << value;
+    for (double value : values)
+        EXPECT_EQ(std::strtod(state::FormatDouble(value).c_str(), nullptr), value) << value;
 }
 
 TEST(StateFields, NonFiniteDoublesStayValidJson) {
@@ -105,7 +108,7 @@ TEST(StateFields, DigestChangesWithEveryField) {
         {"cam", [](Stage& s) { s.adCam[1] = 2.5; }},
         {"var value", [](Stage& s) { s.anVars[2] = 8; }},
         {"var index", [](Stage& s) { std::swap(s.anVars[2], s.anVars[3]); }},
-        {"hero x", [](Stage& s) { s.hero.dX = 0.3333333333333333; }},
+        {"hero x", [](Stage& s) { s.hero.dX = std::nextafter(s.hero.dX, 1.0); }},
         {"chara order", [](Stage& s) { std::swap(s.charas[0], s.charas[1]); }},
         {"minus zero", [](Stage& s) { s.charas[1].dX = 0.0; }},
         {"chara gone", [](Stage& s) { s.charas.pop_back(); }},

@@ -1,0 +1,261 @@
+// A character from any definition bytes, at any speed level and gravity, put through random
+// operations of its physics and combat: nothing may crash, overflow or leave a dangling link,
+// and HP and SP stay within their ranges. Layout: level byte, gravity (8 bytes), operation
+// count byte, 6 bytes per operation, then a character definition as the record reader reads it.
+#include <cmath>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include "actors/actor_world.h"
+#include "actors/attack.h"
+#include "actors/chara_base.h"
+#include "actors/chara_search.h"
+#include "actors/flow_runner.h"
+#include "actors/scroll_axis.h"
+#include "data/record/data_file.h"
+#include "data/record/record_walk.h"
+#include "data/stage/stage.h"
+
+namespace {
+
+#define QV_CHECK(cond)             \
+    do {                           \
+        if (!(cond)) std::abort(); \
+    } while (0)
+
+class Chara final : public cCharaBase {
+public:
+    int BoundX() override { return ClampX(CLAMP_MAP); }
+    int BoundY() override { return ClampY(CLAMP_MAP); }
+};
+
+class World final : public ActorWorld {
+public:
+    World(int level, double gravity) {
+        stage.nWidth = 12;
+        stage.nHeight = 8;
+        stage.StageGravity = gravity;
+        SetSpeedLevel(stage, level);
+        ax.SetExtent(0, stage.nWidth);
+        ay.SetExtent(1, stage.nHeight);
+        ax.SetRange(0, 0, 0, 0);
+        ay.SetRange(0, 0, 0, 0);
+        hits.assign(static_cast<size_t>(ax.nStride) * ay.nStride, 0);
+        for (int c = 0; c < ax.nMapBlocks; ++c) hits[c + (15 << ax.nShift)] = 1;
+        previous = SetActorWorld(this);
+    }
+    ~World() override {
+        attacks.Clear();
+        charas.Clear();
+        heroes.Clear();
+        SetActorWorld(previous);
+    }
+    const cStageData& Stage() override { return stage; }
+    cScrollAxis& AxisX() override { return ax; }
+    cScrollAxis& AxisY() override { return ay; }
+    int CellIndex(int c, int r) override {
+        QV_CHECK(c >= 0 && c < ax.nMapBlocks && r >= 0 && r < ay.nMapBlocks);
+        return c + (r << ax.nShift);
+    }
+    const cMapCell* CellAt(int) override { return nullptr; }
+    int CellHit(int i, int) override {
+        QV_CHECK(i >= 0 && static_cast<size_t>(i) < hits.size());
+        return hits[static_cast<size_t>(i)];
+    }
+    ObjectStore<cCharaBase>& Heroes() override { return heroes; }
+    ObjectStore<cCharaBase>& Charas() override { return charas; }
+    ObjectStore<cItemObj>& Items() override { return items; }
+    ObjectStore<cAttack>& Attacks() override { return attacks; }
+    void PlaySystemSound(int) override {}
+    void PlayUserSound(int) override {}
+    void SpawnHitEffect(int, const cDRect&, const cDRect&, int) override {}
+    void SpawnTextPopup(cCharaBase&, int, int, int) override {}
+    int TakeItemEffect(cItemObj*, cCharaBase&) override { return 0; }
+    int EndRequest() override { return 0; }
+    int32_t StageScore() override { return score; }
+    void SetStageScore(int32_t s) override { score = s; }
+    int SubStepIndex() override { return 1; }
+
+    cStageData stage;
+    cScrollAxis ax, ay;
+    std::vector<int8_t> hits;
+    ObjectStore<cCharaBase> heroes, charas;
+    ObjectStore<cItemObj> items;
+    ObjectStore<cAttack> attacks;
+    int32_t score = 0;
+    ActorWorld* previous;
+};
+
+void CheckState(const cCharaBase& c) {
+    if (c.ch.nMaxHp >= 0) QV_CHECK(c.ch.nHp >= 0 && c.ch.nHp <= c.ch.nMaxHp);
+    if (c.ch.nMaxSp >= 0) QV_CHECK(c.ch.nSp >= 0 && c.ch.nSp <= c.ch.nMaxSp);
+    QV_CHECK(c.ch.nInvincible >= 0);
+    for (int s = 0; s < kTargetSlots; ++s) {
+        if (cCharaBase* t = c.Target(s)) {
+            bool back = false;
+            for (const CharaLink& l : t->links.backRefs) back |= l.chara == &c && l.slot == s;
+            QV_CHECK(back);
+        }
+    }
+    for (const CharaLink& l : c.links.backRefs) {
+        QV_CHECK(l.slot == kLinkParent ? l.chara->links.pParent == &c
+                                       : l.chara->Target(l.slot) == &c);
+    }
+    for (const AttackLink& l : c.links.attackLinks) {
+        QV_CHECK((l.kind == kAttackLinkTarget ? l.attack->Target() : l.attack->Owner()) == &c);
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    if (size < 10) return 0;
+    const int level = 1 + data[0] % 100;
+    double gravity;
+    std::memcpy(&gravity, data + 1, sizeof gravity);
+    size_t ops = data[9];
+    size_t pos = 10;
+    if (pos + ops * 6 > size) ops = (size - pos) / 6;
+    const uint8_t* op = data + pos;
+    pos += ops * 6;
+
+    cEdChara def;
+    ReadContext options;
+    const LoadStatus st = ReadDataBytes(data + pos, size - pos, "fuzz.chr", options,
+                                        [&](DataReader& in) { rec::ReadRecord(in, def); });
+    if (!st.Ok()) def = cEdChara();
+
+    World world(level, gravity);
+    Chara* cs[3];
+    for (int i = 0; i < 3; ++i) {
+        Chara& c = world.charas.Emplace<Chara>(i + 1, i % 2);
+        MoverInit in;
+        in.id = i + 1;
+        in.op = i == 0 ? 0 : 1;
+        in.side = i % 2;
+        in.insetX = 8;
+        in.insetY = 8;
+        in.hitW = 16;
+        in.hitH = 24;
+        in.cellW = in.cellH = 32;
+        in.moveType = def.nFlight;
+        c.Init(in);
+        c.ResetForStage(&def, 0, 0, 0);
+        c.PlaceAtCell(2 + i, 3, 1);
+        cs[i] = &c;
+    }
+    cAttack& shot = world.attacks.Emplace(10, 1);
+    shot.SetOwner(cs[1]);
+    shot.SetTarget(cs[0]);
+
+    for (size_t k = 0; k < ops; ++k, op += 6) {
+        Chara* live[3];
+        int n = 0;
+        for (size_t i = 0; i < world.charas.Size(); ++i) {
+            if (cCharaBase* c = world.charas.At(i)) live[n++] = static_cast<Chara*>(c);
+        }
+        if (n == 0) break;
+        Chara& c = *live[op[1] % n];
+        Chara& other = *live[op[2] % n];
+        const int8_t a = static_cast<int8_t>(op[3]);
+        const int32_t big = static_cast<int32_t>(uint32_t{op[3]} << 24 | uint32_t{op[4]} << 16 |
+                                                 uint32_t{op[5]} << 8 | op[2]);
+        switch (op[0] % 16) {
+            case 0: {  // one logic step
+                c.TickInvincible();
+                c.ClearHitFlags();
+                c.SavePosition();
+                c.mv.dVx = c.ch.dKnockX != 0 ? c.ch.dKnockX : c.mv.dImpulseX;
+                c.MoveX(CLAMP_MAP);
+                c.BoundX();
+                c.ApplyGravityStep();
+                c.ApplyVerticalSpeed();
+                c.MoveY(CLAMP_MAP);
+                c.BoundY();
+                if (c.HitsBlock()) {
+                    if (c.mv.dVy >= 0)
+                        c.LandOnGround();
+                    else
+                        c.HitCeiling();
+                }
+                c.DecayKnockX();
+                c.DecayKnockY();
+                break;
+            }
+            case 1: {
+                const double s0 = c.JumpSpeedForHeight(a);
+                QV_CHECK(!std::isnan(s0));
+                c.mv.dVy = s0;
+                (void)c.StepsToApex(s0);
+                (void)c.JumpDuration(a);
+                break;
+            }
+            case 2:
+                c.ApplyKnockBack(a, static_cast<int8_t>(op[4]), static_cast<int8_t>(op[5]));
+                break;
+            case 3:
+                c.AddHp(big, op[4] & 1, 1);
+                break;
+            case 4:
+                c.AddSp(big, 1);
+                break;
+            case 5:
+                other.def.nBodyPower = big;
+                other.def.nBodyImpact = a;
+                if (c.TakeHit(other) && !c.ch.bDying) c.Defeat();
+                c.NotifyHitBy(other);
+                break;
+            case 6:
+                c.PlaceAtCell(a, static_cast<int8_t>(op[4]), op[5] & 1);
+                break;
+            case 7:
+                c.SetScale(1 + op[3] % 127, 1 + op[4] % 127, op[5] & 1);
+                break;
+            case 8:
+                c.SetTarget(op[3] % 4, op[4] & 1 ? &other : nullptr);
+                break;
+            case 9:
+                c.SetParent(op[3] & 1 ? &other : nullptr);
+                break;
+            case 10:
+                world.charas.Remove(c.mv.nObjId);
+                break;
+            case 11: {
+                double vx, vy;
+                int32_t dir;
+                world.ax.dAutoSpeed = a * 0.25;
+                world.ax.bHeld = 0;
+                c.CalcAimVelocity(vx, vy, dir, &other, op[2], op[3], op[4], op[5], a * 0.1,
+                                  op[1] & 1, op[1] & 2, 1);
+                world.ax.dAutoSpeed = 0;
+                break;
+            }
+            case 12:
+                c.StartInvincible(other.mv.nObjId);
+                break;
+            case 13:
+                c.MoveTo(big % 2000, a * 13.0);
+                break;
+            case 14: {
+                Chara scratch;
+                scratch.CopyFrom(c);
+                QV_CHECK(!scratch.HasLinks());
+                break;
+            }
+            case 15: {
+                shot.shotRec.nPower = big;
+                shot.shotRec.nImpact = a;
+                c.TakeAttackHit(shot);
+                c.NotifyAttackHit(shot);
+                shot.SetTarget(&c);
+                break;
+            }
+        }
+        for (int i = 0; i < n; ++i) CheckState(*live[i]);
+        world.charas.Compact();
+    }
+    return 0;
+}
