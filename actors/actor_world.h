@@ -49,6 +49,10 @@ public:
                                 int scale) = 0;
     // A value pop-up at a character.
     virtual void SpawnTextPopup(cCharaBase& at, int kind, int value1, int value2) = 0;
+    // The score pop-up of an item the hero took: a message of kind 2 for `value` at (x, y) of
+    // the screen, placed by position mode 4, shown for 30 frames, bearing the hero's id. A
+    // stage without a message list shows none.
+    virtual void SpawnScorePopup(int32_t /*heroId*/, int32_t /*value*/, int /*x*/, int /*y*/) {}
     // The taker takes an item: 0 nothing happened or play goes on, 1 the stage ends, 2 the
     // taker died.
     virtual int TakeItemEffect(cItemObj* item, cCharaBase& taker) = 0;
@@ -57,6 +61,9 @@ public:
     // The stage score of the progress record (0..999999).
     virtual int32_t StageScore() = 0;
     virtual void SetStageScore(int32_t score) = 0;
+    // The data version of the replay file being played back, 0 when no replay plays: some
+    // rules of old versions hold during their replays.
+    virtual int32_t PlayingReplayVersion() { return 0; }
     // The logic sub-step of the frame that runs, 1..StepsPerFrame.
     virtual int SubStepIndex() = 0;
 };

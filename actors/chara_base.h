@@ -14,6 +14,9 @@
 #include "actors/mover.h"
 #include "data/stage/chara.h"
 
+struct cEdCond;
+struct DDSURFACEDATA;
+
 class cCharaBase;
 class cAttack;
 class cItemObj;
@@ -129,6 +132,9 @@ struct CharaState {
     int32_t bHoldScrY = 0;
     int32_t nHoldScrX = 0;
     int32_t nHoldScrY = 0;
+    // Logic steps during which a squeeze counts no miss (after a movement-type change or a
+    // block summoned over the character).
+    int32_t nWaitTimer = 0;
 
     static constexpr auto Fields() {
         using S = CharaState;
@@ -173,7 +179,8 @@ struct CharaState {
                           F("holdScrX", &S::bHoldScrX),
                           F("holdScrY", &S::bHoldScrY),
                           F("holdScrPosX", &S::nHoldScrX),
-                          F("holdScrPosY", &S::nHoldScrY)};
+                          F("holdScrPosY", &S::nHoldScrY),
+                          F("waitTimer", &S::nWaitTimer)};
     }
 };
 
@@ -262,6 +269,13 @@ public:
     void NotifyAttackHit(cAttack& attack);
     int Defeat();
     void UnlinkAll();
+
+    // ---- Status and distance conditions (kinds 5, 6 and 7 of a condition).
+    bool TestStateCond(const cEdCond& cond);
+    bool TestTargetCond(const cEdCond& cond);
+    bool TestAreaCond(const cEdCond& cond);
+    // Shows one distance condition of this character, in the blink of `counter`.
+    void DrawCondArea(DDSURFACEDATA* target, const cEdCond& cond, int32_t counter);
 
     // ---- Links kept both ways.
     // Points target slot `slot` (0..3) at `target` (or clears it), keeping back-references.

@@ -6,30 +6,6 @@
 #include "actors/chara_base.h"
 #include "data/stage/stage.h"
 
-bool CompareByKind(int32_t v, int32_t c, int32_t kind) {
-    const int64_t av = std::llabs(int64_t{v});
-    switch (kind) {
-        case 0:
-            return v == c;
-        case 1:
-            return v != c;
-        case 2:
-            return v >= c;
-        case 3:
-            return v <= c;
-        case 4:
-            return v > c;
-        case 5:
-            return v < c;
-        case 6:
-            return c == 0 || av % c == 0;
-        case 7:
-            return c != 0 && av % c != 0;
-        default:
-            return false;
-    }
-}
-
 bool CharaFilter::Passes(const cCharaBase& c) const {
     if (groupFilter && c.def.nCharaId != group) return false;
     if (c.ch.bDying) return false;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/compare.h"
+
 #include "actors/object_store.h"
 
 class cCharaBase;
@@ -28,9 +30,6 @@ struct CharaFilter {
 
 // Search ranges of the nearest search.
 enum : int { NEAREST_ALL_ONSCREEN_FIRST = 0, NEAREST_ALL = 1, NEAREST_ONSCREEN = 2 };
-
-// v compared with c by kind: = != >= <= > < "divisible by" "not divisible by".
-bool CompareByKind(int32_t v, int32_t c, int32_t kind);
 
 cCharaBase* FindChara(const std::vector<cCharaBase*>& list, const CharaFilter& filter);
 // From the newest character of the store back: the first with that object id, of that side

@@ -46,6 +46,7 @@ struct cCmdInst {
     double dPhase2 = 0;
     double dSpeed2 = 0;
     int32_t nLastFacing = 0;
+    int32_t bJumped = 0;  // the jump command has taken off (or given up)
 
     static constexpr auto Fields() {
         using C = cCmdInst;
@@ -59,7 +60,8 @@ struct cCmdInst {
                           F("velY", &C::dVelY),       F("facingReq", &C::nFacingReq),
                           F("count", &C::nCount),     F("firstDone", &C::bFirstDone),
                           F("phase1", &C::dPhase1),   F("phase2", &C::dPhase2),
-                          F("speed2", &C::dSpeed2),   F("lastFacing", &C::nLastFacing)};
+                          F("speed2", &C::dSpeed2),   F("lastFacing", &C::nLastFacing),
+                          F("jumped", &C::bJumped)};
     }
 };
 

@@ -212,7 +212,7 @@ public:
     void ApplyFriction(double& speed, int enabled) const;
     int GetDirSign() const { return mv.nFacing != 0 ? 1 : -1; }
 
-    void CalcScreenRect();
+    virtual void CalcScreenRect();
     bool IsOnScreen() const;
     bool IsInView(bool skipX, bool skipY) const;
     bool IsInStage(bool wholeMap) const;

@@ -65,6 +65,7 @@ public:
     int32_t StageScore() override { return score; }
     void SetStageScore(int32_t s) override { score = s; }
     int SubStepIndex() override { return subStep; }
+    int32_t PlayingReplayVersion() override { return replayVersion; }
 
     cStageData stage;
     cScrollAxis axisX;
@@ -81,6 +82,7 @@ public:
     int endRequest = 0;
     int32_t score = 0;
     int subStep = 1;
+    int32_t replayVersion = 0;
 
 private:
     ActorWorld* m_previous;

@@ -74,15 +74,18 @@ void SteppingHarness::Step() {
 }
 
 void SteppingHarness::TestBlocksY() {
-    TestChara& c = m_chara;
-    FakeWorld& w = m_world;
+    if (StandInBlocksY(m_world, m_chara)) m_landed = true;
+}
+
+bool StandInBlocksY(FakeWorld& w, cCharaBase& c) {
+    bool landed = false;
     const auto solid = [&](int row) {
         return w.CellHit(w.CellIndex(c.mv.nLeftCol, row), c.mv.nSide) != 0 ||
                w.CellHit(w.CellIndex(c.mv.nRightCol, row), c.mv.nSide) != 0;
     };
     if (c.mv.dVy > 0 && solid(c.mv.nBottomRow)) {
         c.LandOnGround();
-        m_landed = true;
+        landed = true;
     } else if (c.mv.dVy < 0 && solid(c.mv.nTopRow)) {
         c.HitCeiling();
     }
@@ -95,6 +98,7 @@ void SteppingHarness::TestBlocksY() {
     } else if (++c.ch.nNoGroundSteps >= w.stage.EightFrameSteps) {
         c.ch.bFalling = 1;
     }
+    return landed;
 }
 
 std::string SteppingHarness::Format() const {

@@ -42,5 +42,10 @@ private:
     bool m_landed = false;
 };
 
+// The stand-in for the play scene's vertical block test, for any character: a bottom in a solid
+// cell lands, a top in one hits the ceiling; standing is tracked through the cell under the
+// feet. True when the character landed.
+bool StandInBlocksY(FakeWorld& world, cCharaBase& c);
+
 // A character of a w x h hit box (cell 32 x 32, bottom-aligned insets) at map dots (x, y).
 void SetUpChara(TestChara& c, int op, int moveType, int w, int h, double x, double y);

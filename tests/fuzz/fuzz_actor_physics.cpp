@@ -2,6 +2,9 @@
 // operations of its physics and combat: nothing may crash, overflow or leave a dangling link,
 // and HP and SP stay within their ranges. Layout: level byte, gravity (8 bytes), operation
 // count byte, 6 bytes per operation, then a character definition as the record reader reads it.
+// The same definition also builds a placed character and a hero over a stage header whose box
+// sizes come from the input bytes; they take their own steps, jumps, camera, movement-type
+// changes and condition tests.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
@@ -11,9 +14,12 @@
 
 #include "actors/actor_world.h"
 #include "actors/attack.h"
+#include "actors/chara.h"
 #include "actors/chara_base.h"
 #include "actors/chara_search.h"
+#include "actors/conditions.h"
 #include "actors/flow_runner.h"
+#include "actors/hero.h"
 #include "actors/scroll_axis.h"
 #include "data/record/data_file.h"
 #include "data/record/record_walk.h"
@@ -32,9 +38,9 @@ public:
     int BoundY() override { return ClampY(CLAMP_MAP); }
 };
 
-class World final : public ActorWorld {
+class FuzzWorld final : public ActorWorld {
 public:
-    World(int level, double gravity) {
+    FuzzWorld(int level, double gravity) {
         stage.nWidth = 12;
         stage.nHeight = 8;
         stage.StageGravity = gravity;
@@ -47,7 +53,7 @@ public:
         for (int c = 0; c < ax.nMapBlocks; ++c) hits[c + (15 << ax.nShift)] = 1;
         previous = SetActorWorld(this);
     }
-    ~World() override {
+    ~FuzzWorld() override {
         attacks.Clear();
         charas.Clear();
         heroes.Clear();
@@ -128,7 +134,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                                         [&](DataReader& in) { rec::ReadRecord(in, def); });
     if (!st.Ok()) def = cEdChara();
 
-    World world(level, gravity);
+    FuzzWorld world(level, gravity);
     Chara* cs[3];
     for (int i = 0; i < 3; ++i) {
         Chara& c = world.charas.Emplace<Chara>(i + 1, i % 2);
@@ -151,6 +157,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     shot.SetOwner(cs[1]);
     shot.SetTarget(cs[0]);
 
+    // The header's box sizes, display modes and colours from the input: any value at all.
+    for (size_t i = 0; i < world.stage.geometry.size(); ++i) {
+        const uint8_t b = data[(i * 7 + 3) % size];
+        world.stage.geometry[i] = (b & 0x80) ? static_cast<int8_t>(b) * 1000003 : b % 48;
+    }
+    cHero& hero = world.heroes.Emplace<cHero>(50, 0);
+    hero.Init(50, def, 0, 0, 0);
+    hero.MoveTo(400, 300);
+    cChara placed;
+    placed.Init(60, def, nullptr, 0, 0, 0);
+    placed.PlaceAtTile(4, 2);
+    placed.SetTarget(0, cs[0]);
+    cEdCommand jumpCmd;
+    jumpCmd.nKind = 10;
+    jumpCmd.params = {data[1] % 3, static_cast<int8_t>(data[2]), static_cast<int8_t>(data[3]),
+                      static_cast<int8_t>(data[4]), static_cast<int8_t>(data[5])};
+    cCmdInst jump;
+    jump.pCmd = &jumpCmd;
+    jump.dSpeed = hero.JumpSpeedForHeight(static_cast<int8_t>(data[3]));
+    jump.nTime = hero.JumpDuration(static_cast<int8_t>(data[3])) * world.stage.StepsPerFrame * 6;
+    jump.nRest = jump.nTime;
+    std::vector<uint8_t> groups(kFlowGroupCount, 0);
+
     for (size_t k = 0; k < ops; ++k, op += 6) {
         Chara* live[3];
         int n = 0;
@@ -163,7 +192,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         const int8_t a = static_cast<int8_t>(op[3]);
         const int32_t big = static_cast<int32_t>(uint32_t{op[3]} << 24 | uint32_t{op[4]} << 16 |
                                                  uint32_t{op[5]} << 8 | op[2]);
-        switch (op[0] % 16) {
+        switch (op[0] % 20) {
             case 0: {  // one logic step
                 c.TickInvincible();
                 c.ClearHitFlags();
@@ -253,8 +282,63 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 shot.SetTarget(&c);
                 break;
             }
+            case 16: {  // the placed character's step
+                placed.PreUpdate(op[1] & 1);
+                if (op[3] & 1) placed.JumpStep(&jump);
+                placed.ch.dKnockX = (op[3] & 2) ? a * 0.5 : 0.0;
+                placed.mv.dImpulseX = static_cast<int8_t>(op[4]) * 0.25;
+                (void)placed.StepX();
+                placed.ApplyGravityStep();
+                (void)placed.StepY();
+                placed.TestActivationRange(groups);
+                (void)placed.TestAppearance(groups);
+                (void)placed.ItemIcon();
+                break;
+            }
+            case 17: {  // the hero's step with its jump and camera
+                world.ax.dAutoSpeed = (op[3] & 1) ? a * 0.1 : 0.0;
+                hero.PreUpdate(0);
+                hero.JumpStep(&jump);
+                ++jump.nCount;
+                hero.mv.dImpulseX = static_cast<int8_t>(op[4]) * 0.25;
+                (void)hero.StepX();
+                hero.ApplyGravityStep();
+                (void)hero.StepY();
+                hero.LatchState();
+                hero.CalcScreenRect();
+                world.ax.dAutoSpeed = 0;
+                break;
+            }
+            case 18:
+                hero.SetMoveType(a, op[4] & 1, op[5] & 1, op[2] & 1);
+                (void)hero.RestoreMovePos();
+                hero.DrawBoxes(nullptr);
+                hero.ResetHitBoxes(1 + op[4] % 10);
+                QV_CHECK(hero.boxes.size() == 4);
+                break;
+            case 19: {  // a condition of any bytes
+                cEdCond cond;
+                cond.nKind = static_cast<uint8_t>(5 + op[1] % 3);
+                cond.nLeftOwner = op[2];
+                cond.nLeftStatus = op[3];
+                cond.nLeftSource = op[4] % 3;
+                cond.nMeasure = op[4] >> 4;
+                cond.nCompare = op[5] % 9;
+                cond.nValue = big;
+                cond.nRightIndex = a;
+                cond.nLeftIndex = static_cast<int16_t>(big);
+                (void)placed.TestStateCond(cond);
+                (void)placed.TestTargetCond(cond);
+                (void)placed.TestAreaCond(cond);
+                (void)hero.TestAreaCond(cond);
+                placed.mv.bActive = op[5] & 1;
+                placed.DrawCondArea(nullptr, cond, op[1] % 32);
+                break;
+            }
         }
         for (int i = 0; i < n; ++i) CheckState(*live[i]);
+        CheckState(placed);
+        CheckState(hero);
         world.charas.Compact();
     }
     return 0;

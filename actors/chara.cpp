@@ -1,0 +1,196 @@
+// Building a placed character, its boxes and bounds, and its two movement steps.
+#include "actors/chara.h"
+
+#include "actors/actor_geometry.h"
+#include "actors/actor_math.h"
+#include "actors/actor_world.h"
+#include "actors/flow_runner.h"
+#include "actors/scroll_axis.h"
+
+namespace {
+
+// Appearance mode ("画面内", "X座標のみ画面内", "Y座標のみ画面内", "全範囲"): which axes the
+// activation-range test skips.
+struct RangeSkipRow {
+    int32_t skipX;
+    int32_t skipY;
+};
+constexpr RangeSkipRow kRangeSkip[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
+
+// Hit-box kinds of a definition for its body box.
+enum : int { HITBOX_BODY = 0, HITBOX_CHARA_VS_SHOT = 1, HITBOX_SHOT_VS_CHARA = 2, HITBOX_CELL = 3 };
+
+bool IsFloatingType(int moveType) {
+    return moveType >= 1 && moveType <= 3;
+}
+
+void PlaceBoxX(CharaBox& box, int32_t x) {
+    box.rect.left = x + box.nInsetX;
+    box.rect.right = box.rect.left + box.nW - 1;
+}
+
+void PlaceBoxY(CharaBox& box, int32_t y) {
+    box.rect.top = y + box.nInsetY;
+    box.rect.bottom = box.rect.top + box.nH - 1;
+}
+
+void ScaleBox(CharaBox& box, int scale) {
+    box.nInsetX = scale * box.nBaseInsetX;
+    box.nInsetY = scale * box.nBaseInsetY;
+    box.nW = scale * box.nBaseW;
+    box.nH = scale * box.nBaseH;
+}
+
+void SetWholeBox(CharaBox& box, int32_t w, int32_t h) {
+    box.nInsetX = box.nBaseInsetX = 0;
+    box.nInsetY = box.nBaseInsetY = 0;
+    box.nW = box.nBaseW = w;
+    box.nH = box.nBaseH = h;
+}
+
+}  // namespace
+
+void cChara::Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double startX,
+                  double startY, int16_t clone) {
+    cEdChara own = d;
+    if (own.nSize == 0) own.nSize = 1;
+    ResetForStage(&own, startX, startY, clone);
+
+    const ActorGeometry g(World().Stage());
+    const bool floating = IsFloatingType(def.nFlight);
+    int32_t insetX = 0, insetY = 0, w = 32, h = 32;
+    if (!def.bBlockChara) {
+        const BoxSize hit = g.CharaHit(floating);
+        const bool bottom = g.CharaHitBottomAligned(floating);
+        w = hit.w;
+        h = hit.h;
+        insetX = (32 - w) >> 1;
+        insetY = bottom ? 32 - h : (32 - h) >> 1;
+    }
+    MoverInit in;
+    in.id = id;
+    in.op = def.nOperator;
+    in.player = def.nPlayer;
+    in.side = def.nSide;
+    in.value = def.nGraphic;
+    in.animeSet = -1;
+    in.insetX = insetX;
+    in.insetY = insetY;
+    in.hitW = w;
+    in.hitH = h;
+    in.cellW = 32;
+    in.cellH = 32;
+    in.facing = def.nFacing;
+    in.moveType = def.nFlight;
+    in.clone = clone;
+    cMover::Init(in);
+
+    if (def.bBlockChara) {
+        SetWholeBox(body, 0, 0);
+        SetWholeBox(shot, 32, 32);
+    } else {
+        switch (static_cast<int8_t>(def.nHitRange)) {
+            case HITBOX_CHARA_VS_SHOT:
+                SetHitInsets(body, 0, g.CharaShotBox().w, g.CharaShotBox().h);
+                break;
+            case HITBOX_SHOT_VS_CHARA:
+                SetHitInsets(body, 0, g.ComputerShot().w, g.ComputerShot().h);
+                break;
+            case HITBOX_CELL:
+                SetHitInsets(body, 0, 32, 32);
+                break;
+            default: {
+                // Kind 0, and any value a damaged file holds: the recommended body size.
+                const BoxSize size = g.CharaBody(floating);
+                SetHitInsets(body, g.CharaBodyBottomAligned(floating), size.w, size.h);
+                break;
+            }
+        }
+        SetHitInsets(shot, 0, g.CharaShotBox().w, g.CharaShotBox().h);
+    }
+    SetScale(def.nSize, 1, 1);
+
+    pc = CharaPlacedState{};
+    item = CarriedItem{};
+    if (itemDef) {
+        item.def = *itemDef;
+        item.bHasItem = 1;
+    } else {
+        item.def.nGraphic = 0;
+    }
+    const RangeSkipRow skip = def.nActiveRange < 4 ? kRangeSkip[def.nActiveRange] : kRangeSkip[0];
+    pc.bSkipRangeX = skip.skipX;
+    pc.bSkipRangeY = skip.skipY;
+    anime.SetPattern(mv.bNoGravity ? 0 : 1, 1);
+    Flows().SetupFlows(*this, def.flows, 0, 0);
+}
+
+void cChara::ResetHitBoxes(int scale) {
+    if (def.bBlockChara) {
+        SetWholeBox(body, mv.nHitW, mv.nHitH);
+        SetWholeBox(shot, mv.nHitW, mv.nHitH);
+    } else {
+        ScaleBox(body, scale);
+        ScaleBox(shot, scale);
+    }
+    BoundX();
+    BoundY();
+}
+
+void cChara::UpdateHitBoxX() {
+    const int32_t x = TruncToInt(mv.dX);
+    PlaceBoxX(body, x);
+    PlaceBoxX(shot, x);
+}
+
+void cChara::UpdateHitBoxY() {
+    const int32_t y = TruncToInt(mv.dY);
+    PlaceBoxY(body, y);
+    PlaceBoxY(shot, y);
+}
+
+void cChara::PlaceAtTile(int column, int row) {
+    mv.dX = (static_cast<double>(column) + World().AxisX().nMargin) * 32 + mv.nBaseInsetX + 0.5;
+    mv.dY = (static_cast<double>(row) + World().AxisY().nMargin) * 32 + mv.nBaseInsetY;
+    // The size correction of a resize from 1: the centre stays, the feet stay on the cell.
+    SetScale(def.nSize, 1, 1);
+    BoundX();
+    BoundY();
+}
+
+int cChara::BoundX() {
+    return ClampX(CLAMP_MAP);
+}
+
+int cChara::BoundY() {
+    return ClampY(CLAMP_MAP);
+}
+
+int cChara::StepX() {
+    if (ch.dKnockX != 0) {
+        // A knock-back drives the step alone; the own impulse waits, unworn.
+        mv.dVx = ch.dKnockX;
+    } else if (mv.dImpulseX != 0) {
+        ApplyFriction(mv.dImpulseX, mv.bFrictionX);
+        mv.dVx += mv.dImpulseX;
+    }
+    const int r = MoveX(CLAMP_MAP);
+    BoundX();
+    return r == CLAMP_MAP_EDGE ? CLAMP_CHARA_MAP_EDGE : r;
+}
+
+int cChara::StepY() {
+    ApplyVerticalSpeed();
+    if (ch.dKnockY == 0 && mv.bNoGravity && mv.dImpulseY != 0) {
+        ApplyFriction(mv.dImpulseY, mv.bFrictionY);
+        mv.dVy += mv.dImpulseY;
+    }
+    const int r = MoveY(CLAMP_MAP);
+    BoundY();
+    if (mv.bNoGravity) {
+        if (r == CLAMP_MAP_EDGE || r == CLAMP_MAP_BOTTOM) return CLAMP_FLOAT_MAP_EDGE;
+    } else if (r == CLAMP_BELOW_STAGE || r == CLAMP_MAP_BOTTOM) {
+        return CLAMP_FELL_OFF;
+    }
+    return r;
+}

@@ -1,0 +1,249 @@
+// Building the hero, its movement-type changes, its boxes and the box list, its contacts.
+#include "actors/hero.h"
+
+#include <algorithm>
+
+#include "actors/actor_geometry.h"
+#include "actors/actor_math.h"
+#include "actors/actor_world.h"
+#include "actors/box_colour.h"
+#include "actors/flow_runner.h"
+#include "app/input.h"
+#include "data/stage/stage.h"
+#include "data/system/behaviour_switches.h"
+
+namespace {
+
+enum : int { HITBOX_BODY = 0, HITBOX_CHARA_VS_SHOT = 1, HITBOX_SHOT_VS_CHARA = 2, HITBOX_CELL = 3 };
+enum : int32_t { BOX_HIT = 0, BOX_BODY = 1, BOX_EXTRA = 2, BOX_SHOT = 3 };
+
+bool IsFloatingType(int moveType) {
+    return moveType >= 1 && moveType <= 3;
+}
+
+void ScaleBox(CharaBox& box, int scale) {
+    box.nInsetX = scale * box.nBaseInsetX;
+    box.nInsetY = scale * box.nBaseInsetY;
+    box.nW = scale * box.nBaseW;
+    box.nH = scale * box.nBaseH;
+}
+
+void PlaceBoxX(CharaBox& box, int32_t x) {
+    box.rect.left = x + box.nInsetX;
+    box.rect.right = box.rect.left + box.nW - 1;
+}
+
+void PlaceBoxY(CharaBox& box, int32_t y) {
+    box.rect.top = y + box.nInsetY;
+    box.rect.bottom = box.rect.top + box.nH - 1;
+}
+
+}  // namespace
+
+void cHero::SetHeroHitBox() {
+    const ActorGeometry g(World().Stage());
+    const bool floating = IsFloatingType(def.nFlight);
+    const BoxSize hit = g.HeroHit(floating);
+    const bool bottom = g.HeroHitBottomAligned(floating);
+    mv.nHitW = mv.nBaseHitW = hit.w;
+    mv.nHitH = mv.nBaseHitH = hit.h;
+    mv.nInsetX = mv.nBaseInsetX = (32 - hit.w) >> 1;
+    mv.nInsetY = mv.nBaseInsetY = bottom ? 32 - hit.h : (32 - hit.h) >> 1;
+    mv.nCellW = mv.nBaseCellW = 32;
+    mv.nCellH = mv.nBaseCellH = 32;
+}
+
+void cHero::Init(int32_t id, const cEdChara& d, double startX, double startY, int16_t clone) {
+    cEdChara own = d;
+    if (own.nSize == 0) own.nSize = 1;
+    ResetForStage(&own, startX, startY, clone);
+
+    const ActorGeometry g(World().Stage());
+    const bool floating = IsFloatingType(def.nFlight);
+    const BoxSize hit = g.HeroHit(floating);
+    const bool bottom = g.HeroHitBottomAligned(floating);
+    MoverInit in;
+    in.id = id;
+    in.op = def.nOperator;
+    in.player = def.nPlayer;
+    in.side = def.nSide;
+    in.value = def.nGraphic;
+    in.animeSet = -1;
+    in.insetX = (32 - hit.w) >> 1;
+    in.insetY = bottom ? 32 - hit.h : (32 - hit.h) >> 1;
+    in.hitW = hit.w;
+    in.hitH = hit.h;
+    in.cellW = 32;
+    in.cellH = 32;
+    in.facing = 1;
+    in.moveType = 0;
+    in.clone = 0;
+    cMover::Init(in);
+
+    hs = HeroState{};
+    // A player number without an input object follows object 0, the one every frame polls.
+    hs.nInput = def.nPlayer;
+    SetMoveType(def.nFlight, 0, 0, 0);
+    SetScale(def.nSize, 1, 1);
+
+    mv.nFacing = def.nFacing != 0 ? 1 : 0;
+    hs.bMoveSaved = 0;
+    hs.bMoveChanged = 0;
+    ch.bHeadHit = 0;
+    hs.bSpringJump = 0;
+    hs.dSlideSpeed = 4.0 / World().Stage().StepsPerFrameReal;
+    hs.nHoldCount = 0;
+    hs.bJumpReady = 1;
+    hs.bJumpRan = 0;
+    hs.bDirLockReq = 0;
+    hs.bButtonLockReq = 0;
+    RebuildBoxList();
+    contacts.clear();
+    pendingItemCmds.clear();
+    Flows().SetupFlows(*this, def.flows, 0, 0);
+}
+
+void cHero::SetMoveType(int type, int applyScale, int savePosition, int flagChange) {
+    const int32_t wasFloating = mv.bNoGravity;
+    const int oldType = def.nFlight;
+    def.nFlight = static_cast<uint8_t>(type);
+    cMover::SetMoveType(type);
+    if (savePosition) {
+        hs.bMoveSaved = 1;
+        hs.dMoveSavedX = mv.dX;
+        hs.dMoveSavedY = mv.dY;
+        hs.dMoveSavedRight = mv.dRight;
+        hs.dMoveSavedBottom = mv.dBottom;
+    }
+    if (type != oldType) {
+        ch.nWaitTimer = 2;
+        if (flagChange) hs.bMoveChanged = 1;
+    }
+    if (wasFloating && !mv.bNoGravity) {
+        mv.dVx = mv.dVy = 0;
+        mv.dImpulseX = mv.dImpulseY = 0;
+    }
+    if (mv.bNoGravity && !SysFloatNotFalling()) {
+        ch.bFalling = 1;
+        ch.nNoGroundSteps = World().Stage().EightFrameSteps;
+    }
+
+    SetHeroHitBox();
+    const ActorGeometry g(World().Stage());
+    const bool floating = mv.bNoGravity != 0;
+    switch (static_cast<int8_t>(def.nHitRange)) {
+        case HITBOX_CHARA_VS_SHOT:
+            SetHitInsets(body, 0, g.HeroShotBox().w, g.HeroShotBox().h);
+            break;
+        case HITBOX_SHOT_VS_CHARA:
+            SetHitInsets(body, 0, g.PlayerShot().w, g.PlayerShot().h);
+            break;
+        case HITBOX_CELL:
+            SetHitInsets(body, 0, 32, 32);
+            break;
+        default: {
+            const BoxSize size = g.HeroBody(floating);
+            SetHitInsets(body, g.HeroBodyBottomAligned(floating), size.w, size.h);
+            break;
+        }
+    }
+    SetHitInsets(shot, 0, g.HeroShotBox().w, g.HeroShotBox().h);
+    SetHitInsets(extra, 0, g.HeroExtraBox().w, g.HeroExtraBox().h);
+
+    if (applyScale) {
+        const int s = def.nSize;
+        mv.nHitW *= s;
+        mv.nHitH *= s;
+        mv.nInsetX *= s;
+        mv.nInsetY *= s;
+        mv.nCellW *= s;
+        mv.nCellH *= s;
+        ScaleBox(body, s);
+        ScaleBox(shot, s);
+        ScaleBox(extra, s);
+    }
+    RebuildBoxList();
+}
+
+void cHero::RebuildBoxList() {
+    const ActorGeometry g(World().Stage());
+    const auto record = [&](int32_t kind, int32_t w, int32_t h) {
+        HeroBoxRecord r;
+        r.nKind = kind;
+        r.nMode = g.HeroBoxDisplay(kind);
+        r.nColour = BoxColourIndex(g.HeroBoxColour(kind));
+        r.w = w;
+        r.h = h;
+        return r;
+    };
+    boxes.clear();
+    boxes.push_back(record(BOX_HIT, mv.nHitW, mv.nHitH));
+    boxes.push_back(record(BOX_EXTRA, extra.nW, extra.nH));
+    boxes.push_back(record(BOX_BODY, body.nW, body.nH));
+    boxes.push_back(record(BOX_SHOT, shot.nW, shot.nH));
+    // Largest first, so the smaller boxes stay visible over it; equal areas keep their order.
+    std::stable_sort(boxes.begin(), boxes.end(),
+                     [](const HeroBoxRecord& a, const HeroBoxRecord& b) {
+                         return int64_t{a.w} * a.h > int64_t{b.w} * b.h;
+                     });
+}
+
+void cHero::ResetHitBoxes(int scale) {
+    ScaleBox(body, scale);
+    ScaleBox(shot, scale);
+    ScaleBox(extra, scale);
+    BoundX();
+    BoundY();
+}
+
+void cHero::UpdateHitBoxX() {
+    const int32_t x = TruncToInt(mv.dX);
+    PlaceBoxX(body, x);
+    PlaceBoxX(shot, x);
+    PlaceBoxX(extra, x);
+}
+
+void cHero::UpdateHitBoxY() {
+    const int32_t y = TruncToInt(mv.dY);
+    PlaceBoxY(body, y);
+    PlaceBoxY(shot, y);
+    PlaceBoxY(extra, y);
+}
+
+void cHero::LatchState() {
+    hs.nLastFootCell = ch.nFootCell;
+}
+
+int cHero::RestoreMovePos() {
+    if (ch.nWaitTimer <= 0) return 0;
+    if (hs.bMoveChanged && hs.bMoveSaved) {
+        hs.bMoveChanged = 0;
+        mv.dX = hs.dMoveSavedX;
+        mv.dY = hs.dMoveSavedY;
+        mv.dRight = hs.dMoveSavedRight;
+        mv.dBottom = hs.dMoveSavedBottom;
+    }
+    return 1;
+}
+
+int cHero::IsNewContact(int32_t objId) const {
+    return std::find(contacts.begin(), contacts.end(), objId) == contacts.end() ? 1 : 0;
+}
+
+void cHero::ForgetContact(int32_t objId) {
+    contacts.erase(std::remove(contacts.begin(), contacts.end(), objId), contacts.end());
+}
+
+int cHero::RunItemCommands(std::vector<cEdCommand>& commands) {
+    return Flows().RunItemCommands(*this, commands);
+}
+
+void cHero::SpawnTextPopup(int32_t value, int x, int y) {
+    World().SpawnScorePopup(mv.nObjId, value, x, y);
+}
+
+cInput* cHero::Input() const {
+    if (InputDevices.empty()) return nullptr;
+    const size_t n = static_cast<size_t>(hs.nInput);
+    return n < InputDevices.size() ? &InputDevices[n] : &InputDevices[0];
+}

@@ -1,0 +1,125 @@
+#include "chara_harness.h"
+
+#include <cstdio>
+
+#include "app/input.h"
+
+namespace {
+constexpr uint8_t kCmdJump = 10;
+constexpr uint8_t kTriggerDied = 3;
+}  // namespace
+
+int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
+    FlowState& fs = chara.flow;
+    // By index with the count read afresh: a command may add or remove flows.
+    for (size_t i = 0; i < fs.vFlowInsts.size(); ++i) {
+        cFlowInst& f = fs.vFlowInsts[i];
+        if (!f.bRunning || f.vCmds.empty()) continue;
+        if (dying && (!f.pFlow || f.pFlow->nTrigger != kTriggerDied)) continue;
+        ran.push_back({static_cast<int>(i), dying});
+        cCmdInst& cmd = f.vCmds[static_cast<size_t>(f.nCur)];
+        if (cmd.pCmd && cmd.pCmd->nKind == kCmdJump) {
+            chara.ch.bHoldScrX = chara.ch.bHoldScrY = 0;
+            chara.JumpStep(&cmd);
+            ++cmd.nCount;
+        }
+        if (cmd.nRest > 0) --cmd.nRest;
+        if (cmd.nRest <= 0) f.bRunning = 0;
+    }
+    return passResult;
+}
+
+int JumpFlows::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
+    return onItemCommands ? onItemCommands(taker, commands) : 0;
+}
+
+cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trigger) {
+    FlowState& fs = c.flow;
+    fs.vFlowDefs.assign(1, cEdFlow{});
+    cEdFlow& def = fs.vFlowDefs[0];
+    def.nTrigger = static_cast<uint8_t>(trigger);
+    if (keyButton >= 0) {
+        cEdKeyStep step;
+        step.keyStates[static_cast<size_t>(10 + keyButton)] = 1;
+        def.keySteps.push_back(step);
+    }
+    cEdCommand cmd;
+    cmd.nKind = kCmdJump;
+    cmd.params = {mode, 0, hbl, 0, 0};
+    cmd.nSound = 5;
+    cmd.bSoundRestricted = 0;
+    def.commands.push_back(cmd);
+    fs.vFlowInsts.assign(1, cFlowInst{});
+    cFlowInst& inst = fs.vFlowInsts[0];
+    inst.pFlow = &def;
+    inst.bRunning = 1;
+    inst.vCmds.assign(1, cCmdInst{});
+    cCmdInst& ci = inst.vCmds[0];
+    ci.pCmd = &def.commands[0];
+    const int32_t f = World().Stage().StepsPerFrame;
+    ci.dSpeed = c.JumpSpeedForHeight(hbl);
+    ci.nTime = c.JumpDuration(hbl) * f * 6;
+    ci.nRest = ci.nTime;
+    return ci;
+}
+
+void SetButton(int channel, bool pressed) {
+    if (InputDevices.empty()) InputDevices.resize(1);
+    cKeyEventRun& run = InputDevices[0].m_aButtonEvents[static_cast<size_t>(channel)][0];
+    run.bPressed = pressed ? 1 : 0;
+    run.nCount = 1;
+}
+
+void SetHitSizes(FakeWorld& world, int w, int h) {
+    world.stage.geometry[0] = w;  // hero, gravity
+    world.stage.geometry[1] = h;
+    world.stage.geometry[24] = w;  // characters, gravity
+    world.stage.geometry[25] = h;
+}
+
+void CharaFrameHarness::RunFrames(int frames) {
+    const int f = m_world.stage.StepsPerFrame;
+    for (int i = 0; i < frames; ++i) {
+        ++m_frame;
+        for (int s = 1; s <= f; ++s) Step(s);
+    }
+}
+
+void CharaFrameHarness::Step(int subStep) {
+    cCharaBase& c = m_chara;
+    m_world.subStep = subStep;
+    if (beforeStep) beforeStep(m_frame, subStep);
+    c.TickInvincible();
+    c.ClearHitFlags();
+    c.SavePosition();
+    if (m_hero) m_hero->LatchState();
+    m_world.axisX.Step();
+    m_world.axisY.Step();
+    c.PreUpdate(0);
+    c.StepX();
+    c.ApplyGravityStep();
+    c.StepY();
+    const bool landed = StandInBlocksY(m_world, c);
+    c.DecayKnockX();
+    c.DecayKnockY();
+    const FrameRow row{
+        m_frame,           subStep, c.mv.dX, c.mv.dY, c.mv.dVx, c.mv.dVy, m_world.axisX.dPos,
+        m_world.axisY.dPos};
+    m_trace.push_back(row);
+    if (landed && !m_landed) {
+        m_landed = true;
+        m_landing = row;
+    }
+}
+
+std::string CharaFrameHarness::Format() const {
+    std::string out;
+    char line[320];
+    for (const FrameRow& r : m_trace) {
+        std::snprintf(line, sizeof line,
+                      "%d.%d x=%.17g y=%.17g vx=%.17g vy=%.17g sx=%.17g sy=%.17g\n", r.frame,
+                      r.subStep, r.x, r.y, r.vx, r.vy, r.scrollX, r.scrollY);
+        out += line;
+    }
+    return out;
+}
