@@ -15,6 +15,8 @@ std::array<SceneCreator, 6> g_creators = {nullptr, nullptr, nullptr, nullptr, nu
 
 std::atomic<int> g_playSceneFps{0};
 std::atomic<int> g_playSceneQuit{0};
+PlaySceneOf g_sceneOf = nullptr;
+PlaySceneFpsOf g_fpsOf = nullptr;
 
 }  // namespace
 
@@ -33,8 +35,7 @@ SceneCreator SetSceneCreator(int kind, SceneCreator creator) {
 void OnPlaySceneChanged(cScene* scene) {
     // Only the play scene's own class may stand behind pPlayScene; any other object in the
     // play slot (a test scene) leaves it null, so nothing reaches it as a play scene.
-    (void)scene;
-    pPlayScene = nullptr;
+    pPlayScene = g_sceneOf && scene ? g_sceneOf(scene) : nullptr;
     g_playSceneQuit.store(0);
 }
 
@@ -43,7 +44,12 @@ void SetPlaySceneFps(int fps) {
 }
 
 int PlaySceneStageFps() {
-    return 60;
+    return g_fpsOf && pPlayScene ? g_fpsOf() : 60;
+}
+
+void SetPlaySceneHooks(PlaySceneOf sceneOf, PlaySceneFpsOf fpsOf) {
+    g_sceneOf = sceneOf;
+    g_fpsOf = fpsOf;
 }
 
 void SetPlaySceneQuit() {

@@ -9,6 +9,13 @@ class cPlayScene;
 // The play scene while it exists, else null.
 extern cPlayScene* pPlayScene;
 
+// The play scene's answers, installed with it: which object in the play slot is the play
+// scene, and the running stage's frame rate. Without them the play slot holds no play scene
+// and the rate is 60.
+using PlaySceneOf = cPlayScene* (*)(cScene* scene);
+using PlaySceneFpsOf = int (*)();
+void SetPlaySceneHooks(PlaySceneOf sceneOf, PlaySceneFpsOf fpsOf);
+
 using SceneCreator = cScene* (*)();
 // The creator of a kind (null: that kind has no scene yet and is never created).
 SceneCreator GetSceneCreator(int kind);

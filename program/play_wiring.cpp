@@ -1,0 +1,34 @@
+#include "program/play_wiring.h"
+
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "base/report_log.h"
+#include "data/stage/definition.h"
+#include "frontend/stage_starter.h"
+#include "play/play_scene.h"
+#include "play/stage_start.h"
+
+namespace {
+
+class PlayStageStarter final : public StageStarter {
+public:
+    bool StartStageFile(const std::string& path, bool fromCommandLine) override {
+        return ::StartStageFile(path, fromCommandLine);
+    }
+    bool StartReplayFile(const std::string& path) override {
+        WriteReport("replay playback is not part of this program: %s is not started", path.c_str());
+        return false;
+    }
+    bool CanPlay() override { return true; }
+};
+
+PlayStageStarter g_starter;
+
+}  // namespace
+
+void InstallPlayScene() {
+    SetSceneCreator(SCENE_PLAY, &CreatePlayScene);
+    SetPlaySceneHooks(&PlaySceneOfScene, &PlaySceneFps);
+    SetBlockCondEvaluator(&PlayBlockCondition);
+    SetStageStarter(&g_starter);
+}
