@@ -218,7 +218,8 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
         stage = stage.WithHeaderOf(StagePlayCopy());
         stage.strPath = path;
         const int hero = stage.FindHero();
-        if (!replay && !KeepPlacedHero() && hero >= 0)
+        // A stage that was not loaded from a file (nothing saved) keeps its own hero.
+        if (!replay && !KeepPlacedHero() && hero >= 0 && SavedHeroRecord().nGraphic != 0)
             stage.charas[static_cast<size_t>(hero)] = SavedHeroRecord();
     }
 
