@@ -196,6 +196,14 @@ void FrameTrace::WriteFrame(const TraceFrameHeader& header, uint64_t pix) {
     std::fflush(file);
 }
 
+void FrameTrace::WriteLine(std::string_view line) {
+    if (!m_pFile) return;
+    FILE* file = static_cast<FILE*>(m_pFile);
+    std::fwrite(line.data(), 1, line.size(), file);
+    std::fputc('\n', file);
+    std::fflush(file);
+}
+
 void FrameTrace::Close(std::string_view reason, uint64_t frames) {
     if (!m_pFile) return;
     g_traceOn.store(false);

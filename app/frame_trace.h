@@ -71,6 +71,8 @@ public:
     void WriteFrame(const TraceFrameHeader& header, uint64_t pix);
     // The line WriteFrame writes, without writing it or clearing the feeds.
     std::string FrameLine(const TraceFrameHeader& header, uint64_t pix) const;
+    // A line of the caller's own ahead of the frames (a tool's header), newline added.
+    void WriteLine(std::string_view line);
     // The closing line; nothing is written afterwards.
     void Close(std::string_view reason, uint64_t frames);
 

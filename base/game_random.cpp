@@ -12,6 +12,10 @@ void GameSrand(uint32_t seed) {
     g_holdRand.store(seed, std::memory_order_relaxed);
 }
 
+uint32_t GameRandState() {
+    return g_holdRand.load(std::memory_order_relaxed);
+}
+
 int GameRand() {
     const uint32_t next = g_holdRand.load(std::memory_order_relaxed) * 214013u + 2531011u;
     g_holdRand.store(next, std::memory_order_relaxed);

@@ -9,6 +9,8 @@ constexpr int GAME_RAND_MAX = 32767;
 
 // srand(): the next GameRand starts the sequence of `seed`. Before any call the seed is 1.
 void GameSrand(uint32_t seed);
+// The generator's state (what the next GameRand starts from), for traces and digests.
+uint32_t GameRandState();
 // rand(): 0..32767.
 int GameRand();
 // A random integer between two bounds inclusive, the bounds in either order: the smaller bound

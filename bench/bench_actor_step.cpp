@@ -21,6 +21,10 @@ std::atomic<long> g_allocs{0};
 
 }  // namespace
 
+// GCC pairs the replaced operators below as if they were the library's own and warns on the
+// free; they are one matching malloc/free pair.
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
 void* operator new(size_t n) {
     ++g_allocs;
     if (void* p = std::malloc(n ? n : 1)) return p;
@@ -32,6 +36,7 @@ void operator delete(void* p) noexcept {
 void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
+#pragma GCC diagnostic pop
 
 namespace {
 

@@ -28,6 +28,7 @@
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "play/stage_start.h"
 #include "program/startup.h"
 #include "program/system_report.h"
 
@@ -172,7 +173,9 @@ public:
     void PlaySound(int id) override { PlaySoundEntry(id); }
     void SoundEnd() override { DS_End(); }
 
-    bool StartStageFile(const std::string&, bool) override { return false; }
+    bool StartStageFile(const std::string& path, bool direct) override {
+        return ::StartStageFile(path, direct);
+    }
     // A stage started from the command line is free play, never a challenge stage.
     void ClearChallengeStage() override { UserData.bChallengeStart = 0; }
 

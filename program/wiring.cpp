@@ -13,6 +13,8 @@
 #include "frontend/option_scene.h"
 #include "frontend/title_scene.h"
 #include "frontend/world_map_scene.h"
+#include "play/play_scene.h"
+#include "program/play_wiring.h"
 
 namespace {
 
@@ -32,7 +34,7 @@ constexpr SceneClass kSceneClasses[] = {
     {SCENE_WORLDMAP, Create<cWorldMapScene>},
     {SCENE_MAPMENU, Create<cMapMenuScene>},
     {SCENE_CHALLENGE, Create<cChallengeScene>},
-    {SCENE_PLAY, nullptr},
+    {SCENE_PLAY, CreatePlayScene},
     {SCENE_OPTION, Create<cOptionScene>},
 };
 static_assert(sizeof kSceneClasses / sizeof kSceneClasses[0] == SCENE_KIND_COUNT);
@@ -51,6 +53,7 @@ void InstallWiring() {
     // Block records draw their icons through the actors' sheet cells.
     SetBlockIconDrawer(&DrawBlockIcon);
     InstallSceneClasses();
+    InstallPlayScene();
     // The name dialog of the option scene opens on the name kept in the options.
     SetRankingNameTargets(&OptionData.strFixedName, nullptr);
 }

@@ -1,11 +1,13 @@
-// The start-up wiring: every scene kind with a class gets it, the play slot stays empty until
-// the play scene exists, and characters reach the engine.
+// The start-up wiring: every scene kind gets its class, characters reach the engine, and the
+// play scene answers the frame, the block conditions and the front end's stage starts.
 #include <gtest/gtest.h>
 
 #include "actors/flow_runner.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "data/stage/definition.h"
 #include "engine/engine_flow_runner.h"
+#include "frontend/stage_starter.h"
 #include "program/wiring.h"
 #include "support/scoped_override.h"
 
@@ -16,13 +18,18 @@ using quorvex::test::ScopedOverrides;
 TEST(Wiring, InstallsTheSceneClassesAndTheFlowRunner) {
     ScopedOverrides seams;
     seams.Add(SetFlowRunner, nullptr);
+    seams.Add(SetPlaySceneHooks, nullptr);
+    seams.Add(SetStageStarter, nullptr);
+    seams.Add(SetBlockCondEvaluator, nullptr);
+    seams.Add(SetBlockIconDrawer, nullptr);
     for (int kind = 0; kind < SCENE_KIND_COUNT; ++kind) seams.Add(SetSceneCreator, kind, nullptr);
 
     InstallWiring();
     EXPECT_EQ(&Flows(), &EngineFlows());
-    for (int kind : {SCENE_TITLE, SCENE_WORLDMAP, SCENE_MAPMENU, SCENE_CHALLENGE, SCENE_OPTION})
+    for (int kind = 0; kind < SCENE_KIND_COUNT; ++kind)
         EXPECT_NE(GetSceneCreator(kind), nullptr) << kind;
-    EXPECT_EQ(GetSceneCreator(SCENE_PLAY), nullptr);
+    EXPECT_NE(SetPlaySceneHooks(nullptr), nullptr);
+    EXPECT_TRUE(GetStageStarter().CanPlay());
 
     seams.Restore();
     EXPECT_NE(&Flows(), &EngineFlows());

@@ -1,0 +1,117 @@
+#pragma once
+// The play scene's state, in blocks that are each reset by `= {}` and list their fields once
+// (the trace line, the state digest and a debug dump walk the same lists).
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "actors/state_fields.h"
+#include "base/state_fields.h"
+#include "data/stage/definition.h"
+
+// The stage's end and the frame's sub-steps.
+struct PlayControl {
+    int32_t nSavedState = 0;  // where the pause menu returns
+    int32_t nSavedStep = 0;
+    int32_t nEndRequest = 0;  // 0 none, 1 the stage ends, 2 a miss
+    int32_t bQuit = 0;
+    int32_t nPlayers = 1;
+    int32_t nSubStep = 0;  // 1-based inside the frame, 0 outside
+    int32_t nSubStepTotal = 0;
+    int32_t bButtonHoldOff = 0;
+    int32_t bSweepPending = 0;
+    int32_t nNextStage = 0;
+    int32_t bStatusBar = 0;
+    uint32_t nSeed = 0;
+    int32_t nWaitFrames = 0;  // the wait loop's frame count
+
+    static constexpr auto Fields() {
+        using S = PlayControl;
+        using sf::F;
+        return std::tuple{F("savedState", &S::nSavedState), F("savedStep", &S::nSavedStep),
+                          F("end", &S::nEndRequest),        F("quit", &S::bQuit),
+                          F("players", &S::nPlayers),       F("sub", &S::nSubStep),
+                          F("subTotal", &S::nSubStepTotal), F("holdOff", &S::bButtonHoldOff),
+                          F("sweep", &S::bSweepPending),    F("nextStage", &S::nNextStage),
+                          F("statusBar", &S::bStatusBar),   F("seed", &S::nSeed),
+                          F("waitFrames", &S::nWaitFrames)};
+    }
+};
+
+struct PlayTimers {
+    int32_t nTimeLeft = 999;  // seconds, 0..999
+    int32_t bNoTimeLimit = 1;
+    int32_t nPlayFrames = 0;
+    int32_t nPlayTime = 0;  // hundredths of a second, 0..599999
+    int32_t nFrameCounter = 0;
+
+    static constexpr auto Fields() {
+        using S = PlayTimers;
+        using sf::F;
+        return std::tuple{F("time", &S::nTimeLeft), F("noTimeLimit", &S::bNoTimeLimit),
+                          F("playFrames", &S::nPlayFrames), F("playTime", &S::nPlayTime),
+                          F("frameCounter", &S::nFrameCounter)};
+    }
+};
+
+// The start banner and the end screen share the first counter.
+struct PlayBanners {
+    int32_t nCounter = 0;
+    int32_t nCounter2 = 0;
+
+    static constexpr auto Fields() {
+        using S = PlayBanners;
+        using sf::F;
+        return std::tuple{F("counter", &S::nCounter), F("counter2", &S::nCounter2)};
+    }
+};
+
+// Stage variables are numbered 1..1000 and read by number, so entry 0 is never named.
+inline constexpr int kStageVarCount = 1001;
+inline constexpr int kCharaGroupCount = 60;
+
+struct PlayStageVars {
+    std::vector<int32_t> vars = std::vector<int32_t>(kStageVarCount, 0);
+    std::vector<uint8_t> groupFlags = std::vector<uint8_t>(kCharaGroupCount, 0);
+
+    static constexpr auto Fields() {
+        using S = PlayStageVars;
+        using sf::F;
+        return std::tuple{F("vars", &S::vars), F("groupFlags", &S::groupFlags)};
+    }
+};
+
+struct PlayIds {
+    int32_t nNextChara = 0;  // the hero and placed or summoned characters
+    int32_t nNextItem = 0;
+
+    static constexpr auto Fields() {
+        using S = PlayIds;
+        using sf::F;
+        return std::tuple{F("nextChara", &S::nNextChara), F("nextItem", &S::nNextItem)};
+    }
+};
+
+// The delete-outside-area rules of characters, solid characters and items.
+struct PlayCulling {
+    std::array<int32_t, 3> flags{};
+
+    static constexpr auto Fields() { return std::tuple{sf::F("flags", &PlayCulling::flags)}; }
+};
+
+// The play map: the stage with a margin of 10 blocks on every side, rows of 2^shift cells.
+struct PlayMap {
+    std::vector<cMapCell> cells;
+    int32_t nShift = 0;
+    // Cells a toggle summon changed while the play scene lives (kept across retries).
+    std::vector<int32_t> toggledCells;
+    // The logic steps of a frame in which attacks are tested.
+    std::vector<uint8_t> attackTestSteps;
+
+    static constexpr auto Fields() {
+        using S = PlayMap;
+        using sf::F;
+        return std::tuple{F("shift", &S::nShift), F("toggled", &S::toggledCells),
+                          F("attackTests", &S::attackTestSteps)};
+    }
+};

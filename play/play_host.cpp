@@ -1,0 +1,231 @@
+#include "play/play_host.h"
+
+#include <algorithm>
+
+#include "actors/chara.h"
+#include "actors/hero.h"
+#include "app/frame_trace.h"
+#include "base/report_log.h"
+#include "data/stage/stage_loader.h"
+#include "data/user/user_data.h"
+#include "play/play_scene.h"
+
+namespace {
+constexpr int32_t kUnlimitedLives = 999999;
+}  // namespace
+
+std::span<int32_t> PlayEngineHost::CommonVars() {
+    return UserData.Variables;
+}
+std::span<int32_t> PlayEngineHost::StageVars() {
+    return s.StageVars();
+}
+
+int32_t PlayEngineHost::GetSystemValue(EngineSystemValue which) {
+    switch (which) {
+        case SYSVAL_TIME:
+            return s.m_timers.nTimeLeft;
+        case SYSVAL_SCROLL_X:
+            return static_cast<int32_t>(s.m_axisX.dPos);
+        case SYSVAL_SCROLL_Y:
+            return static_cast<int32_t>(s.m_axisY.dPos);
+        case SYSVAL_SCORE:
+            return UserData.nStageScore;
+        case SYSVAL_LIVES:
+            return UserData.nLives;
+    }
+    return 0;
+}
+
+void PlayEngineHost::SetSystemValue(EngineSystemValue which, int32_t value) {
+    switch (which) {
+        case SYSVAL_TIME:
+            s.m_timers.nTimeLeft = std::clamp(value, 0, 999);
+            break;
+        case SYSVAL_SCROLL_X:
+            SetScrollPos(0, value);
+            break;
+        case SYSVAL_SCROLL_Y:
+            SetScrollPos(1, value);
+            break;
+        case SYSVAL_SCORE:
+            s.SetStageScore(value);
+            break;
+        case SYSVAL_LIVES:
+            if (!LivesUnlimited()) UserData.nLives = std::clamp(value, 0, kUnlimitedLives - 1);
+            break;
+    }
+}
+
+bool PlayEngineHost::LivesUnlimited() {
+    return UserData.nLives >= kUnlimitedLives;
+}
+cStageData* PlayEngineHost::Stage() {
+    return &LoadedStage();
+}
+int32_t PlayEngineHost::StepsPerFrame() {
+    return s.StepsPerFrame();
+}
+double PlayEngineHost::StepsPerFrameReal() {
+    return LoadedStage().StepsPerFrameReal;
+}
+cCharaBase* PlayEngineHost::Hero() {
+    return s.Hero();
+}
+cCharaBase* PlayEngineHost::FindCharaByObjId(int32_t objId) {
+    return s.FindCharaByObjId(objId);
+}
+
+// A side's list: the hero first when it is of that side, then the characters in list order.
+int32_t PlayEngineHost::CharaCount(int32_t side) {
+    int32_t count = 0;
+    if (cCharaBase* hero = s.Hero(); hero && (side < 0 || hero->mv.nSide == side)) ++count;
+    for (size_t i = 0; i < s.m_charas.Size(); ++i) {
+        cCharaBase* c = s.m_charas.At(i);
+        if (c && (side < 0 || c->mv.nSide == side)) ++count;
+    }
+    return count;
+}
+
+cCharaBase* PlayEngineHost::CharaAt(int32_t side, int32_t index) {
+    if (index < 0) return nullptr;
+    if (cCharaBase* hero = s.Hero(); hero && (side < 0 || hero->mv.nSide == side)) {
+        if (index == 0) return hero;
+        --index;
+    }
+    for (size_t i = 0; i < s.m_charas.Size(); ++i) {
+        cCharaBase* c = s.m_charas.At(i);
+        if (!c || (side >= 0 && c->mv.nSide != side)) continue;
+        if (index-- == 0) return c;
+    }
+    return nullptr;
+}
+
+int32_t PlayEngineHost::AttackCount(int32_t side) {
+    int32_t count = 0;
+    for (size_t i = 0; i < s.m_attacks.Size(); ++i) {
+        cAttack* a = s.m_attacks.At(i);
+        if (a && (side < 0 || a->mv.nSide == side)) ++count;
+    }
+    return count;
+}
+
+cAttack* PlayEngineHost::AttackAt(int32_t side, int32_t index) {
+    for (size_t i = 0; i < s.m_attacks.Size(); ++i) {
+        cAttack* a = s.m_attacks.At(i);
+        if (!a || (side >= 0 && a->mv.nSide != side)) continue;
+        if (index-- == 0) return a;
+    }
+    return nullptr;
+}
+
+int32_t PlayEngineHost::ItemCount() {
+    return static_cast<int32_t>(s.m_items.LiveCount());
+}
+
+cItemObj* PlayEngineHost::ItemAt(int32_t index) {
+    for (size_t i = 0; i < s.m_items.Size(); ++i) {
+        cItemObj* item = s.m_items.At(i);
+        if (item && index-- == 0) return item;
+    }
+    return nullptr;
+}
+
+bool PlayEngineHost::IsSteppingHero() {
+    return s.m_bSteppingHero;
+}
+void PlayEngineHost::RequestStageEnd(int32_t code) {
+    s.m_control.nEndRequest = code;
+}
+int32_t PlayEngineHost::StageEndRequest() {
+    return s.m_control.nEndRequest;
+}
+bool PlayEngineHost::QuitRequested() {
+    return s.m_control.bQuit != 0;
+}
+void PlayEngineHost::NoteDefeatByCommand() {
+    s.m_control.bSweepPending = 1;
+}
+void PlayEngineHost::PlaySystemSound(int32_t id) {
+    s.PlaySystemSound(id);
+}
+void PlayEngineHost::PlayUserSound(int32_t entry) {
+    s.PlayUserSound(entry);
+}
+void PlayEngineHost::RequestBgm(int32_t number, int32_t loop) {
+    s.RequestBgm(number, loop);
+}
+
+// Effects, pictures, messages, the modal wait and the screen effects are the play frame's
+// draw-side parts; until they are part of the program a request is logged and dropped, so a
+// flow that asks for one goes on as it would after the effect ended.
+void PlayEngineHost::SpawnEffect(const EngineEffectSpawn& spawn) {
+    WriteGameLogF("effect %d not shown", spawn.nEffect);
+}
+void PlayEngineHost::ClearEffects() {}
+int32_t PlayEngineHost::ShowPicture(cCharaBase&, const cEdCommand&) {
+    WriteGameLog("picture not shown");
+    return 0;
+}
+int32_t PlayEngineHost::ShowMessage(cCharaBase&, const cEdCommand&, bool) {
+    WriteGameLog("message not shown");
+    return 0;
+}
+bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest&) {
+    WriteGameLog("wait not run");
+    return !QuitRequested();
+}
+void PlayEngineHost::StartScreenEffect(int32_t, int32_t) {}
+void PlayEngineHost::SetScreenTint(int32_t, int32_t, int32_t, int32_t) {}
+void PlayEngineHost::SetBackgroundShown(int32_t, int32_t) {}
+void PlayEngineHost::RequestSightMaskRebuild() {}
+
+EngineScrollAxis PlayEngineHost::GetScrollAxis(int32_t axis) {
+    const cScrollAxis& a = axis == 0 ? s.m_axisX : s.m_axisY;
+    EngineScrollAxis out;
+    out.dPos = a.dPos;
+    out.dMin = a.nScrollMin;
+    out.dMax = a.nScrollMax;
+    out.bAuto = a.bAuto;
+    const cStageData& stage = LoadedStage();
+    out.nAutoSpeed = axis == 0 ? stage.nAutoSpeedX : stage.nAutoSpeedY;
+    return out;
+}
+
+void PlayEngineHost::SetAutoScroll(int32_t axis, int32_t speed) {
+    cScrollAxis& a = axis == 0 ? s.m_axisX : s.m_axisY;
+    a.SetAutoScroll(speed != 0, speed, LoadedStage().StepsPerFrameReal);
+}
+
+void PlayEngineHost::SetScrollPos(int32_t axis, double pos) {
+    cScrollAxis& a = axis == 0 ? s.m_axisX : s.m_axisY;
+    a.dPos = pos;
+    a.Clamp();
+}
+
+bool PlayEngineHost::IsPlaceBlocked(double x, double y, double w, double h, int32_t side) {
+    return s.IsPlaceBlocked(x, y, w, h, side);
+}
+
+void PlayEngineHost::ReportError(const std::string& text) {
+    WriteReport("%s", text.c_str());
+    TraceEvent("codeError", {}, text);
+}
+
+// The scene keeps no slots of its own: the engine's current context is the only one.
+EngineCtx* PlayEngineHost::ContextMirror() {
+    return nullptr;
+}
+
+void PlayEngineHost::Trace(const EngineEvent& event) {
+    static constexpr const char* kNames[] = {"flowStarted", "flowStopped",        "flowPaused",
+                                             "flowResumed", "flowStoppedForever", "flowRemoved",
+                                             "cmdRestart",  "cmdFinished",        "cmdExecuted",
+                                             "trigger",     "codeError"};
+    const auto kind = static_cast<size_t>(event.kind);
+    if (kind >= std::size(kNames) || event.kind == EngineEvent::kCmdExec) return;
+    TraceEvent(kNames[kind], {{"obj", event.nObjId},
+                              {"flow", event.nFlow},
+                              {"cmd", event.nCmd},
+                              {"value", event.nValue}});
+}

@@ -1,0 +1,55 @@
+#pragma once
+// The engine's door to the stage the play scene plays: variables, objects, sounds, the
+// scroll axes and the end request of that scene.
+#include "engine/engine_host.h"
+
+class cPlayScene;
+
+class PlayEngineHost final : public EngineHost {
+public:
+    explicit PlayEngineHost(cPlayScene& scene) : s(scene) {}
+
+    std::span<int32_t> CommonVars() override;
+    std::span<int32_t> StageVars() override;
+    int32_t GetSystemValue(EngineSystemValue which) override;
+    void SetSystemValue(EngineSystemValue which, int32_t value) override;
+    bool LivesUnlimited() override;
+    cStageData* Stage() override;
+    int32_t StepsPerFrame() override;
+    double StepsPerFrameReal() override;
+    cCharaBase* Hero() override;
+    cCharaBase* FindCharaByObjId(int32_t objId) override;
+    int32_t CharaCount(int32_t side) override;
+    cCharaBase* CharaAt(int32_t side, int32_t index) override;
+    int32_t AttackCount(int32_t side) override;
+    cAttack* AttackAt(int32_t side, int32_t index) override;
+    int32_t ItemCount() override;
+    cItemObj* ItemAt(int32_t index) override;
+    bool IsSteppingHero() override;
+    void RequestStageEnd(int32_t code) override;
+    int32_t StageEndRequest() override;
+    bool QuitRequested() override;
+    void NoteDefeatByCommand() override;
+    void PlaySystemSound(int32_t id) override;
+    void PlayUserSound(int32_t entry) override;
+    void RequestBgm(int32_t number, int32_t loop) override;
+    void SpawnEffect(const EngineEffectSpawn& spawn) override;
+    void ClearEffects() override;
+    int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) override;
+    int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) override;
+    bool RunWaitLoop(const EngineWaitRequest& request) override;
+    void StartScreenEffect(int32_t number, int32_t mode) override;
+    void SetScreenTint(int32_t r, int32_t g, int32_t b, int32_t percent) override;
+    void SetBackgroundShown(int32_t index, int32_t op) override;
+    void RequestSightMaskRebuild() override;
+    EngineScrollAxis GetScrollAxis(int32_t axis) override;
+    void SetAutoScroll(int32_t axis, int32_t speed) override;
+    void SetScrollPos(int32_t axis, double pos) override;
+    bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) override;
+    void ReportError(const std::string& text) override;
+    EngineCtx* ContextMirror() override;
+    void Trace(const EngineEvent& event) override;
+
+private:
+    cPlayScene& s;
+};

@@ -1,0 +1,179 @@
+#include "play/play_scene.h"
+
+#include "actors/chara.h"
+#include "actors/hero.h"
+#include "app/app_globals.h"
+#include "app/frame_trace.h"
+#include "app/scene_fade.h"
+#include "app/scene_kinds.h"
+#include "app/scene_manager.h"
+#include "base/report_log.h"
+#include "data/stage/stage_loader.h"
+#include "data/user/user_data.h"
+#include "play/play_host.h"
+#include "play/stage_flags.h"
+#include "play/stage_start.h"
+
+namespace {
+// Patterns a hero's animation restarts with: standing, or floating without gravity.
+constexpr int kStandPattern = 0;
+constexpr int kFloatPattern = 2;
+}  // namespace
+
+cPlayScene::cPlayScene() {
+    m_previousWorld = SetActorWorld(this);
+    m_host = std::make_unique<PlayEngineHost>(*this);
+    m_previousHost = SetEngineHost(m_host.get());
+    m_trace = std::make_unique<TraceFields>([this](state::Visitor& v) { WalkTrace(v); });
+}
+
+cPlayScene::~cPlayScene() {
+    m_trace.reset();
+    // The stores go first, while this scene still answers their characters' unlinking.
+    ClearStores();
+    SetEngineHost(m_previousHost);
+    SetActorWorld(m_previousWorld);
+}
+
+void cPlayScene::ClearStores() {
+    m_attacks.Clear();
+    m_items.Clear();
+    m_charas.Clear();
+    m_heroes.Clear();
+}
+
+int cPlayScene::Tick() {
+    if (!BeginTick()) return 0;
+    switch (m_nState) {
+        case PLAY_FADE_IN:
+            return FadeIn();
+        case PLAY_START:
+            return StateStart();
+        case PLAY_PLAY:
+            return StatePlay();
+        case PLAY_FADE_OUT:
+            return FadeOut();
+        default:
+            // Pause, end screen, continue and game over come with their screens; until then a
+            // stage that reaches one of them leaves through the fade-out.
+            m_nState = PLAY_FADE_OUT;
+            m_nStep = 0;
+            return 0;
+    }
+}
+
+void cPlayScene::Init() {
+    if (SceneManager.m_nPrevKind != SCENE_PLAY) {
+        ResetStageState();
+        ConsumeLife();
+        if (!SetStage(0, 1)) throw "stage set-up failed";
+    } else {
+        if (!SetStage(1, 1)) throw "stage set-up failed";
+    }
+    m_nStep = 0;
+}
+
+int cPlayScene::FadeIn() {
+    DrawStage();
+    if (SceneFadeInStep()) {
+        m_nState = PLAY_START;
+        m_nStep = 0;
+    }
+    return 0;
+}
+
+bool cPlayScene::ShowBanners() {
+    // A game the authoring tool started on a stage of its own plays at once.
+    if (bFromTool.load() && bDirectStage) return false;
+    const cStageData& stage = LoadedStage();
+    const bool replay = SceneManager.m_nTitleChoice == 4;
+    if (replay) return m_banners.nCounter++ < kBannerFrames;
+    if (ShowStageBanner(stage) && m_banners.nCounter < kBannerFrames + 1) {
+        if (m_banners.nCounter++ < kBannerFrames) return true;
+    }
+    if (ShowStartBanner(stage)) return m_banners.nCounter2++ < kBannerFrames;
+    return false;
+}
+
+int cPlayScene::StateStart() {
+    DrawStage();
+    if (ShowBanners()) return 0;
+    if (cHero* hero = HeroObject())
+        hero->anime.SetPattern(hero->mv.bNoGravity ? kFloatPattern : kStandPattern, 1);
+    m_banners.nCounter = 0;
+    m_nState = PLAY_PLAY;
+    m_nStep = 0;
+    return 0;
+}
+
+int cPlayScene::StatePlay() {
+    const int steps = StepsPerFrame();
+    for (int step = 1; step <= steps; ++step) {
+        m_control.nSubStep = step;
+        ++m_control.nSubStepTotal;
+        RunLogicStep();
+        m_heroes.Compact();
+        m_charas.Compact();
+        m_items.Compact();
+        m_attacks.Compact();
+    }
+    m_control.nSubStep = 0;
+    ++m_timers.nPlayFrames;
+    DrawStage();
+    return 0;
+}
+
+void cPlayScene::RunLogicStep() {
+    ActivateCharas();
+    if (cHero* hero = HeroObject()) {
+        m_bSteppingHero = true;
+        hero->PreUpdate(hero->ch.bDying);
+        m_bSteppingHero = false;
+    }
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        auto* chara = static_cast<cChara*>(m_charas.At(i));
+        if (!chara || !IsActing(i)) continue;
+        chara->PreUpdate(chara->ch.bDying);
+    }
+}
+
+void cPlayScene::DrawStage() {
+    // The stage's picture is the draw pass's; the back buffer shows cleared until it exists.
+}
+
+int cPlayScene::FadeOut() {
+    if (!SceneFadeOutStep()) return 0;
+    const bool again =
+        bDirectStage || (SceneManager.m_nTitleChoice == 3 && UserData.bMultiPart == 0);
+    if (again) {
+        UserData.bMultiPart = 0;
+        const std::string path = LoadedStage().strPath;
+        // A stage file gone meanwhile ends this stage's replays, not the program.
+        if (!StartStageFile(path, false))
+            WriteGameLogF("the stage %s could not be loaded again", path.c_str());
+    }
+    SceneManager.m_nFps = 60;
+    FinishSceneFadeOut(SCENE_PLAY);
+    m_nState = -1;
+    return 0;
+}
+
+int cPlayScene::FramesPerSecond() const {
+    return LoadedStage().nFps > 0 ? LoadedStage().nFps : 60;
+}
+
+cHero* cPlayScene::HeroObject() {
+    return static_cast<cHero*>(m_heroes.At(0));
+}
+
+cScene* CreatePlayScene() {
+    return new cPlayScene;
+}
+
+cPlayScene* PlaySceneOfScene(cScene* scene) {
+    return dynamic_cast<cPlayScene*>(scene);
+}
+
+int PlaySceneFps() {
+    return pPlayScene ? SceneManager.m_nFps : 60;
+}

@@ -1,0 +1,67 @@
+// What the actors ask of the stage the play scene plays: the map cells, the stores' lookups,
+// the tuning values, the score.
+#include <algorithm>
+
+#include "actors/chara.h"
+#include "actors/hero.h"
+#include "app/scene_kinds.h"
+#include "data/stage/stage_loader.h"
+#include "data/user/user_data.h"
+#include "play/play_scene.h"
+
+const cStageData& cPlayScene::Stage() {
+    return LoadedStage();
+}
+
+int cPlayScene::CellIndex(int column, int row) {
+    if (m_map.cells.empty()) return -1;
+    const int rows = static_cast<int>(m_map.cells.size() >> m_map.nShift);
+    column = std::clamp(column, 0, (1 << m_map.nShift) - 1);
+    row = std::clamp(row, 0, rows - 1);
+    return column + (row << m_map.nShift);
+}
+
+const cMapCell* cPlayScene::CellAt(int index) {
+    if (index < 0 || static_cast<size_t>(index) >= m_map.cells.size()) return nullptr;
+    return &m_map.cells[static_cast<size_t>(index)];
+}
+
+int cPlayScene::CellHit(int index, int side) {
+    const cMapCell* cell = CellAt(index);
+    if (!cell || cell->block.nGraphic == 0) return 0;
+    return cell->block.GetHit(side, EvalBlockCond(cell->block));
+}
+
+// Hit effects and value pop-ups are drawn by the effect and message lists, which come with the
+// draw pass; the contact that caused them has already happened.
+void cPlayScene::SpawnHitEffect(int, const cDRect&, const cDRect&, int) {}
+void cPlayScene::SpawnTextPopup(cCharaBase&, int, int, int) {}
+
+int cPlayScene::TakeItemEffect(cItemObj*, cCharaBase&) {
+    return 0;
+}
+
+int32_t cPlayScene::StageScore() {
+    return UserData.nStageScore;
+}
+
+void cPlayScene::SetStageScore(int32_t score) {
+    UserData.nStageScore = std::clamp(score, 0, 999999);
+}
+
+cCharaBase* cPlayScene::Hero() {
+    return m_heroes.At(0);
+}
+
+cCharaBase* cPlayScene::FindCharaByObjId(int32_t objId) {
+    if (cCharaBase* hero = m_heroes.At(0); hero && hero->mv.nObjId == objId) return hero;
+    return m_charas.FindById(objId);
+}
+
+int32_t cPlayScene::StepsPerFrame() {
+    return std::max(LoadedStage().StepsPerFrame, 1);
+}
+
+bool PlayBlockCondition(const cEdBlock& block) {
+    return pPlayScene ? pPlayScene->EvalBlockCond(block) : true;
+}

@@ -1,0 +1,238 @@
+// Spawning and the activation pass: which characters, items and attacks take part in a step,
+// and the objects the stage and the summons create.
+#include <algorithm>
+#include <cmath>
+
+#include "actors/chara.h"
+#include "actors/hero.h"
+#include "base/report_log.h"
+#include "data/stage/stage_loader.h"
+#include "data/system/behaviour_switches.h"
+#include "play/play_scene.h"
+
+namespace {
+
+// A summoned placement makes at most this many characters, whatever its copy count says.
+constexpr int kMaxClones = 999;
+
+// An appearance list: empty holds; a list latched by its once flag holds after it first held.
+// Lists with conditions are judged by the behaviour engine's condition evaluator, which is not
+// part of this program yet: until it is, such a list holds.
+bool EvalCondList(const cEdDefHeader& def, uint8_t& passedOnce) {
+    if (def.conds.empty()) return true;
+    if (def.bCondLatch && passedOnce) return true;
+    passedOnce = 1;
+    return true;
+}
+
+}  // namespace
+
+bool cPlayScene::EvalCharaCond(cCharaBase& chara) {
+    return EvalCondList(chara.def, chara.mv.bPassedOnce);
+}
+
+bool cPlayScene::EvalBlockCond(const cEdBlock& block) {
+    // Blocks have no passed-once byte of their own; a block read from a frozen draw must not
+    // latch either, so the list is judged afresh each time.
+    uint8_t never = 0;
+    return EvalCondList(block, never);
+}
+
+void cPlayScene::ActivateCharas() {
+    if (cHero* hero = HeroObject()) {
+        hero->mv.bActive = 1;
+        hero->mv.bOnScreen = 1;
+    }
+    std::fill(m_vars.groupFlags.begin(), m_vars.groupFlags.end(), 0);
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        auto* chara = static_cast<cChara*>(m_charas.At(i));
+        if (!chara) continue;
+        if (EvalCharaCond(*chara)) {
+            chara->mv.bActive = 1;
+            chara->mv.bOnScreen = chara->IsOnScreen() ? 1 : 0;
+            chara->TestActivationRange(m_vars.groupFlags);
+        } else {
+            chara->mv.bActive = 0;
+            chara->mv.bOnScreen = 0;
+        }
+    }
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        auto* chara = static_cast<cChara*>(m_charas.At(i));
+        if (!chara) continue;
+        const bool acting = chara->mv.bActive && chara->TestAppearance(m_vars.groupFlags);
+        chara->pc.bWoken = acting ? chara->pc.bWoken | 1 : chara->pc.bWoken;
+        m_acting.resize(std::max(m_acting.size(), i + 1));
+        m_acting[i] = acting ? 1 : 0;
+    }
+    for (size_t i = 0; i < m_attacks.Size(); ++i) {
+        cAttack* attack = m_attacks.At(i);
+        if (!attack) continue;
+        attack->mv.bActive = 1;
+        attack->mv.bOnScreen = attack->IsOnScreen() ? 1 : 0;
+    }
+}
+
+bool cPlayScene::IsActing(size_t index) const {
+    return index < m_acting.size() && m_acting[index];
+}
+
+std::vector<int32_t> cPlayScene::SpawnChara(const cEdChara& def, double x, double y, int facing,
+                                            int side, cCharaBase* summoner, int32_t lifetime,
+                                            bool noScore) {
+    std::vector<int32_t> made;
+    cEdChara copy = def;
+    copy.nFacing = static_cast<int8_t>(facing);
+    copy.nSide = static_cast<uint8_t>(side);
+    if (noScore) copy.nScore = 0;
+    int copies = copy.nCopies;
+    if (copies + 1 > kMaxClones) {
+        WriteGameLogF("summon of %d copies cut to %d", copies + 1, kMaxClones);
+        copies = kMaxClones - 1;
+    }
+    for (int clone = 0; clone <= copies; ++clone) {
+        const int32_t id = m_ids.nNextChara;
+        cChara& chara = m_charas.Emplace<cChara>(id, copy.nSide);
+        chara.Init(id, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(clone));
+        const double ox = copy.GetOffsetX(clone, chara.mv.nFacing);
+        const double oy = copy.GetOffsetY(clone, chara.mv.nFacing);
+        chara.mv.dX += ox;
+        chara.mv.dRight += ox;
+        chara.mv.dY += oy;
+        chara.mv.dBottom += oy;
+        if (!OldStartPointRule()) {
+            chara.ch.dStartX += ox;
+            chara.ch.dStartY += oy;
+        }
+        if (!chara.IsInStage(true)) {
+            // An unadded summon is destroyed, not left behind.
+            m_charas.Remove(&chara);
+            continue;
+        }
+        chara.BoundX();
+        chara.BoundY();
+        const auto blocked = [&] {
+            return IsPlaceBlocked(chara.mv.dX, chara.mv.dY, chara.mv.nHitW, chara.mv.nHitH,
+                                  chara.mv.nSide);
+        };
+        const auto shift = [&](double dx, double dy) {
+            chara.mv.dX += dx;
+            chara.mv.dRight += dx;
+            chara.mv.dY += dy;
+            chara.mv.dBottom += dy;
+        };
+        if (blocked()) {
+            shift(0, -1);  // up
+            if (blocked()) {
+                shift(-1, 1);  // left
+                chara.BoundX();
+                if (blocked()) {
+                    shift(0, -1);  // up and left
+                    if (blocked()) {
+                        m_charas.Remove(&chara);
+                        continue;
+                    }
+                }
+            }
+        }
+        chara.CalcScreenRect();
+        chara.TargetHero(summoner);
+        (void)lifetime;  // the remaining-life count of summons comes with the play frame
+        ++m_ids.nNextChara;
+        made.push_back(id);
+    }
+    return made;
+}
+
+bool cPlayScene::SpawnBlock(const cEdBlock& block, double x, double y, int mode, bool heroCancel,
+                            bool charaCancel) {
+    if (m_map.cells.empty()) return false;
+    // Clamped before truncating, and column and row tested apart: a column past the width
+    // would otherwise land in the next row.
+    const double limit = 1 << 30;
+    const int64_t column = static_cast<int64_t>(std::clamp(x + 16.5, -limit, limit)) >> 5;
+    const int64_t row = static_cast<int64_t>(std::clamp(y + 16.5, -limit, limit)) >> 5;
+    const int64_t rows = static_cast<int64_t>(m_map.cells.size() >> m_map.nShift);
+    if (column < 0 || row < 0 || column >= m_axisX.nMapBlocks || row >= rows) return false;
+    const int index = static_cast<int>(column + (row << m_map.nShift));
+    cMapCell& cell = m_map.cells[static_cast<size_t>(index)];
+    const bool keep = cell.block.bBlockFlag != 0;
+    if (OldBlockSummonRule() ? keep : keep && cell.block.nGraphic != 0 && EvalBlockCond(cell.block))
+        return false;
+    const auto place = [&]() {
+        const cMapCell previous = cell;
+        cell.block = block;
+        cell.nState = 0;
+        const int cancel = PlaceBlockHits(block, static_cast<int>(column), static_cast<int>(row),
+                                          heroCancel, charaCancel);
+        if (cancel && (heroCancel || charaCancel)) {
+            cell = previous;
+            return false;
+        }
+        return true;
+    };
+    const auto empty = [&]() {
+        const cStageData& stage = LoadedStage();
+        cell.block = stage.paletteBlocks.empty() ? cEdBlock() : stage.paletteBlocks[0];
+        cell.nState = 0;
+    };
+    switch (mode) {
+        case 0:
+            return place();
+        case 1:
+            empty();
+            return true;
+        case 2: {
+            auto& toggled = m_map.toggledCells;
+            if (std::find(toggled.begin(), toggled.end(), index) != toggled.end()) return false;
+            if (cell.block.nGraphic != 0 && EvalBlockCond(cell.block))
+                empty();
+            else
+                place();
+            toggled.push_back(index);
+            return true;
+        }
+        default:
+            return false;
+    }
+}
+
+int cPlayScene::PlaceBlockHits(const cEdBlock& block, int column, int row, bool heroCancel,
+                               bool charaCancel) {
+    const cDRect area{column * 32.0, row * 32.0, (column + 1) * 32.0 - 0.1, (row + 1) * 32.0 - 0.1};
+    const auto reached = [&](cCharaBase& c) {
+        if (c.ch.bDying || block.GetHit(c.mv.nSide, EvalBlockCond(block)) == 0) return false;
+        if (!OldBlockHitsRule() && c.mv.bNoGravity && c.mv.nBlockMode == 0) return false;
+        const cDRect box{c.mv.dX, c.mv.dY, c.mv.dRight, c.mv.dBottom};
+        return box.Overlaps(area);
+    };
+    for (size_t i = 0; i < m_heroes.Size(); ++i) {
+        cCharaBase* hero = m_heroes.At(i);
+        if (!hero || !reached(*hero)) continue;
+        hero->ch.nWaitTimer = 2;
+        if (heroCancel) return 1;
+    }
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        cCharaBase* chara = m_charas.At(i);
+        if (!chara || !chara->mv.bActive || !reached(*chara)) continue;
+        chara->ch.nWaitTimer = 2;
+        if (charaCancel) return 1;
+    }
+    return 0;
+}
+
+bool cPlayScene::IsPlaceBlocked(double x, double y, double w, double h, int32_t side) {
+    const auto cellOf = [](double v) { return static_cast<int>(std::floor(v)) >> 5; };
+    for (int row = cellOf(y); row <= cellOf(y + h - 1); ++row) {
+        for (int column = cellOf(x); column <= cellOf(x + w - 1); ++column) {
+            if (CellHit(MapCellIndex(column, row), side) == 1) return true;
+        }
+    }
+    const cDRect box{x, y, x + w - 1, y + h - 1};
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        cCharaBase* chara = m_charas.At(i);
+        if (!chara || !chara->def.bBlockChara || !chara->mv.bActive) continue;
+        if (cDRect{chara->mv.dX, chara->mv.dY, chara->mv.dRight, chara->mv.dBottom}.Overlaps(box))
+            return true;
+    }
+    return false;
+}

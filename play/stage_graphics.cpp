@@ -1,0 +1,41 @@
+// The per-run state of the first entry into the play scene and the life it takes.
+#include "app/app_globals.h"
+#include "app/scene_manager.h"
+#include "data/stage/replay.h"
+#include "data/user/user_data.h"
+#include "play/play_scene.h"
+
+namespace {
+constexpr int32_t kUnlimitedLives = 999999;
+}  // namespace
+
+void cPlayScene::ResetStageState() {
+    const bool replay = SceneManager.m_nTitleChoice == 4;
+    UserData.nLives = UserData.nStartLives;
+    UserData.nStageScore = 0;
+    UserData.nTotalScore = 0;
+    UserData.nTotalTimeLeft = 0;
+    UserData.nTotalClearTime = 0;
+    UserData.nTotalHPLeft = 0;
+    UserData.nTotalSPLeft = 0;
+    UserData.bNextPos = 0;
+    m_axisX.dPos = 0;
+    m_axisY.dPos = 0;
+    m_nStep = 0;
+    m_banners = {};
+    m_control.bButtonHoldOff = 0;
+    m_timers.nTimeLeft = 0;
+    if (!replay) {
+        ReplayBuffer(0).Reset();
+        ReplayBuffer(1).Reset();
+    }
+    if (bDirectStage) UserData.nStageNumber = 1;
+}
+
+int cPlayScene::ConsumeLife() {
+    if (bDirectStage) return 1;
+    if (UserData.nLives >= kUnlimitedLives) return 1;
+    if (UserData.nLives <= 0) return 0;
+    --UserData.nLives;
+    return 1;
+}

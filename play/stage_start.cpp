@@ -1,0 +1,38 @@
+#include "play/stage_start.h"
+
+#include "base/guarded_access.h"
+#include "base/path_helpers.h"
+#include "data/stage/stage_loader.h"
+#include "data/system/system_data.h"
+#include "data/user/user_data.h"
+
+namespace {
+cEdChara g_savedHero;
+constexpr int32_t kUnlimitedLives = 999999;
+constexpr int kFreePlay = 2;
+}  // namespace
+
+const cEdChara& SavedHeroRecord() {
+    return g_savedHero;
+}
+
+bool StartStageFile(const std::string& path, bool fromCommandLine) {
+    const std::string name = path;
+    UserData.Reset();
+    const StageLoadResult loaded = LoadStage(name, false, &StagePlayCopy(), &g_savedHero);
+    if (!loaded.Ok()) return false;
+    UserData.nStageIndex = 1;
+    UserData.nStageNumber = 1;
+    if (fromCommandLine || cVector::At(SystemData.UnlimitedByType, kFreePlay) != 0) {
+        UserData.nStartLives = kUnlimitedLives;
+        UserData.nLives = kUnlimitedLives;
+    } else {
+        UserData.nStartLives = cVector::At(SystemData.LivesByType, kFreePlay);
+        UserData.nLives = UserData.nStartLives - 1;
+    }
+    std::string relative = loaded.path;
+    MakeRelativePath(relative);
+    UserData.SetNextStageName(relative.c_str(), UserData.nSuffixOn, UserData.nSuffixA,
+                              UserData.nSuffixB);
+    return true;
+}

@@ -1,0 +1,64 @@
+#include "program/headless_run.h"
+
+#include <cstdio>
+
+#include "app/app_globals.h"
+#include "app/frame_trace.h"
+#include "app/requests.h"
+#include "app/scene_manager.h"
+#include "app/test_hooks.h"
+#include "base/close_request.h"
+#include "base/report_log.h"
+#include "platform/window.h"
+#include "program/app_links.h"
+#include "program/startup.h"
+#include "program/startup_sequence.h"
+#include "program/window_proc.h"
+#include "program/window_thread.h"
+
+HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
+                                 const std::function<void()>& afterStart) {
+    HeadlessResult result;
+    if (!StartupOpenLogs()) return result;
+    StartupWriteReportHeader();
+    std::string error;
+    if (!StartTestHooks(TestHookSettingsFromEnvironment(), &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        StopTestHooks();
+        result.exitCode = 2;
+        return result;
+    }
+    if (afterStart) afterStart();
+    if (!platform::InitWindowSystem(&error) || !platform::CreateMainWindow(640, 480, &error)) {
+        std::fprintf(stderr, "%s\n", error.c_str());
+        StopTestHooks();
+        return result;
+    }
+    SetMainWindowAlive(true);
+    SetRequestServerThread();
+    SetAppRequestHandler(MainWindowOnRequest);
+    OpenAppRequests();
+
+    if (InitApplication(commandLine) && !IsAppCloseRequested()) {
+        bAppReady.store(1);
+        result.exitCode = 0;
+        result.closed = true;
+        while (result.frames < maxFrames) {
+            if (!SceneManager.RunFrame()) break;
+            ++result.frames;
+            // The window's part of the frame: requests, the frame shown, a close asked for.
+            if (!PumpWindowThreadOnce(0)) break;
+        }
+        if (result.frames >= maxFrames) result.closed = false;
+    }
+    CloseAppRequests();
+    ExitApplication();
+    SetAppRequestHandler(nullptr);
+    SetMainWindowAlive(false);
+    platform::DestroyMainWindow();
+    platform::QuitWindowSystem();
+    if (!result.closed && result.exitCode == 0) GetFrameTrace().Close("frames", result.frames);
+    StopTestHooks();
+    result.exitCode = TestHooksExitCode().value_or(result.exitCode);
+    return result;
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The player on one thread, for tools and tests: the same start-up, the same frames and the
+// same shut-down as a normal run, but the frames run on the calling thread, which also serves
+// the window's requests between frames, for at most a given number of frames.
+#include <cstdint>
+#include <functional>
+#include <string>
+
+struct HeadlessResult {
+    int exitCode = 1;
+    uint64_t frames = 0;  // frames run
+    bool closed = false;  // the program closed before the frame count ran out
+};
+
+// Runs the player in the current folder with `commandLine` (a stage path, CP932) for at most
+// `maxFrames` frames. `afterStart` runs once the test hooks are up and before the first frame.
+HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
+                                 const std::function<void()>& afterStart = {});

@@ -1,0 +1,123 @@
+// qvplay: plays one stage headless in the current game folder through the program's own
+// start-up and frames, and writes the frame trace. Only the edges differ from a normal run:
+// dummy video and audio drivers, the fast frame clock, keys from a script, a fixed seed.
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "app/frame_trace.h"
+#include "base/state_visitors.h"
+#include "data/stage/stage_loader.h"
+#include "play/play_scene.h"
+#include "program/app_links.h"
+#include "program/headless_run.h"
+#include "program/wiring.h"
+
+namespace {
+
+uint32_t g_seed = 1;
+
+uint32_t FixedSeed() {
+    return g_seed;
+}
+
+std::string HeaderLine(const std::string& stage, const std::string& mode, uint32_t seed, int fps,
+                       int steps) {
+    state::JsonWriter json;
+    json.BeginObject({});
+    json.Int("qvplay", 1);
+    json.Text("stage", stage);
+    json.Text("mode", mode);
+    json.UInt("seed", seed);
+    json.Int("fps", fps);
+    json.Int("steps", steps);
+    json.EndObject();
+    return json.Take();
+}
+
+int Usage() {
+    std::fprintf(stderr,
+                 "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
+                 "[--mode D3D32] STAGE\n"
+                 "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
+                 "one JSON line per frame\n");
+    return 2;
+}
+
+struct Options {
+    uint64_t frames = 600;
+    std::string input;
+    std::string trace = "/dev/stdout";
+    std::string mode = "D3D32";
+    std::string stage;
+};
+
+bool Parse(int argc, char** argv, Options& o) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        if (a == "--frames") {
+            const char* v = value();
+            if (!v) return false;
+            o.frames = std::strtoull(v, nullptr, 10);
+        } else if (a == "--input") {
+            const char* v = value();
+            if (!v) return false;
+            o.input = v;
+        } else if (a == "--seed") {
+            const char* v = value();
+            if (!v) return false;
+            g_seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        } else if (a == "--trace") {
+            const char* v = value();
+            if (!v) return false;
+            o.trace = v;
+        } else if (a == "--mode") {
+            const char* v = value();
+            if (!v) return false;
+            o.mode = v;
+            if (o.mode != "D3D32") {
+                std::fprintf(stderr, "qvplay: only --mode D3D32 is supported\n");
+                return false;
+            }
+        } else if (!a.empty() && a[0] == '-') {
+            std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
+            return false;
+        } else {
+            o.stage = a;
+        }
+    }
+    return !o.stage.empty();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Options o;
+    if (!Parse(argc, argv, o)) return Usage();
+    setenv("SDL_VIDEODRIVER", "dummy", 0);
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
+    setenv("QUORVEX_TRACE", o.trace.c_str(), 1);
+    if (!o.input.empty())
+        setenv("QUORVEX_INPUT_SCRIPT", o.input.c_str(), 1);
+    else
+        unsetenv("QUORVEX_INPUT_SCRIPT");
+
+    InstallWiring();
+    SetStageSeedSource(&FixedSeed);
+
+    const auto header = [&] {
+        cStageData stage;
+        int fps = 60, steps = 0;
+        if (ReadStageFile(o.stage, stage).Ok()) {
+            SetSpeedLevel(stage, stage.nHitLevel);
+            fps = stage.nFps;
+            steps = stage.StepsPerFrame;
+        }
+        GetFrameTrace().WriteLine(HeaderLine(o.stage, o.mode, g_seed, fps, steps));
+    };
+    const HeadlessResult result = RunPlayerHeadless(o.stage, o.frames, header);
+    return result.exitCode;
+}
