@@ -30,12 +30,9 @@ struct SceneClass {
     SceneCreator create;
 };
 constexpr SceneClass kSceneClasses[] = {
-    {SCENE_TITLE, Create<cTitleScene>},
-    {SCENE_WORLDMAP, Create<cWorldMapScene>},
-    {SCENE_MAPMENU, Create<cMapMenuScene>},
-    {SCENE_CHALLENGE, Create<cChallengeScene>},
-    {SCENE_PLAY, CreatePlayScene},
-    {SCENE_OPTION, Create<cOptionScene>},
+    {SCENE_TITLE, Create<cTitleScene>},     {SCENE_WORLDMAP, Create<cWorldMapScene>},
+    {SCENE_MAPMENU, Create<cMapMenuScene>}, {SCENE_CHALLENGE, Create<cChallengeScene>},
+    {SCENE_PLAY, CreatePlayScene},          {SCENE_OPTION, Create<cOptionScene>},
 };
 static_assert(sizeof kSceneClasses / sizeof kSceneClasses[0] == SCENE_KIND_COUNT);
 
