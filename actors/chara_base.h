@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/actor_geometry.h"
 #include "actors/chara_effect.h"
 #include "actors/flow_state.h"
 #include "actors/mover.h"
@@ -184,6 +185,14 @@ struct CharaState {
     }
 };
 
+// The body sizes one kind of character (hero or placed) offers its hit-range choices.
+struct BodyBoxChoice {
+    BoxSize charaVsShot;
+    BoxSize shotVsChara;
+    BoxSize body;
+    int bodyBottomAligned = 0;
+};
+
 class cCharaBase : public cMover {
 public:
     cCharaBase();
@@ -206,6 +215,9 @@ public:
     // Clears the per-stage state and, with a definition, takes its copy, HP, SP and settings.
     void ResetForStage(const cEdChara* d, double startX, double startY, int16_t clone);
     void SetHitInsets(CharaBox& box, int bottomAligned, int32_t width, int32_t height);
+    // The body box by the definition's hit-range choice, from the sizes the hero or a
+    // character offers for each choice.
+    void SetBodyByHitRange(int hitRange, const BodyBoxChoice& choice);
     void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
     void SetAnimeSet(int32_t n, int force);
     void TargetHero(cCharaBase* parent);
