@@ -1,6 +1,7 @@
 #include "play/play_scene.h"
 
 #include "actors/chara.h"
+#include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "app/app_globals.h"
 #include "app/frame_trace.h"
@@ -10,6 +11,7 @@
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
+#include "engine/trigger.h"
 #include "play/play_host.h"
 #include "play/stage_flags.h"
 #include "play/stage_start.h"
@@ -107,6 +109,12 @@ int cPlayScene::StateStart() {
 }
 
 int cPlayScene::StatePlay() {
+    // A flow may be started once per frame by each trigger.
+    if (cHero* hero = HeroObject()) ClearFlowFlags(*hero);
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        cCharaBase* chara = m_charas.At(i);
+        if (chara && !chara->ch.bDying) ClearFlowFlags(*chara);
+    }
     const int steps = StepsPerFrame();
     for (int step = 1; step <= steps; ++step) {
         m_control.nSubStep = step;
@@ -127,12 +135,14 @@ void cPlayScene::RunLogicStep() {
     ActivateCharas();
     if (cHero* hero = HeroObject()) {
         m_bSteppingHero = true;
+        if (!hero->ch.bDying) Flows().FireTrigger(*hero, trig::kAlways);
         hero->PreUpdate(hero->ch.bDying);
         m_bSteppingHero = false;
     }
     for (size_t i = 0; i < m_charas.Size(); ++i) {
         auto* chara = static_cast<cChara*>(m_charas.At(i));
         if (!chara || !IsActing(i)) continue;
+        if (!chara->ch.bDying) Flows().FireTrigger(*chara, trig::kAlways);
         chara->PreUpdate(chara->ch.bDying);
     }
 }
