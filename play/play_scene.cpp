@@ -5,6 +5,7 @@
 #include "actors/hero.h"
 #include "app/app_globals.h"
 #include "app/frame_trace.h"
+#include "app/input.h"
 #include "app/scene_fade.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
@@ -109,6 +110,11 @@ int cPlayScene::StateStart() {
 }
 
 int cPlayScene::StatePlay() {
+    // The key histories that key sequences read, once per played frame.
+    if (!InputDevices.empty()) {
+        InputDevices[0].PushKeyHistory();
+        InputDevices[0].RecordKeyEvents();
+    }
     // A flow may be started once per frame by each trigger.
     if (cHero* hero = HeroObject()) ClearFlowFlags(*hero);
     for (size_t i = 0; i < m_charas.Size(); ++i) {
