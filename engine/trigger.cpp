@@ -50,6 +50,14 @@ bool PassesWithCauserAsTarget(cCharaBase& chara, cFlowInst& flow, cCharaBase& ca
     return false;
 }
 
+// Whether a trigger of this kind concerns the character at all (the trace names only those:
+// landings and block hits fire every step).
+bool HasFlowOf(const cCharaBase& chara, int kind) {
+    for (const cFlowInst& flow : chara.flow.vFlowInsts)
+        if (flow.pFlow && flow.pFlow->nTrigger == kind) return true;
+    return false;
+}
+
 // The once-per-frame test of a flow; true when it was already tested.
 bool TestedBefore(cFlowInst& flow) {
     if (flow.bTested) return true;
@@ -61,7 +69,7 @@ bool TestedBefore(cFlowInst& flow) {
 
 void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) {
     CtxScope scope({&chara, nullptr, nullptr});
-    if (kind != trig::kAlways)
+    if (kind != trig::kAlways && HasFlowOf(chara, kind))
         GetEngineHost().Trace({EngineEvent::kTrigger, chara.mv.nObjId, -1, -1, -1, kind});
     const bool triggerFree = CompatTriggerFree();
     const bool testFirst = CompatTestBeforeGates() && !triggerFree;

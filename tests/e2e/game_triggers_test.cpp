@@ -1,7 +1,6 @@
-// The default game's first stage played headless with a key script: the stage-start trigger
-// fires on everyone, the placed characters' "常時" flows start by themselves, and the hero's
-// key flows start from the keys: its repeat walk in every frame the key is held, its jump
-// once per press.
+// The default game's first stage played headless with a key script: the placed characters'
+// "常時" flows start by themselves, and the hero's key flows start from the keys: its repeat
+// walk in every frame the key is held, its jump once per press.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -31,12 +30,10 @@ uint32_t SeedOne() {
     return 1;
 }
 
-struct Starts {
-    std::map<std::pair<int, int>, int> byFlow;    // (object, flow) -> starts
-    std::map<std::pair<int, int>, int> triggers;  // (object, trigger) -> firings
-};
+// Flow starts by (object id, flow index).
+using FlowStarts = std::map<std::pair<int, int>, int>;
 
-Starts PlayMeadow(const std::string& keys) {
+FlowStarts PlayMeadow(const std::string& keys) {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
     fs::copy(game.Path() / "default", game.Path() / "data", fs::copy_options::recursive);
@@ -50,32 +47,30 @@ Starts PlayMeadow(const std::string& keys) {
     InstallWiring();
     SetStageSeedSource(&SeedOne);
     RunPlayerHeadless("data/stg4/Meadow.stg4_000", 200);
-    Starts starts;
+    FlowStarts starts;
     for (const std::string& line : SplitLines(game.ReadFile("trace.jsonl"))) {
         const nlohmann::json frame = nlohmann::json::parse(line);
         if (!frame.contains("events")) continue;
         for (const nlohmann::json& e : frame["events"]) {
-            if (e["kind"] == "flowStarted") ++starts.byFlow[{e["obj"], e["flow"]}];
-            if (e["kind"] == "trigger") ++starts.triggers[{e["obj"], e["value"]}];
+            if (e["kind"] == "flowStarted") ++starts[{e["obj"], e["flow"]}];
         }
     }
     return starts;
 }
 
 TEST(GameTriggers, MeadowFlowsStartOnTheirTriggersAndKeys) {
-    const Starts s = PlayMeadow(
+    const FlowStarts s = PlayMeadow(
         "wait scene 4 state 2 max 300\n"
         "20 -\n"
         "30 Right\n"
         "5 -\n"
         "20 Z\n");
-    EXPECT_EQ(s.triggers.at({kHeroId, 21}), 1) << "the stage-start trigger on the hero";
     int placedStarts = 0;
-    for (const auto& [key, count] : s.byFlow)
+    for (const auto& [key, count] : s)
         if (key.first != kHeroId) placedStarts += count;
     EXPECT_GT(placedStarts, 0) << "a placed character's 常時 flow started";
-    EXPECT_EQ(s.byFlow.at({kHeroId, kWalkRightFlow}), 30) << "every frame the key is held";
-    EXPECT_EQ(s.byFlow.at({kHeroId, kJumpFlow}), 1) << "once for one press";
+    EXPECT_EQ(s.at({kHeroId, kWalkRightFlow}), 30) << "every frame the key is held";
+    EXPECT_EQ(s.at({kHeroId, kJumpFlow}), 1) << "once for one press";
 }
 
 }  // namespace
