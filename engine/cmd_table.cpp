@@ -5,6 +5,7 @@
 #include "engine/code/exec_code.h"
 #include "engine/exec_flow_stage.h"
 #include "engine/exec_nothing.h"
+#include "engine/status_op.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {19, "メッセージ", nullptr, ExecNothing, kMessage, false},
     {20, "ワープ", nullptr, ExecNothing, kWarp, false},
     {21, "ターゲットの設定", nullptr, ExecNothing, kSetTarget, false},
-    {22, "ステータスの操作", nullptr, ExecNothing, kStatusOp, false},
+    {22, "ステータスの操作", nullptr, ExecStatusOpCmd, kStatusOp, false},
     {23, "ステータスの操作2", nullptr, ExecNothing, kNone, false},
     {24, "消滅", nullptr, ExecNothing, kVanish, false},
     {25, "アイテムの取得", nullptr, ExecNothing, kNone, false},
@@ -64,7 +65,7 @@ extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
     { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
     QV_ITEM_ROW(2, ExecItemNothing),  QV_ITEM_ROW(3, ExecItemNothing),
     QV_ITEM_ROW(4, ExecItemNothing),  QV_ITEM_ROW(5, ExecItemNothing),
-    QV_ITEM_ROW(6, ExecItemNothing),  QV_ITEM_ROW(7, ExecItemNothing),
+    QV_ITEM_ROW(6, ExecItemNothing),  QV_ITEM_ROW(7, ExecItemStatusOp),
     QV_ITEM_ROW(8, ExecItemNothing),  QV_ITEM_ROW(9, ExecItemNothing),
     QV_ITEM_ROW(10, ExecItemNothing), QV_ITEM_ROW(11, ExecItemNothing),
     QV_ITEM_ROW(12, ExecItemNothing), QV_ITEM_ROW(13, ExecItemNothing),

@@ -21,6 +21,8 @@ class cChara;
 class cHero;
 class TraceFields;
 struct cEdChara;
+struct cEdCond;
+struct cFlowInst;
 struct cEdItem;
 struct cEdShot;
 
@@ -126,6 +128,11 @@ public:
     int32_t StepsPerFrame();
     bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side);
     void RequestBgm(int32_t number, int32_t loop);
+
+    // Conditions of flows and appearance lists, judged by the engine (play_conditions.cpp).
+    bool EvalFlowCond(cFlowInst& flow, cCharaBase& chara);
+    bool EvalCondList(std::vector<cEdCond>& conds, int mode, cCharaBase* chara);
+    bool EvalCond(cEdCond& cond, cCharaBase* chara);
 
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }

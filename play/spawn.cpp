@@ -9,6 +9,7 @@
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
+#include "engine/conditions.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -16,12 +17,12 @@ namespace {
 // A summoned placement makes at most this many characters, whatever its copy count says.
 constexpr int kMaxClones = 999;
 
-// An appearance list: empty holds; a list latched by its once flag holds after it first held.
-// Lists with conditions are judged by the behaviour engine's condition evaluator, which is not
-// part of this program yet: until it is, such a list holds.
-bool EvalCondList(const cEdDefHeader& def, uint8_t& passedOnce) {
+// An appearance list: empty holds; a list latched by its once flag holds after it first held;
+// otherwise the engine judges it, with `subject` as the character its statuses are read from.
+bool AppearanceHolds(cEdDefHeader& def, uint8_t& passedOnce, cCharaBase* subject) {
     if (def.conds.empty()) return true;
     if (def.bCondLatch && passedOnce) return true;
+    if (!EvalCondList(def.conds, def.nCondMode, subject)) return false;
     passedOnce = 1;
     return true;
 }
@@ -29,14 +30,15 @@ bool EvalCondList(const cEdDefHeader& def, uint8_t& passedOnce) {
 }  // namespace
 
 bool cPlayScene::EvalCharaCond(cCharaBase& chara) {
-    return EvalCondList(chara.def, chara.mv.bPassedOnce);
+    return AppearanceHolds(chara.def, chara.mv.bPassedOnce, &chara);
 }
 
 bool cPlayScene::EvalBlockCond(const cEdBlock& block) {
     // Blocks have no passed-once byte of their own; a block read from a frozen draw must not
-    // latch either, so the list is judged afresh each time.
+    // latch either, so the list is judged afresh each time. The block is the map cell's own
+    // copy, which keeps the operands its conditions evaluated.
     uint8_t never = 0;
-    return EvalCondList(block, never);
+    return AppearanceHolds(const_cast<cEdBlock&>(block), never, Hero());
 }
 
 bool cPlayScene::EvalItemCond(cItemObj& item) {

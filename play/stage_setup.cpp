@@ -15,6 +15,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/user/user_data.h"
+#include "engine/code/engine_code_world.h"
 #include "platform/clock.h"
 #include "play/play_scene.h"
 #include "play/stage_flags.h"
@@ -225,6 +226,8 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     WriteGameLogF("In SetStage bLoadStage = %d", loadStage);
     m_timers.nFrameCounter = 0;
     ClearStores();
+    // A failing code text shows its box once per stage.
+    ResetCodeErrorBoxes();
 
     cStageData& stage = LoadedStage();
     const bool replay = SceneManager.m_nTitleChoice == 4;
