@@ -5,6 +5,7 @@
 
 #include "actors/chara.h"
 #include "actors/hero.h"
+#include "actors/item_obj.h"
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
@@ -38,6 +39,16 @@ bool cPlayScene::EvalBlockCond(const cEdBlock& block) {
     return EvalCondList(block, never);
 }
 
+bool cPlayScene::EvalItemCond(cItemObj& item) {
+    return EvalCondList(item.def, item.mv.bPassedOnce);
+}
+
+int32_t cPlayScene::SummonLifeSteps(const cEdShot& rec) {
+    // Summons keep the range field for their lifetime, in tenths of a second.
+    if (!rec.bRangeOn) return INT32_MAX;
+    return static_cast<int32_t>(static_cast<int64_t>(rec.nRange) * StepsPerFrame() * 6);
+}
+
 void cPlayScene::ActivateCharas() {
     if (cHero* hero = HeroObject()) {
         hero->mv.bActive = 1;
@@ -64,6 +75,13 @@ void cPlayScene::ActivateCharas() {
         m_acting.resize(std::max(m_acting.size(), i + 1));
         m_acting[i] = acting ? 1 : 0;
     }
+    for (size_t i = 0; i < m_items.Size(); ++i) {
+        cItemObj* item = m_items.At(i);
+        if (!item) continue;
+        const bool present = item->it.bCarried || EvalItemCond(*item);
+        item->mv.bActive = present ? 1 : 0;
+        item->mv.bOnScreen = present && item->IsOnScreen() ? 1 : 0;
+    }
     for (size_t i = 0; i < m_attacks.Size(); ++i) {
         cAttack* attack = m_attacks.At(i);
         if (!attack) continue;
@@ -76,14 +94,13 @@ bool cPlayScene::IsActing(size_t index) const {
     return index < m_acting.size() && m_acting[index];
 }
 
-std::vector<int32_t> cPlayScene::SpawnChara(const cEdChara& def, double x, double y, int facing,
-                                            int side, cCharaBase* summoner, int32_t lifetime,
-                                            bool noScore) {
+std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, double y, int facing,
+                                              int side, const cEdShot& rec, cCharaBase* summoner) {
     std::vector<int32_t> made;
     cEdChara copy = def;
     copy.nFacing = static_cast<int8_t>(facing);
     copy.nSide = static_cast<uint8_t>(side);
-    if (noScore) copy.nScore = 0;
+    if (rec.bNoScore) copy.nScore = 0;
     int copies = copy.nCopies;
     if (copies + 1 > kMaxClones) {
         WriteGameLogF("summon of %d copies cut to %d", copies + 1, kMaxClones);
@@ -136,15 +153,17 @@ std::vector<int32_t> cPlayScene::SpawnChara(const cEdChara& def, double x, doubl
         }
         chara.CalcScreenRect();
         chara.TargetHero(summoner);
-        (void)lifetime;  // the remaining-life count of summons comes with the play frame
+        chara.mv.nLifeLeft = SummonLifeSteps(rec);
+        chara.ch.bCreditParent = rec.bHitReport;
+        chara.ch.nParentFlowFilter = static_cast<int8_t>(rec.nHitReportFlow);
         ++m_ids.nNextChara;
         made.push_back(id);
     }
     return made;
 }
 
-bool cPlayScene::SpawnBlock(const cEdBlock& block, double x, double y, int mode, bool heroCancel,
-                            bool charaCancel) {
+bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, int mode,
+                                    bool heroCancel, bool charaCancel) {
     if (m_map.cells.empty()) return false;
     // Clamped before truncating, and column and row tested apart: a column past the width
     // would otherwise land in the next row.
