@@ -23,6 +23,11 @@ void ClearScreenHold(cCharaBase& chara) {
 // The first call of a straight move: its velocity for the whole run.
 void AimStraightMove(cCharaBase& chara, cCmdInst& cmd, const cEdMove& m) {
     cmd.bFirstDone = 1;
+    // A direction that gives no velocity leaves the character still, whatever an earlier run
+    // of the command moved it by.
+    cmd.dVelX = 0;
+    cmd.dVelY = 0;
+    cmd.nFacingReq = 0;
     chara.InitMoveAngle(cmd);
     if (m.nMoveMode == kModeByDirection) {
         if (cmd.nAngle == 0)

@@ -6,7 +6,9 @@
 #include <climits>
 #include <cmath>
 
+#include "actors/actor_world.h"
 #include "actors/move_routines.h"
+#include "actors/scroll_axis.h"
 #include "data/system/system_data.h"
 #include "engine/flow_step.h"
 #include "move_rig.h"
@@ -85,6 +87,29 @@ void ExpectArrivalAfter25Steps(int stepsPerFrame) {
 
 TEST(StraightMove, ToAPoint100DotsAwayAt4DotsAStepEndsAfter25Steps) {
     ExpectArrivalAfter25Steps(1);
+    ExpectArrivalAfter25Steps(3);
+}
+
+TEST(StraightMove, StopOnArrivalZeroesTheVelocityWhenTheTargetIsReached) {
+    MoveRig rig;
+    rig.Place(5, 5, 1, 1);
+    rig.Start();
+    cChara& c = rig.Chara(0);
+    cEdMove m;
+    m.nCoordRef = 1;
+    m.bStopOnArrival = 1;
+    double vx = 9, vy = 9;
+    int32_t req = 5, rest = 0;
+    c.VelocityToPoint(vx, vy, req, 4.0, 3, 0, m, rest);  // closer than one step
+    EXPECT_EQ(rest, 0);
+    EXPECT_EQ(vx, 0.0);
+    EXPECT_EQ(vy, 0.0);
+    EXPECT_EQ(req, 0);
+    c.VelocityToPoint(vx, vy, req, 4.0, -30, 40, m, rest);
+    EXPECT_EQ(rest, 12);
+    EXPECT_EQ(vx, -30.0 / 50.0 * 4.0);
+    EXPECT_EQ(vy, 40.0 / 50.0 * 4.0);
+    EXPECT_EQ(req, 1);
 }
 
 TEST(StraightMove, ArrivalTimeOfATinySpeedSaturates) {
@@ -427,6 +452,105 @@ TEST(AvoidEdgeMove, ComesBackFromBeyondTheRightEdgeOnly) {
     c.CalcScreenRect();
     rig.Step(c);
     EXPECT_EQ(ci.dVelX, 0.0);
+}
+
+TEST(MoveStep, InertiaPushesTheImpulseUpToTheSecondSpeedAndBrakesOnATurn) {
+    MoveRig rig;
+    rig.Place(5, 5, 1, 1);
+    rig.Start();
+    cChara& c = rig.Chara(0);
+    cEdMove m;
+    m.bAccelOn = 1;
+    m.dBraking = 0.5;
+    cCmdInst ci;
+    ci.dSpeed2 = 0.25;
+    c.mv.bFrictionX = 1;
+    c.ApplyMoveStep(6.0, 0, 0, ci, m, 0);  // 6 a second is 0.1 a step
+    EXPECT_EQ(c.mv.dImpulseX, 6.0 / 1 / 60);
+    EXPECT_EQ(c.mv.bFrictionX, 0);
+    c.ApplyMoveStep(60.0, 0, 0, ci, m, 0);
+    EXPECT_EQ(c.mv.dImpulseX, 0.25);
+    c.mv.bFrictionX = 1;
+    c.ApplyMoveStep(-6.0, 0, 0, ci, m, 0);  // against the impulse: halved, friction stays
+    EXPECT_EQ(c.mv.dImpulseX, 0.25 + -6.0 / 60 * 0.5);
+    EXPECT_EQ(c.mv.bFrictionX, 1);
+    EXPECT_EQ(c.mv.dVx, 0.0);
+}
+
+TEST(MoveStep, AnimationRequestsKeepTheHigherRankOfTheStep) {
+    MoveRig rig;
+    rig.Place(5, 5, 0, 1);
+    rig.Place(8, 5, 1, 1);
+    rig.Start();
+    struct Case {
+        int chara, first, second, wantPattern, wantRank;
+    };
+    const Case cases[] = {
+        {0, 0, 1, 1, 2},                                     // walking beats standing
+        {0, 1, 0, 1, 2}, {0, 1, 1, 0, 1},  {1, 0, 2, 3, 2},  // floating: flying
+        {1, 1, 2, 2, 1}, {0, 2, 2, -1, 0},
+    };
+    for (const Case& k : cases) {
+        cChara& c = rig.Chara(k.chara);
+        c.ch.nAnimeIndex = -1;
+        cEdMove m;
+        cCmdInst ci;
+        m.nAnimeMode = static_cast<uint8_t>(k.first);
+        c.ApplyMoveStep(0, 0, 0, ci, m, 0);
+        m.nAnimeMode = static_cast<uint8_t>(k.second);
+        EXPECT_EQ(c.ApplyMoveStep(0, 0, 0, ci, m, 0), k.wantRank) << k.first << k.second;
+        EXPECT_EQ(c.ch.nAnimeIndex, k.wantPattern) << k.first << k.second;
+    }
+}
+
+TEST(MoveStep, FacingRequestsTurnUnlessFixedOrKept) {
+    MoveRig rig;
+    rig.Place(5, 5, 1, 1, 1, false);
+    rig.Place(8, 5, 1, 1, 1, true);
+    rig.Start();
+    struct Case {
+        int chara, keep, force, want;
+    };
+    const Case cases[] = {{0, 0, 0, 0}, {0, 1, 0, 1}, {1, 0, 0, 1}, {1, 0, 1, 0}, {1, 1, 1, 1}};
+    for (const Case& k : cases) {
+        cChara& c = rig.Chara(k.chara);
+        c.mv.nFacing = 1;
+        cEdMove m;
+        m.bKeepFacing = static_cast<uint8_t>(k.keep);
+        cCmdInst ci;
+        c.ApplyMoveStep(0, 0, 1, ci, m, k.force);
+        EXPECT_EQ(c.mv.nFacing, k.want) << k.chara << k.keep << k.force;
+    }
+}
+
+TEST(AvoidEdgeMove, MarginsAreExclusiveAndAutoScrollWidensThem) {
+    MoveRig rig(40, 15);
+    rig.Place(10, 5, 1, 0);
+    rig.Start();
+    cChara& c = rig.Chara(0);
+    cEdMove m;
+    m.nDirection = DIR_RIGHT;
+    cCmdInst ci;
+    ci.dSpeed = 2;
+    c.mv.nScrRight = 32;
+    c.AvoidEdgeVelocity(ci, m);
+    EXPECT_EQ(ci.dVelX, 0.0);
+    c.mv.nScrRight = 31;
+    c.AvoidEdgeVelocity(ci, m);
+    EXPECT_EQ(ci.dVelX, 2.0);
+    // Scrolling right by itself at 1.5 a step: the margin grows by |1.5 + 1|.
+    cScrollAxis& ax = World().AxisX();
+    const cScrollAxis saved = ax;
+    ax.dAutoSpeed = 1.5;
+    ax.bHeld = 0;
+    ax.dPos = 100;
+    c.mv.nScrRight = 34;
+    c.AvoidEdgeVelocity(ci, m);
+    EXPECT_EQ(ci.dVelX, 1.5 + 2.0);
+    c.mv.nScrRight = 35;
+    c.AvoidEdgeVelocity(ci, m);
+    EXPECT_EQ(ci.dVelX, 0.0);
+    ax = saved;
 }
 
 TEST(CancelMove, ZeroesSpeedsKnockBackAndHoldsGravity) {

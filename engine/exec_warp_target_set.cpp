@@ -1,3 +1,4 @@
+// "ターゲットの設定": the eleven searches and the slot that keeps its back-references.
 #include <vector>
 
 #include "actors/chara_base.h"

@@ -1,3 +1,5 @@
+// "ワープ": by direction and distance, from a target, or to coordinates; taken back when the
+// new place is outside the stage or blocked.
 #include <cmath>
 
 #include "actors/actor_world.h"
