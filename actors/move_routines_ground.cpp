@@ -2,6 +2,7 @@
 // ledge, homing in on a target, and coming back onto the screen from beyond its edge.
 #include <cmath>
 
+#include "actors/actor_math.h"
 #include "actors/actor_world.h"
 #include "actors/chara_base.h"
 #include "actors/scroll_axis.h"
@@ -30,7 +31,7 @@ void cCharaBase::GroundTurnStep(cCmdInst& cmd, const cEdMove& /*m*/) {
 
     // The cells one row below the feet; the world keeps the row and columns inside the map,
     // so a character at the map edge probes the edge cells rather than another row's.
-    const int row = static_cast<int>(std::trunc(mv.dBottom + 1.1)) / 32;
+    const int row = TruncToInt(mv.dBottom + 1.1) / 32;
     const int left = World().CellIndex(mv.nLeftCol, row);
     const int rightCell = World().CellIndex(mv.nRightCol, row);
     if (left < 0 || rightCell < 0) return;
