@@ -16,6 +16,7 @@
 #include "data/stage/chara.h"
 
 struct cEdCond;
+struct cEdMove;
 struct DDSURFACEDATA;
 
 class cCharaBase;
@@ -136,6 +137,15 @@ struct CharaState {
     // Logic steps during which a squeeze counts no miss (after a movement-type change or a
     // block summoned over the character).
     int32_t nWaitTimer = 0;
+    // Movement state the move commands read: the bump against a wall or a block character
+    // that the horizontal block test records (the bumped character's object id, -1 for a
+    // block, and its x then), the side of the last horizontal block contact (-1 none, 0 left,
+    // 1 right) and the rank of this step's animation request (valid while one is pending).
+    int32_t bWallBump = 0;
+    int32_t nBumpedId = -1;
+    double dBumpedX = 0;
+    int32_t nLastWallSide = -1;
+    int32_t nAnimeRank = 0;
 
     static constexpr auto Fields() {
         using S = CharaState;
@@ -181,7 +191,12 @@ struct CharaState {
                           F("holdScrY", &S::bHoldScrY),
                           F("holdScrPosX", &S::nHoldScrX),
                           F("holdScrPosY", &S::nHoldScrY),
-                          F("waitTimer", &S::nWaitTimer)};
+                          F("waitTimer", &S::nWaitTimer),
+                          F("wallBump", &S::bWallBump),
+                          F("bumpedId", &S::nBumpedId),
+                          F("bumpedX", &S::dBumpedX),
+                          F("lastWallSide", &S::nLastWallSide),
+                          F("animeRank", &S::nAnimeRank)};
     }
 };
 
@@ -240,6 +255,27 @@ public:
     virtual int StepY() { return 0; }
     virtual int PreUpdate(int /*dying*/) { return 0; }
     virtual void JumpStep(cCmdInst* /*cmd*/) {}
+
+    // ---- Movement routines of the move commands (move_routines*.cpp). Velocities are in
+    // dots per step; a facing request is 0 none, 1 face left, 2 face right. `storedInput` is
+    // the input direction channel the running flow started with, read for the input
+    // direction unless `liveInput` asks for input object 0 as it is now.
+    void InitMoveAngle(cCmdInst& cmd) const;
+    void InitMoveOffset(cCmdInst& cmd) const;
+    int ResolveMoveDir(int code, int liveInput, int storedInput, int choiceFlag,
+                       int keepDiagonals) const;
+    void DirToVelocity(double& vx, double& vy, int32_t& facingReq, double v, int code,
+                       int storedInput) const;
+    void AngleDirToVelocity(double& vx, double& vy, int32_t& facingReq, double v, int code,
+                            double extraAngle, int storedInput) const;
+    void VelocityToPoint(double& vx, double& vy, int32_t& facingReq, double v, int32_t tx,
+                         int32_t ty, const cEdMove& m, int32_t& rest) const;
+    void GroundTurnStep(cCmdInst& cmd, const cEdMove& m);
+    void HomingVelocity(cCmdInst& cmd, const cEdMove& m, cCharaBase& target, double tx, double ty);
+    void AvoidEdgeVelocity(cCmdInst& cmd, const cEdMove& m) const;
+    int ApplyMoveStep(double vx, double vy, int32_t facingReq, cCmdInst& cmd, const cEdMove& m,
+                      int force);
+    bool HasFixedFacing() const { return def.bFacingLock != 0; }
 
     // ---- Vertical motion and block contact.
     void ClearHitFlags();
