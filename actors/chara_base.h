@@ -135,6 +135,8 @@ struct CharaState {
     // Logic steps during which a squeeze counts no miss (after a movement-type change or a
     // block summoned over the character).
     int32_t nWaitTimer = 0;
+    // Set to 2 by a size change of the status command ("巨大化") for the drawing to take up.
+    int32_t nResizeReq = 0;
 
     static constexpr auto Fields() {
         using S = CharaState;
@@ -180,7 +182,8 @@ struct CharaState {
                           F("holdScrY", &S::bHoldScrY),
                           F("holdScrPosX", &S::nHoldScrX),
                           F("holdScrPosY", &S::nHoldScrY),
-                          F("waitTimer", &S::nWaitTimer)};
+                          F("waitTimer", &S::nWaitTimer),
+                          F("resizeReq", &S::nResizeReq)};
     }
 };
 
