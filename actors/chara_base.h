@@ -146,6 +146,8 @@ struct CharaState {
     double dBumpedX = 0;
     int32_t nLastWallSide = -1;
     int32_t nAnimeRank = 0;
+    // Set to 2 by a size change of the status command ("巨大化") for the drawing to take up.
+    int32_t nResizeReq = 0;
 
     static constexpr auto Fields() {
         using S = CharaState;
@@ -196,7 +198,8 @@ struct CharaState {
                           F("bumpedId", &S::nBumpedId),
                           F("bumpedX", &S::dBumpedX),
                           F("lastWallSide", &S::nLastWallSide),
-                          F("animeRank", &S::nAnimeRank)};
+                          F("animeRank", &S::nAnimeRank),
+                          F("resizeReq", &S::nResizeReq)};
     }
 };
 

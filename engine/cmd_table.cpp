@@ -4,9 +4,18 @@
 #include "engine/cmd_start.h"
 #include "engine/code/exec_code.h"
 #include "engine/exec_attack.h"
+#include "engine/exec_by_record.h"
+#include "engine/exec_chara_cmds.h"
+#include "engine/exec_effect.h"
+#include "engine/exec_flow_op.h"
 #include "engine/exec_flow_stage.h"
+#include "engine/exec_item.h"
 #include "engine/exec_move.h"
 #include "engine/exec_nothing.h"
+#include "engine/exec_picture.h"
+#include "engine/exec_sound_wait.h"
+#include "engine/exec_status2.h"
+#include "engine/exec_vanish.h"
 #include "engine/exec_warp_target.h"
 #include "engine/status_op.h"
 
@@ -34,27 +43,27 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {13, "ブロック召喚", nullptr, ExecSummonBlock, kSummonBlock, false},
     {14, "キャラ召喚", nullptr, ExecSummonChara, kSummonChara, false},
     {15, "アイテム召喚", nullptr, ExecSummonItem, kSummonItem, false},
-    {16, "フローの操作", nullptr, ExecNothing, kNone, false},
+    {16, "フローの操作", nullptr, ExecFlowOp, kNone, false},
     {17, "ステージクリア", nullptr, ExecNothing, kStageClear, false},
-    {18, "ゲームウエイト", nullptr, ExecNothing, kNone, false},
+    {18, "ゲームウエイト", nullptr, ExecByRecord<ExecGameWait>, kNone, false},
     {19, "メッセージ", nullptr, ExecNothing, kMessage, false},
     {20, "ワープ", nullptr, ExecWarp, kWarp, false},
     {21, "ターゲットの設定", nullptr, ExecSetTarget, kSetTarget, false},
     {22, "ステータスの操作", nullptr, ExecStatusOpCmd, kStatusOp, false},
-    {23, "ステータスの操作2", nullptr, ExecNothing, kNone, false},
-    {24, "消滅", nullptr, ExecNothing, kVanish, false},
-    {25, "アイテムの取得", nullptr, ExecNothing, kNone, false},
-    {26, "グラフィックの変更", nullptr, ExecNothing, kChangeGraphic, false},
-    {27, "基本アニメセットの変更", nullptr, ExecNothing, kNone, false},
-    {28, "アニメの実行", nullptr, ExecNothing, kNone, false},
-    {29, "エフェクトの実行", nullptr, ExecNothing, kEffect, false},
-    {30, "キャラエフェクトの実行", nullptr, ExecNothing, kNone, false},
-    {31, "画面エフェクトの実行", nullptr, ExecNothing, kNone, false},
-    {32, "ピクチャーの表示", nullptr, ExecNothing, kPicture, false},
-    {33, "画面の色を変更", nullptr, ExecNothing, kScreenColour, false},
-    {34, "背景の変更", nullptr, ExecNothing, kBackground, false},
-    {35, "効果音の再生", nullptr, ExecNothing, kNone, false},
-    {36, "BGMの再生", nullptr, ExecNothing, kNone, false},
+    {23, "ステータスの操作2", nullptr, ExecByRecord<ExecStatusOp2>, kNone, false},
+    {24, "消滅", nullptr, ExecByRecord<ExecVanish>, kVanish, false},
+    {25, "アイテムの取得", nullptr, ExecByRecord<ExecGetItem>, kNone, false},
+    {26, "グラフィックの変更", nullptr, ExecByRecord<ExecChangeGraphic>, kChangeGraphic, false},
+    {27, "基本アニメセットの変更", nullptr, ExecByRecord<ExecChangeAnimeSet>, kNone, false},
+    {28, "アニメの実行", nullptr, ExecByRecord<ExecAnime>, kNone, false},
+    {29, "エフェクトの実行", nullptr, ExecByRecord<ExecEffect>, kEffect, false},
+    {30, "キャラエフェクトの実行", nullptr, ExecByRecord<ExecCharaEffect>, kNone, false},
+    {31, "画面エフェクトの実行", nullptr, ExecByRecord<ExecScreenEffect>, kNone, false},
+    {32, "ピクチャーの表示", nullptr, ExecByRecord<ExecShowPicture>, kPicture, false},
+    {33, "画面の色を変更", nullptr, ExecByRecord<ExecScreenColor>, kScreenColour, false},
+    {34, "背景の変更", nullptr, ExecByRecord<ExecBackground>, kBackground, false},
+    {35, "効果音の再生", nullptr, ExecByRecord<ExecPlaySe>, kNone, false},
+    {36, "BGMの再生", nullptr, ExecByRecord<ExecPlayBgm>, kNone, false},
     {37, "コードの実行", nullptr, ExecRunCode, kNone, false},
     {38, "アレンジ", nullptr, ExecArrange, kNone, false},
     // Loops are expanded when flows are set up and never run.
@@ -62,21 +71,21 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
 };
 
 extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
-    {0, "", ExecItemNothing, -1},     {1, "フローの変更", ExecItemNothing, -1},
+    {0, "", ExecItemNothing, -1},        {1, "フローの変更", ItemExecFlowChange, -1},
 // Item kind k from 2 on is the character kind k + 15 with the same label.
 #define QV_ITEM_ROW(k, exec) \
     { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
-    QV_ITEM_ROW(2, ExecItemNothing),  QV_ITEM_ROW(3, ExecItemNothing),
-    QV_ITEM_ROW(4, ExecItemNothing),  QV_ITEM_ROW(5, ExecItemWarp),
-    QV_ITEM_ROW(6, ExecItemTarget),   QV_ITEM_ROW(7, ExecItemStatusOp),
-    QV_ITEM_ROW(8, ExecItemNothing),  QV_ITEM_ROW(9, ExecItemNothing),
-    QV_ITEM_ROW(10, ExecItemNothing), QV_ITEM_ROW(11, ExecItemNothing),
-    QV_ITEM_ROW(12, ExecItemNothing), QV_ITEM_ROW(13, ExecItemNothing),
-    QV_ITEM_ROW(14, ExecItemNothing), QV_ITEM_ROW(15, ExecItemNothing),
-    QV_ITEM_ROW(16, ExecItemNothing), QV_ITEM_ROW(17, ExecItemNothing),
-    QV_ITEM_ROW(18, ExecItemNothing), QV_ITEM_ROW(19, ExecItemNothing),
-    QV_ITEM_ROW(20, ExecItemNothing), QV_ITEM_ROW(21, ExecItemNothing),
-    QV_ITEM_ROW(22, ExecItemRunCode), QV_ITEM_ROW(23, ExecItemArrange),
+    QV_ITEM_ROW(2, ExecItemNothing),     QV_ITEM_ROW(3, ExecGameWait),
+    QV_ITEM_ROW(4, ExecItemNothing),     QV_ITEM_ROW(5, ExecItemWarp),
+    QV_ITEM_ROW(6, ExecItemTarget),      QV_ITEM_ROW(7, ExecItemStatusOp),
+    QV_ITEM_ROW(8, ExecStatusOp2),       QV_ITEM_ROW(9, ExecVanish),
+    QV_ITEM_ROW(10, ExecGetItem),        QV_ITEM_ROW(11, ExecChangeGraphic),
+    QV_ITEM_ROW(12, ExecChangeAnimeSet), QV_ITEM_ROW(13, ExecAnime),
+    QV_ITEM_ROW(14, ExecEffect),         QV_ITEM_ROW(15, ExecCharaEffect),
+    QV_ITEM_ROW(16, ExecScreenEffect),   QV_ITEM_ROW(17, ExecShowPicture),
+    QV_ITEM_ROW(18, ExecScreenColor),    QV_ITEM_ROW(19, ExecBackground),
+    QV_ITEM_ROW(20, ExecPlaySe),         QV_ITEM_ROW(21, ExecPlayBgm),
+    QV_ITEM_ROW(22, ExecItemRunCode),    QV_ITEM_ROW(23, ExecItemArrange),
     QV_ITEM_ROW(24, ExecItemNothing),
 #undef QV_ITEM_ROW
 };

@@ -11,6 +11,7 @@
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 #include "engine/flow_ops.h"
+#include "engine/flow_pass_mark.h"
 #include "engine/vocabulary.h"
 
 namespace {
@@ -191,6 +192,7 @@ int ExecCmd(cCharaBase& chara, cCmdInst& cmd) {
 }
 
 int RunFlowPass(cCharaBase& chara, int dying) {
+    const FlowPassMark mark(chara);
     FlowState& fs = chara.flow;
     {
         CtxScope scope({&chara, nullptr, nullptr});

@@ -140,10 +140,11 @@ TEST_F(EngineFlowTest, ItemArrangeCarriesToTheNextItemCommand) {
 namespace {
 
 TEST_F(EngineFlowTest, FlowsAddedToTheSteppingCharacterMidStepEndThatStepSafely) {
-    Setup({FlowOf({Cmd(CCMD_FLOW_OP, 1), Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
+    // A command of no kind stands for an executor whose whole effect is the insertion.
+    Setup({FlowOf({Cmd(CCMD_NONE, 1), Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
     int added = 0;
     host.onExec = [&](const EngineEvent& e) {
-        if (e.nCmdKind != CCMD_FLOW_OP || added == 3) return;
+        if (e.nCmdKind != CCMD_NONE || added == 3) return;
         ++added;
         std::vector<cEdFlow> more(4, FlowOf({Cmd(1, 1)}));
         SetupFlows(chara, more, 1, 0);  // inserted in front: every instance moves

@@ -2,10 +2,14 @@
 // A play scene stand-in for engine tests: variables, a step rate, a hero and characters by
 // object id, and a record of every request and trace event. Installed for the life of the
 // object.
+#include <array>
 #include <functional>
 #include <string>
 #include <vector>
 
+#include "actors/attack.h"
+#include "data/behaviour/flow.h"
+#include "data/database/database.h"
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 
@@ -26,8 +30,34 @@ public:
     std::vector<EngineEvent> events;
     std::vector<int32_t> sounds;
     int32_t endRequest = 0;
+    bool quit = false;
     EngineCtx mirror;  // the scene's current-object slots
     bool recordEvents = true;
+    // What the scene commands asked for.
+    struct Picture {
+        int32_t handle;
+        EnginePicture spec;
+        std::string file;
+    };
+    cStageData* stage = nullptr;
+    std::vector<cAttack*> attacks;  // every side
+    std::vector<cAttack*> removedAttacks;
+    std::vector<std::pair<int32_t, int32_t>> bgm;
+    std::vector<EngineEffectSpawn> effects;
+    int32_t effectClears = 0;
+    int32_t defeatNotes = 0;
+    std::vector<EngineWaitRequest> waits;
+    std::function<void(const EngineWaitRequest&)> onWait;
+    std::vector<std::array<int32_t, 3>> screenEffects;
+    std::vector<std::vector<int32_t>> tints;
+    std::vector<std::pair<int32_t, int32_t>> backgrounds;
+    std::vector<std::pair<int32_t, int32_t>> autoScrolls;
+    EngineScrollAxis axisX;
+    EngineScrollAxis axisY;
+    std::vector<Picture> pictures;
+    int32_t nextHandle = 0;
+    int32_t pictureLoads = 0;
+    std::string failingFile = "?";  // a bitmap that cannot be loaded
     // Runs inside the dispatch of every executor, as an executor's own effect would.
     std::function<void(const EngineEvent&)> onExec;
 
@@ -36,7 +66,7 @@ public:
     int32_t GetSystemValue(EngineSystemValue) override { return 0; }
     void SetSystemValue(EngineSystemValue, int32_t) override {}
     bool LivesUnlimited() override { return false; }
-    cStageData* Stage() override { return nullptr; }
+    cStageData* Stage() override { return stage; }
     int32_t StepsPerFrame() override { return stepsPerFrame; }
     double StepsPerFrameReal() override { return stepsPerFrame; }
     cCharaBase* Hero() override { return hero; }
@@ -46,30 +76,80 @@ public:
         return i >= 0 && static_cast<size_t>(i) < charas.size() ? charas[static_cast<size_t>(i)]
                                                                 : nullptr;
     }
-    int32_t AttackCount(int32_t) override { return 0; }
-    cAttack* AttackAt(int32_t, int32_t) override { return nullptr; }
+    int32_t AttackCount(int32_t) override { return static_cast<int32_t>(attacks.size()); }
+    cAttack* AttackAt(int32_t, int32_t i) override {
+        return i >= 0 && static_cast<size_t>(i) < attacks.size() ? attacks[static_cast<size_t>(i)]
+                                                                 : nullptr;
+    }
     int32_t ItemCount() override { return 0; }
     cItemObj* ItemAt(int32_t) override { return nullptr; }
     bool IsSteppingHero() override { return steppingHero; }
     void RequestStageEnd(int32_t code) override { endRequest = code; }
     int32_t StageEndRequest() override { return endRequest; }
-    bool QuitRequested() override { return false; }
-    void NoteDefeatByCommand() override {}
+    bool QuitRequested() override { return quit; }
+    void NoteDefeatByCommand() override { ++defeatNotes; }
     void PlaySystemSound(int32_t id) override { sounds.push_back(id); }
     void PlayUserSound(int32_t entry) override { sounds.push_back(entry + 16); }
-    void RequestBgm(int32_t, int32_t) override {}
-    void SpawnEffect(const EngineEffectSpawn&) override {}
-    void ClearEffects() override {}
-    int32_t ShowPicture(cCharaBase&, const cEdCommand&) override { return 0; }
+    void RequestBgm(int32_t number, int32_t loop) override { bgm.push_back({number, loop}); }
+    void SpawnEffect(const EngineEffectSpawn& spawn) override { effects.push_back(spawn); }
+    void ClearEffects() override {
+        effects.clear();
+        ++effectClears;
+    }
     int32_t ShowMessage(cCharaBase&, const cEdCommand&, bool) override { return 0; }
-    bool RunWaitLoop(const EngineWaitRequest&) override { return true; }
-    void StartScreenEffect(int32_t, int32_t) override {}
-    void SetScreenTint(int32_t, int32_t, int32_t, int32_t) override {}
-    void SetBackgroundShown(int32_t, int32_t) override {}
+    bool RunWaitLoop(const EngineWaitRequest& request) override {
+        waits.push_back(request);
+        if (onWait) onWait(request);
+        return true;
+    }
+    void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) override {
+        screenEffects.push_back({number, mode, loop});
+    }
+    void SetScreenTint(const cEdCommand& cmd) override { tints.push_back(cmd.params); }
+    void SetBackgroundShown(int32_t index, int32_t op) override {
+        backgrounds.push_back({index, op});
+    }
     void RequestSightMaskRebuild() override {}
-    EngineScrollAxis GetScrollAxis(int32_t) override { return {}; }
-    void SetAutoScroll(int32_t, int32_t) override {}
+    EngineScrollAxis GetScrollAxis(int32_t axis) override { return axis == 0 ? axisX : axisY; }
+    void SetAutoScroll(int32_t axis, int32_t speed) override {
+        autoScrolls.push_back({axis, speed});
+    }
     void SetScrollPos(int32_t, double) override {}
+    // Pictures: one entry per shown picture, in list order; a handle is a serial number.
+    int32_t FindPicture(int32_t id) override {
+        for (const Picture& p : pictures)
+            if (p.spec.bHasId && p.spec.nId == id) return p.handle;
+        return -1;
+    }
+    std::string PictureFile(int32_t handle) override {
+        const Picture* p = PictureOf(handle);
+        return p ? p->file : std::string();
+    }
+    int32_t PlacePicture(const EnginePicture& spec, int32_t replace, bool reuse) override {
+        Picture made{nextHandle++, spec, reuse ? PictureFile(replace) : FileOf(spec.nNumber)};
+        if (!reuse) {
+            ++pictureLoads;
+            if (made.file == failingFile) return -1;
+        }
+        for (Picture& p : pictures) {
+            if (p.handle == replace) {
+                p = made;
+                return made.handle;
+            }
+        }
+        pictures.push_back(made);
+        return made.handle;
+    }
+    void RemovePicture(int32_t handle) override {
+        std::erase_if(pictures, [handle](const Picture& p) { return p.handle == handle; });
+    }
+    void ClearPictures() override { pictures.clear(); }
+    // As the play scene's store does: the attack leaves its links and the lists at once.
+    void RemoveAttack(cAttack& attack) override {
+        attack.Unlink();
+        removedAttacks.push_back(&attack);
+        std::erase(attacks, &attack);
+    }
     bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
     void ReportError(const std::string& text) override { errors.push_back(text); }
     EngineCtx* ContextMirror() override { return &mirror; }
@@ -79,5 +159,15 @@ public:
     }
 
 private:
+    const Picture* PictureOf(int32_t handle) const {
+        for (const Picture& p : pictures)
+            if (p.handle == handle) return &p;
+        return nullptr;
+    }
+    std::string FileOf(int32_t number) const {
+        return number >= 0 && static_cast<size_t>(number) < Database.Picture.size()
+                   ? Database.Picture[static_cast<size_t>(number)].strBitmap
+                   : std::string();
+    }
     EngineHost* m_previous;
 };

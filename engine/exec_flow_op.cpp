@@ -1,0 +1,130 @@
+#include "engine/exec_flow_op.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "actors/chara_base.h"
+#include "engine/cmd_conditions.h"
+#include "engine/engine_ctx.h"
+#include "engine/flow_ops.h"
+#include "engine/flow_pass_mark.h"
+#include "engine/flow_step.h"
+#include "engine/vocabulary.h"
+
+namespace {
+
+int FlowIdOf(const cFlowInst& flow) {
+    return flow.pFlow ? static_cast<int8_t>(flow.pFlow->nFlowId) : 0;
+}
+
+// The character whose flows scope "指定IDのフロー" names: itself, or a target slot (null when
+// the slot is empty).
+cCharaBase* Subject(cCharaBase& chara, int32_t which) {
+    if (which >= 1 && which <= kTargetSlots) return chara.Target(which - 1);
+    return &chara;
+}
+
+// The operation on one flow of `owner`. Halting sets the flow's break flag: the stepper
+// leaves the step of that flow at once when it is the one running this command, and clears
+// the flag before any other flow's next step.
+void Operate(cCharaBase& owner, cFlowInst& flow, int op) {
+    switch (op) {
+        case FLOWOP_START:
+            StopFlow(owner, flow);
+            DropFlowAnimes(owner, flow.nSerial);
+            StartFlow(owner, flow);
+            flow.bBreak = 1;
+            break;
+        case FLOWOP_STOP:
+            StopFlow(owner, flow);
+            DropFlowAnimes(owner, flow.nSerial);
+            flow.bBreak = 1;
+            break;
+        case FLOWOP_PAUSE:
+            PauseFlow(flow);
+            StopFlowAnimes(owner, flow.nSerial);
+            flow.bBreak = 1;
+            break;
+        case FLOWOP_RESUME:
+            ResumeFlow(flow);
+            ResumeFlowAnimes(owner, flow.nSerial);
+            break;
+        case FLOWOP_STOP_FOREVER:
+            StopFlowForever(owner, flow);
+            DropFlowAnimes(owner, flow.nSerial);
+            flow.bBreak = 1;
+            break;
+        default:
+            break;
+    }
+}
+
+// Deleting: flows of a character whose pass is walking its list (its own, or one further up
+// the call stack) are flagged and go at the end of that pass; the flows of any other
+// character go at once.
+void Delete(cCharaBase& owner, cFlowInst& flow) {
+    flow.bDelete = 1;
+    owner.flow.bFlowDeletePending = 1;
+    flow.bBreak = 1;
+}
+
+void DeleteById(cCharaBase& chara, cCharaBase& subject, int flowId) {
+    if (&subject == &chara || IsFlowPassRunning(subject)) {
+        for (cFlowInst& flow : subject.flow.vFlowInsts)
+            if (FlowIdOf(flow) == flowId) Delete(subject, flow);
+        return;
+    }
+    for (size_t i = 0; i < subject.flow.vFlowInsts.size();) {
+        if (FlowIdOf(subject.flow.vFlowInsts[i]) == flowId)
+            RemoveFlow(subject, static_cast<int>(i));  // the next one moves into place i
+        else
+            ++i;
+    }
+}
+
+}  // namespace
+
+int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
+    if (!cmd.pCmd) return 0;
+    const cEdCommand& def = *cmd.pCmd;
+    if (!CmdCondsHold(chara, def)) return 0;
+    const int op = def.Param(FOP_OPERATION);
+    const int scope = def.Param(FOP_SCOPE);
+    cFlowInst* running = CurrentCtx().flow;
+
+    switch (scope) {
+        case FOPSCOPE_THIS:
+            if (!running) return 0;
+            if (op == FLOWOP_DELETE)
+                Delete(chara, *running);
+            else
+                Operate(chara, *running, op);
+            return 0;
+        case FOPSCOPE_OTHERS: {
+            // Pointers stay valid: nothing here adds or removes flows of this character.
+            for (cFlowInst& flow : chara.flow.vFlowInsts) {
+                if (&flow == running) continue;
+                if (op == FLOWOP_DELETE)
+                    Delete(chara, flow);
+                else
+                    Operate(chara, flow, op);
+            }
+            return 0;
+        }
+        case FOPSCOPE_BY_ID: {
+            const int flowId = static_cast<int8_t>(def.Param(FOP_FLOW_ID));
+            if (flowId == 0) return 0;  // a flow without an ID is never meant
+            cCharaBase* subject = Subject(chara, def.Param(FOP_SUBJECT));
+            if (!subject) return 0;
+            if (op == FLOWOP_DELETE) {
+                DeleteById(chara, *subject, flowId);
+                return 0;
+            }
+            for (cFlowInst& flow : subject->flow.vFlowInsts)
+                if (FlowIdOf(flow) == flowId) Operate(*subject, flow, op);
+            return 0;
+        }
+        default:
+            return 0;
+    }
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The item commands of their own and the character commands that reach items: "フローの変更"
+// (adds, replaces or deletes flows of the taker), and "アイテムの取得" (runs an item of a
+// palette on the hero).
+#include <cstdint>
+
+class cCharaBase;
+struct cEdCommand;
+
+enum FlowChangeParam : int { FCHG_MODE = 0, FCHG_FLOW_ID = 1 };
+enum GetItemParam : int { GETITEM_PALETTE = 0, GETITEM_INDEX = 1 };
+enum GetItemPalette : int { GETITEM_COMMON = 0, GETITEM_STAGE = 1 };
+
+// Items that get items: deeper than this the chain is cut (an item that gets itself, or
+// A -> B -> A, would never end).
+inline constexpr int32_t kMaxItemDepth = 16;
+
+// Runs the commands of palette item parameter 1 on the hero; a non-zero result of the list
+// (1 stage ends, 2 the hero is out of HP) becomes the play scene's end request.
+int ExecGetItem(cCharaBase& chara, cEdCommand& cmd);
+
+// `applyNow` 0: when the taker is the hero and its flow pass is running (an item it took
+// inside its own flow step), the change waits in the hero's deferred list for the end of
+// that pass; 1: it is applied at once.
+int ExecFlowChange(cCharaBase& taker, cEdCommand& cmd, int applyNow);
+// The item table's entry: deferral allowed.
+int ItemExecFlowChange(cCharaBase& taker, cEdCommand& cmd);

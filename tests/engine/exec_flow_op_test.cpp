@@ -1,0 +1,233 @@
+// "フローの操作": scopes, operations, the halt of the running flow, deletion now or after the
+// pass, the ID rules and the condition gate.
+#include "engine/exec_flow_op.h"
+#include "data/behaviour/cond.h"
+#include "engine/cmd_conditions.h"
+#include "engine/vocabulary.h"
+#include "flow_fixture.h"
+
+namespace {
+
+cEdCommand FlowOp(int op, int scope, int id = 0, int subject = 0, bool parallel = false) {
+    cEdCommand c = Cmd(CCMD_FLOW_OP, 0, parallel);
+    c.params = {op, scope, id, subject};
+    return c;
+}
+
+cEdCommand Sound(int entry, bool parallel = false) {
+    cEdCommand c = Cmd(CCMD_PLAY_SOUND, 0, parallel);
+    c.params = {entry};
+    c.bSoundRestricted = 0;
+    return c;
+}
+
+class FlowOpTest : public EngineFlowTest {
+protected:
+    cCharaBase other;
+    void SetUp() override {
+        EngineFlowTest::SetUp();
+        other.ch.nHp = 10;
+        other.mv.nOperator = 1;
+        other.mv.nObjId = 8;
+    }
+    void TearDown() override {
+        chara.SetTarget(0, nullptr);
+        EngineFlowTest::TearDown();
+    }
+    cFlowInst& OtherFlow(int i) { return other.flow.vFlowInsts[static_cast<size_t>(i)]; }
+};
+
+TEST_F(FlowOpTest, StartOnTheRunningFlowRestartsItAndSkipsTheRestOfItsStep) {
+    // Both commands start in the same step unless the restart cuts the step short.
+    Setup({FlowOf({FlowOp(FLOWOP_START, FOPSCOPE_THIS, 0, 0, true), Sound(3, true), Cmd(1, 1)})});
+    StartFlow(chara, Flow(0));
+    for (int step = 0; step < 4; ++step) RunFlowPass(chara, 0);
+    EXPECT_TRUE(host.sounds.empty());
+    EXPECT_TRUE(Flow(0).bRunning);
+    EXPECT_EQ(Flow(0).nCur, 0);
+}
+
+TEST_F(FlowOpTest, StopAndStopForeverEndTheRunningFlowAtOnce) {
+    Setup({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_THIS, 0, 0, true), Sound(3, true)}),
+           FlowOf({FlowOp(FLOWOP_STOP_FOREVER, FOPSCOPE_THIS, 0, 0, true), Sound(4, true)})});
+    StartFlow(chara, Flow(0));
+    StartFlow(chara, Flow(1));
+    RunFlowPass(chara, 0);
+    EXPECT_FALSE(Flow(0).bRunning);
+    EXPECT_TRUE(Flow(1).bStopForever);
+    RunFlowPass(chara, 0);
+    EXPECT_TRUE(host.sounds.empty());
+}
+
+// Each operation on the flows of ID 2 of a target, the other flow of the target untouched.
+TEST_F(FlowOpTest, OperationsByIdOnATarget) {
+    struct Case {
+        int op;
+        bool running, paused, forever;
+        size_t flowsLeft;
+        size_t requestsLeft;  // of the ID-2 flow's two requests (one finished, one playing)
+        bool requestPaused;
+    };
+    const Case cases[] = {
+        {FLOWOP_START, true, false, false, 3, 0, false},
+        {FLOWOP_STOP, false, false, false, 3, 0, false},
+        {FLOWOP_PAUSE, true, true, false, 3, 1, true},
+        {FLOWOP_RESUME, true, false, false, 3, 2, false},
+        {FLOWOP_DELETE, false, false, false, 1, 0, false},
+        {FLOWOP_STOP_FOREVER, true, false, true, 3, 0, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.op);
+        cCharaBase target;
+        target.mv.nObjId = 20;
+        target.mv.nOperator = 1;
+        target.ch.nHp = 10;
+        Setup({FlowOf({Cmd(1, 5)}, 0, 0, 2), FlowOf({Cmd(1, 5)}, 0, 0, 2),
+               FlowOf({Cmd(1, 5)}, 0, 0, 3)},
+              target);
+        for (cFlowInst& f : target.flow.vFlowInsts) StartFlow(target, f);
+        RunFlowPass(target, 0);
+        const int serial = target.flow.vFlowInsts[0].nSerial;
+        cAnimeReq& finished = target.flow.animeReqs.emplace_back();
+        finished.nFlowSerial = serial;
+        finished.nRemaining = 0;
+        cAnimeReq& playing = target.flow.animeReqs.emplace_back();
+        playing.nFlowSerial = serial;
+        playing.nRemaining = 5;
+        chara.SetTarget(1, &target);
+        Setup({FlowOf({FlowOp(c.op, FOPSCOPE_BY_ID, 2, 2)})});
+        StartFlow(chara, Flow(0));
+        RunFlowPass(chara, 0);
+
+        ASSERT_EQ(target.flow.vFlowInsts.size(), c.flowsLeft);
+        const cFlowInst& f = target.flow.vFlowInsts[0];
+        if (c.flowsLeft == 3) {
+            EXPECT_EQ(f.bRunning != 0, c.running);
+            EXPECT_EQ(f.bPaused != 0, c.paused);
+            EXPECT_EQ(f.bStopForever != 0, c.forever);
+            EXPECT_EQ(target.flow.animeReqs.size(), c.requestsLeft);
+            if (!target.flow.animeReqs.empty()) {
+                EXPECT_EQ(target.flow.animeReqs.back().bPaused != 0, c.requestPaused);
+            }
+            if (c.op == FLOWOP_START) {
+                EXPECT_EQ(f.nCur, 0);
+            }
+        } else {
+            EXPECT_EQ(target.flow.vFlowDefs[0].nFlowId, 3);  // adjacent matches both went
+        }
+        EXPECT_TRUE(target.flow.vFlowInsts.back().bRunning) << "the ID-3 flow is untouched";
+        chara.SetTarget(1, nullptr);
+    }
+}
+
+TEST_F(FlowOpTest, IdZeroNeverMatchesAndAnEmptySlotDoesNothing) {
+    Setup({FlowOf({Cmd(1, 5)}, 0, 0, 0)}, other);
+    StartFlow(other, OtherFlow(0));
+    chara.SetTarget(0, &other);
+    Setup({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 0, 1),
+                   FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 256, 1),
+                   FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 1, 3)})});
+    StartFlow(chara, Flow(0));
+    for (int i = 0; i < 4; ++i) RunFlowPass(chara, 0);
+    ASSERT_EQ(other.flow.vFlowInsts.size(), 1u);
+    EXPECT_TRUE(OtherFlow(0).bRunning);
+}
+
+TEST_F(FlowOpTest, OthersScopeLeavesTheRunningFlowAndDeletesOwnFlowsAfterThePass) {
+    Setup({FlowOf({Cmd(1, 9)}), FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_OTHERS), Cmd(1, 9)}),
+           FlowOf({Cmd(1, 9)})});
+    for (cFlowInst& f : chara.flow.vFlowInsts) StartFlow(chara, f);
+    host.onExec = [&](const EngineEvent& e) {
+        if (e.nCmdKind == CCMD_FLOW_OP) {
+            // Inside the pass nothing has moved yet.
+            EXPECT_EQ(chara.flow.vFlowInsts.size(), 3u);
+        }
+    };
+    RunFlowPass(chara, 0);
+    ASSERT_EQ(chara.flow.vFlowInsts.size(), 1u);
+    EXPECT_EQ(Flow(0).nIndex, 0);
+    EXPECT_EQ(Flow(0).pFlow, &chara.flow.vFlowDefs[0]);
+    EXPECT_EQ(Flow(0).pFlow->commands[0].nKind, CCMD_FLOW_OP);
+}
+
+// A character whose pass is further up the call stack keeps its list until that pass ends,
+// even when another character deletes its flows.
+TEST_F(FlowOpTest, DeletingFlowsOfACharacterWhosePassIsRunningWaitsForThatPass) {
+    Setup({FlowOf({Cmd(1, 9)}, 0, 0, 4), FlowOf({Cmd(1, 9)}, 0, 0, 4)}, other);
+    for (cFlowInst& f : other.flow.vFlowInsts) StartFlow(other, f);
+    chara.SetTarget(0, &other);
+    Setup({FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 4, 1)})});
+    StartFlow(chara, Flow(0));
+    bool nested = false;
+    host.onExec = [&](const EngineEvent& e) {
+        if (e.nObjId != other.mv.nObjId || nested) return;
+        nested = true;
+        RunFlowPass(chara, 0);  // as a trigger fired from inside the other's step would
+        EXPECT_EQ(other.flow.vFlowInsts.size(), 2u);
+        EXPECT_TRUE(other.flow.bFlowDeletePending);
+    };
+    RunFlowPass(other, 0);
+    EXPECT_TRUE(nested);
+    EXPECT_TRUE(other.flow.vFlowInsts.empty());
+}
+
+bool NeverHolds(cCharaBase&, const cCondList&) {
+    return false;
+}
+
+TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
+    Setup({FlowOf({Cmd(1, 9)}, 0, 0, 5)}, other);
+    StartFlow(other, OtherFlow(0));
+    chara.SetTarget(0, &other);
+    cEdCommand op = FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 5, 1);
+    op.condList.emplace().conds.emplace_back();
+    Setup({FlowOf({op})});
+    const CmdCondEvaluator previous = SetCmdCondEvaluator(NeverHolds);
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_TRUE(OtherFlow(0).bRunning);
+    SetCmdCondEvaluator(previous);
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_FALSE(OtherFlow(0).bRunning);
+}
+
+// One character's flows stop, pause and then delete another's over several steps; the trace
+// shows the order.
+TEST_F(FlowOpTest, AFlowStopsPausesAndDeletesAnother) {
+    Setup({FlowOf({Cmd(1, 20)}, 0, 0, 1), FlowOf({Cmd(1, 20)}, 0, 0, 2),
+           FlowOf({Cmd(1, 20)}, 0, 0, 3)},
+          other);
+    for (cFlowInst& f : other.flow.vFlowInsts) StartFlow(other, f);
+    chara.SetTarget(0, &other);
+    Setup({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 1, 1),
+                   FlowOp(FLOWOP_PAUSE, FOPSCOPE_BY_ID, 2, 1),
+                   FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 3, 1),
+                   FlowOp(FLOWOP_RESUME, FOPSCOPE_BY_ID, 2, 1)})});
+    host.recordEvents = true;
+    StartFlow(chara, Flow(0));
+    std::vector<int> steps;
+    for (int step = 0; step < 5; ++step) {
+        RunFlowPass(other, 0);
+        RunFlowPass(chara, 0);
+        if (step == 0) {
+            EXPECT_FALSE(OtherFlow(0).bRunning);
+        }
+        if (step == 1) {
+            EXPECT_TRUE(OtherFlow(1).bPaused);
+        }
+        if (step == 2) {
+            EXPECT_EQ(other.flow.vFlowInsts.size(), 2u);
+        }
+    }
+    EXPECT_FALSE(OtherFlow(1).bPaused);
+    EXPECT_EQ(OtherFlow(1).nStep, 3) << "stepped in steps 0, 1 and 4, not while paused";
+    std::vector<EngineEvent::Kind> kinds;
+    for (const EngineEvent& e : host.events)
+        if (e.nObjId == other.mv.nObjId && e.kind != EngineEvent::kCmdExec) kinds.push_back(e.kind);
+    const std::vector<EngineEvent::Kind> expected = {EngineEvent::kFlowStop, EngineEvent::kFlowStop,
+                                                     EngineEvent::kFlowRemove};
+    EXPECT_EQ(kinds, expected);
+}
+
+}  // namespace

@@ -1,0 +1,189 @@
+// Item commands: flow changes on the taker (at once, or after the hero's own flow pass), and
+// items that get items.
+#include "engine/exec_item.h"
+#include "actors/hero.h"
+#include "base/report_log.h"
+#include "data/stage/palette.h"
+#include "engine/cmd_table.h"
+#include "engine/engine_flow_runner.h"
+#include "engine/exec_vanish.h"
+#include "engine/vocabulary.h"
+#include "flow_fixture.h"
+
+namespace {
+
+cEdCommand ItemCmd(int itemKind, std::vector<int32_t> params) {
+    cEdCommand c;
+    c.nCmdSet = CMDSET_ITEM;
+    c.nKind = static_cast<uint8_t>(itemKind);
+    c.params = std::move(params);
+    return c;
+}
+
+cEdCommand FlowChange(int mode, int id, std::vector<cEdFlow> flows = {}) {
+    cEdCommand c = ItemCmd(ICMD_CHANGE_FLOW, {mode, id});
+    c.flows = std::move(flows);
+    return c;
+}
+
+// The IDs of the character's flows, in list order.
+std::vector<int> Ids(const cCharaBase& c) {
+    std::vector<int> ids;
+    for (const cFlowInst& f : c.flow.vFlowInsts) ids.push_back(f.pFlow->nFlowId);
+    return ids;
+}
+
+class ItemCmdTest : public EngineFlowTest {
+protected:
+    void SetUp() override {
+        EngineFlowTest::SetUp();
+        previousRunner = SetFlowRunner(&EngineFlows());
+        savedItems = CommonPalette().items;
+        cEdChara d;
+        d.nOperator = 0;
+        hero.Init(1, d, 0, 0, 0);
+        hero.ch.nHp = 5;
+        host.hero = &hero;
+    }
+    void TearDown() override {
+        CommonPalette().items = savedItems;
+        SetFlowRunner(previousRunner);
+        EngineFlowTest::TearDown();
+    }
+    int RunItem(std::vector<cEdCommand> list, cCharaBase& taker) {
+        return ::RunItemCommands(taker, list);
+    }
+    // Flows 1, 2, 2, 3 on a taker.
+    void FourFlows(cCharaBase& c) {
+        Setup({FlowOf({Cmd(1, 9)}, 0, 0, 1), FlowOf({Cmd(1, 9)}, 0, 0, 2),
+               FlowOf({Cmd(1, 9)}, 0, 0, 2), FlowOf({Cmd(1, 9)}, 0, 0, 3)},
+              c);
+    }
+
+    cHero hero;
+    FlowRunner* previousRunner = nullptr;
+    std::vector<cEdItem> savedItems;
+};
+
+TEST_F(ItemCmdTest, FlowChangeByMode) {
+    struct Case {
+        int mode, id;
+        std::vector<int> ids;
+    };
+    const Case cases[] = {
+        {FLOWCHG_ADD, 2, {1, 2, 2, 3, 7, 8}},
+        {FLOWCHG_REPLACE, 2, {1, 7, 8, 3}},
+        {FLOWCHG_REPLACE, 5, {1, 2, 2, 3, 7, 8}},  // unknown ID: nothing removed, appended
+        {FLOWCHG_REPLACE, 0, {7, 8}},              // ID 0: every flow, the new ones first
+        {FLOWCHG_DELETE, 2, {1, 3}},
+        {FLOWCHG_DELETE, 0, {}},
+        {3, 2, {1, 2, 2, 3}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.mode << " " << c.id);
+        cCharaBase taker;
+        taker.ch.nHp = 5;
+        FourFlows(taker);
+        taker.flow.animeReqs.emplace_back().nFlowSerial = 1000;
+        EXPECT_EQ(
+            RunItem({FlowChange(c.mode, c.id,
+                                {FlowOf({Cmd(1, 1)}, 0, 0, 7), FlowOf({Cmd(1, 1)}, 0, 0, 8)})},
+                    taker),
+            0);
+        EXPECT_EQ(Ids(taker), c.ids);
+        for (size_t i = 0; i < taker.flow.vFlowInsts.size(); ++i)
+            EXPECT_EQ(taker.flow.vFlowInsts[i].pFlow, &taker.flow.vFlowDefs[i]);
+        if (c.mode == FLOWCHG_DELETE && c.id == 0) {
+            EXPECT_TRUE(taker.flow.animeReqs.empty());
+        }
+    }
+}
+
+// The hero's own flow runs "アイテムの取得" of an item that adds a flow: the hero's list must not
+// change under its pass; the change is applied after it, before the next frame's pass.
+TEST_F(ItemCmdTest, AnItemTakenInTheHerosOwnFlowStepChangesItsFlowsAfterThePass) {
+    CommonPalette().items.assign(2, cEdItem{});
+    CommonPalette().items[1].commands = {
+        FlowChange(FLOWCHG_ADD, 0, {FlowOf({Cmd(1, 1)}, 0, 0, 9)})};
+    cEdCommand get = Cmd(CCMD_TAKE_ITEM);
+    get.params = {0, 1};
+    Setup({FlowOf({get, Cmd(1, 9)}, 0, 0, 1)}, hero);
+    StartFlow(hero, hero.flow.vFlowInsts[0]);
+    size_t flowsSeenInPass = 0;
+    host.onExec = [&](const EngineEvent& e) {
+        if (e.nCmdKind == CCMD_WAIT) flowsSeenInPass = hero.flow.vFlowInsts.size();
+    };
+    RunFlowPass(hero, 0);
+    EXPECT_EQ(hero.flow.vFlowInsts.size(), 1u);
+    ASSERT_EQ(hero.pendingItemCmds.size(), 1u);
+    hero.PreUpdate(0);  // the next step: the pass, then the deferred list
+    EXPECT_EQ(flowsSeenInPass, 1u);
+    EXPECT_EQ(Ids(hero), (std::vector<int>{1, 9}));
+    EXPECT_TRUE(hero.pendingItemCmds.empty());
+}
+
+TEST_F(ItemCmdTest, AnItemTakenOutsideTheHerosPassChangesItsFlowsAtOnce) {
+    FourFlows(hero);
+    RunItem({FlowChange(FLOWCHG_DELETE, 3)}, hero);
+    EXPECT_EQ(Ids(hero), (std::vector<int>{1, 2, 2}));
+    EXPECT_TRUE(hero.pendingItemCmds.empty());
+}
+
+TEST_F(ItemCmdTest, AnItemThatGetsItselfEndsWithoutACrash) {
+    CommonPalette().items.assign(3, cEdItem{});
+    CommonPalette().items[1].commands = {ItemCmd(ICMD_TAKE_ITEM, {0, 2}),
+                                         ItemCmd(ICMD_PLAY_SOUND, {3})};
+    CommonPalette().items[2].commands = {ItemCmd(ICMD_TAKE_ITEM, {0, 1})};
+    cEdCommand get = Cmd(CCMD_TAKE_ITEM);
+    get.params = {0, 1};
+    Setup({FlowOf({get})});
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    // Items 1 and 2 take turns until the depth limit; every item 1 then plays its sound.
+    EXPECT_EQ(host.sounds.size(), static_cast<size_t>(kMaxItemDepth / 2));
+    EXPECT_EQ(host.endRequest, 0);
+}
+
+TEST_F(ItemCmdTest, GettingAnItemPassesAnEndOnAndLeavesOtherwise) {
+    CommonPalette().items.assign(2, cEdItem{});
+    // The hero vanishes: a player character loses its HP, so the list ends with 2.
+    CommonPalette().items[1].commands = {ItemCmd(ICMD_VANISH, {VAN_CHARAS, 0, 1}),
+                                         ItemCmd(ICMD_PLAY_SOUND, {3})};
+    host.charas = {&hero};
+    hero.mv.bActive = 1;
+    cEdCommand get = Cmd(CCMD_TAKE_ITEM);
+    get.params = {0, 1};
+    host.endRequest = 0;
+    Setup({FlowOf({get})});
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_EQ(hero.ch.nHp, 0);
+    EXPECT_EQ(host.endRequest, 2);
+    EXPECT_TRUE(host.sounds.empty()) << "the list ends with the hero's HP";
+
+    host.endRequest = 1;  // asked for by an earlier command of the step
+    hero.ch.nHp = 5;
+    CommonPalette().items[1].commands = {ItemCmd(ICMD_PLAY_SOUND, {3})};
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_EQ(host.endRequest, 1);
+    EXPECT_EQ(host.sounds.size(), 1u);
+    host.charas.clear();
+}
+
+TEST_F(ItemCmdTest, GettingFromAnUnknownPaletteOrWithoutAHeroDoesNothing) {
+    CommonPalette().items.assign(2, cEdItem{});
+    CommonPalette().items[1].commands = {ItemCmd(ICMD_PLAY_SOUND, {3})};
+    cEdCommand get = Cmd(CCMD_TAKE_ITEM);
+    get.params = {2, 1};
+    Setup({FlowOf({get})});
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    host.hero = nullptr;
+    chara.flow.vFlowDefs[0].commands[0].params = {0, 1};
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_TRUE(host.sounds.empty());
+}
+
+}  // namespace
