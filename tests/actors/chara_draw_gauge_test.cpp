@@ -208,9 +208,10 @@ TEST_P(CharaGauge, SheetOfEveryEffect) {
             c.mv.dY = size == 1 ? 20 + row * 70 : 170 + row * 150;
             c.mv.nFacing = kind % 2;
             c.effect.Start(static_cast<int16_t>(kind), 0, 1);
-            const int half = c.effect.nTime * 3;
-            for (int i = 0; i < half; ++i) c.DrawEffectOnly(false);
-            if (kind == 5) {
+            // Somewhat before the middle, where the turns are not whole turns.
+            const int draws = c.effect.nTime * 3 - 5;
+            for (int i = 0; i < draws; ++i) c.DrawEffectOnly(false);
+            if (kind == 0) {
                 c.def.bEmblem = 1;
                 c.def.nEmblem = 17;
             }
