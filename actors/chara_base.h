@@ -17,6 +17,7 @@
 
 struct cEdCond;
 struct cEdMove;
+class cObjGraphic;
 struct DDSURFACEDATA;
 
 class cCharaBase;
@@ -327,6 +328,31 @@ public:
     bool TestAreaCond(const cEdCond& cond);
     // Shows one distance condition of this character, in the blink of `counter`.
     void DrawCondArea(DDSURFACEDATA* target, const cEdCond& cond, int32_t counter);
+
+    // ---- Drawing and animation requests (every call also runs without a target and then
+    // advances the same state as a drawn frame; `hold` draws without advancing anything).
+    // Advances the base animation and the requests; the frame value to draw.
+    int UpdateAnimes(bool hold);
+    // The pattern number for the character's state; sets the source's colour change.
+    int GetGraphicNumber(cObjGraphic& source);
+    void Draw(DDSURFACEDATA* target, bool hold);
+    // 1 when the dying character may be removed (never under hold).
+    int DrawDying(DDSURFACEDATA* target, bool hold);
+    // Advances the running effect without drawing; 1 when it ended.
+    int DrawEffectOnly(bool hold);
+    void DrawGauge(DDSURFACEDATA* target, HpGauge& gauge, int which);
+    void DrawHpGauge(DDSURFACEDATA* target) { DrawGauge(target, ch.hpGauge, 0); }
+    void DrawSpGauge(DDSURFACEDATA* target) { DrawGauge(target, ch.spGauge, 1); }
+    // The plain draw of the cell (character-effect kind 0); always 0.
+    int BlitPlain(DDSURFACEDATA* target, const cObjGraphic* source, bool hold, bool draw);
+    // The character at its drawn size at (0, 0) of a work surface (at (x, y) for the second).
+    void BlitToWork(DDSURFACEDATA* work, const cObjGraphic& source);
+    void BlitToWorkAt(DDSURFACEDATA* work, const cObjGraphic& source, int x, int y);
+    // The cell 1:1 and opaque at (0, 0) of a work surface, with the colour change.
+    void BlitCellToWork(DDSURFACEDATA* work, const cObjGraphic& source);
+    // Whether the cell is drawn at another size than the sheet holds it.
+    bool IsDrawnScaled(const cObjGraphic& source) const;
+    int SizeMultiplier() const { return def.nSize < 1 ? 1 : def.nSize; }
 
     // ---- Links kept both ways.
     // Points target slot `slot` (0..3) at `target` (or clears it), keeping back-references.
