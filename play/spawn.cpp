@@ -42,7 +42,8 @@ bool cPlayScene::EvalBlockCond(const cEdBlock& block) {
 }
 
 bool cPlayScene::EvalItemCond(cItemObj& item) {
-    return EvalCondList(item.def, item.mv.bPassedOnce);
+    // An item's conditions are read on the hero.
+    return AppearanceHolds(item.def, item.mv.bPassedOnce, Hero());
 }
 
 int32_t cPlayScene::SummonLifeSteps(const cEdShot& rec) {
