@@ -153,12 +153,6 @@ bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
     }
 }
 
-int GetInputDirChannel(const cInput& input) {
-    for (int c = 0; c < cInput::kDirLists; ++c)
-        if (input.m_aDirEvents[static_cast<size_t>(c)][0].bPressed) return c;
-    return 0;
-}
-
 const cInput* HeroInput() {
     if (auto* hero = dynamic_cast<cHero*>(GetEngineHost().Hero())) {
         if (const cInput* input = hero->Input()) return input;

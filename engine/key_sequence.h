@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/move_routines.h"
 #include "app/input.h"
 #include "data/behaviour/flow.h"
 
@@ -42,8 +43,6 @@ bool MatchKeyStepAt(const cCharaBase& chara, const cEdKeyStep& step, const KeyCu
 // One channel of a step at `y` frames into run `run`: 1 "押" pressed for a length the step
 // allows, 2 "離" released; other states never match.
 bool MatchKeyChannel(uint8_t want, const cKeyEventRun& run, int64_t y, const cEdKeyStep& step);
-// The first direction channel 0..9 whose current run is pressed; 0 when none is.
-int GetInputDirChannel(const cInput& input);
 // The pad of the hero (key sequences of every character read it); pad 0 when there is no
 // hero, null when there are no pads.
 const cInput* HeroInput();
