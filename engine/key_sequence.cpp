@@ -15,7 +15,7 @@ constexpr int kLastRun = cInput::kEventRuns - 1;
 // Left and right swap for a character that faces left: 1 and 2, 5 and 7, 6 and 8.
 constexpr std::array<int, cInput::kDirLists> kMirroredDir{0, 2, 1, 3, 4, 7, 8, 5, 6, 9};
 
-void ShiftOne(KeyCursor& k, int frames, const cInput::EventList& runs) {
+void ShiftOne(KeyCursor& k, int64_t frames, const cInput::EventList& runs) {
     k.y += frames;
     if (frames <= 0) {
         while (k.y < 0) {
@@ -56,7 +56,7 @@ KeyCursors KeyCursorsAtPresent(const cInput& input) {
     return cursors;
 }
 
-void ShiftKeyCursor(KeyCursors& cursors, int frames, const cInput& input) {
+void ShiftKeyCursor(KeyCursors& cursors, int64_t frames, const cInput& input) {
     for (int c = 0; c < kKeyStateCount; ++c)
         ShiftOne(cursors[static_cast<size_t>(c)], frames, KeyChannelRuns(input, c));
 }
@@ -147,9 +147,8 @@ bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
             }
         }
         if (k == 0) return true;
-        // Just before the matched step. Hold lengths beyond an int are not a frame count any
-        // step allows short of any-length, which moves past the history anyway.
-        ShiftKeyCursor(cursors, held > INT32_MAX ? INT32_MIN + 1 : -static_cast<int>(held), input);
+        // Just before the matched step.
+        ShiftKeyCursor(cursors, -held, input);
     }
 }
 

@@ -34,7 +34,7 @@ bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
                            const cInput& input);
 // Moves every cursor by `frames`: negative back into the past, positive toward the present.
 // Past the oldest run a cursor stays in it; toward the present it stops in run 0.
-void ShiftKeyCursor(KeyCursors& cursors, int frames, const cInput& input);
+void ShiftKeyCursor(KeyCursors& cursors, int64_t frames, const cInput& input);
 // One step at the cursors; `held` gets the hold length of the matched channels (the smallest
 // in mode 0, the largest in mode 1, the last one in mode 2). Direction channels of a
 // facing-relative step are mirrored left for right while `chara` faces left.
