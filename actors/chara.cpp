@@ -17,9 +17,6 @@ struct RangeSkipRow {
 };
 constexpr RangeSkipRow kRangeSkip[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
 
-// Hit-box kinds of a definition for its body box.
-enum : int { HITBOX_BODY = 0, HITBOX_CHARA_VS_SHOT = 1, HITBOX_SHOT_VS_CHARA = 2, HITBOX_CELL = 3 };
-
 bool IsFloatingType(int moveType) {
     return moveType >= 1 && moveType <= 3;
 }
@@ -89,23 +86,8 @@ void cChara::Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double 
         SetWholeBox(body, 0, 0);
         SetWholeBox(shot, 32, 32);
     } else {
-        switch (static_cast<int8_t>(def.nHitRange)) {
-            case HITBOX_CHARA_VS_SHOT:
-                SetHitInsets(body, 0, g.CharaShotBox().w, g.CharaShotBox().h);
-                break;
-            case HITBOX_SHOT_VS_CHARA:
-                SetHitInsets(body, 0, g.ComputerShot().w, g.ComputerShot().h);
-                break;
-            case HITBOX_CELL:
-                SetHitInsets(body, 0, 32, 32);
-                break;
-            default: {
-                // Kind 0, and any value a damaged file holds: the recommended body size.
-                const BoxSize size = g.CharaBody(floating);
-                SetHitInsets(body, g.CharaBodyBottomAligned(floating), size.w, size.h);
-                break;
-            }
-        }
+        SetBodyByHitRange(def.nHitRange, {g.CharaShotBox(), g.ComputerShot(), g.CharaBody(floating),
+                                          g.CharaBodyBottomAligned(floating)});
         SetHitInsets(shot, 0, g.CharaShotBox().w, g.CharaShotBox().h);
     }
     SetScale(def.nSize, 1, 1);

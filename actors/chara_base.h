@@ -9,12 +9,15 @@
 #include <cstdint>
 #include <vector>
 
+#include "actors/actor_geometry.h"
 #include "actors/chara_effect.h"
 #include "actors/flow_state.h"
 #include "actors/mover.h"
 #include "data/stage/chara.h"
 
 struct cEdCond;
+struct cEdMove;
+class cObjGraphic;
 struct DDSURFACEDATA;
 
 class cCharaBase;
@@ -135,6 +138,15 @@ struct CharaState {
     // Logic steps during which a squeeze counts no miss (after a movement-type change or a
     // block summoned over the character).
     int32_t nWaitTimer = 0;
+    // Movement state the move commands read: the bump against a wall or a block character
+    // that the horizontal block test records (the bumped character's object id, -1 for a
+    // block, and its x then), the side of the last horizontal block contact (-1 none, 0 left,
+    // 1 right) and the rank of this step's animation request (valid while one is pending).
+    int32_t bWallBump = 0;
+    int32_t nBumpedId = -1;
+    double dBumpedX = 0;
+    int32_t nLastWallSide = -1;
+    int32_t nAnimeRank = 0;
     // Set to 2 by a size change of the status command ("巨大化") for the drawing to take up.
     int32_t nResizeReq = 0;
 
@@ -183,8 +195,21 @@ struct CharaState {
                           F("holdScrPosX", &S::nHoldScrX),
                           F("holdScrPosY", &S::nHoldScrY),
                           F("waitTimer", &S::nWaitTimer),
+                          F("wallBump", &S::bWallBump),
+                          F("bumpedId", &S::nBumpedId),
+                          F("bumpedX", &S::dBumpedX),
+                          F("lastWallSide", &S::nLastWallSide),
+                          F("animeRank", &S::nAnimeRank),
                           F("resizeReq", &S::nResizeReq)};
     }
+};
+
+// The body sizes one kind of character (hero or placed) offers its hit-range choices.
+struct BodyBoxChoice {
+    BoxSize charaVsShot;
+    BoxSize shotVsChara;
+    BoxSize body;
+    int bodyBottomAligned = 0;
 };
 
 class cCharaBase : public cMover {
@@ -209,6 +234,9 @@ public:
     // Clears the per-stage state and, with a definition, takes its copy, HP, SP and settings.
     void ResetForStage(const cEdChara* d, double startX, double startY, int16_t clone);
     void SetHitInsets(CharaBox& box, int bottomAligned, int32_t width, int32_t height);
+    // The body box by the definition's hit-range choice, from the sizes the hero or a
+    // character offers for each choice.
+    void SetBodyByHitRange(int hitRange, const BodyBoxChoice& choice);
     void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
     void SetAnimeSet(int32_t n, int force);
     void TargetHero(cCharaBase* parent);
@@ -231,6 +259,27 @@ public:
     virtual int StepY() { return 0; }
     virtual int PreUpdate(int /*dying*/) { return 0; }
     virtual void JumpStep(cCmdInst* /*cmd*/) {}
+
+    // ---- Movement routines of the move commands (move_routines*.cpp). Velocities are in
+    // dots per step; a facing request is 0 none, 1 face left, 2 face right. `storedInput` is
+    // the input direction channel the running flow started with, read for the input
+    // direction unless `liveInput` asks for input object 0 as it is now.
+    void InitMoveAngle(cCmdInst& cmd) const;
+    void InitMoveOffset(cCmdInst& cmd) const;
+    int ResolveMoveDir(int code, int liveInput, int storedInput, int choiceFlag,
+                       int keepDiagonals) const;
+    void DirToVelocity(double& vx, double& vy, int32_t& facingReq, double v, int code,
+                       int storedInput) const;
+    void AngleDirToVelocity(double& vx, double& vy, int32_t& facingReq, double v, int code,
+                            double extraAngle, int storedInput) const;
+    void VelocityToPoint(double& vx, double& vy, int32_t& facingReq, double v, int32_t tx,
+                         int32_t ty, const cEdMove& m, int32_t& rest) const;
+    void GroundTurnStep(cCmdInst& cmd, const cEdMove& m);
+    void HomingVelocity(cCmdInst& cmd, const cEdMove& m, cCharaBase& target, double tx, double ty);
+    void AvoidEdgeVelocity(cCmdInst& cmd, const cEdMove& m) const;
+    int ApplyMoveStep(double vx, double vy, int32_t facingReq, cCmdInst& cmd, const cEdMove& m,
+                      int force);
+    bool HasFixedFacing() const { return def.bFacingLock != 0; }
 
     // ---- Vertical motion and block contact.
     void ClearHitFlags();
@@ -279,6 +328,31 @@ public:
     bool TestAreaCond(const cEdCond& cond);
     // Shows one distance condition of this character, in the blink of `counter`.
     void DrawCondArea(DDSURFACEDATA* target, const cEdCond& cond, int32_t counter);
+
+    // ---- Drawing and animation requests (every call also runs without a target and then
+    // advances the same state as a drawn frame; `hold` draws without advancing anything).
+    // Advances the base animation and the requests; the frame value to draw.
+    int UpdateAnimes(bool hold);
+    // The pattern number for the character's state; sets the source's colour change.
+    int GetGraphicNumber(cObjGraphic& source);
+    void Draw(DDSURFACEDATA* target, bool hold);
+    // 1 when the dying character may be removed (never under hold).
+    int DrawDying(DDSURFACEDATA* target, bool hold);
+    // Advances the running effect without drawing; 1 when it ended.
+    int DrawEffectOnly(bool hold);
+    void DrawGauge(DDSURFACEDATA* target, HpGauge& gauge, int which);
+    void DrawHpGauge(DDSURFACEDATA* target) { DrawGauge(target, ch.hpGauge, 0); }
+    void DrawSpGauge(DDSURFACEDATA* target) { DrawGauge(target, ch.spGauge, 1); }
+    // The plain draw of the cell (character-effect kind 0); always 0.
+    int BlitPlain(DDSURFACEDATA* target, const cObjGraphic* source, bool hold, bool draw);
+    // The character at its drawn size at (0, 0) of a work surface (at (x, y) for the second).
+    void BlitToWork(DDSURFACEDATA* work, const cObjGraphic& source);
+    void BlitToWorkAt(DDSURFACEDATA* work, const cObjGraphic& source, int x, int y);
+    // The cell 1:1 and opaque at (0, 0) of a work surface, with the colour change.
+    void BlitCellToWork(DDSURFACEDATA* work, const cObjGraphic& source);
+    // Whether the cell is drawn at another size than the sheet holds it.
+    bool IsDrawnScaled(const cObjGraphic& source) const;
+    int SizeMultiplier() const { return def.nSize < 1 ? 1 : def.nSize; }
 
     // ---- Links kept both ways.
     // Points target slot `slot` (0..3) at `target` (or clears it), keeping back-references.

@@ -55,6 +55,31 @@ void cCharaBase::SetHitInsets(CharaBox& box, int bottomAligned, int32_t width, i
     box.nH = box.nBaseH = height;
 }
 
+namespace {
+
+// The hit-range choices of a definition for its body box.
+enum : int { HITBOX_BODY = 0, HITBOX_CHARA_VS_SHOT = 1, HITBOX_SHOT_VS_CHARA = 2, HITBOX_CELL = 3 };
+
+}  // namespace
+
+void cCharaBase::SetBodyByHitRange(int hitRange, const BodyBoxChoice& choice) {
+    switch (static_cast<int8_t>(hitRange)) {
+        case HITBOX_CHARA_VS_SHOT:
+            SetHitInsets(body, 0, choice.charaVsShot.w, choice.charaVsShot.h);
+            break;
+        case HITBOX_SHOT_VS_CHARA:
+            SetHitInsets(body, 0, choice.shotVsChara.w, choice.shotVsChara.h);
+            break;
+        case HITBOX_CELL:
+            SetHitInsets(body, 0, 32, 32);
+            break;
+        default:
+            // Kind 0, and any value a damaged file holds: the recommended body size.
+            SetHitInsets(body, choice.bodyBottomAligned, choice.body.w, choice.body.h);
+            break;
+    }
+}
+
 void cCharaBase::AdjustForResize(int scaleNew, int scaleOld, int flag) {
     const int d = scaleNew - scaleOld;
     if (d == 0) return;

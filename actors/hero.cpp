@@ -14,7 +14,6 @@
 
 namespace {
 
-enum : int { HITBOX_BODY = 0, HITBOX_CHARA_VS_SHOT = 1, HITBOX_SHOT_VS_CHARA = 2, HITBOX_CELL = 3 };
 enum : int32_t { BOX_HIT = 0, BOX_BODY = 1, BOX_EXTRA = 2, BOX_SHOT = 3 };
 
 bool IsFloatingType(int moveType) {
@@ -131,22 +130,8 @@ void cHero::SetMoveType(int type, int applyScale, int savePosition, int flagChan
     SetHeroHitBox();
     const ActorGeometry g(World().Stage());
     const bool floating = mv.bNoGravity != 0;
-    switch (static_cast<int8_t>(def.nHitRange)) {
-        case HITBOX_CHARA_VS_SHOT:
-            SetHitInsets(body, 0, g.HeroShotBox().w, g.HeroShotBox().h);
-            break;
-        case HITBOX_SHOT_VS_CHARA:
-            SetHitInsets(body, 0, g.PlayerShot().w, g.PlayerShot().h);
-            break;
-        case HITBOX_CELL:
-            SetHitInsets(body, 0, 32, 32);
-            break;
-        default: {
-            const BoxSize size = g.HeroBody(floating);
-            SetHitInsets(body, g.HeroBodyBottomAligned(floating), size.w, size.h);
-            break;
-        }
-    }
+    SetBodyByHitRange(def.nHitRange, {g.HeroShotBox(), g.PlayerShot(), g.HeroBody(floating),
+                                      g.HeroBodyBottomAligned(floating)});
     SetHitInsets(shot, 0, g.HeroShotBox().w, g.HeroShotBox().h);
     SetHitInsets(extra, 0, g.HeroExtraBox().w, g.HeroExtraBox().h);
 

@@ -103,6 +103,8 @@ struct MoverState {
     int32_t bActive = 0;
     int32_t bOnScreen = 0;
     uint8_t bPassedOnce = 0;
+    // Logic steps a summoned character or item has left; INT32_MAX lives for ever.
+    int32_t nLifeLeft = INT32_MAX;
 
     static constexpr auto Fields() {
         using S = MoverState;
@@ -151,7 +153,8 @@ struct MoverState {
                           F("blockMode", &S::nBlockMode),
                           F("active", &S::bActive),
                           F("onScreen", &S::bOnScreen),
-                          F("passedOnce", &S::bPassedOnce)};
+                          F("passedOnce", &S::bPassedOnce),
+                          F("lifeLeft", &S::nLifeLeft)};
     }
 };
 

@@ -34,6 +34,11 @@ public:
     uint8_t nSizeMul = 1;  // cells of a dedicated bitmap with a grid are this many blocks wide
     int32_t nCellX = 0;
     int32_t nCellY = 0;
+    // Colour change of a character's cell (the invincible colours), set by
+    // cCharaBase::GetGraphicNumber: a draw colour and a colour operation for the blits.
+    int32_t bColorChange = 0;
+    uint32_t dwDrawColor = 0xFFFFFFFF;
+    int32_t nColorOp = 4;  // modulate
 
     void Set(int mode, int kind, int n, int p, const cMover* object, int extra);
 };

@@ -3,17 +3,21 @@
 #include "engine/cmd_arrange_rows.h"
 #include "engine/cmd_start.h"
 #include "engine/code/exec_code.h"
+#include "engine/exec_attack.h"
 #include "engine/exec_by_record.h"
 #include "engine/exec_chara_cmds.h"
 #include "engine/exec_effect.h"
 #include "engine/exec_flow_op.h"
 #include "engine/exec_flow_stage.h"
 #include "engine/exec_item.h"
+#include "engine/exec_move.h"
 #include "engine/exec_nothing.h"
 #include "engine/exec_picture.h"
 #include "engine/exec_sound_wait.h"
 #include "engine/exec_status2.h"
 #include "engine/exec_vanish.h"
+#include "engine/exec_warp_target.h"
+#include "engine/status_op.h"
 
 namespace {
 
@@ -25,27 +29,27 @@ constexpr std::span<const ParamField> kNone{};
 extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {0, "", nullptr, ExecNothing, kNone, false},
     {1, "ウエイト", nullptr, ExecNothing, kNone, false},
-    {2, "直線移動", StartMoveCmd, ExecNothing, kMoveTarget, false},
-    {3, "地上折り返し移動", StartMoveCmd, ExecNothing, kNone, true},
-    {4, "円移動", StartCircleCmd, ExecNothing, kNone, true},
-    {5, "突撃移動", StartMoveCmd, ExecNothing, kMoveTarget, false},
-    {6, "誘導移動", StartHomingCmd, ExecNothing, kHoming, false},
-    {7, "画面外回避移動", StartMoveCmd, ExecNothing, kNone, true},
-    {8, "移動の無効化", nullptr, ExecNothing, kNone, false},
-    {9, "向き変更", nullptr, ExecNothing, kNone, false},
-    {10, "ジャンプ", StartJumpCmd, ExecNothing, kNone, false},
-    {11, "ショット", nullptr, ExecNothing, kShot, false},
-    {12, "ソード", nullptr, ExecNothing, kSword, false},
-    {13, "ブロック召喚", nullptr, ExecNothing, kSummonBlock, false},
-    {14, "キャラ召喚", nullptr, ExecNothing, kSummonChara, false},
-    {15, "アイテム召喚", nullptr, ExecNothing, kSummonItem, false},
+    {2, "直線移動", StartMoveCmd, ExecStraightMove, kMoveTarget, false},
+    {3, "地上折り返し移動", StartMoveCmd, ExecGroundTurnMove, kNone, true},
+    {4, "円移動", StartCircleCmd, ExecCircleMove, kNone, true},
+    {5, "突撃移動", StartMoveCmd, ExecChargeMove, kMoveTarget, false},
+    {6, "誘導移動", StartHomingCmd, ExecHomingMove, kHoming, false},
+    {7, "画面外回避移動", StartMoveCmd, ExecAvoidEdgeMove, kNone, true},
+    {8, "移動の無効化", nullptr, ExecCancelMove, kNone, false},
+    {9, "向き変更", nullptr, ExecTurn, kNone, false},
+    {10, "ジャンプ", StartJumpCmd, ExecJump, kNone, false},
+    {11, "ショット", nullptr, ExecShot, kShot, false},
+    {12, "ソード", nullptr, ExecSword, kSword, false},
+    {13, "ブロック召喚", nullptr, ExecSummonBlock, kSummonBlock, false},
+    {14, "キャラ召喚", nullptr, ExecSummonChara, kSummonChara, false},
+    {15, "アイテム召喚", nullptr, ExecSummonItem, kSummonItem, false},
     {16, "フローの操作", nullptr, ExecFlowOp, kNone, false},
     {17, "ステージクリア", nullptr, ExecNothing, kStageClear, false},
     {18, "ゲームウエイト", nullptr, ExecByRecord<ExecGameWait>, kNone, false},
     {19, "メッセージ", nullptr, ExecNothing, kMessage, false},
-    {20, "ワープ", nullptr, ExecNothing, kWarp, false},
-    {21, "ターゲットの設定", nullptr, ExecNothing, kSetTarget, false},
-    {22, "ステータスの操作", nullptr, ExecNothing, kStatusOp, false},
+    {20, "ワープ", nullptr, ExecWarp, kWarp, false},
+    {21, "ターゲットの設定", nullptr, ExecSetTarget, kSetTarget, false},
+    {22, "ステータスの操作", nullptr, ExecStatusOpCmd, kStatusOp, false},
     {23, "ステータスの操作2", nullptr, ExecByRecord<ExecStatusOp2>, kNone, false},
     {24, "消滅", nullptr, ExecByRecord<ExecVanish>, kVanish, false},
     {25, "アイテムの取得", nullptr, ExecByRecord<ExecGetItem>, kNone, false},
@@ -72,8 +76,8 @@ extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
 #define QV_ITEM_ROW(k, exec) \
     { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
     QV_ITEM_ROW(2, ExecItemNothing),     QV_ITEM_ROW(3, ExecGameWait),
-    QV_ITEM_ROW(4, ExecItemNothing),     QV_ITEM_ROW(5, ExecItemNothing),
-    QV_ITEM_ROW(6, ExecItemNothing),     QV_ITEM_ROW(7, ExecItemNothing),
+    QV_ITEM_ROW(4, ExecItemNothing),     QV_ITEM_ROW(5, ExecItemWarp),
+    QV_ITEM_ROW(6, ExecItemTarget),      QV_ITEM_ROW(7, ExecItemStatusOp),
     QV_ITEM_ROW(8, ExecStatusOp2),       QV_ITEM_ROW(9, ExecVanish),
     QV_ITEM_ROW(10, ExecGetItem),        QV_ITEM_ROW(11, ExecChangeGraphic),
     QV_ITEM_ROW(12, ExecChangeAnimeSet), QV_ITEM_ROW(13, ExecAnime),

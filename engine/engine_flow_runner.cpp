@@ -7,6 +7,7 @@
 #include "engine/flow_ops.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
+#include "engine/trigger.h"
 
 namespace {
 
@@ -40,9 +41,8 @@ int EngineFlowRunner::RunFlowPass(cCharaBase& chara, int dying) {
     return ::RunFlowPass(chara, dying);
 }
 
-void EngineFlowRunner::FireTriggerBy(cCharaBase&, int, cCharaBase*, int) {
-    // Trigger firing (gates, conditions, key sequences) is the trigger module's, which is not
-    // part of the engine yet: until it is, no event starts a flow.
+void EngineFlowRunner::FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) {
+    ::FireTriggerBy(chara, kind, causer, flowId);
 }
 
 void EngineFlowRunner::StartCmdAnimes(cCharaBase& chara) {

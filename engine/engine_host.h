@@ -101,6 +101,9 @@ public:
     virtual void SetSystemValue(EngineSystemValue which, int32_t value) = 0;
     // Whether the lives count is unlimited (shown as 999999).
     virtual bool LivesUnlimited() = 0;
+    // Whether the stage runs without a time limit (then the remaining time is read as 0 where
+    // it is an operand).
+    virtual bool TimeLimitOff() { return false; }
 
     // The stage being played, or null.
     virtual cStageData* Stage() = 0;

@@ -26,9 +26,9 @@ int32_t PlayEngineHost::GetSystemValue(EngineSystemValue which) {
         case SYSVAL_TIME:
             return s.m_timers.nTimeLeft;
         case SYSVAL_SCROLL_X:
-            return static_cast<int32_t>(s.m_axisX.dPos);
+            return LoadedStage().nAutoSpeedX;
         case SYSVAL_SCROLL_Y:
-            return static_cast<int32_t>(s.m_axisY.dPos);
+            return LoadedStage().nAutoSpeedY;
         case SYSVAL_SCORE:
             return UserData.nStageScore;
         case SYSVAL_LIVES:
@@ -42,11 +42,15 @@ void PlayEngineHost::SetSystemValue(EngineSystemValue which, int32_t value) {
         case SYSVAL_TIME:
             s.m_timers.nTimeLeft = std::clamp(value, 0, 999);
             break;
+        // The scroll values are the auto-scroll speeds (tenths of a dot per frame), which the
+        // axis takes at once.
         case SYSVAL_SCROLL_X:
-            SetScrollPos(0, value);
+            LoadedStage().nAutoSpeedX = std::clamp(value, -480, 480);
+            SetAutoScroll(0, LoadedStage().nAutoSpeedX);
             break;
         case SYSVAL_SCROLL_Y:
-            SetScrollPos(1, value);
+            LoadedStage().nAutoSpeedY = std::clamp(value, -480, 480);
+            SetAutoScroll(1, LoadedStage().nAutoSpeedY);
             break;
         case SYSVAL_SCORE:
             s.SetStageScore(value);
@@ -59,6 +63,9 @@ void PlayEngineHost::SetSystemValue(EngineSystemValue which, int32_t value) {
 
 bool PlayEngineHost::LivesUnlimited() {
     return UserData.nLives >= kUnlimitedLives;
+}
+bool PlayEngineHost::TimeLimitOff() {
+    return s.m_timers.bNoTimeLimit != 0;
 }
 cStageData* PlayEngineHost::Stage() {
     return &LoadedStage();

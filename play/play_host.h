@@ -14,6 +14,7 @@ public:
     int32_t GetSystemValue(EngineSystemValue which) override;
     void SetSystemValue(EngineSystemValue which, int32_t value) override;
     bool LivesUnlimited() override;
+    bool TimeLimitOff() override;
     cStageData* Stage() override;
     int32_t StepsPerFrame() override;
     double StepsPerFrameReal() override;

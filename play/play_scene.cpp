@@ -1,15 +1,18 @@
 #include "play/play_scene.h"
 
 #include "actors/chara.h"
+#include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "app/app_globals.h"
 #include "app/frame_trace.h"
+#include "app/input.h"
 #include "app/scene_fade.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
+#include "engine/trigger.h"
 #include "play/play_host.h"
 #include "play/stage_flags.h"
 #include "play/stage_start.h"
@@ -107,6 +110,17 @@ int cPlayScene::StateStart() {
 }
 
 int cPlayScene::StatePlay() {
+    // The key histories that key sequences read, once per played frame.
+    if (!InputDevices.empty()) {
+        InputDevices[0].PushKeyHistory();
+        InputDevices[0].RecordKeyEvents();
+    }
+    // A flow may be started once per frame by each trigger.
+    if (cHero* hero = HeroObject()) ClearFlowFlags(*hero);
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        cCharaBase* chara = m_charas.At(i);
+        if (chara && !chara->ch.bDying) ClearFlowFlags(*chara);
+    }
     const int steps = StepsPerFrame();
     for (int step = 1; step <= steps; ++step) {
         m_control.nSubStep = step;
@@ -127,12 +141,14 @@ void cPlayScene::RunLogicStep() {
     ActivateCharas();
     if (cHero* hero = HeroObject()) {
         m_bSteppingHero = true;
+        if (!hero->ch.bDying) Flows().FireTrigger(*hero, trig::kAlways);
         hero->PreUpdate(hero->ch.bDying);
         m_bSteppingHero = false;
     }
     for (size_t i = 0; i < m_charas.Size(); ++i) {
         auto* chara = static_cast<cChara*>(m_charas.At(i));
         if (!chara || !IsActing(i)) continue;
+        if (!chara->ch.bDying) Flows().FireTrigger(*chara, trig::kAlways);
         chara->PreUpdate(chara->ch.bDying);
     }
 }

@@ -21,6 +21,8 @@ class cChara;
 class cHero;
 class TraceFields;
 struct cEdChara;
+struct cEdCond;
+struct cFlowInst;
 struct cEdItem;
 struct cEdShot;
 
@@ -64,15 +66,31 @@ public:
     bool EvalBlockCond(const cEdBlock& block);
     // Whether the character at list position `index` acts in this step.
     bool IsActing(size_t index) const;
-    // Placed characters of one placement; the ids they took.
-    std::vector<int32_t> CreateChara(const cEdChara& def, int column, int row);
-    // Summoned characters at (x, y) for a summoner; the ids they took.
-    std::vector<int32_t> SpawnChara(const cEdChara& def, double x, double y, int facing, int side,
-                                    cCharaBase* summoner, int32_t lifetime, bool noScore);
+    // Placed characters of one placement, carrying `carried` when not null; the ids they took.
+    std::vector<int32_t> CreateChara(const cEdChara& def, int column, int row,
+                                     const cEdItem* carried = nullptr);
+    // Summoned characters with their top-left at (x, y) for a summoner, by the summon record
+    // (lifetime, no-score and credit-to-parent); the ids they took.
+    std::vector<int32_t> SummonCharas(const cEdChara& def, double x, double y, int facing, int side,
+                                      const cEdShot& rec, cCharaBase* summoner);
     // A summoned block at (x, y) of the map by mode 0 place, 1 empty, 2 toggle; false when
     // the cell refuses it.
-    bool SpawnBlock(const cEdBlock& block, double x, double y, int mode, bool heroCancel,
-                    bool charaCancel);
+    bool PlaceSummonedBlock(const cEdBlock& block, double x, double y, int mode, bool heroCancel,
+                            bool charaCancel);
+    // A summon's remaining life in logic steps by its record; INT32_MAX without a lifetime.
+    int32_t SummonLifeSteps(const cEdShot& rec);
+    // Placed and summoned items; the id taken, or -1 when the item lies outside the stage.
+    bool EvalItemCond(cItemObj& item);
+    int32_t CreateItem(const cEdItem& def, int column, int row);
+    int32_t SummonItem(const cEdItem& def, double x, double y, const cEdShot& rec);
+    // The formations' summons (ActorWorld).
+    void SpawnBlock(int32_t x, int32_t y, int facing, const cEdShot& rec,
+                    const cEdBlock& def) override;
+    void SpawnChara(int32_t x, int32_t y, int facing, int side, const cEdShot& rec,
+                    const cEdChara& def, cCharaBase* parent) override;
+    void SpawnItem(int32_t x, int32_t y, int facing, const cEdShot& rec,
+                   const cEdItem& def) override;
+    void ClearToggledCells() override;
     int PlaceBlockHits(const cEdBlock& block, int column, int row, bool heroCancel,
                        bool charaCancel);
 
@@ -110,6 +128,11 @@ public:
     int32_t StepsPerFrame();
     bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side);
     void RequestBgm(int32_t number, int32_t loop);
+
+    // Conditions of flows and appearance lists, judged by the engine (play_conditions.cpp).
+    bool EvalFlowCond(cFlowInst& flow, cCharaBase& chara);
+    bool EvalCondList(std::vector<cEdCond>& conds, int mode, cCharaBase* chara);
+    bool EvalCond(cEdCond& cond, cCharaBase* chara);
 
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }

@@ -1,6 +1,7 @@
 // The play fields of the frame trace: what a test of a stage compares frame by frame.
 #include "actors/chara.h"
 #include "actors/hero.h"
+#include "actors/item_obj.h"
 #include "base/game_random.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
@@ -67,6 +68,17 @@ void cPlayScene::WalkTrace(state::Visitor& v) {
     }
     v.EndArray();
     v.BeginArray("items");
+    for (size_t i = 0; i < m_items.Size(); ++i) {
+        const cItemObj* item = m_items.At(i);
+        if (!item) continue;
+        v.BeginObject({});
+        v.Int("id", item->mv.nObjId);
+        v.Int("graphic", item->def.nGraphic);
+        v.Real("x", item->mv.dX);
+        v.Real("y", item->mv.dY);
+        v.Int("act", item->mv.bActive);
+        v.EndObject();
+    }
     v.EndArray();
     v.Int("shots", static_cast<int64_t>(m_attacks.LiveCount()));
     NonZeroVars(v, "stageVars", m_vars.vars);

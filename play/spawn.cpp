@@ -5,9 +5,11 @@
 
 #include "actors/chara.h"
 #include "actors/hero.h"
+#include "actors/item_obj.h"
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
+#include "engine/conditions.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -15,12 +17,12 @@ namespace {
 // A summoned placement makes at most this many characters, whatever its copy count says.
 constexpr int kMaxClones = 999;
 
-// An appearance list: empty holds; a list latched by its once flag holds after it first held.
-// Lists with conditions are judged by the behaviour engine's condition evaluator, which is not
-// part of this program yet: until it is, such a list holds.
-bool EvalCondList(const cEdDefHeader& def, uint8_t& passedOnce) {
+// An appearance list: empty holds; a list latched by its once flag holds after it first held;
+// otherwise the engine judges it, with `subject` as the character its statuses are read from.
+bool AppearanceHolds(cEdDefHeader& def, uint8_t& passedOnce, cCharaBase* subject) {
     if (def.conds.empty()) return true;
     if (def.bCondLatch && passedOnce) return true;
+    if (!EvalCondList(def.conds, def.nCondMode, subject)) return false;
     passedOnce = 1;
     return true;
 }
@@ -28,14 +30,26 @@ bool EvalCondList(const cEdDefHeader& def, uint8_t& passedOnce) {
 }  // namespace
 
 bool cPlayScene::EvalCharaCond(cCharaBase& chara) {
-    return EvalCondList(chara.def, chara.mv.bPassedOnce);
+    return AppearanceHolds(chara.def, chara.mv.bPassedOnce, &chara);
 }
 
 bool cPlayScene::EvalBlockCond(const cEdBlock& block) {
     // Blocks have no passed-once byte of their own; a block read from a frozen draw must not
-    // latch either, so the list is judged afresh each time.
+    // latch either, so the list is judged afresh each time. The block is the map cell's own
+    // copy, which keeps the operands its conditions evaluated.
     uint8_t never = 0;
-    return EvalCondList(block, never);
+    return AppearanceHolds(const_cast<cEdBlock&>(block), never, Hero());
+}
+
+bool cPlayScene::EvalItemCond(cItemObj& item) {
+    // An item's conditions are read on the hero.
+    return AppearanceHolds(item.def, item.mv.bPassedOnce, Hero());
+}
+
+int32_t cPlayScene::SummonLifeSteps(const cEdShot& rec) {
+    // Summons keep the range field for their lifetime, in tenths of a second.
+    if (!rec.bRangeOn) return INT32_MAX;
+    return static_cast<int32_t>(static_cast<int64_t>(rec.nRange) * StepsPerFrame() * 6);
 }
 
 void cPlayScene::ActivateCharas() {
@@ -64,6 +78,13 @@ void cPlayScene::ActivateCharas() {
         m_acting.resize(std::max(m_acting.size(), i + 1));
         m_acting[i] = acting ? 1 : 0;
     }
+    for (size_t i = 0; i < m_items.Size(); ++i) {
+        cItemObj* item = m_items.At(i);
+        if (!item) continue;
+        const bool present = item->it.bCarried || EvalItemCond(*item);
+        item->mv.bActive = present ? 1 : 0;
+        item->mv.bOnScreen = present && item->IsOnScreen() ? 1 : 0;
+    }
     for (size_t i = 0; i < m_attacks.Size(); ++i) {
         cAttack* attack = m_attacks.At(i);
         if (!attack) continue;
@@ -76,14 +97,13 @@ bool cPlayScene::IsActing(size_t index) const {
     return index < m_acting.size() && m_acting[index];
 }
 
-std::vector<int32_t> cPlayScene::SpawnChara(const cEdChara& def, double x, double y, int facing,
-                                            int side, cCharaBase* summoner, int32_t lifetime,
-                                            bool noScore) {
+std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, double y, int facing,
+                                              int side, const cEdShot& rec, cCharaBase* summoner) {
     std::vector<int32_t> made;
     cEdChara copy = def;
     copy.nFacing = static_cast<int8_t>(facing);
     copy.nSide = static_cast<uint8_t>(side);
-    if (noScore) copy.nScore = 0;
+    if (rec.bNoScore) copy.nScore = 0;
     int copies = copy.nCopies;
     if (copies + 1 > kMaxClones) {
         WriteGameLogF("summon of %d copies cut to %d", copies + 1, kMaxClones);
@@ -136,15 +156,17 @@ std::vector<int32_t> cPlayScene::SpawnChara(const cEdChara& def, double x, doubl
         }
         chara.CalcScreenRect();
         chara.TargetHero(summoner);
-        (void)lifetime;  // the remaining-life count of summons comes with the play frame
+        chara.mv.nLifeLeft = SummonLifeSteps(rec);
+        chara.ch.bCreditParent = rec.bHitReport;
+        chara.ch.nParentFlowFilter = static_cast<int8_t>(rec.nHitReportFlow);
         ++m_ids.nNextChara;
         made.push_back(id);
     }
     return made;
 }
 
-bool cPlayScene::SpawnBlock(const cEdBlock& block, double x, double y, int mode, bool heroCancel,
-                            bool charaCancel) {
+bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, int mode,
+                                    bool heroCancel, bool charaCancel) {
     if (m_map.cells.empty()) return false;
     // Clamped before truncating, and column and row tested apart: a column past the width
     // would otherwise land in the next row.

@@ -15,6 +15,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/user/user_data.h"
+#include "engine/code/engine_code_world.h"
 #include "platform/clock.h"
 #include "play/play_scene.h"
 #include "play/stage_flags.h"
@@ -142,13 +143,13 @@ void cPlayScene::CreateHero() {
     WriteGameLog("B");
 }
 
-std::vector<int32_t> cPlayScene::CreateChara(const cEdChara& def, int column, int row) {
+std::vector<int32_t> cPlayScene::CreateChara(const cEdChara& def, int column, int row,
+                                             const cEdItem* carried) {
     std::vector<int32_t> made;
     for (int clone = 0; clone <= def.nCopies; ++clone) {
         const int32_t id = m_ids.nNextChara;
-        cChara scratch;
         cChara& chara = m_charas.Emplace<cChara>(id, def.nSide);
-        chara.Init(id, def, nullptr, (column + kMapMargin) * 32 + 16, (row + kMapMargin) * 32 + 16,
+        chara.Init(id, def, carried, (column + kMapMargin) * 32 + 16, (row + kMapMargin) * 32 + 16,
                    static_cast<int16_t>(clone));
         chara.PlaceAtTile(column, row);
         const double ox = def.GetOffsetX(clone, chara.mv.nFacing);
@@ -178,9 +179,24 @@ std::vector<int32_t> cPlayScene::CreateChara(const cEdChara& def, int column, in
 void cPlayScene::CreatePlacedObjects() {
     const cStageData& stage = LoadedStage();
     WriteGameLog("10");
+    // A placed item on the cell of a computer-operated character is that character's carried
+    // item: it is built first, takes the next item id, and is not placed by itself.
+    std::vector<bool> carried(stage.items.size(), false);
     for (const cEdChara& def : stage.charas) {
         if (def.nOperator != 1) continue;
-        CreateChara(def, def.nCellX, def.nCellY);
+        const cEdItem* item = nullptr;
+        for (size_t i = 0; i < stage.items.size() && !item; ++i) {
+            const cEdItem& candidate = stage.items[i];
+            if (carried[i] || candidate.nCellX != def.nCellX || candidate.nCellY != def.nCellY)
+                continue;
+            carried[i] = true;
+            item = &candidate;
+            ++m_ids.nNextItem;
+        }
+        CreateChara(def, def.nCellX, def.nCellY, item);
+    }
+    for (size_t i = 0; i < stage.items.size(); ++i) {
+        if (!carried[i]) CreateItem(stage.items[i], stage.items[i].nCellX, stage.items[i].nCellY);
     }
     WriteGameLog("11");
     WriteGameLog("12");
@@ -210,6 +226,8 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     WriteGameLogF("In SetStage bLoadStage = %d", loadStage);
     m_timers.nFrameCounter = 0;
     ClearStores();
+    // A failing code text shows its box once per stage.
+    ResetCodeErrorBoxes();
 
     cStageData& stage = LoadedStage();
     const bool replay = SceneManager.m_nTitleChoice == 4;

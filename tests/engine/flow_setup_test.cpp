@@ -148,7 +148,9 @@ TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
         EXPECT_EQ(f.vCmds.size(), f.pFlow->commands.size());
         for (size_t k = 0; k < f.vCmds.size(); ++k)
             EXPECT_EQ(f.vCmds[k].pCmd, &f.pFlow->commands[k]);
-        if (i != 2 && i != 3) EXPECT_GT(f.nSerial, lastSerial) << "serials grow in build order";
+        if (i != 2 && i != 3) {
+            EXPECT_GT(f.nSerial, lastSerial) << "serials grow in build order";
+        }
         if (i != 2 && i != 3) lastSerial = f.nSerial;
     }
     EXPECT_GT(Flow(2).nSerial, Flow(6).nSerial);

@@ -212,7 +212,9 @@ TEST_F(EngineFlowTest, KindsOutsideTheTableAreNoCommand) {
     Setup({FlowOf({Cmd(1), Cmd(77), Cmd(0xC8)})});
     EXPECT_EQ(StepsToFinish(0), 3);
     for (const EngineEvent& e : host.events)
-        if (e.kind == EngineEvent::kCmdExec) EXPECT_EQ(e.nCmdKind, 1);
+        if (e.kind == EngineEvent::kCmdExec) {
+            EXPECT_EQ(e.nCmdKind, 1);
+        }
 }
 
 TEST_F(EngineFlowTest, PassStopsEarlyWhenHpRunsOutOrTheCharacterVanishes) {

@@ -175,11 +175,11 @@ TEST_F(PlaySetup, ToggleSummonChangesACellOnceEvenAcrossARetry) {
     cEdBlock block;
     block.nGraphic = 3;
     const double x = (4 + 10) * 32, y = (2 + 10) * 32;
-    EXPECT_TRUE(scene.SpawnBlock(block, x, y, 2, false, false));
+    EXPECT_TRUE(scene.PlaceSummonedBlock(block, x, y, 2, false, false));
     const int index = scene.CellIndex(4 + 10, 2 + 10);
     EXPECT_EQ(scene.CellAt(index)->block.nGraphic, 3);
     ASSERT_TRUE(scene.SetStage(1, 0));
-    EXPECT_FALSE(scene.SpawnBlock(block, x, y, 2, false, false));
+    EXPECT_FALSE(scene.PlaceSummonedBlock(block, x, y, 2, false, false));
     EXPECT_EQ(scene.CellAt(index)->block.nGraphic, 0);
 }
 
@@ -189,9 +189,9 @@ TEST_F(PlaySetup, BlockSummonPastTheMapWidthIsRefusedNotWrapped) {
     cEdBlock block;
     block.nGraphic = 3;
     const double pastWidth = (20 + 20) * 32 + 8;
-    EXPECT_FALSE(scene.SpawnBlock(block, pastWidth, 12 * 32, 0, false, false));
-    EXPECT_FALSE(scene.SpawnBlock(block, 1e300, 12 * 32, 0, false, false));
-    EXPECT_FALSE(scene.SpawnBlock(block, -1e300, 12 * 32, 0, false, false));
+    EXPECT_FALSE(scene.PlaceSummonedBlock(block, pastWidth, 12 * 32, 0, false, false));
+    EXPECT_FALSE(scene.PlaceSummonedBlock(block, 1e300, 12 * 32, 0, false, false));
+    EXPECT_FALSE(scene.PlaceSummonedBlock(block, -1e300, 12 * 32, 0, false, false));
     for (size_t i = 0; i < scene.Map().cells.size(); ++i)
         ASSERT_EQ(scene.Map().cells[i].block.nGraphic, 0) << i;
 }
