@@ -34,20 +34,16 @@ public:
     void RequestBgm(int32_t, int32_t) override {}
     void SpawnEffect(const EngineEffectSpawn&) override {}
     void ClearEffects() override {}
+    int32_t ShowPicture(cCharaBase&, const cEdCommand&) override { return 0; }
     int32_t ShowMessage(cCharaBase&, const cEdCommand&, bool) override { return 0; }
     bool RunWaitLoop(const EngineWaitRequest&) override { return true; }
     void StartScreenEffect(int32_t, int32_t, int32_t) override {}
-    void SetScreenTint(const cEdCommand&) override {}
+    void SetScreenTint(const EngineTintRequest&) override {}
     void SetBackgroundShown(int32_t, int32_t) override {}
     void RequestSightMaskRebuild() override {}
     EngineScrollAxis GetScrollAxis(int32_t) override { return {}; }
     void SetAutoScroll(int32_t, int32_t) override {}
     void SetScrollPos(int32_t, double) override {}
-    int32_t FindPicture(int32_t) override { return -1; }
-    std::string PictureFile(int32_t) override { return {}; }
-    int32_t PlacePicture(const EnginePicture&, int32_t, bool) override { return -1; }
-    void RemovePicture(int32_t) override {}
-    void ClearPictures() override {}
     void RemoveAttack(cAttack&) override {}
     bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
     void ReportError(const std::string& text) override { WriteReport("%s", text.c_str()); }

@@ -50,33 +50,20 @@ struct EngineEffectSpawn {
     double dY = 0;
     int32_t nScalePercent = 100;
     int32_t nFollowObjId = -1;
-    // The drawn size in dots (the effect's cell scaled by the percentage) and whether a
-    // command holds the game until the animation has played.
-    int32_t nWidth = 0;
-    int32_t nHeight = 0;
-    int32_t bWait = 0;
+    int32_t bWait = 0;  // the effect plays on while a modal wait holds the game
 };
 
-// A picture of the picture database as "ピクチャーの表示" places it: where (the command's
-// position mode with its blocks and offsets, or the followed object), on which layer, how
-// large and for how long.
-struct EnginePicture {
-    int32_t nNumber = 0;
-    int32_t nPosMode = 0;  // 0 screen centre, 1 the character, 2 the hero, 3 screen, 4 stage
-    int32_t nBlockX = 0;
-    int32_t nBlockY = 0;
-    int32_t nOffsetX = 0;
-    int32_t nOffsetY = 0;
-    int32_t nLayer = 0;  // 0 behind the stage objects, 1 in front
-    int32_t nScalePercent = 100;
-    int32_t nTimeMode = 0;  // 0 until decide, 1 until the stage ends, 2 for nFrames
-    int32_t nFrames = 0;
-    int32_t bWait = 0;
-    int32_t bPosLock = 0;
-    int32_t bHasId = 0;
-    int32_t nId = 0;
-    int32_t nFollowObjId = -1;      // the character it follows, -1 none
-    int32_t bFollowEveryFrame = 0;  // 0: the followed position is taken once, when shown
+// The tint command's eight values: colour, strength in percent, then whether it returns from
+// the tint before, its time in tenths of a second, whether it blinks and how often.
+struct EngineTintRequest {
+    int32_t nRed = 0;
+    int32_t nGreen = 0;
+    int32_t nBlue = 0;
+    int32_t nPercent = 0;
+    int32_t bReturn = 0;
+    int32_t nTenths = 0;
+    int32_t bBlink = 0;
+    int32_t nRepeat = 0;
 };
 
 // An event of the engine for the trace writer of the play scene.
@@ -155,16 +142,19 @@ public:
     // objects and surfaces); clearing them.
     virtual void SpawnEffect(const EngineEffectSpawn& spawn) = 0;
     virtual void ClearEffects() = 0;
+    // ShowPicture returns the picture's handle (0: none shown) that RemovePicture takes after
+    // a wait for it.
+    virtual int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) = 0;
+    virtual void RemovePicture(int32_t /*handle*/) {}
     virtual int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) = 0;
 
     // The modal wait loop: runs frames until the request is met; false when a quit ended it.
     virtual bool RunWaitLoop(const EngineWaitRequest& request) = 0;
 
-    // Screen: screen effect number and run mode, tint (colour, percent), backgrounds
+    // Screen: screen effect number, run mode and loop, tint, backgrounds
     // (index 1..8; 0 show, 1 hide, 2 toggle), the sight mask and the scroll axes (0 x, 1 y).
     virtual void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) = 0;
-    // The tint takes the whole record of "画面の色を変更" (colour, percent, time, keep values).
-    virtual void SetScreenTint(const cEdCommand& cmd) = 0;
+    virtual void SetScreenTint(const EngineTintRequest& tint) = 0;
     virtual void SetBackgroundShown(int32_t index, int32_t op) = 0;
     virtual void RequestSightMaskRebuild() = 0;
     virtual EngineScrollAxis GetScrollAxis(int32_t axis) = 0;
@@ -172,19 +162,6 @@ public:
     virtual void SetScrollPos(int32_t axis, double pos) = 0;
 
     // ---- Scene commands.
-    // Pictures by handle (>= 0; the scene chooses what a handle is, and keeps it while the
-    // picture lives): the picture with an ID (-1 none); the bitmap file its surface holds.
-    virtual int32_t FindPicture(int32_t id) = 0;
-    virtual std::string PictureFile(int32_t handle) = 0;
-    // Shows a picture in place of the picture `replace` (-1: appended after every picture),
-    // its surface reused from the replaced one or else loaded from the database entry's
-    // bitmap. A bitmap that cannot be loaded shows the error, closes the program and changes
-    // no list. The new picture's handle, -1 when it failed.
-    virtual int32_t PlacePicture(const EnginePicture& picture, int32_t replace,
-                                 bool reuseSurface) = 0;
-    // Removes a picture with its surface (nothing when it is already gone); all of them.
-    virtual void RemovePicture(int32_t handle) = 0;
-    virtual void ClearPictures() = 0;
     // Removes an attack from the stage at once: it leaves its links and every list; the
     // store frees it at its next safe point, so a pass walking the attacks is not disturbed.
     virtual void RemoveAttack(cAttack& attack) = 0;

@@ -85,15 +85,16 @@ int ExecEffect(cCharaBase& chara, cEdCommand& cmd) {
     }
     const cDbEffect& effect = cVector::At(Database.Effect, number);
     const int32_t scale = cmd.Param(EFF_SCALE);
+    // The scene sizes the effect by the same rounding; the position needs the size first.
+    const int32_t width = ScaleDots(effect.nCellWidth, scale);
+    const int32_t height = ScaleDots(effect.nCellHeight, scale);
+    const EffectPlace at = EffectPosition(chara, cmd.Param(EFF_POSITION), cmd.Param(EFF_BLOCK_X),
+                                          cmd.Param(EFF_BLOCK_Y), cmd.Param(EFF_OFFSET_X),
+                                          cmd.Param(EFF_OFFSET_Y), width, height);
     EngineEffectSpawn spawn;
     spawn.nEffect = number;
     spawn.nScalePercent = scale;
-    spawn.nWidth = ScaleDots(effect.nCellWidth, scale);
-    spawn.nHeight = ScaleDots(effect.nCellHeight, scale);
     spawn.bWait = cmd.Param(EFF_WAIT) != 0;
-    const EffectPlace at = EffectPosition(chara, cmd.Param(EFF_POSITION), cmd.Param(EFF_BLOCK_X),
-                                          cmd.Param(EFF_BLOCK_Y), cmd.Param(EFF_OFFSET_X),
-                                          cmd.Param(EFF_OFFSET_Y), spawn.nWidth, spawn.nHeight);
     spawn.dX = at.x;
     spawn.dY = at.y;
     host.SpawnEffect(spawn);
@@ -111,7 +112,16 @@ int ExecScreenEffect(cCharaBase&, cEdCommand& cmd) {
 }
 
 int ExecScreenColor(cCharaBase&, cEdCommand& cmd) {
-    GetEngineHost().SetScreenTint(cmd);
+    EngineTintRequest tint;
+    tint.nRed = cmd.Param(0);
+    tint.nGreen = cmd.Param(1);
+    tint.nBlue = cmd.Param(2);
+    tint.nPercent = cmd.Param(3);
+    tint.bReturn = cmd.Param(4);
+    tint.nTenths = cmd.Param(5);
+    tint.bBlink = cmd.Param(6);
+    tint.nRepeat = cmd.Param(7);
+    GetEngineHost().SetScreenTint(tint);
     return 0;
 }
 

@@ -1,7 +1,8 @@
 #pragma once
-// "ピクチャーの表示": shows a picture of the picture database, replaces the picture with the
-// same ID in its place (reusing its surface when the bitmap is the same), removes one picture
-// by ID or all of them, and may hold the game until the picture ends.
+// "ピクチャーの表示": the play scene shows a picture of the picture database, replaces the
+// picture with the same ID in its place (reusing its surface when the bitmap is the same), or
+// removes one picture by ID or all of them; the command may then hold the game until the
+// picture ends, and removes it afterwards.
 class cCharaBase;
 struct cEdCommand;
 

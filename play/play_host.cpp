@@ -170,6 +170,10 @@ void PlayEngineHost::SpawnEffect(const EngineEffectSpawn& spawn) {
     WriteGameLogF("effect %d not shown", spawn.nEffect);
 }
 void PlayEngineHost::ClearEffects() {}
+int32_t PlayEngineHost::ShowPicture(cCharaBase&, const cEdCommand&) {
+    WriteGameLog("picture not shown");
+    return 0;
+}
 int32_t PlayEngineHost::ShowMessage(cCharaBase&, const cEdCommand&, bool) {
     WriteGameLog("message not shown");
     return 0;
@@ -179,26 +183,11 @@ bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest&) {
     return !QuitRequested();
 }
 void PlayEngineHost::StartScreenEffect(int32_t, int32_t, int32_t) {}
-void PlayEngineHost::SetScreenTint(const cEdCommand&) {}
+void PlayEngineHost::SetScreenTint(const EngineTintRequest&) {}
 void PlayEngineHost::SetBackgroundShown(int32_t, int32_t) {}
 void PlayEngineHost::RequestSightMaskRebuild() {}
 
-// ---- Scene commands. Pictures are drawn by the play frame's picture objects; until they are
-// part of the program a picture is logged and not shown (no handle), so a command that would
-// wait for it goes on at once.
-int32_t PlayEngineHost::FindPicture(int32_t) {
-    return -1;
-}
-std::string PlayEngineHost::PictureFile(int32_t) {
-    return {};
-}
-int32_t PlayEngineHost::PlacePicture(const EnginePicture& picture, int32_t, bool) {
-    WriteGameLogF("picture %d not shown", picture.nNumber);
-    return -1;
-}
-void PlayEngineHost::RemovePicture(int32_t) {}
-void PlayEngineHost::ClearPictures() {}
-
+// ---- Scene commands.
 void PlayEngineHost::RemoveAttack(cAttack& attack) {
     s.m_attacks.Remove(&attack);
 }

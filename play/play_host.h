@@ -36,18 +36,14 @@ public:
     void RequestBgm(int32_t number, int32_t loop) override;
     void SpawnEffect(const EngineEffectSpawn& spawn) override;
     void ClearEffects() override;
+    int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) override;
     int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) override;
     bool RunWaitLoop(const EngineWaitRequest& request) override;
     void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) override;
-    void SetScreenTint(const cEdCommand& cmd) override;
+    void SetScreenTint(const EngineTintRequest& tint) override;
     void SetBackgroundShown(int32_t index, int32_t op) override;
     void RequestSightMaskRebuild() override;
     // ---- Scene commands.
-    int32_t FindPicture(int32_t id) override;
-    std::string PictureFile(int32_t handle) override;
-    int32_t PlacePicture(const EnginePicture& picture, int32_t replace, bool reuseSurface) override;
-    void RemovePicture(int32_t handle) override;
-    void ClearPictures() override;
     void RemoveAttack(cAttack& attack) override;
     EngineScrollAxis GetScrollAxis(int32_t axis) override;
     void SetAutoScroll(int32_t axis, int32_t speed) override;

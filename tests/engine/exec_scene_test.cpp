@@ -21,20 +21,14 @@ protected:
     void SetUp() override {
         EngineFlowTest::SetUp();
         savedEffects = Database.Effect;
-        savedPictures = Database.Picture;
         Database.Effect.assign(3, cDbEffect{});
         Database.Effect[1].nCellWidth = 33;
         Database.Effect[1].nCellHeight = 20;
         Database.Effect[1].Frames.assign(3, cDbEffectFrame{});
         Database.Effect[1].Frames[2].nDuration = 3;  // 1 + 1 + 3 tenths
-        Database.Picture.assign(4, cDbPicture{});
-        Database.Picture[1].strBitmap = "bmp/pic_a.bmp";
-        Database.Picture[2].strBitmap = "bmp/pic_a.bmp";
-        Database.Picture[3].strBitmap = "bmp/pic_b.bmp";
     }
     void TearDown() override {
         Database.Effect = savedEffects;
-        Database.Picture = savedPictures;
         EngineFlowTest::TearDown();
     }
     // Runs a command as a flow's only command for one step.
@@ -52,7 +46,6 @@ protected:
     }
 
     std::vector<cDbEffect> savedEffects;
-    std::vector<cDbPicture> savedPictures;
 };
 
 TEST_F(SceneCmdTest, GameWaitCountsFramesNotSteps) {
@@ -142,13 +135,13 @@ TEST_F(SceneCmdTest, EffectPositionByMode) {
 }
 
 TEST_F(SceneCmdTest, EffectIsScaledPlacedAndWaitedFor) {
-    Run(Scene(CCMD_RUN_EFFECT, {1, 4, 0, 0, 0, 0, 50, 1}));
+    Run(Scene(CCMD_RUN_EFFECT, {1, 0, 0, 0, 8, 5, 50, 1}));
     ASSERT_EQ(host.effects.size(), 1u);
     const EngineEffectSpawn& e = host.effects[0];
     EXPECT_EQ(e.nEffect, 1);
-    EXPECT_EQ(e.nWidth, 17);
-    EXPECT_EQ(e.nHeight, 10);
-    EXPECT_EQ(e.dX, 320);
+    EXPECT_EQ(e.nScalePercent, 50);
+    EXPECT_EQ(e.dX, 320) << "the screen centre less half of 17 dots, plus 8";
+    EXPECT_EQ(e.dY, 240) << "less half of 10 dots, plus 5";
     EXPECT_EQ(e.bWait, 1);
     ASSERT_EQ(host.waits.size(), 1u);
     EXPECT_EQ(host.waits[0].nEndMode, 1);
@@ -170,91 +163,50 @@ TEST_F(SceneCmdTest, APendingQuitShowsNothing) {
     Run(Picture(1, 0, 0, true));
     EXPECT_TRUE(host.effects.empty());
     EXPECT_EQ(host.effectClears, 0);
-    EXPECT_TRUE(host.pictures.empty());
+    EXPECT_TRUE(host.shownPictures.empty());
     EXPECT_TRUE(host.waits.empty());
 }
 
-TEST_F(SceneCmdTest, PictureWithTheSameFileReusesItsSurfaceAndAnotherReloadsInPlace) {
-    Run(Picture(1, 1, 0, false, 7));
-    Run(Picture(3, 1, 0, false, 8));
-    ASSERT_EQ(host.pictures.size(), 2u);
-    EXPECT_EQ(host.pictureLoads, 2);
-
-    Run(Picture(2, 1, 0, false, 7));  // entry 2 has entry 1's bitmap
-    EXPECT_EQ(host.pictureLoads, 2);
-    ASSERT_EQ(host.pictures.size(), 2u);
-    EXPECT_EQ(host.pictures[0].spec.nNumber, 2);
-
-    Run(Picture(3, 1, 0, false, 7));
-    EXPECT_EQ(host.pictureLoads, 3);
-    ASSERT_EQ(host.pictures.size(), 2u);
-    EXPECT_EQ(host.pictures[0].spec.nNumber, 3) << "the replacement keeps its place";
-    EXPECT_EQ(host.pictures[0].file, "bmp/pic_b.bmp");
-    EXPECT_EQ(host.pictures[1].spec.nId, 8);
-}
-
-TEST_F(SceneCmdTest, PictureZeroRemovesByIdOrEverything) {
-    Run(Picture(1, 1, 0, false, 7));
-    Run(Picture(3, 1, 0, false, 8));
-    Run(Picture(1));
-    Run(Picture(0, 1, 0, false, 9));
-    EXPECT_EQ(host.pictures.size(), 3u) << "no picture has ID 9";
-    Run(Picture(0, 1, 0, false, 7));
-    ASSERT_EQ(host.pictures.size(), 2u);
-    EXPECT_EQ(host.pictures[0].spec.nId, 8);
-    Run(Picture(0));
-    EXPECT_TRUE(host.pictures.empty());
-}
-
+// The scene places the picture; a waiting one holds the game and goes when the wait ends.
 TEST_F(SceneCmdTest, WaitingPictureWaitsAndIsRemovedAfterwards) {
     struct Case {
-        int timeMode, tenths;
+        int timeMode, tenths, oneFrame;
         EngineWaitRequest wait;
     };
-    const Case cases[] = {{0, 0, {0, 0, 0, 1}}, {1, 0, {0, 0, 0, 1}}, {2, 4, {1, 24, 0, 0}}};
+    const Case cases[] = {{0, 0, 0, {0, 0, 0, 1}},
+                          {1, 0, 0, {0, 0, 0, 1}},
+                          {2, 4, 0, {1, 24, 0, 0}},
+                          {2, 4, 1, {1, 1, 0, 0}}};
+    host.pictureHandle = 12;
     for (const Case& c : cases) {
         host.waits.clear();
-        size_t shownDuringWait = 0;
-        host.onWait = [&](const EngineWaitRequest&) { shownDuringWait = host.pictures.size(); };
-        Run(Picture(1));
-        Run(Picture(3, c.timeMode, c.tenths, true));
+        host.removedPictures.clear();
+        size_t removedDuringWait = 1;
+        host.onWait = [&](const EngineWaitRequest&) {
+            removedDuringWait = host.removedPictures.size();
+        };
+        cEdCommand cmd = Picture(3, c.timeMode, c.tenths, true);
+        cmd.params[PIC_ONE_FRAME] = c.oneFrame;
+        Run(cmd);
         ASSERT_EQ(host.waits.size(), 1u);
         EXPECT_EQ(host.waits[0].nEndMode, c.wait.nEndMode);
         EXPECT_EQ(host.waits[0].nFrames, c.wait.nFrames);
         EXPECT_EQ(host.waits[0].bKeyLock, 0) << "no key lock, unlike messages";
         EXPECT_EQ(host.waits[0].bWaitSound, c.wait.bWaitSound);
-        EXPECT_EQ(shownDuringWait, 2u);
-        ASSERT_EQ(host.pictures.size(), 1u);
-        EXPECT_EQ(host.pictures[0].spec.nNumber, 1) << "the waited picture went, not another";
-        host.pictures.clear();
+        EXPECT_EQ(removedDuringWait, 0u);
+        EXPECT_EQ(host.removedPictures, std::vector<int32_t>{12});
     }
     host.onWait = nullptr;
 }
 
-TEST_F(SceneCmdTest, APictureThatFailsToLoadChangesNothingAndIsNotWaitedFor) {
-    Run(Picture(1, 1, 0, false, 7));
-    host.failingFile = "bmp/pic_b.bmp";
-    Run(Picture(3, 0, 0, true, 7));
-    ASSERT_EQ(host.pictures.size(), 1u);
-    EXPECT_EQ(host.pictures[0].spec.nNumber, 1);
+TEST_F(SceneCmdTest, APictureNotWaitedForOrNotShownStays) {
+    host.pictureHandle = 0;  // removal, or a bitmap that failed to load
+    Run(Picture(0, 0, 0, true, 7));
+    host.pictureHandle = 5;
+    Run(Picture(1, 0, 0, false));
+    EXPECT_EQ(host.shownPictures.size(), 2u);
     EXPECT_TRUE(host.waits.empty());
-}
-
-TEST_F(SceneCmdTest, PictureFollowsTheCharacterOrTheHero) {
-    cCharaBase hero;
-    hero.mv.nObjId = 1;
-    host.hero = &hero;
-    cEdCommand cmd = Picture(1);
-    cmd.params[1] = 1;
-    Run(cmd);
-    cmd.params[1] = 2;
-    cmd.params[14] = 1;  // one frame
-    Run(cmd);
-    ASSERT_EQ(host.pictures.size(), 2u);
-    EXPECT_EQ(host.pictures[0].spec.nFollowObjId, 7);
-    EXPECT_EQ(host.pictures[1].spec.nFollowObjId, 1);
-    EXPECT_EQ(host.pictures[1].spec.nFrames, 1);
-    host.hero = nullptr;
+    EXPECT_TRUE(host.removedPictures.empty());
 }
 
 TEST_F(SceneCmdTest, BackgroundsOutsideTheStagesListDoNothing) {
@@ -282,7 +234,10 @@ TEST_F(SceneCmdTest, ScreenEffectAndTintTakeTheirWholeRecord) {
     ASSERT_EQ(host.screenEffects.size(), 1u);
     EXPECT_EQ(host.screenEffects[0], (std::array<int32_t, 3>{4, 2, 1}));
     ASSERT_EQ(host.tints.size(), 1u);
-    EXPECT_EQ(host.tints[0], tint.params);
+    const EngineTintRequest& t = host.tints[0];
+    EXPECT_EQ((std::vector<int32_t>{t.nRed, t.nGreen, t.nBlue, t.nPercent, t.bReturn, t.nTenths,
+                                    t.bBlink, t.nRepeat}),
+              tint.params);
 }
 
 // Item commands of these kinds run the same bodies on the taker.

@@ -9,7 +9,6 @@
 
 #include "actors/attack.h"
 #include "data/behaviour/flow.h"
-#include "data/database/database.h"
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 
@@ -34,11 +33,6 @@ public:
     EngineCtx mirror;  // the scene's current-object slots
     bool recordEvents = true;
     // What the scene commands asked for.
-    struct Picture {
-        int32_t handle;
-        EnginePicture spec;
-        std::string file;
-    };
     cStageData* stage = nullptr;
     std::vector<cAttack*> attacks;  // every side
     std::vector<cAttack*> removedAttacks;
@@ -49,15 +43,14 @@ public:
     std::vector<EngineWaitRequest> waits;
     std::function<void(const EngineWaitRequest&)> onWait;
     std::vector<std::array<int32_t, 3>> screenEffects;
-    std::vector<std::vector<int32_t>> tints;
+    std::vector<EngineTintRequest> tints;
     std::vector<std::pair<int32_t, int32_t>> backgrounds;
     std::vector<std::pair<int32_t, int32_t>> autoScrolls;
     EngineScrollAxis axisX;
     EngineScrollAxis axisY;
-    std::vector<Picture> pictures;
-    int32_t nextHandle = 0;
-    int32_t pictureLoads = 0;
-    std::string failingFile = "?";  // a bitmap that cannot be loaded
+    std::vector<std::vector<int32_t>> shownPictures;
+    std::vector<int32_t> removedPictures;
+    int32_t pictureHandle = 0;  // what ShowPicture answers (0: nothing shown)
     // Runs inside the dispatch of every executor, as an executor's own effect would.
     std::function<void(const EngineEvent&)> onExec;
 
@@ -96,6 +89,12 @@ public:
         effects.clear();
         ++effectClears;
     }
+    // Pictures: the scene's answer is scripted; every shown and removed handle is kept.
+    int32_t ShowPicture(cCharaBase&, const cEdCommand& cmd) override {
+        shownPictures.push_back(cmd.params);
+        return pictureHandle;
+    }
+    void RemovePicture(int32_t handle) override { removedPictures.push_back(handle); }
     int32_t ShowMessage(cCharaBase&, const cEdCommand&, bool) override { return 0; }
     bool RunWaitLoop(const EngineWaitRequest& request) override {
         waits.push_back(request);
@@ -105,7 +104,7 @@ public:
     void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) override {
         screenEffects.push_back({number, mode, loop});
     }
-    void SetScreenTint(const cEdCommand& cmd) override { tints.push_back(cmd.params); }
+    void SetScreenTint(const EngineTintRequest& tint) override { tints.push_back(tint); }
     void SetBackgroundShown(int32_t index, int32_t op) override {
         backgrounds.push_back({index, op});
     }
@@ -115,35 +114,6 @@ public:
         autoScrolls.push_back({axis, speed});
     }
     void SetScrollPos(int32_t, double) override {}
-    // Pictures: one entry per shown picture, in list order; a handle is a serial number.
-    int32_t FindPicture(int32_t id) override {
-        for (const Picture& p : pictures)
-            if (p.spec.bHasId && p.spec.nId == id) return p.handle;
-        return -1;
-    }
-    std::string PictureFile(int32_t handle) override {
-        const Picture* p = PictureOf(handle);
-        return p ? p->file : std::string();
-    }
-    int32_t PlacePicture(const EnginePicture& spec, int32_t replace, bool reuse) override {
-        Picture made{nextHandle++, spec, reuse ? PictureFile(replace) : FileOf(spec.nNumber)};
-        if (!reuse) {
-            ++pictureLoads;
-            if (made.file == failingFile) return -1;
-        }
-        for (Picture& p : pictures) {
-            if (p.handle == replace) {
-                p = made;
-                return made.handle;
-            }
-        }
-        pictures.push_back(made);
-        return made.handle;
-    }
-    void RemovePicture(int32_t handle) override {
-        std::erase_if(pictures, [handle](const Picture& p) { return p.handle == handle; });
-    }
-    void ClearPictures() override { pictures.clear(); }
     // As the play scene's store does: the attack leaves its links and the lists at once.
     void RemoveAttack(cAttack& attack) override {
         attack.Unlink();
@@ -159,15 +129,5 @@ public:
     }
 
 private:
-    const Picture* PictureOf(int32_t handle) const {
-        for (const Picture& p : pictures)
-            if (p.handle == handle) return &p;
-        return nullptr;
-    }
-    std::string FileOf(int32_t number) const {
-        return number >= 0 && static_cast<size_t>(number) < Database.Picture.size()
-                   ? Database.Picture[static_cast<size_t>(number)].strBitmap
-                   : std::string();
-    }
     EngineHost* m_previous;
 };
