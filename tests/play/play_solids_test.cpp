@@ -1,0 +1,159 @@
+// Solid characters against characters and the hero on a tiny empty stage, at one and at three
+// logic steps a frame; positions are compared bit for bit.
+#include <gtest/gtest.h>
+
+#include <bit>
+
+#include "data/system/system_data.h"
+#include "play_contacts_rig.h"
+
+namespace {
+
+using Log = std::vector<std::string>;
+
+uint64_t Bits(double v) {
+    return std::bit_cast<uint64_t>(v);
+}
+
+class PlaySolids : public ::testing::TestWithParam<int> {
+protected:
+    PlaySolids() : rig(GetParam()) {}
+    cChara& Solid(int32_t id, const cDRect& box, double vx = 0, double vy = 0) {
+        cChara& k = rig.AddChara(id, 1, box);
+        k.def.bBlockChara = 1;
+        k.mv.dVx = vx;
+        k.mv.dVy = vy;
+        return k;
+    }
+    // Moves an object to `box`, its start-of-step box staying where it was.
+    static void MoveTo(cCharaBase& c, const cDRect& box) { ContactRig::Place(c, box); }
+    int Resolve(cCharaBase& c) { return rig.Scene().ResolveContacts(c); }
+    ContactRig rig;
+};
+
+TEST_P(PlaySolids, CharacterLandsOnAPlatformAndRidesIt) {
+    Solid(20, {400, 500, 463, 515});
+    cChara& rider = rig.AddChara(30, 2, {416, 460, 447, 491});
+    MoveTo(rider, {416, 470, 447, 501});
+    rider.mv.dVy = 0.5;
+    EXPECT_EQ(Resolve(rider), 0);
+    EXPECT_EQ(Bits(rider.mv.dY), Bits(468.0));
+    EXPECT_EQ(Bits(rider.mv.dVy), Bits(0.0));
+    EXPECT_EQ(rider.ch.bRiding, 1);
+    EXPECT_EQ(rider.ch.nCarrierId, 20);
+    EXPECT_EQ(rig.Matching("T"), (Log{"T20 k17 c30", "T30 k5 c-1", "T30 k6 c-1"}));
+}
+
+TEST_P(PlaySolids, HeroOnAMovingPlatformIsCarriedAndKeepsRiding) {
+    cChara& platform = Solid(20, {400, 500, 463, 515});
+    cHero& hero = rig.AddHero(1, 0, {416, 470, 447, 501});
+    hero.SavePosition();
+    hero.mv.nHitW = hero.mv.nHitH = 32;
+    Resolve(hero);
+    ASSERT_EQ(hero.ch.bRiding, 1);
+    EXPECT_EQ(rig.Matching("T20"), (Log{"T20 k16 c1", "T20 k17 c1"}));
+    for (int step = 0; step < 3; ++step) {
+        rig.log.clear();
+        hero.SavePosition();
+        platform.SavePosition();
+        MoveTo(platform, {platform.mv.dX + 2, 500, platform.mv.dRight + 2, 515});
+        hero.mv.dVx = 0;
+        rig.Scene().CarryRider(hero);
+        EXPECT_EQ(Bits(hero.mv.dVx), Bits(2.0));
+        MoveTo(hero, {hero.mv.dX + hero.mv.dVx, hero.mv.dY, hero.mv.dRight + hero.mv.dVx,
+                      hero.mv.dBottom});
+        EXPECT_EQ(Resolve(hero), 0);
+        EXPECT_EQ(rig.Matching("T"), (Log{"T20 k16 c1", "T20 k17 c1", "T1 k5 c-1", "T1 k6 c-1"}));
+        EXPECT_EQ(hero.ch.bRiding, 1);
+        EXPECT_EQ(Bits(hero.ch.dCarrierX), Bits(platform.mv.dX));
+    }
+}
+
+TEST_P(PlaySolids, FastFallLandsEvenWhenThePlatformReachesIntoTheUpperHalf) {
+    for (int32_t edgeRule : {0, 1}) {
+        ContactRig r(GetParam());
+        SystemData.bCompat839 = edgeRule;
+        cChara& k = r.AddChara(20, 1, {400, 480, 463, 495});
+        k.def.bBlockChara = 1;
+        cChara& faller = r.AddChara(30, 2, {416, 440, 447, 471});
+        MoveTo(faller, {416, 470, 447, 501});
+        faller.mv.dVy = 2.5;  // above 2 dots a frame at any step count
+        EXPECT_EQ(r.Scene().ResolveContacts(faller), 0);
+        EXPECT_EQ(Bits(faller.mv.dY), Bits(448.0)) << edgeRule;
+        EXPECT_EQ(faller.ch.bRiding, 1);
+    }
+}
+
+TEST_P(PlaySolids, SqueezedBetweenLeftAndRightIsCrushed) {
+    Solid(20, {380, 432, 460, 447});  // the floor
+    Solid(21, {380, 420, 405, 432}, 1);
+    Solid(22, {426, 420, 450, 432}, -1);
+    cChara& c = rig.AddChara(30, 2, {400, 401, 431, 432});
+    EXPECT_EQ(Resolve(c), 2);
+}
+
+TEST_P(PlaySolids, SqueezedBetweenTopAndBottomIsCrushed) {
+    Solid(20, {400, 380, 431, 405}, 0, 1);
+    Solid(21, {400, 428, 431, 450}, 0, -1);
+    cChara& c = rig.AddChara(30, 2, {400, 400, 431, 431});
+    EXPECT_EQ(Resolve(c), 2);
+}
+
+TEST_P(PlaySolids, FloatingObjectOfBlockModeTwoIsDestroyedByATouch) {
+    Solid(20, {380, 405, 402, 425});
+    cChara& c = rig.AddChara(30, 2, {400, 400, 431, 431});
+    c.mv.bNoGravity = 1;
+    c.mv.nBlockMode = BLOCK_DESTROY;
+    EXPECT_EQ(Resolve(c), 2);
+    EXPECT_EQ(rig.Matching("T30"), (Log{"T30 k5 c-1"}));
+}
+
+struct FloatCase {
+    double solidVx;
+    double x;  // where the floating object ends
+};
+
+TEST_P(PlaySolids, FloatingObjectIsPushedButNotDraggedByASolidMovingAway) {
+    const FloatCase cases[] = {{2, 403}, {-2, 400}};
+    for (const FloatCase& fc : cases) {
+        ContactRig r(GetParam());
+        cChara& k = r.AddChara(20, 1, {380, 405, 402, 425});
+        k.def.bBlockChara = 1;
+        k.mv.dVx = fc.solidVx;
+        cChara& c = r.AddChara(30, 2, {400, 400, 431, 431});
+        c.mv.bNoGravity = 1;
+        c.mv.nBlockMode = BLOCK_STOP;
+        EXPECT_EQ(r.Scene().ResolveContacts(c), 0);
+        EXPECT_EQ(Bits(c.mv.dX), Bits(fc.x)) << fc.solidVx;
+        EXPECT_EQ(c.ch.bPushedLeft, fc.solidVx > 0 ? 1 : 0);
+    }
+}
+
+TEST_P(PlaySolids, PassingObjectAndTheSolidItselfAreLeftAlone) {
+    cChara& k = Solid(20, {400, 400, 431, 431});
+    cChara& ghost = rig.AddChara(30, 2, {400, 400, 431, 431});
+    ghost.mv.bNoGravity = 1;
+    ghost.mv.nBlockMode = BLOCK_PASS;
+    EXPECT_EQ(Resolve(ghost), 0);
+    EXPECT_EQ(rig.Scene().OverlapsBlockChara(ghost), 0);
+    EXPECT_EQ(rig.Scene().OverlapsBlockChara(k), 0);
+    cChara& walker = rig.AddChara(31, 2, {420, 420, 451, 451});
+    EXPECT_EQ(rig.Scene().OverlapsBlockChara(walker), 1);
+    EXPECT_EQ(rig.Scene().OverlapsOtherBlockChara(walker, 20), 0);
+}
+
+TEST_P(PlaySolids, RiderLosesItsCarrierWhenNothingIsBelowItsFeet) {
+    cChara& c = rig.AddChara(30, 2, {400, 400, 431, 431});
+    c.ch.bRiding = 1;
+    c.ch.nCarrierId = 99;
+    EXPECT_EQ(Resolve(c), 0);
+    EXPECT_EQ(c.ch.bRiding, 0);
+    EXPECT_EQ(c.ch.bLandedOnChara, 1);
+    // Riding with nothing touched: trigger 5 comes before 6 all the same.
+    EXPECT_EQ(rig.Matching("T30"), (Log{"T30 k5 c-1", "T30 k6 c-1"}));
+}
+
+INSTANTIATE_TEST_SUITE_P(Steps, PlaySolids, ::testing::Values(1, 3),
+                         [](const auto& info) { return "f" + std::to_string(info.param); });
+
+}  // namespace
