@@ -90,7 +90,8 @@ TEST_P(PlayContacts, AttackWithoutEffectFollowsTheReinvincibleSwitch) {
 TEST_P(PlayContacts, VanishingShotHitsEveryCharacterOfTheSideItOverlaps) {
     cChara& a = rig.AddChara(20, 1, kBox);
     cChara& b = rig.AddChara(21, 1, kBox);
-    rig.AddChara(22, 2, kBox);
+    cChara& otherSide = rig.AddChara(22, 2, kBox);
+    otherSide.body.rect = kFar;
     rig.AddAttack(1, 0, kBox, 3);
     Pass();
     EXPECT_EQ(a.ch.nHp, 7);

@@ -44,28 +44,34 @@ TEST_P(PlaySolids, CharacterLandsOnAPlatformAndRidesIt) {
     EXPECT_EQ(rig.Matching("T"), (Log{"T20 k17 c30", "T30 k5 c-1", "T30 k6 c-1"}));
 }
 
-TEST_P(PlaySolids, HeroOnAMovingPlatformIsCarriedAndKeepsRiding) {
-    cChara& platform = Solid(20, {400, 500, 463, 515});
+TEST_P(PlaySolids, HeroLandingTellsTheCarrierItCarriesTheHero) {
+    Solid(20, {400, 500, 463, 515});
     cHero& hero = rig.AddHero(1, 0, {416, 470, 447, 501});
-    hero.SavePosition();
-    hero.mv.nHitW = hero.mv.nHitH = 32;
     Resolve(hero);
-    ASSERT_EQ(hero.ch.bRiding, 1);
+    EXPECT_EQ(hero.ch.bRiding, 1);
     EXPECT_EQ(rig.Matching("T20"), (Log{"T20 k16 c1", "T20 k17 c1"}));
+}
+
+TEST_P(PlaySolids, RiderOfAMovingPlatformIsCarriedAndKeepsRiding) {
+    cChara& platform = Solid(20, {400, 500, 463, 515});
+    cChara& rider = rig.AddChara(30, 2, {416, 470, 447, 501});
+    Resolve(rider);
+    ASSERT_EQ(rider.ch.bRiding, 1);
     for (int step = 0; step < 3; ++step) {
         rig.log.clear();
-        hero.SavePosition();
+        rider.SavePosition();
         platform.SavePosition();
         MoveTo(platform, {platform.mv.dX + 2, 500, platform.mv.dRight + 2, 515});
-        hero.mv.dVx = 0;
-        rig.Scene().CarryRider(hero);
-        EXPECT_EQ(Bits(hero.mv.dVx), Bits(2.0));
-        MoveTo(hero, {hero.mv.dX + hero.mv.dVx, hero.mv.dY, hero.mv.dRight + hero.mv.dVx,
-                      hero.mv.dBottom});
-        EXPECT_EQ(Resolve(hero), 0);
-        EXPECT_EQ(rig.Matching("T"), (Log{"T20 k16 c1", "T20 k17 c1", "T1 k5 c-1", "T1 k6 c-1"}));
-        EXPECT_EQ(hero.ch.bRiding, 1);
-        EXPECT_EQ(Bits(hero.ch.dCarrierX), Bits(platform.mv.dX));
+        rider.mv.dVx = 0;
+        rig.Scene().CarryRider(rider);
+        EXPECT_EQ(Bits(rider.mv.dVx), Bits(2.0));
+        MoveTo(rider, {rider.mv.dX + rider.mv.dVx, rider.mv.dY, rider.mv.dRight + rider.mv.dVx,
+                       rider.mv.dBottom});
+        EXPECT_EQ(Resolve(rider), 0);
+        EXPECT_EQ(rig.Matching("T"), (Log{"T20 k17 c30", "T30 k5 c-1", "T30 k6 c-1"}));
+        EXPECT_EQ(rider.ch.bRiding, 1);
+        EXPECT_EQ(Bits(rider.ch.dCarrierX), Bits(platform.mv.dX));
+        EXPECT_EQ(Bits(rider.mv.dX), Bits(418.0 + 2 * step));
     }
 }
 
