@@ -55,11 +55,12 @@ CharaSideView ContactPass::Charas(int side) const {
 }
 
 template <class SizeFn, class Body>
-int ContactPass::Walk(const BoxGrid& grid, const cDRect& query, SizeFn size, Body body) {
+int ContactPass::Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, size_t index,
+                      SizeFn size, Body body) {
     size_t next = 0;
     if (!m_walkLists) {
         std::vector<uint32_t>& candidates = m_work.candidates;
-        grid.Query(query, candidates);
+        grid.Query(spans[index], candidates);
         for (size_t i = 0; i < candidates.size(); ++i) {
             const uint32_t p = candidates[i];
             if (const int r = body(p)) return r;
@@ -77,29 +78,41 @@ int ContactPass::Walk(const BoxGrid& grid, const cDRect& query, SizeFn size, Bod
 }
 
 void ContactPass::BuildGrids() {
-    std::vector<GridBox>& boxes = m_work.boxes;
+    const cStageData& stage = m_scene.Stage();
+    // The map: the stage and a margin of 10 blocks on every side.
+    m_work.frame = GridFrame((stage.nWidth + 20) * 32.0, (stage.nHeight + 20) * 32.0);
+    const GridFrame& frame = m_work.frame;
     for (int side = 0; side < kSideCount; ++side) {
         const CharaSideView charas = Charas(side);
-        boxes.assign(charas.Size(), GridBox{});
-        for (size_t p = 0; p < boxes.size(); ++p) {
-            if (const cCharaBase* c = charas.At(p)) boxes[p] = {c->shot.rect, true};
+        auto& shotSpans = m_work.charaShotSpans[side];
+        auto& bodySpans = m_work.charaBodySpans[side];
+        shotSpans.assign(charas.Size(), CellSpan{});
+        bodySpans.assign(charas.Size(), CellSpan{});
+        for (size_t p = 0; p < charas.Size(); ++p) {
+            if (const cCharaBase* c = charas.At(p)) {
+                shotSpans[p] = frame.SpanOf(c->shot.rect);
+                bodySpans[p] = frame.SpanOf(c->body.rect);
+            }
         }
-        m_work.charaShotGrids[side].Build(boxes);
-        for (size_t p = 0; p < boxes.size(); ++p) {
-            if (const cCharaBase* c = charas.At(p)) boxes[p] = {c->body.rect, true};
-        }
-        m_work.charaBodyGrids[side].Build(boxes);
+        m_work.charaShotGrids[side].Build(frame, shotSpans);
+        m_work.charaBodyGrids[side].Build(frame, bodySpans);
 
         const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
-        boxes.assign(attacks.size(), GridBox{});
-        for (size_t p = 0; p < boxes.size(); ++p) {
-            if (const cAttack* a = attacks[p]) boxes[p] = {PositionBox(*a), true};
+        auto& hitSpans = m_work.attackHitSpans[side];
+        auto& posSpans = m_work.attackSpans[side];
+        auto& breakable = m_work.breakableSpans;
+        hitSpans.assign(attacks.size(), CellSpan{});
+        posSpans.assign(attacks.size(), CellSpan{});
+        breakable.assign(attacks.size(), CellSpan{});
+        for (size_t p = 0; p < attacks.size(); ++p) {
+            if (const cAttack* a = attacks[p]) {
+                hitSpans[p] = frame.SpanOf(a->box);
+                posSpans[p] = frame.SpanOf(PositionBox(*a));
+                if (IsBreakable(*a)) breakable[p] = posSpans[p];
+            }
         }
-        m_work.attackGrids[side].Build(boxes);
-        for (size_t p = 0; p < boxes.size(); ++p) {
-            if (attacks[p] && !IsBreakable(*attacks[p])) boxes[p].present = false;
-        }
-        m_work.breakableGrids[side].Build(boxes);
+        m_work.attackGrids[side].Build(frame, posSpans);
+        m_work.breakableGrids[side].Build(frame, breakable);
     }
 }
 
@@ -136,7 +149,8 @@ int ContactPass::AttacksAgainstCharas() {
                 if (m_onScreenOnly && !attack->mv.bOnScreen) continue;
                 bool vanish = false;
                 const int r = Walk(
-                    m_work.charaShotGrids[c], attack->box, [&] { return charas.Size(); },
+                    m_work.charaShotGrids[c], m_work.attackHitSpans[a], i,
+                    [&] { return charas.Size(); },
                     [&](size_t p) {
                         cCharaBase* chara = charas.At(p);
                         return chara ? AttackMeetsChara(*attack, *chara, vanish) : 0;
@@ -247,7 +261,8 @@ int ContactPass::CharasAgainstCharas() {
                 cCharaBase* u = us.At(p);
                 if (!u) continue;
                 const int r = Walk(
-                    m_work.charaBodyGrids[j], u->body.rect, [&] { return ws.Size(); },
+                    m_work.charaBodyGrids[j], m_work.charaBodySpans[i], p,
+                    [&] { return ws.Size(); },
                     [&](size_t q) {
                         cCharaBase* w = ws.At(q);
                         return w ? CharaMeetsChara(*u, *w) : 0;
@@ -345,7 +360,7 @@ void ContactPass::AttacksAgainstAttacks() {
                 const BoxGrid& grid =
                     IsBreakable(*a) ? m_work.attackGrids[k] : m_work.breakableGrids[k];
                 Walk(
-                    grid, PositionBox(*a), [&] { return bs.size(); },
+                    grid, m_work.attackSpans[j], p, [&] { return bs.size(); },
                     [&](size_t q) {
                         if (cAttack* b = bs[q]) AttackMeetsAttack(*a, *b, beaten);
                         return 0;

@@ -36,12 +36,18 @@ private:
 
 // The grids and buffers of the pass, kept by the scene so that a pass reuses their memory.
 struct ContactWorkspace {
+    GridFrame frame;
+    // The cells of every box the pass tests, by side and list position.
+    std::array<std::vector<CellSpan>, kSideCount> charaShotSpans;
+    std::array<std::vector<CellSpan>, kSideCount> charaBodySpans;
+    std::array<std::vector<CellSpan>, kSideCount> attackHitSpans;
+    std::array<std::vector<CellSpan>, kSideCount> attackSpans;  // position boxes
     std::array<BoxGrid, kSideCount> charaShotGrids;
     std::array<BoxGrid, kSideCount> charaBodyGrids;
     std::array<BoxGrid, kSideCount> attackGrids;
     std::array<BoxGrid, kSideCount> breakableGrids;
+    std::vector<CellSpan> breakableSpans;
     std::vector<uint32_t> candidates;
-    std::vector<GridBox> boxes;
 };
 
 class ContactPass {
@@ -65,10 +71,12 @@ private:
     bool SkipsChara(const cCharaBase& chara) const;
     CharaSideView Charas(int side) const;
     // Runs `body(position)` on the positions of a list of `size()` entries in list order:
-    // the grid's candidates for `query` while the grids hold, every position from there on
-    // once the pass has run commands. A non-zero result of the body ends the walk.
+    // the grid's candidates for the cells of `spans[index]` while the grids hold, every
+    // position from there on once the pass has run commands. A non-zero result of the body
+    // ends the walk.
     template <class SizeFn, class Body>
-    int Walk(const BoxGrid& grid, const cDRect& query, SizeFn size, Body body);
+    int Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, size_t index, SizeFn size,
+             Body body);
     void BuildGrids();
 
     cPlayScene& m_scene;

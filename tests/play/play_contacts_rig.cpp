@@ -58,6 +58,11 @@ void ContactRig::Place(cCharaBase& c, const cDRect& box) {
     c.mv.dBottom = box.bottom;
     c.mv.nHitW = static_cast<int32_t>(box.right - box.left + 1);
     c.mv.nHitH = static_cast<int32_t>(box.bottom - box.top + 1);
+    // The corner cells the block tests read.
+    c.mv.nLeftCol = static_cast<int32_t>(box.left) >> 5;
+    c.mv.nRightCol = static_cast<int32_t>(box.right) >> 5;
+    c.mv.nTopRow = static_cast<int32_t>(box.top) >> 5;
+    c.mv.nBottomRow = static_cast<int32_t>(box.bottom) >> 5;
     c.body.rect = box;
     c.shot.rect = box;
 }

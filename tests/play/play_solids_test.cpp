@@ -4,6 +4,7 @@
 
 #include <bit>
 
+#include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "play_contacts_rig.h"
 
@@ -161,5 +162,58 @@ TEST_P(PlaySolids, RiderLosesItsCarrierWhenNothingIsBelowItsFeet) {
 
 INSTANTIATE_TEST_SUITE_P(Steps, PlaySolids, ::testing::Values(1, 3),
                          [](const auto& info) { return "f" + std::to_string(info.param); });
+
+}  // namespace
+
+namespace {
+
+// A wall of solid blocks at stage column 5 (map dots 480..511); the stage is set up for real so
+// that the map cells exist.
+void BuildWallStage(ContactRig& rig) {
+    cStageData& s = LoadedStage();
+    for (int row = 0; row < s.nHeight; ++row) {
+        cEdBlock b;
+        b.nGraphic = 1;
+        b.nHit = HIT_SOLID;
+        b.nCellX = 5;
+        b.nCellY = static_cast<int16_t>(row);
+        s.blocks.push_back(b);
+    }
+    // The hero stands well away from the wall.
+    cEdChara hero;
+    hero.nCellX = 1;
+    hero.nCellY = 1;
+    hero.nOperator = 0;
+    hero.nGraphic = 1;
+    s.charas = {hero};
+    s.nStartBanner1 = s.nStartBanner2 = 0;
+    s.FillPlayCopy(StagePlayCopy());
+    ASSERT_TRUE(rig.Scene().SetStage(0, 1));
+}
+
+struct WallCase {
+    double solidRight;  // the pusher's right edge
+    int backSteps;      // 0.1-dot steps back out of the wall
+};
+
+TEST(PlaySolidsWall, SidePushIntoAWallBacksOffAtMostOneAndAHalfDots) {
+    // Pushed 7.5 dots into the wall: 15 steps back and no more. Pushed 0.5 dot in: back until
+    // clear.
+    const WallCase cases[] = {{455, 15}, {448, 5}};
+    for (const WallCase& c : cases) {
+        ContactRig rig;
+        BuildWallStage(rig);
+        cChara& k = rig.AddChara(20, 1, {c.solidRight - 25, 410, c.solidRight, 431});
+        k.def.bBlockChara = 1;
+        cChara& pushed = rig.AddChara(30, 2, {440, 400, 471, 431});
+        EXPECT_EQ(rig.Scene().ResolveContacts(pushed), 0);
+        double x = c.solidRight + 1.5;
+        for (int i = 0; i < c.backSteps; ++i) x -= 0.1;
+        EXPECT_EQ(pushed.mv.dX, x) << c.solidRight;
+        EXPECT_LE(c.solidRight + 1.5 - pushed.mv.dX, 1.5 + 1e-9);
+        EXPECT_EQ(pushed.ch.bPushedLeft, 1);
+        EXPECT_EQ(pushed.ch.bPushedSide, 1);
+    }
+}
 
 }  // namespace
