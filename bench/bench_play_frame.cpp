@@ -118,21 +118,25 @@ void SetUpProcess() {
     s.StepsPerFrameReal = kSteps;
 }
 
-void RunFrame(cPlayScene& scene) {
+enum Parts { kPartContacts = 1, kPartSolids = 2, kPartBoth = 3 };
+
+void RunFrame(cPlayScene& scene, int parts) {
     for (int step = 0; step < kSteps; ++step) {
-        if (cHero* hero = scene.HeroObject()) scene.ResolveContacts(*hero);
         ObjectStore<cCharaBase>& charas = scene.Charas();
-        for (size_t i = 0; i < charas.Size(); ++i) {
-            cCharaBase* c = charas.At(i);
-            if (c && !c->def.bBlockChara) scene.ResolveContacts(*c);
+        if (parts & kPartSolids) {
+            if (cHero* hero = scene.HeroObject()) scene.ResolveContacts(*hero);
+            for (size_t i = 0; i < charas.Size(); ++i) {
+                cCharaBase* c = charas.At(i);
+                if (c && !c->def.bBlockChara) scene.ResolveContacts(*c);
+            }
         }
-        benchmark::DoNotOptimize(scene.CheckContacts());
+        if (parts & kPartContacts) benchmark::DoNotOptimize(scene.CheckContacts());
         charas.Compact();
         scene.Attacks().Compact();
     }
 }
 
-void Frame(benchmark::State& state, bool literal) {
+void Frame(benchmark::State& state, bool literal, int parts = kPartBoth) {
     SetUpProcess();
     std::vector<double> ms;
     for (auto _ : state) {
@@ -141,7 +145,7 @@ void Frame(benchmark::State& state, bool literal) {
         scene->UseLiteralContactPass(literal);
         state.ResumeTiming();
         const auto start = std::chrono::steady_clock::now();
-        RunFrame(*scene);
+        RunFrame(*scene, parts);
         const auto end = std::chrono::steady_clock::now();
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
         state.PauseTiming();
@@ -162,7 +166,16 @@ void BM_ContactsAndSolidsPerFrame_ListWalk(benchmark::State& state) {
     Frame(state, true);
 }
 
+void BM_ContactsOnlyPerFrame_Grid(benchmark::State& state) {
+    Frame(state, false, kPartContacts);
+}
+void BM_SolidsOnlyPerFrame(benchmark::State& state) {
+    Frame(state, false, kPartSolids);
+}
+
 BENCHMARK(BM_ContactsAndSolidsPerFrame_Grid)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_ContactsOnlyPerFrame_Grid)->Unit(benchmark::kMillisecond)->Iterations(60);
+BENCHMARK(BM_SolidsOnlyPerFrame)->Unit(benchmark::kMillisecond)->Iterations(60);
 BENCHMARK(BM_ContactsAndSolidsPerFrame_ListWalk)->Unit(benchmark::kMillisecond)->Iterations(10);
 
 }  // namespace

@@ -46,9 +46,14 @@ CellSpan GridFrame::SpanOf(const cDRect& box) const {
 
 void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
     m_cols = frame.Cols();
+    m_entries.clear();
+    // Most sides of a stage are empty: nothing to file, no cells to clear.
+    if (std::all_of(spans.begin(), spans.end(), [](const CellSpan& s) { return s.Empty(); })) {
+        m_cellStart.clear();
+        return;
+    }
     const size_t cells = static_cast<size_t>(m_cols) * static_cast<size_t>(frame.Rows());
     m_cellStart.assign(cells + 1, 0);
-    m_entries.clear();
     if (m_seen.size() < spans.size()) m_seen.resize(spans.size(), 0);
     // Two sweeps: count per cell, then file the positions in list order.
     const auto each = [&](auto file) {
@@ -68,16 +73,14 @@ void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
     each([&](size_t cell, uint32_t p) { m_entries[m_fill[cell]++] = p; });
 }
 
-void BoxGrid::Query(const CellSpan& span, std::vector<uint32_t>& out) const {
+std::span<const uint32_t> BoxGrid::Query(const CellSpan& span, std::vector<uint32_t>& out) const {
     out.clear();
-    if (m_entries.empty() || span.Empty()) return;
+    if (m_entries.empty() || span.Empty()) return {};
     if (span.col0 == span.col1 && span.row0 == span.row1) {
         // One cell: its positions are already ascending and distinct.
         const size_t cell = static_cast<size_t>(span.row0) * static_cast<size_t>(m_cols) +
                             static_cast<size_t>(span.col0);
-        out.assign(m_entries.begin() + m_cellStart[cell],
-                   m_entries.begin() + m_cellStart[cell + 1]);
-        return;
+        return {m_entries.data() + m_cellStart[cell], m_cellStart[cell + 1] - m_cellStart[cell]};
     }
     if (++m_queryStamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
@@ -96,4 +99,5 @@ void BoxGrid::Query(const CellSpan& span, std::vector<uint32_t>& out) const {
         }
     }
     std::sort(out.begin(), out.end());
+    return out;
 }

@@ -43,8 +43,10 @@ class BoxGrid {
 public:
     // Files the positions of the non-empty spans (one per list position).
     void Build(const GridFrame& frame, std::span<const CellSpan> spans);
-    // The positions filed in the cells of `span`, ascending and each once, into `out`.
-    void Query(const CellSpan& span, std::vector<uint32_t>& out) const;
+    // The positions filed in the cells of `span`, ascending and each once: a view of one
+    // cell's entries, or of `out` where several cells were merged.
+    std::span<const uint32_t> Query(const CellSpan& span, std::vector<uint32_t>& out) const;
+    bool Empty() const { return m_entries.empty(); }
 
 private:
     int m_cols = 0;

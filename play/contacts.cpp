@@ -1,6 +1,7 @@
 // The contact pass between sides: attacks against characters, characters against characters
 // and attacks against attacks, in the order of the side lists.
 #include <memory>
+#include <span>
 
 #include "actors/attack.h"
 #include "actors/chara_base.h"
@@ -59,8 +60,7 @@ int ContactPass::Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, s
                       SizeFn size, Body body) {
     size_t next = 0;
     if (!m_walkLists) {
-        std::vector<uint32_t>& candidates = m_work.candidates;
-        grid.Query(spans[index], candidates);
+        const std::span<const uint32_t> candidates = grid.Query(spans[index], m_work.candidates);
         for (size_t i = 0; i < candidates.size(); ++i) {
             const uint32_t p = candidates[i];
             if (const int r = body(p)) return r;
@@ -143,7 +143,15 @@ int ContactPass::AttacksAgainstCharas() {
         for (int c = 0; c < kSideCount; ++c) {
             if (c == a) continue;
             const CharaSideView charas = Charas(c);
+            // A side without characters, or none the grid could offer, meets nothing; no
+            // command can run before the next side.
+            if (charas.Size() == 0 || (!m_walkLists && m_work.charaShotGrids[c].Empty())) continue;
             for (size_t i = 0; i < attacks.size(); ++i) {
+                // Most attacks touch nobody: the grid tells without reading the attack.
+                if (!m_walkLists && m_work.charaShotGrids[c]
+                                        .Query(m_work.attackHitSpans[a][i], m_work.candidates)
+                                        .empty())
+                    continue;
                 cAttack* attack = attacks[i];
                 if (!attack || attack->at.bDead) continue;
                 if (m_onScreenOnly && !attack->mv.bOnScreen) continue;
@@ -257,6 +265,7 @@ int ContactPass::CharasAgainstCharas() {
         for (int j = i + 1; j < kSideCount; ++j) {
             const CharaSideView ws = Charas(j);
             if (us.Size() == 0 || ws.Size() == 0) continue;
+            if (!m_walkLists && m_work.charaBodyGrids[j].Empty()) continue;
             for (size_t p = 0; p < us.Size(); ++p) {
                 cCharaBase* u = us.At(p);
                 if (!u) continue;
@@ -352,7 +361,12 @@ void ContactPass::AttacksAgainstAttacks() {
         for (int k = j + 1; k < kSideCount; ++k) {
             const std::vector<cAttack*>& bs = store.SideList(k);
             if (as.empty() || bs.empty()) continue;
+            if (!m_walkLists && m_work.attackGrids[k].Empty()) continue;
             for (size_t p = 0; p < as.size(); ++p) {
+                if (!m_walkLists && m_work.attackGrids[k]
+                                        .Query(m_work.attackSpans[j][p], m_work.candidates)
+                                        .empty())
+                    continue;
                 cAttack* a = as[p];
                 if (!a) continue;
                 bool beaten = false;
