@@ -70,6 +70,9 @@ public:
     virtual int32_t PlayingReplayVersion() { return 0; }
     // The logic sub-step of the frame that runs, 1..StepsPerFrame.
     virtual int SubStepIndex() = 0;
+    // 1 while the play scene's contact pass runs: an attack a command removes then only takes
+    // its dead flag, and the pass erases it at its end.
+    virtual int ContactPassRunning() { return 0; }
 
     // The next attack's object id; the counter moves on by 1.
     virtual int32_t TakeAttackId() { return m_nNextAttackId++; }

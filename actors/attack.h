@@ -156,6 +156,9 @@ cAttack& AddAttack(cCharaBase* owner, int cmdKind, const cEdShot& shot, const Sh
 // Takes an attack out of the stage: unlinked from target and owner and off its side list at
 // once; the store frees it at its next safe point.
 void EraseAttack(cAttack& attack);
+// An attack removed by a command: erased at once, or, while the contact pass walks the attack
+// lists, only flagged dead so that the pass erases it when it is done with them.
+void RemoveAttackByCommand(cAttack& attack);
 // One logic step of an attack in the play frame's order: its own motion, gravity, the moves,
 // on the frame's first step the off-screen test, then the block test. True when it is erased.
 bool StepAttack(cAttack& attack, bool firstSubStep);

@@ -17,6 +17,13 @@ void EraseAttack(cAttack& attack) {
     World().Attacks().Remove(&attack);
 }
 
+void RemoveAttackByCommand(cAttack& attack) {
+    if (World().ContactPassRunning() != 0)
+        attack.at.bDead = 1;
+    else
+        EraseAttack(attack);
+}
+
 bool StepAttack(cAttack& attack, bool firstSubStep) {
     if (attack.Update() == 1) {
         EraseAttack(attack);

@@ -109,6 +109,13 @@ struct CharaState {
     int32_t bPushedBottom = 0;
     int32_t bLandedOnChara = 0;
     int32_t bRiding = 0;
+    // The solid character it rides and that character's box at the last step.
+    int32_t nCarrierId = 0;
+    double dCarrierX = 0;
+    double dCarrierY = 0;
+    double dCarrierRight = 0;
+    double dCarrierBottom = 0;
+    int32_t bPushedSide = 0;  // moved sideways by a solid character in this step
     int32_t bDying = 0;
     int32_t nDyingFrames = 0;
     int32_t bVanish = 0;
@@ -174,6 +181,12 @@ struct CharaState {
                           F("pushedBottom", &S::bPushedBottom),
                           F("landedOnChara", &S::bLandedOnChara),
                           F("riding", &S::bRiding),
+                          F("carrierId", &S::nCarrierId),
+                          F("carrierX", &S::dCarrierX),
+                          F("carrierY", &S::dCarrierY),
+                          F("carrierRight", &S::dCarrierRight),
+                          F("carrierBottom", &S::dCarrierBottom),
+                          F("pushedSide", &S::bPushedSide),
                           F("dying", &S::bDying),
                           F("dyingFrames", &S::nDyingFrames),
                           F("vanish", &S::bVanish),

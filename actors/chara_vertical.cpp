@@ -9,6 +9,7 @@
 
 void cCharaBase::ClearHitFlags() {
     ch.bPushedLeft = ch.bPushedRight = ch.bPushedTop = ch.bPushedBottom = 0;
+    ch.bPushedSide = 0;
 }
 
 void cCharaBase::ApplyGravityStep() {

@@ -10,9 +10,15 @@
 //
 // Index loops use `Size()` afresh on every turn, so objects appended during the loop are
 // reached, as the lists of the original did; `At(i)` is null for a removed object.
+//
+// Removing an object, by id or by address, and unlinking it from its side list take constant
+// time: each slot knows its place in its side list, and an address index (looked up, never
+// walked, so it cannot put anything in an order) finds the slot of an object. A crowded stage
+// erases hundreds of shots a step.
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -40,9 +46,11 @@ public:
         if constexpr (requires(U & u) { u.OnStoreRemove(); }) {
             slot.onRemove = [](T* p) { static_cast<U*>(p)->OnStoreRemove(); };
         }
+        m_slotOf[static_cast<const T*>(made)] = m_slots.size();
         m_slots.push_back(std::move(slot));
         ++m_live;
-        if (InSide(side)) m_sides[side].push_back(&ref);
+        ++m_generation;
+        AppendToSide(m_slots.back());
         return ref;
     }
 
@@ -55,34 +63,34 @@ public:
     }
     // Removes this very object (when two share an id, the right one goes).
     bool Remove(const T* object) {
-        for (Slot& slot : m_slots) {
-            if (slot.live && slot.object.get() == object) {
-                RemoveSlot(slot);
-                return true;
-            }
-        }
-        return false;
+        Slot* slot = SlotOf(object);
+        if (!slot || !slot->live) return false;
+        RemoveSlot(*slot);
+        return true;
     }
 
     // Moves a live object to another side's list (at its end).
     void ChangeSide(const T* object, int side) {
-        for (Slot& slot : m_slots) {
-            if (!slot.live || slot.object.get() != object) continue;
-            DropFromSide(slot);
-            slot.side = side;
-            if (InSide(side)) m_sides[side].push_back(slot.object.get());
-            return;
-        }
+        Slot* slot = SlotOf(object);
+        if (!slot || !slot->live) return;
+        DropFromSide(*slot);
+        slot->side = side;
+        AppendToSide(*slot);
+        ++m_generation;
     }
 
     // Frees removed objects; never while a pass may hold one of them.
     void Compact() {
         if (m_live == m_slots.size() && !m_sideHoles) return;
+        ++m_generation;
         size_t out = 0;
         for (size_t i = 0; i < m_slots.size(); ++i) {
             if (m_slots[i].live) {
                 if (out != i) m_slots[out] = std::move(m_slots[i]);
+                m_slotOf[m_slots[out].object.get()] = out;
                 ++out;
+            } else {
+                m_slotOf.erase(m_slots[i].object.get());
             }
         }
         m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(out), m_slots.end());
@@ -93,6 +101,11 @@ public:
             }
             list.resize(w);
         }
+        // The side positions of the survivors moved with the holes.
+        for (Slot& slot : m_slots) slot.sidePos = kNoSidePos;
+        for (auto& list : m_sides) {
+            for (size_t r = 0; r < list.size(); ++r) m_slots[m_slotOf[list[r]]].sidePos = r;
+        }
         m_sideHoles = false;
     }
 
@@ -102,11 +115,17 @@ public:
             if (slot.live) RemoveSlot(slot);
         }
         m_slots.clear();
+        m_slotOf.clear();
         for (auto& list : m_sides) list.clear();
         m_live = 0;
         m_idsAscending = true;
         m_sideHoles = false;
+        ++m_generation;
     }
+
+    // Changes whenever an object is added, removed or moved to another side, and at every
+    // Compact: an index kept beside the store is rebuilt when it differs.
+    uint64_t Generation() const { return m_generation; }
 
     // Entries of the list, removed ones included until the next Compact.
     size_t Size() const { return m_slots.size(); }
@@ -124,10 +143,8 @@ public:
         return index < 0 ? nullptr : m_slots[static_cast<size_t>(index)].object.get();
     }
     bool IsLive(const T* object) const {
-        for (const Slot& slot : m_slots) {
-            if (slot.object.get() == object) return slot.live;
-        }
-        return false;
+        const auto found = m_slotOf.find(object);
+        return found != m_slotOf.end() && m_slots[found->second].live;
     }
 
     // The list of one side: a removed object's entry is null until the next Compact, so an
@@ -139,12 +156,14 @@ public:
 
 private:
     using Owned = std::unique_ptr<T, void (*)(T*)>;
+    static constexpr size_t kNoSidePos = static_cast<size_t>(-1);
     struct Slot {
         Owned object;
         int32_t id = 0;
         int side = 0;
         bool live = false;
         void (*onRemove)(T*) = nullptr;
+        size_t sidePos = kNoSidePos;  // the entry in the side list, while it has one
     };
 
     static bool InSide(int side) { return side >= 0 && side < kSideCount; }
@@ -169,26 +188,37 @@ private:
         return -1;
     }
 
-    void DropFromSide(Slot& slot) {
+    Slot* SlotOf(const T* object) {
+        const auto found = m_slotOf.find(object);
+        return found == m_slotOf.end() ? nullptr : &m_slots[found->second];
+    }
+
+    void AppendToSide(Slot& slot) {
         if (!InSide(slot.side)) return;
-        for (T*& entry : m_sides[slot.side]) {
-            if (entry == slot.object.get()) {
-                entry = nullptr;
-                m_sideHoles = true;
-            }
-        }
+        slot.sidePos = m_sides[slot.side].size();
+        m_sides[slot.side].push_back(slot.object.get());
+    }
+
+    void DropFromSide(Slot& slot) {
+        if (!InSide(slot.side) || slot.sidePos == kNoSidePos) return;
+        m_sides[slot.side][slot.sidePos] = nullptr;
+        slot.sidePos = kNoSidePos;
+        m_sideHoles = true;
     }
 
     void RemoveSlot(Slot& slot) {
         slot.live = false;
+        ++m_generation;
         --m_live;
         DropFromSide(slot);
         if (slot.onRemove) slot.onRemove(slot.object.get());
     }
 
     std::vector<Slot> m_slots;
+    std::unordered_map<const T*, size_t> m_slotOf;  // address -> slot; lookups only
     std::vector<T*> m_sides[kSideCount];
     size_t m_live = 0;
+    uint64_t m_generation = 0;
     bool m_idsAscending = true;
     bool m_sideHoles = false;
 };

@@ -43,6 +43,17 @@ inline constexpr int kBannerFrames = 79;
 
 class PlayEngineHost;
 
+struct ContactWorkspace;
+// What the contact pass keeps between its calls.
+struct PlayContactState {
+    int nPassRunning = 0;
+    bool bLiteral = false;                   // walk the lists pair by pair, without the grids
+    std::shared_ptr<ContactWorkspace> work;  // the broad phase's grids, reused pass to pass
+    // The block characters in list order, as of the character store's generation.
+    std::vector<cCharaBase*> solids;
+    uint64_t nSolidsGeneration = UINT64_MAX;
+};
+
 class cPlayScene final : public cScene, public ActorWorld {
 public:
     cPlayScene();
@@ -134,6 +145,33 @@ public:
     bool EvalCondList(std::vector<cEdCond>& conds, int mode, cCharaBase* chara);
     bool EvalCond(cEdCond& cond, cCharaBase* chara);
 
+    // ---- Contacts between sides and solid characters (contacts*.cpp, solids*.cpp). Results
+    // of the contact operations: 0 go on, 1 the stage ends, 2 a miss.
+    int CheckContacts();
+    int ContactPassRunning() override { return m_contacts.nPassRunning; }
+    int ResolveDefeat(cCharaBase& chara);
+    int CheckItemPickup(cHero& hero);
+    int SweepDefeated();
+    // Stand-ins until the play frame's files arrive (contacts_frame_links.cpp).
+    int HandleCharaDeath(cCharaBase& chara);
+    void EndStage();
+    int TestBlocksYAgain(cCharaBase& object);
+    // Tests compare the grid-assisted pass with the plain list walk it must equal.
+    void UseLiteralContactPass(bool literal) { m_contacts.bLiteral = literal; }
+    // Solid characters against a moving character or the hero: 0, or 2 when it is destroyed
+    // or crushed.
+    int ResolveContacts(cCharaBase& object);
+    int ResolveOtherAxis(cCharaBase& object, int axis);
+    int CarryRider(cCharaBase& object);
+    int IsOnCarrier(cCharaBase& object);
+    cCharaBase* FindCarrierBelow(cCharaBase& object);
+    int IsEnclosed(const cCharaBase& object, const cDRect& start);
+    int OverlapsBlockChara(const cCharaBase& object);
+    int OverlapsOtherBlockChara(const cCharaBase& object, int32_t excludedId);
+    // The block characters of the character list, in its order (a block character stays one).
+    const std::vector<cCharaBase*>& BlockCharas();
+    // ---- end of contacts and solid characters
+
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }
     const PlayTimers& Timers() const { return m_timers; }
@@ -158,6 +196,7 @@ private:
     void DrawStage();
     bool ShowBanners();
 
+    PlayContactState m_contacts;
     PlayControl m_control;
     PlayTimers m_timers;
     PlayBanners m_banners;

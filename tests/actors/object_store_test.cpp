@@ -91,3 +91,34 @@ TEST(ObjectStore, ChangeSideMovesTheEntryToTheEndOfTheOtherList) {
 }
 
 }  // namespace
+
+namespace {
+
+// Removal by address finds its side entry directly: after compactions, side changes and
+// removals in any order the side lists still hold exactly the live objects, in order.
+TEST(ObjectStore, SidePositionsStayRightThroughCompactAndSideChanges) {
+    ObjectStore<Thing> store;
+    std::vector<Thing*> things;
+    for (int i = 0; i < 12; ++i) things.push_back(&store.Emplace(i + 1, i % 3, i));
+    store.Remove(things[4]);
+    store.Remove(things[0]);
+    store.Compact();
+    store.ChangeSide(things[5], 0);
+    store.Remove(things[3]);
+    store.Compact();
+    store.Remove(things[9]);
+    store.Remove(things[5]);
+    EXPECT_FALSE(store.IsLive(things[5]));
+    EXPECT_TRUE(store.IsLive(things[6]));
+    const uint64_t before = store.Generation();
+    store.Compact();
+    EXPECT_NE(store.Generation(), before);
+    std::vector<int> side0, side2;
+    for (Thing* t : store.SideList(0)) side0.push_back(t->value);
+    for (Thing* t : store.SideList(2)) side2.push_back(t->value);
+    EXPECT_EQ(side0, (std::vector<int>{6}));
+    EXPECT_EQ(side2, (std::vector<int>{2, 8, 11}));
+    EXPECT_EQ(store.LiveCount(), 7u);
+}
+
+}  // namespace

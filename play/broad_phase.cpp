@@ -1,0 +1,103 @@
+#include "play/broad_phase.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+constexpr double kCellDots = 64;
+constexpr int kMaxCellsPerAxis = 512;
+
+bool HasNan(const cDRect& r) {
+    return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
+}
+
+int CellCount(double extent) {
+    if (!(extent > 0)) return 1;
+    return static_cast<int>(std::min<double>(std::ceil(extent / kCellDots), kMaxCellsPerAxis));
+}
+
+}  // namespace
+
+GridFrame::GridFrame(double width, double height)
+    : m_cols(CellCount(width)), m_rows(CellCount(height)) {
+    // The last cells take everything beyond the covered extent.
+    m_scaleX = 1.0 / kCellDots;
+    m_scaleY = 1.0 / kCellDots;
+}
+
+// Compared and clamped in double before truncating, so that huge or infinite coordinates land
+// in an edge cell; the mapping never decreases, so two touching hulls share a cell.
+int GridFrame::Cell(double v, double scale, int count) {
+    const double t = v * scale;
+    if (!(t > 0)) return 0;
+    if (t >= count - 1) return count - 1;
+    return static_cast<int>(t);
+}
+
+CellSpan GridFrame::SpanOf(const cDRect& box) const {
+    if (HasNan(box)) return {};
+    // An inverted box (left past right) can still touch: its hull is filed.
+    return {Cell(std::min(box.left, box.right), m_scaleX, m_cols),
+            Cell(std::max(box.left, box.right), m_scaleX, m_cols),
+            Cell(std::min(box.top, box.bottom), m_scaleY, m_rows),
+            Cell(std::max(box.top, box.bottom), m_scaleY, m_rows)};
+}
+
+void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
+    m_cols = frame.Cols();
+    m_entries.clear();
+    // Most sides of a stage are empty: nothing to file, no cells to clear.
+    if (std::all_of(spans.begin(), spans.end(), [](const CellSpan& s) { return s.Empty(); })) {
+        m_cellStart.clear();
+        return;
+    }
+    const size_t cells = static_cast<size_t>(m_cols) * static_cast<size_t>(frame.Rows());
+    m_cellStart.assign(cells + 1, 0);
+    if (m_seen.size() < spans.size()) m_seen.resize(spans.size(), 0);
+    // Two sweeps: count per cell, then file the positions in list order.
+    const auto each = [&](auto file) {
+        for (size_t p = 0; p < spans.size(); ++p) {
+            const CellSpan& s = spans[p];
+            for (int r = s.row0; r <= s.row1; ++r) {
+                const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_cols);
+                for (int c = s.col0; c <= s.col1; ++c)
+                    file(row + static_cast<size_t>(c), static_cast<uint32_t>(p));
+            }
+        }
+    };
+    each([&](size_t cell, uint32_t) { ++m_cellStart[cell + 1]; });
+    for (size_t i = 1; i <= cells; ++i) m_cellStart[i] += m_cellStart[i - 1];
+    m_entries.resize(m_cellStart[cells]);
+    m_fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
+    each([&](size_t cell, uint32_t p) { m_entries[m_fill[cell]++] = p; });
+}
+
+std::span<const uint32_t> BoxGrid::Query(const CellSpan& span, std::vector<uint32_t>& out) const {
+    out.clear();
+    if (m_entries.empty() || span.Empty()) return {};
+    if (span.col0 == span.col1 && span.row0 == span.row1) {
+        // One cell: its positions are already ascending and distinct.
+        const size_t cell = static_cast<size_t>(span.row0) * static_cast<size_t>(m_cols) +
+                            static_cast<size_t>(span.col0);
+        return {m_entries.data() + m_cellStart[cell], m_cellStart[cell + 1] - m_cellStart[cell]};
+    }
+    if (++m_queryStamp == 0) {
+        std::fill(m_seen.begin(), m_seen.end(), 0);
+        m_queryStamp = 1;
+    }
+    for (int r = span.row0; r <= span.row1; ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_cols);
+        for (int c = span.col0; c <= span.col1; ++c) {
+            const size_t cell = row + static_cast<size_t>(c);
+            for (uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i) {
+                const uint32_t p = m_entries[i];
+                if (m_seen[p] == m_queryStamp) continue;
+                m_seen[p] = m_queryStamp;
+                out.push_back(p);
+            }
+        }
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}

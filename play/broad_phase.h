@@ -1,0 +1,58 @@
+#pragma once
+// The broad phase of the contact pass: uniform grids over the boxes of the side lists, keyed by
+// list position. A query gives every position whose box may touch the query box, ascending, so
+// that the caller runs its pair test on them in list order: the grid only leaves out pairs the
+// pair test would have skipped, and the order of triggers, sounds and removals stays that of a
+// walk through the whole list.
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "actors/mover.h"
+
+// The cells a box covers; `empty` for a box with a NaN edge, which touches nothing.
+struct CellSpan {
+    int col0 = 0;
+    int col1 = -1;
+    int row0 = 0;
+    int row1 = -1;
+    bool Empty() const { return col1 < col0; }
+};
+
+// The cells of one pass, shared by every grid of the pass so that a box's cells are worked out
+// once: 64-dot cells over the map, at most 512 a side; a box reaching past the map (or to an
+// infinite coordinate) is filed in the edge cells, which keeps every touching pair in a shared
+// cell.
+class GridFrame {
+public:
+    GridFrame() = default;
+    GridFrame(double width, double height);
+    CellSpan SpanOf(const cDRect& box) const;
+    int Cols() const { return m_cols; }
+    int Rows() const { return m_rows; }
+
+private:
+    static int Cell(double v, double scale, int count);
+    double m_scaleX = 1.0 / 64;
+    double m_scaleY = 1.0 / 64;
+    int m_cols = 1;
+    int m_rows = 1;
+};
+
+class BoxGrid {
+public:
+    // Files the positions of the non-empty spans (one per list position).
+    void Build(const GridFrame& frame, std::span<const CellSpan> spans);
+    // The positions filed in the cells of `span`, ascending and each once: a view of one
+    // cell's entries, or of `out` where several cells were merged.
+    std::span<const uint32_t> Query(const CellSpan& span, std::vector<uint32_t>& out) const;
+    bool Empty() const { return m_entries.empty(); }
+
+private:
+    int m_cols = 0;
+    std::vector<uint32_t> m_cellStart;  // cols * rows + 1 offsets into m_entries
+    std::vector<uint32_t> m_entries;    // positions, cell by cell, ascending in each cell
+    std::vector<uint32_t> m_fill;
+    mutable std::vector<uint32_t> m_seen;  // per position: the query that took it last
+    mutable uint32_t m_queryStamp = 0;
+};

@@ -1,0 +1,420 @@
+// The contact pass between sides: attacks against characters, characters against characters
+// and attacks against attacks, in the order of the side lists.
+#include <memory>
+#include <span>
+
+#include "actors/attack.h"
+#include "actors/chara_base.h"
+#include "actors/flow_runner.h"
+#include "actors/hero.h"
+#include "actors/item_obj.h"
+#include "app/frame_trace.h"
+#include "base/guarded_access.h"
+#include "data/stage/item.h"
+#include "data/system/behaviour_switches.h"
+#include "play/contacts_pass.h"
+#include "play/play_scene.h"
+#include "play/solids.h"
+#include "play/stage_flags.h"
+
+namespace {
+
+constexpr int kSoundHit = 7;
+constexpr int kSoundDefeated = 9;
+constexpr int kTriggerTouched = 4;     // キャラに当たった時
+constexpr int kTriggerShotHit = 7;     // ショットに当たった時
+constexpr int kNeverHitByAttacks = 2;  // the invincibility mode attacks pass through
+
+bool IsComputerOperated(const cCharaBase& chara) {
+    return chara.mv.nOperator != 0;
+}
+
+bool IsBreakable(const cAttack& attack) {
+    return attack.shotRec.bCancellable != 0;
+}
+
+int Strength(const cAttack& attack) {
+    return static_cast<int8_t>(attack.shotRec.nVanish);
+}
+
+// Power, impact or an item: such an attack does something to what it hits.
+bool IsEffective(const cAttack& attack) {
+    return attack.shotRec.nPower != 0 || attack.shotRec.nImpact != 0 ||
+           attack.shotRec.nItemSource != 0;
+}
+
+}  // namespace
+
+ContactPass::ContactPass(cPlayScene& scene, ContactWorkspace& work, bool literal)
+    : m_scene(scene),
+      m_work(work),
+      m_walkLists(literal),
+      m_onScreenOnly(OnScreenContactsOnly(scene.Stage())) {}
+
+CharaSideView ContactPass::Charas(int side) const {
+    return CharaSideView(m_scene.Heroes(), m_scene.Charas(), side);
+}
+
+template <class SizeFn, class Body>
+int ContactPass::Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, size_t index,
+                      SizeFn size, Body body) {
+    size_t next = 0;
+    if (!m_walkLists) {
+        const std::span<const uint32_t> candidates = grid.Query(spans[index], m_work.candidates);
+        for (size_t i = 0; i < candidates.size(); ++i) {
+            const uint32_t p = candidates[i];
+            if (const int r = body(p)) return r;
+            if (m_walkLists) {
+                next = p + 1;
+                break;
+            }
+        }
+        if (!m_walkLists) return 0;
+    }
+    for (size_t p = next; p < size(); ++p) {
+        if (const int r = body(p)) return r;
+    }
+    return 0;
+}
+
+void ContactPass::BuildGrids() {
+    const cStageData& stage = m_scene.Stage();
+    // The map: the stage and a margin of 10 blocks on every side.
+    m_work.frame = GridFrame((stage.nWidth + 20) * 32.0, (stage.nHeight + 20) * 32.0);
+    const GridFrame& frame = m_work.frame;
+    for (int side = 0; side < kSideCount; ++side) {
+        const CharaSideView charas = Charas(side);
+        auto& shotSpans = m_work.charaShotSpans[side];
+        auto& bodySpans = m_work.charaBodySpans[side];
+        shotSpans.assign(charas.Size(), CellSpan{});
+        bodySpans.assign(charas.Size(), CellSpan{});
+        for (size_t p = 0; p < charas.Size(); ++p) {
+            if (const cCharaBase* c = charas.At(p)) {
+                shotSpans[p] = frame.SpanOf(c->shot.rect);
+                bodySpans[p] = frame.SpanOf(c->body.rect);
+            }
+        }
+        m_work.charaShotGrids[side].Build(frame, shotSpans);
+        m_work.charaBodyGrids[side].Build(frame, bodySpans);
+
+        const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
+        auto& hitSpans = m_work.attackHitSpans[side];
+        auto& posSpans = m_work.attackSpans[side];
+        auto& breakable = m_work.breakableSpans;
+        hitSpans.assign(attacks.size(), CellSpan{});
+        posSpans.assign(attacks.size(), CellSpan{});
+        breakable.assign(attacks.size(), CellSpan{});
+        for (size_t p = 0; p < attacks.size(); ++p) {
+            if (const cAttack* a = attacks[p]) {
+                hitSpans[p] = frame.SpanOf(a->box);
+                posSpans[p] = frame.SpanOf(PositionBox(*a));
+                if (IsBreakable(*a)) breakable[p] = posSpans[p];
+            }
+        }
+        m_work.attackGrids[side].Build(frame, posSpans);
+        m_work.breakableGrids[side].Build(frame, breakable);
+    }
+}
+
+int ContactPass::Run() {
+    if (!m_walkLists) BuildGrids();
+    const cStageData& stage = m_scene.Stage();
+    bool testAttacks = true;
+    if (AttackTestCount(stage) != 0) {
+        // Sub-steps count from 1; the vector from 0.
+        const auto& steps = m_scene.Map().attackTestSteps;
+        testAttacks = cVector::At(steps, m_scene.Control().nSubStep - 1) != 0;
+    }
+    if (testAttacks) {
+        if (const int r = AttacksAgainstCharas()) return r;
+    }
+    EraseDeadAttacks();
+    if (const int r = CharasAgainstCharas()) return r;
+    AttacksAgainstAttacks();
+    return 0;
+}
+
+// ---- Attacks against characters.
+
+int ContactPass::AttacksAgainstCharas() {
+    ObjectStore<cAttack>& store = m_scene.Attacks();
+    for (int a = 0; a < kSideCount; ++a) {
+        const std::vector<cAttack*>& attacks = store.SideList(a);
+        for (int c = 0; c < kSideCount; ++c) {
+            if (c == a) continue;
+            const CharaSideView charas = Charas(c);
+            // A side without characters, or none the grid could offer, meets nothing; no
+            // command can run before the next side.
+            if (charas.Size() == 0 || (!m_walkLists && m_work.charaShotGrids[c].Empty())) continue;
+            for (size_t i = 0; i < attacks.size(); ++i) {
+                // Most attacks touch nobody: the grid tells without reading the attack.
+                if (!m_walkLists && m_work.charaShotGrids[c]
+                                        .Query(m_work.attackHitSpans[a][i], m_work.candidates)
+                                        .empty())
+                    continue;
+                cAttack* attack = attacks[i];
+                if (!attack || attack->at.bDead) continue;
+                if (m_onScreenOnly && !attack->mv.bOnScreen) continue;
+                bool vanish = false;
+                const int r = Walk(
+                    m_work.charaShotGrids[c], m_work.attackHitSpans[a], i,
+                    [&] { return charas.Size(); },
+                    [&](size_t p) {
+                        cCharaBase* chara = charas.At(p);
+                        return chara ? AttackMeetsChara(*attack, *chara, vanish) : 0;
+                    });
+                if (r != 0) return r;
+                // It met every character of this side before it goes.
+                if (vanish && !attack->at.bDead) {
+                    if (TraceOn()) TraceEvent("attackVanished", {{"attack", attack->mv.nObjId}});
+                    EraseAttack(*attack);
+                }
+            }
+        }
+    }
+    return 0;
+}
+
+int ContactPass::AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vanish) {
+    if (m_onScreenOnly && !chara.mv.bOnScreen) return 0;
+    if (!chara.mv.bActive || chara.ch.bDying) return 0;
+    if (chara.def.nInvincible == kNeverHitByAttacks) return 0;
+    if (!chara.shot.rect.Overlaps(attack.box)) return 0;
+    if (attack.HasHit(chara.mv.nObjId)) return 0;
+    const bool reinvincible = AttackAlwaysReinvincible();
+    bool damage = true;
+    bool restart = true;
+    if (IsEffective(attack)) {
+        if (chara.IsInvincible()) return 0;
+    } else {
+        damage = !reinvincible;
+        restart = false;
+    }
+    FlowRunner& flows = Flows();
+    flows.FireTriggerBy(chara, kTriggerShotHit, attack.Owner(), 0);
+    if (cCharaBase* owner = attack.Owner(); owner && attack.at.bNotifyOwner)
+        flows.FireTriggerBy(*owner, trig::kAttackLanded, &chara, attack.at.nFlowFilter);
+    if (TraceOn())
+        TraceEvent(
+            "attackHit",
+            {{"attack", attack.mv.nObjId}, {"chara", chara.mv.nObjId}, {"damage", damage ? 1 : 0}});
+    if (!damage) return 0;
+
+    const int died = chara.TakeAttackHit(attack);
+    chara.NotifyAttackHit(attack);
+    if (died) {
+        if (IsComputerOperated(chara)) m_scene.PlaySystemSound(kSoundDefeated);
+        if (const int r = Defeat(chara)) return r;
+    } else {
+        m_scene.PlaySystemSound(kSoundHit);
+        if (reinvincible || restart) chara.ResetInvincible();
+    }
+    if (attack.at.bShot == 0) {
+        // A sword slash stays; it only never hits the same character twice.
+        attack.AddHit(chara.mv.nObjId);
+    } else {
+        const uint8_t pierce =
+            chara.def.bBlockChara ? attack.shotRec.bPierceBlockChars : attack.shotRec.bPierceChars;
+        if (pierce == 1)
+            attack.AddHit(chara.mv.nObjId);
+        else
+            vanish = true;
+    }
+    return ApplyAttackItem(attack);
+}
+
+int ContactPass::ApplyAttackItem(const cAttack& attack) {
+    if (attack.shotRec.nItemSource == 0) return 0;
+    const cEdItem* def = GetPaletteItem(attack.shotRec.nItemSource, attack.shotRec.nItemIndex);
+    cCharaBase* hero = m_scene.Heroes().At(0);
+    if (!def || !hero) return 0;
+    // The item's commands may move, summon and remove: the grids no longer hold.
+    m_walkLists = true;
+    auto item = std::make_unique<cItemObj>();
+    item->Init(0, *def, 1);
+    const int r = m_scene.TakeItemEffect(item.get(), *hero);
+    item.reset();
+    return r;
+}
+
+int ContactPass::Defeat(cCharaBase& chara) {
+    // A computer-operated character's defeat runs its death flows at once.
+    if (IsComputerOperated(chara) && !chara.ch.bDying) m_walkLists = true;
+    const int r = m_scene.ResolveDefeat(chara);
+    return r == 1 || r == 2 ? r : 0;
+}
+
+void ContactPass::EraseDeadAttacks() {
+    ObjectStore<cAttack>& store = m_scene.Attacks();
+    for (size_t i = 0; i < store.Size(); ++i) {
+        cAttack* attack = store.At(i);
+        if (attack && attack->at.bDead) EraseAttack(*attack);
+    }
+}
+
+// ---- Characters against characters.
+
+bool ContactPass::SkipsChara(const cCharaBase& chara) const {
+    if (m_onScreenOnly && !chara.mv.bOnScreen) return true;
+    return chara.def.bBlockChara != 0 || !chara.mv.bActive || chara.ch.bDying;
+}
+
+int ContactPass::CharasAgainstCharas() {
+    for (int i = 0; i < kSideCount; ++i) {
+        const CharaSideView us = Charas(i);
+        for (int j = i + 1; j < kSideCount; ++j) {
+            const CharaSideView ws = Charas(j);
+            if (us.Size() == 0 || ws.Size() == 0) continue;
+            if (!m_walkLists && m_work.charaBodyGrids[j].Empty()) continue;
+            for (size_t p = 0; p < us.Size(); ++p) {
+                cCharaBase* u = us.At(p);
+                if (!u) continue;
+                const int r = Walk(
+                    m_work.charaBodyGrids[j], m_work.charaBodySpans[i], p,
+                    [&] { return ws.Size(); },
+                    [&](size_t q) {
+                        cCharaBase* w = ws.At(q);
+                        return w ? CharaMeetsChara(*u, *w) : 0;
+                    });
+                if (r != 0) return r;
+            }
+        }
+    }
+    return 0;
+}
+
+namespace {
+
+// `toucher` touched `chara`: trigger 4 on it, credited to the toucher's parent when the
+// toucher acts for it.
+void TellTouched(cCharaBase& chara, cCharaBase& toucher) {
+    FlowRunner& flows = Flows();
+    cCharaBase* parent = toucher.links.pParent;
+    if (parent && toucher.ch.bCreditParent) {
+        flows.FireTriggerBy(chara, kTriggerTouched, parent, 0);
+        flows.FireTriggerBy(*parent, trig::kAttackLanded, &chara, toucher.ch.nParentFlowFilter);
+    } else {
+        flows.FireTriggerBy(chara, kTriggerTouched, &toucher, 0);
+    }
+}
+
+bool HasBodyBlow(const cCharaBase& chara) {
+    return chara.def.nBodyPower != 0 || chara.def.nBodyImpact != 0;
+}
+
+}  // namespace
+
+int ContactPass::CharaMeetsChara(cCharaBase& u, cCharaBase& w) {
+    if (SkipsChara(u) || SkipsChara(w)) return 0;
+    if (!u.body.rect.Overlaps(w.body.rect)) return 0;
+    const bool hitU = !u.IsImmuneTo(w.mv.nObjId);
+    const bool hitW = !w.IsImmuneTo(u.mv.nObjId);
+    if (TraceOn())
+        TraceEvent("bodyHit", {{"u", u.mv.nObjId},
+                               {"w", w.mv.nObjId},
+                               {"hitU", hitU ? 1 : 0},
+                               {"hitW", hitW ? 1 : 0}});
+    if (hitU) TellTouched(u, w);
+    if (hitW) TellTouched(w, u);
+
+    const bool notifyAtOnce = NotifyRightAfterDamage();
+    bool damageU = false, damageW = false;
+    int diedU = 0, diedW = 0;
+    if (hitU && HasBodyBlow(w)) {
+        damageU = true;
+        diedU = u.TakeHit(w);
+        if (notifyAtOnce) u.NotifyHitBy(w);
+    }
+    if (hitW && HasBodyBlow(u)) {
+        damageW = true;
+        diedW = w.TakeHit(u);
+        if (notifyAtOnce) w.NotifyHitBy(u);
+    }
+    if (!notifyAtOnce) {
+        if (damageU) u.NotifyHitBy(w);
+        if (damageW) w.NotifyHitBy(u);
+    }
+    if (damageU || damageW) m_scene.PlaySystemSound(kSoundHit);
+    const auto settle = [&](cCharaBase& hit, cCharaBase& by, int died) {
+        if (!died) {
+            hit.StartInvincible(by.mv.nObjId);
+            return 0;
+        }
+        if (IsComputerOperated(hit)) m_scene.PlaySystemSound(kSoundDefeated);
+        return Defeat(hit);
+    };
+    if (damageU) {
+        if (const int r = settle(u, w, diedU)) return r;
+    }
+    if (damageW) {
+        if (const int r = settle(w, u, diedW)) return r;
+    }
+    return 0;
+}
+
+// ---- Attacks against attacks.
+
+void ContactPass::AttacksAgainstAttacks() {
+    ObjectStore<cAttack>& store = m_scene.Attacks();
+    for (int j = 0; j < kSideCount; ++j) {
+        const std::vector<cAttack*>& as = store.SideList(j);
+        for (int k = j + 1; k < kSideCount; ++k) {
+            const std::vector<cAttack*>& bs = store.SideList(k);
+            if (as.empty() || bs.empty()) continue;
+            if (!m_walkLists && m_work.attackGrids[k].Empty()) continue;
+            for (size_t p = 0; p < as.size(); ++p) {
+                if (!m_walkLists && m_work.attackGrids[k]
+                                        .Query(m_work.attackSpans[j][p], m_work.candidates)
+                                        .empty())
+                    continue;
+                cAttack* a = as[p];
+                if (!a) continue;
+                bool beaten = false;
+                // An unbreakable attack only meets breakable ones.
+                const BoxGrid& grid =
+                    IsBreakable(*a) ? m_work.attackGrids[k] : m_work.breakableGrids[k];
+                Walk(
+                    grid, m_work.attackSpans[j], p, [&] { return bs.size(); },
+                    [&](size_t q) {
+                        if (cAttack* b = bs[q]) AttackMeetsAttack(*a, *b, beaten);
+                        return 0;
+                    });
+                if (beaten) {
+                    if (TraceOn()) TraceEvent("attackBroken", {{"attack", a->mv.nObjId}});
+                    EraseAttack(*a);
+                }
+            }
+        }
+    }
+}
+
+void ContactPass::AttackMeetsAttack(cAttack& a, cAttack& b, bool& beaten) {
+    const bool breakA = IsBreakable(a);
+    const bool breakB = IsBreakable(b);
+    if (!breakA && !breakB) return;
+    if (!PositionBox(a).Overlaps(PositionBox(b))) return;
+    bool destroyB = false;
+    if (breakA && breakB) {
+        if (Strength(b) >= Strength(a)) beaten = true;
+        destroyB = Strength(b) <= Strength(a);
+    } else if (breakA) {
+        beaten = true;
+    } else {
+        destroyB = true;
+    }
+    if (destroyB) {
+        if (TraceOn()) TraceEvent("attackBroken", {{"attack", b.mv.nObjId}});
+        EraseAttack(b);
+    }
+}
+
+// ---- The scene's entry.
+
+int cPlayScene::CheckContacts() {
+    if (!m_contacts.work) m_contacts.work = std::make_shared<ContactWorkspace>();
+    m_contacts.nPassRunning = 1;
+    ContactPass pass(*this, *m_contacts.work, m_contacts.bLiteral);
+    const int r = pass.Run();
+    m_contacts.nPassRunning = 0;
+    return r;
+}
