@@ -50,6 +50,20 @@ struct EngineEffectSpawn {
     double dY = 0;
     int32_t nScalePercent = 100;
     int32_t nFollowObjId = -1;
+    int32_t bWait = 0;  // the effect plays on while a modal wait holds the game
+};
+
+// The tint command's eight values: colour, strength in percent, then whether it returns from
+// the tint before, its time in tenths of a second, whether it blinks and how often.
+struct EngineTintRequest {
+    int32_t nRed = 0;
+    int32_t nGreen = 0;
+    int32_t nBlue = 0;
+    int32_t nPercent = 0;
+    int32_t bReturn = 0;
+    int32_t nTenths = 0;
+    int32_t bBlink = 0;
+    int32_t nRepeat = 0;
 };
 
 // An event of the engine for the trace writer of the play scene.
@@ -125,16 +139,19 @@ public:
     // objects and surfaces); clearing them.
     virtual void SpawnEffect(const EngineEffectSpawn& spawn) = 0;
     virtual void ClearEffects() = 0;
+    // ShowPicture returns the picture's handle (0: none shown) that RemovePicture takes after
+    // a wait for it.
     virtual int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) = 0;
+    virtual void RemovePicture(int32_t /*handle*/) {}
     virtual int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) = 0;
 
     // The modal wait loop: runs frames until the request is met; false when a quit ended it.
     virtual bool RunWaitLoop(const EngineWaitRequest& request) = 0;
 
-    // Screen: screen effect number and run mode, tint (colour, percent), backgrounds
+    // Screen: screen effect number, run mode and loop, tint, backgrounds
     // (index 1..8; 0 show, 1 hide, 2 toggle), the sight mask and the scroll axes (0 x, 1 y).
-    virtual void StartScreenEffect(int32_t number, int32_t mode) = 0;
-    virtual void SetScreenTint(int32_t r, int32_t g, int32_t b, int32_t percent) = 0;
+    virtual void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) = 0;
+    virtual void SetScreenTint(const EngineTintRequest& tint) = 0;
     virtual void SetBackgroundShown(int32_t index, int32_t op) = 0;
     virtual void RequestSightMaskRebuild() = 0;
     virtual EngineScrollAxis GetScrollAxis(int32_t axis) = 0;

@@ -36,10 +36,11 @@ public:
     void SpawnEffect(const EngineEffectSpawn& spawn) override;
     void ClearEffects() override;
     int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) override;
+    void RemovePicture(int32_t handle) override;
     int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) override;
     bool RunWaitLoop(const EngineWaitRequest& request) override;
-    void StartScreenEffect(int32_t number, int32_t mode) override;
-    void SetScreenTint(int32_t r, int32_t g, int32_t b, int32_t percent) override;
+    void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) override;
+    void SetScreenTint(const EngineTintRequest& tint) override;
     void SetBackgroundShown(int32_t index, int32_t op) override;
     void RequestSightMaskRebuild() override;
     EngineScrollAxis GetScrollAxis(int32_t axis) override;

@@ -63,8 +63,8 @@ public:
     int32_t ShowPicture(cCharaBase&, const cEdCommand&) override { return 0; }
     int32_t ShowMessage(cCharaBase&, const cEdCommand&, bool) override { return 0; }
     bool RunWaitLoop(const EngineWaitRequest&) override { return true; }
-    void StartScreenEffect(int32_t, int32_t) override {}
-    void SetScreenTint(int32_t, int32_t, int32_t, int32_t) override {}
+    void StartScreenEffect(int32_t, int32_t, int32_t) override {}
+    void SetScreenTint(const EngineTintRequest&) override {}
     void SetBackgroundShown(int32_t, int32_t) override {}
     void RequestSightMaskRebuild() override {}
     EngineScrollAxis GetScrollAxis(int32_t) override { return {}; }
