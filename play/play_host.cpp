@@ -10,6 +10,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
+#include "play/effect_obj.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -163,8 +164,10 @@ void PlayEngineHost::RequestBgm(int32_t number, int32_t loop) {
 void PlayEngineHost::SpawnEffect(const EngineEffectSpawn& spawn) {
     s.AddEffect(spawn, spawn.bWait);
 }
+// Removed at once, freed by the outermost draw: a wait may still be showing one of them.
 void PlayEngineHost::ClearEffects() {
-    s.Effects().Clear();
+    ObjectStore<cEffectObj>& effects = s.Effects();
+    for (size_t i = 0; i < effects.Size(); ++i) effects.Remove(effects.IdAt(i));
 }
 int32_t PlayEngineHost::ShowPicture(cCharaBase& chara, const cEdCommand& cmd) {
     return s.ShowPictureCmd(chara, cmd);

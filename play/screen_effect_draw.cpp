@@ -168,7 +168,7 @@ int StepCircle(cScrEffectInst& fx, const ScreenEffectView& view, int frozen) {
 int StepZoom(cScrEffectInst& fx, const ScreenEffectView& view, int frozen) {
     const double z = std::max(fx.dValue, 1.0) / kW;
     // DirectDraw has no back-buffer work surface of its own: the effects' one serves.
-    DDSURFACEDATA* spare = WorkSD.nWidth > 0 ? &WorkSD : &FixedSurface[kWorkA];
+    DDSURFACEDATA* spare = lpDTCon ? &WorkSD : &FixedSurface[kWorkA];
     DDSURFACEDATA* work = CopyToWork(view, spare, z < 1);
     DDSetAlphaOp(1);
     if (z >= 1) {

@@ -23,6 +23,7 @@
 #include "play/picture_obj.h"
 #include "play/play_draw_surfaces.h"
 #include "play/play_scene.h"
+#include "play/screen_effect.h"
 #include "play_draw_fixture.h"
 
 namespace {
@@ -443,6 +444,46 @@ TEST_P(PlayDraw, PicturesScaleAndRunTheirTime) {
     }
     EXPECT_EQ(frames, 7);
     EXPECT_EQ(At(420, 240), Colour(16));
+}
+
+// A screen effect moves the whole picture drawn so far, status bar excepted, and leaves the
+// drawing as it was when it ends.
+TEST_P(PlayDraw, ScreenEffectMovesThePictureUntilItEnds) {
+    cDbScrEffect move;
+    move.nKind = SEFF_MOVE;
+    move.nParam = {1, 0, 0, 60, 30};
+    Database.ScrEffect = {cDbScrEffect(), move};
+    Database.ScrEffectWork = Database.ScrEffect;
+    InitDbWorkTableB();
+    Start();
+    GetEngineHost().StartScreenEffect(1, 0, 0);
+    for (int i = 0; i < 4; ++i) Draw();
+    const int ox = scene->ScreenEffect().nWork1, oy = scene->ScreenEffect().nWork2;
+    ASSERT_GT(ox, 0);
+    Draw();
+    EXPECT_EQ(At(HeroX() + ox, HeroY() + oy), Colour(kHeroColour));
+    EXPECT_EQ(At(ox - 1, 100), Colour(16));
+    int frames = 0;
+    while (scene->ScreenEffect().nEffect != 0 && frames < 50) {
+        Draw();
+        ++frames;
+    }
+    EXPECT_EQ(scene->ScreenEffect().nEffect, 0);
+    if (lpDTCon) {
+        EXPECT_EQ(lpDTCon->bVirtualBackBuffer, 0);
+    }
+    Draw();
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(kHeroColour));
+}
+
+// A tint drawn last covers everything, the status bar too.
+TEST_P(PlayDraw, TintCoversTheWholePicture) {
+    Start();
+    GetEngineHost().SetScreenTint(EngineTintRequest{255, 0, 0, 100, 0, 0, 0, 0});
+    Draw();
+    const bool tinted = Mode().d3d != 0;
+    EXPECT_EQ(At(HeroX(), HeroY()) != Colour(kHeroColour), tinted);
+    EXPECT_EQ(At(5, 5) != Colour(16), tinted);
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayDraw, ::testing::ValuesIn(playdraw::kAllModes),

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <cmath>
 #include <functional>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "data/database/database.h"
@@ -193,5 +195,80 @@ TEST(ScreenEffectTween, NoRunTimeEndsAtOnce) {
         }
     }
 }
+
+}  // namespace
+
+namespace {
+
+// Every kind at the start, the middle and the end of its tween, on a picture of bands with a
+// cross through the hero's place: each kind changes the middle frame, the same way every run,
+// and leaves the picture as it found it once it has ended.
+struct KindCase {
+    const char* name;
+    cDbScrEffect entry;
+};
+
+std::vector<KindCase> KindCases() {
+    return {
+        {"move", Entry(SEFF_MOVE, 2, 0, 0, 40, 30)},
+        {"shake_h", Entry(SEFF_SHAKE_H, 2, 8, 2)},
+        {"shake_v", Entry(SEFF_SHAKE_V, 2, 8, 2)},
+        {"split_h", Entry(SEFF_SPLIT_H, 2, 0, 40, 6)},
+        {"split_v", Entry(SEFF_SPLIT_V, 2, 0, 40, 6)},
+        {"wave_h", Entry(SEFF_WAVE_H, 2, 0, 20, 3, 8)},
+        {"wave_v", Entry(SEFF_WAVE_V, 2, 0, 20, 3, 10)},
+        {"blink", Entry(SEFF_BLINK, 2, 3)},
+        {"rotate", Entry(SEFF_ROTATE, 2, 0, 90)},
+        {"circle", Entry(SEFF_CIRCLE, 2, 20, 300, 8)},
+        {"zoom", Entry(SEFF_ZOOM, 2, 640, 1280)},
+        {"lens", Entry(SEFF_LENS, 2, 0, 60, 0, 0)},
+        {"mosaic", Entry(SEFF_MOSAIC, 2, 1, 16)},
+    };
+}
+
+void PaintScene() {
+    playdraw::PaintBands();
+    DDFillRect(&BackBuffer, 300, 0, 40, 480, 200);
+    DDFillRect(&BackBuffer, 0, 220, 640, 40, 201);
+}
+
+// Hashes of the middle frame and of the frame after the end.
+std::pair<uint64_t, uint64_t> RunKind(const KindCase& k, const std::string& png) {
+    UseEffect(k.entry);
+    cScrEffectInst fx;
+    fx.Start(1, SEFF_MODE_NORMAL, 0);
+    ScreenEffectView view;
+    view.target = &BackBuffer;
+    view.drawBackgrounds = [] { DDClear(&BackBuffer, 90); };
+    uint64_t middle = 0;
+    for (int frame = 0; fx.nEffect != 0 && frame < 100; ++frame) {
+        PaintScene();
+        StepScreenEffect(fx, view, 0);
+        if (frame == 6) {
+            middle = playdraw::FrameHash();
+            if (!png.empty()) playdraw::WritePng(png);
+        }
+    }
+    PaintScene();
+    StepScreenEffect(fx, view, 0);
+    return {middle, playdraw::FrameHash()};
+}
+
+class ScreenEffectKinds : public DrawTest {};
+
+TEST_P(ScreenEffectKinds, EachKindChangesThePictureAlikeEveryRunAndEnds) {
+    PaintScene();
+    const uint64_t plain = playdraw::FrameHash();
+    for (const KindCase& k : KindCases()) {
+        const auto first = RunKind(k, std::string("screen_effect_") + k.name + "_" + Mode().name);
+        const auto second = RunKind(k, "");
+        EXPECT_NE(first.first, plain) << k.name;
+        EXPECT_EQ(first, second) << k.name;
+        EXPECT_EQ(first.second, plain) << k.name;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, ScreenEffectKinds, ::testing::ValuesIn(playdraw::kAllModes),
+                         playdraw::ModeName);
 
 }  // namespace
