@@ -10,6 +10,7 @@
 #include "actors/attack_launch.h"
 #include "actors/hero.h"
 #include "actors/obj_graphic.h"
+#include "app/requests.h"
 #include "app/scene_manager.h"
 #include "bench/bench_layer.h"
 #include "data/database/database.h"
@@ -80,6 +81,14 @@ public:
 
 private:
     void MakeStage() {
+        // Sound and music requests are answered at once: nothing plays here.
+        SetRequestServerThread();
+        SetAppRequestHandler([](const AppRequest&) {
+            AppAnswer a;
+            a.bServed = true;
+            return a;
+        });
+        OpenAppRequests();
         UserData.Reset();
         SystemData = cSystemData();
         SystemData.HudItems.assign(5, cHudItem());
