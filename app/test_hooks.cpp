@@ -1,5 +1,6 @@
 #include "app/test_hooks.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -27,6 +28,9 @@ struct Hooks {
     FILE* pRecordFile = nullptr;
     std::string strShotDir = ".";
     std::vector<std::string> pendingShots;
+    std::string strPngDir;
+    uint64_t nPngEvery = 0;
+    std::vector<uint64_t> pngFrames;
     uint64_t nFrames = 0;              // frames presented
     const char* pEndReason = nullptr;  // the script ends the run after this frame
     bool bEnded = false;
@@ -65,6 +69,10 @@ TestHookSettings TestHookSettingsFromEnvironment() {
     settings.strFrameClock = Env("QUORVEX_FRAME_CLOCK");
     settings.strTrace = Env("QUORVEX_TRACE");
     settings.strShotDir = Env("QUORVEX_SHOT_DIR");
+    settings.strPngDir = Env("QUORVEX_PNG_DIR");
+    settings.strPngEvery = Env("QUORVEX_PNG_EVERY");
+    settings.strPngFrames = Env("QUORVEX_PNG_FRAMES");
+    settings.strMode = Env("QUORVEX_MODE");
     return settings;
 }
 
@@ -89,6 +97,25 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
         g_hooks.bActive = true;
     }
     if (!settings.strShotDir.empty()) g_hooks.strShotDir = settings.strShotDir;
+    if (!settings.strMode.empty() && !ParseDrawingMode(settings.strMode)) {
+        if (error) *error = "QUORVEX_MODE: \"" + settings.strMode + "\" is no drawing mode";
+        return false;
+    }
+    if (!settings.strPngDir.empty()) {
+        g_hooks.strPngDir = settings.strPngDir;
+        g_hooks.nPngEvery = settings.strPngEvery.empty()
+                                ? 1
+                                : std::strtoull(settings.strPngEvery.c_str(), nullptr, 10);
+        std::string list = settings.strPngFrames;
+        for (size_t at = 0; at < list.size();) {
+            const size_t comma = std::min(list.find(',', at), list.size());
+            g_hooks.pngFrames.push_back(
+                std::strtoull(list.substr(at, comma - at).c_str(), nullptr, 10));
+            at = comma + 1;
+        }
+        if (!g_hooks.pngFrames.empty()) g_hooks.nPngEvery = 0;
+        g_hooks.bActive = true;
+    }
     if (!settings.strInputRecord.empty()) {
         g_hooks.pRecordFile = std::fopen(settings.strInputRecord.c_str(), "w");
         if (!g_hooks.pRecordFile) {
@@ -153,7 +180,12 @@ void TestHooksOnFramePresented() {
     ++g_hooks.nFrames;
     if (g_hooks.bEnded) return;
     FrameTrace& trace = GetFrameTrace();
-    if (trace.IsOpen() || !g_hooks.pendingShots.empty()) {
+    const uint64_t n = g_hooks.nFrames;
+    const bool png = !g_hooks.strPngDir.empty() &&
+                     ((g_hooks.nPngEvery > 0 && n % g_hooks.nPngEvery == 0) ||
+                      std::find(g_hooks.pngFrames.begin(), g_hooks.pngFrames.end(), n) !=
+                          g_hooks.pngFrames.end());
+    if (trace.IsOpen() || !g_hooks.pendingShots.empty() || png) {
         int width = 0, height = 0;
         const std::vector<uint32_t> pixels = platform::video::LastFrame(&width, &height);
         TraceFrameHeader header;
@@ -164,6 +196,14 @@ void TestHooksOnFramePresented() {
         header.modal = ModalLoopDepth();
         trace.WriteFrame(header, HashFramePixels(pixels));
         for (const std::string& shot : g_hooks.pendingShots) TakeShot(shot, pixels, width, height);
+        if (png) {
+            char name[32];
+            std::snprintf(name, sizeof name, "frame_%05llu", static_cast<unsigned long long>(n));
+            const std::string keep = g_hooks.strShotDir;
+            g_hooks.strShotDir = g_hooks.strPngDir;
+            TakeShot(name, pixels, width, height);
+            g_hooks.strShotDir = keep;
+        }
         g_hooks.pendingShots.clear();
     }
     if (g_hooks.pEndReason) {
@@ -173,6 +213,26 @@ void TestHooksOnFramePresented() {
         g_hooks.bEnded = true;
         RequestAppClose(CloseReason::InternalError);
     }
+}
+
+std::optional<ForcedDrawingMode> ParseDrawingMode(const std::string& name) {
+    static const struct {
+        const char* name;
+        ForcedDrawingMode mode;
+    } kModes[] = {{"DD8", {0, 8}},
+                  {"DD16", {0, 16}},
+                  {"DD32", {0, 32}},
+                  {"D3D16", {1, 16}},
+                  {"D3D32", {1, 32}}};
+    for (const auto& m : kModes)
+        if (name == m.name) return m.mode;
+    return std::nullopt;
+}
+
+std::optional<ForcedDrawingMode> TestHooksDrawingMode() {
+    const std::string name = Env("QUORVEX_MODE");
+    if (name.empty()) return std::nullopt;
+    return ParseDrawingMode(name);
 }
 
 std::optional<int> TestHooksExitCode() {

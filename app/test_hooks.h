@@ -6,6 +6,10 @@
 //   QUORVEX_FRAME_CLOCK=fast|paced   the millisecond clock reads frames x 1000 / 60
 //   QUORVEX_TRACE=FILE          one JSON line per presented frame (frame_trace.h)
 //   QUORVEX_SHOT_DIR=DIR        where the script's "shot NAME" writes NAME.png (default ".")
+//   QUORVEX_PNG_DIR=DIR         every presented frame chosen below as DIR/frame_NNNNN.png:
+//   QUORVEX_PNG_EVERY=N         every N-th frame (default 1), or
+//   QUORVEX_PNG_FRAMES=A,B,...  just these frames (1 = the first presented)
+//   QUORVEX_MODE=DD8|DD16|DD32|D3D16|D3D32   the drawing mode, whatever System.ini says
 // Every frame loop, the main one and the nested ones, polls input through
 // cSceneManager::PollInput and shows its frame through cSceneManager::PresentFrame; those two
 // call the frame hooks below, so a loop built that way is scripted and traced by itself.
@@ -18,7 +22,20 @@ struct TestHookSettings {
     std::string strFrameClock;
     std::string strTrace;
     std::string strShotDir;
+    std::string strPngDir;
+    std::string strPngEvery;
+    std::string strPngFrames;
+    std::string strMode;
 };
+
+// The drawing mode a hook forces: Direct3D or not and the colour depth.
+struct ForcedDrawingMode {
+    int nDirect3D = 0;
+    int nBpp = 32;
+};
+std::optional<ForcedDrawingMode> ParseDrawingMode(const std::string& name);
+// The mode QUORVEX_MODE asks for (none when unset).
+std::optional<ForcedDrawingMode> TestHooksDrawingMode();
 
 TestHookSettings TestHookSettingsFromEnvironment();
 

@@ -1,6 +1,9 @@
 #include "play/play_host.h"
 
+#include "actors/attack.h"
+
 #include <algorithm>
+#include <cassert>
 
 #include "actors/chara.h"
 #include "actors/hero.h"
@@ -8,6 +11,8 @@
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
+#include "gfx/dd.h"
+#include "play/effect_obj.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -163,33 +168,62 @@ void PlayEngineHost::RequestBgm(int32_t number, int32_t loop) {
     s.RequestBgm(number, loop);
 }
 
-// Effects, pictures, messages, the modal wait and the screen effects are the play frame's
-// draw-side parts; until they are part of the program a request is logged and dropped, so a
-// flow that asks for one goes on as it would after the effect ended.
+// Messages and the modal wait come with their own parts; until then a request is logged and
+// dropped, so a flow that asks for one goes on as it would after it ended.
 void PlayEngineHost::SpawnEffect(const EngineEffectSpawn& spawn) {
-    WriteGameLogF("effect %d not shown", spawn.nEffect);
+    s.AddEffect(spawn, spawn.bWait);
 }
-void PlayEngineHost::ClearEffects() {}
-int32_t PlayEngineHost::ShowPicture(cCharaBase&, const cEdCommand&) {
-    WriteGameLog("picture not shown");
-    return 0;
+// Removed at once, freed by the outermost draw: a wait may still be showing one of them.
+void PlayEngineHost::ClearEffects() {
+    ObjectStore<cEffectObj>& effects = s.Effects();
+    for (size_t i = 0; i < effects.Size(); ++i) effects.Remove(effects.IdAt(i));
+}
+int32_t PlayEngineHost::ShowPicture(cCharaBase& chara, const cEdCommand& cmd) {
+    return s.ShowPictureCmd(chara, cmd);
+}
+void PlayEngineHost::RemovePicture(int32_t handle) {
+    s.RemovePicture(handle);
 }
 int32_t PlayEngineHost::ShowMessage(cCharaBase&, const cEdCommand&, bool) {
     WriteGameLog("message not shown");
     return 0;
 }
 bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest&) {
+    // A wait started from inside a draw would draw the frame it interrupts.
+    assert(!s.IsDrawing());
     WriteGameLog("wait not run");
     return !QuitRequested();
 }
-void PlayEngineHost::StartScreenEffect(int32_t, int32_t, int32_t) {}
-void PlayEngineHost::SetScreenTint(const EngineTintRequest&) {}
-void PlayEngineHost::SetBackgroundShown(int32_t, int32_t) {}
-void PlayEngineHost::RequestSightMaskRebuild() {}
+void PlayEngineHost::StartScreenEffect(int32_t number, int32_t mode, int32_t loop) {
+    cScrEffectInst& fx = s.ScreenEffect();
+    fx.Start(static_cast<int16_t>(number), mode, loop);
+    if (fx.nEffect == 0 && lpDTCon && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
+}
+void PlayEngineHost::SetScreenTint(const EngineTintRequest& t) {
+    s.StartScreenTint(TintRequest{t.nRed, t.nGreen, t.nBlue, t.nPercent, t.bReturn, t.nTenths,
+                                  t.bBlink, t.nRepeat});
+}
+// Backgrounds are numbered from 1; a number outside the stage's list changes nothing.
+void PlayEngineHost::SetBackgroundShown(int32_t index, int32_t op) {
+    auto& list = LoadedStage().backgrounds;
+    if (index < 1 || static_cast<size_t>(index) > list.size()) return;
+    int32_t& shown = list[static_cast<size_t>(index - 1)].bEnabled;
+    if (op == 0)
+        shown = 1;
+    else if (op == 1)
+        shown = 0;
+    else if (op == 2)
+        shown = shown ? 0 : 1;
+}
+void PlayEngineHost::RequestSightMaskRebuild() {
+    if (!bDDInitialized) return;
+    s.BuildSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN]);
+}
 
-// ---- Scene commands.
+// A command's removal waits for the contact pass to end when one runs: the pass holds the
+// attack.
 void PlayEngineHost::RemoveAttack(cAttack& attack) {
-    s.m_attacks.Remove(&attack);
+    RemoveAttackByCommand(attack);
 }
 
 EngineScrollAxis PlayEngineHost::GetScrollAxis(int32_t axis) {

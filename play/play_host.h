@@ -37,6 +37,7 @@ public:
     void SpawnEffect(const EngineEffectSpawn& spawn) override;
     void ClearEffects() override;
     int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) override;
+    void RemovePicture(int32_t handle) override;
     int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) override;
     bool RunWaitLoop(const EngineWaitRequest& request) override;
     void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) override;

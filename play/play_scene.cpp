@@ -13,6 +13,10 @@
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
 #include "engine/trigger.h"
+#include "gfx/dd.h"
+#include "play/effect_obj.h"
+#include "play/picture_obj.h"
+#include "play/play_draw_surfaces.h"
 #include "play/play_host.h"
 #include "play/stage_flags.h"
 #include "play/stage_start.h"
@@ -28,12 +32,20 @@ cPlayScene::cPlayScene() {
     m_host = std::make_unique<PlayEngineHost>(*this);
     m_previousHost = SetEngineHost(m_host.get());
     m_trace = std::make_unique<TraceFields>([this](state::Visitor& v) { WalkTrace(v); });
+    m_surfaces = std::make_unique<PlaySurfaces>();
+    m_previousSurfaces = SetActorSurfaces(m_surfaces.get());
 }
 
 cPlayScene::~cPlayScene() {
     m_trace.reset();
     // The stores go first, while this scene still answers their characters' unlinking.
     ClearStores();
+    m_effects.Clear();
+    ClearPictures();
+    DDSetVirtualBackBuffer(0);
+    SetActorSurfaces(m_previousSurfaces);
+    m_surfaces.reset();
+    ReleasePlayFixedSurfaces();
     SetEngineHost(m_previousHost);
     SetActorWorld(m_previousWorld);
 }
@@ -67,17 +79,19 @@ int cPlayScene::Tick() {
 
 void cPlayScene::Init() {
     if (SceneManager.m_nPrevKind != SCENE_PLAY) {
+        if (!LoadStageGraphics(true)) throw "stage graphics failed";
         ResetStageState();
         ConsumeLife();
         if (!SetStage(0, 1)) throw "stage set-up failed";
     } else {
+        if (!LoadStageGraphics(false)) throw "stage backgrounds failed";
         if (!SetStage(1, 1)) throw "stage set-up failed";
     }
     m_nStep = 0;
 }
 
 int cPlayScene::FadeIn() {
-    DrawStage();
+    Draw(0, 1, 0, 1);
     if (SceneFadeInStep()) {
         m_nState = PLAY_START;
         m_nStep = 0;
@@ -99,7 +113,7 @@ bool cPlayScene::ShowBanners() {
 }
 
 int cPlayScene::StateStart() {
-    DrawStage();
+    Draw(0, 1, 0, 1);
     if (ShowBanners()) return 0;
     if (cHero* hero = HeroObject())
         hero->anime.SetPattern(hero->mv.bNoGravity ? kFloatPattern : kStandPattern, 1);
@@ -133,7 +147,7 @@ int cPlayScene::StatePlay() {
     }
     m_control.nSubStep = 0;
     ++m_timers.nPlayFrames;
-    DrawStage();
+    Draw(1, 0, 1, 1);
     return 0;
 }
 
@@ -151,10 +165,6 @@ void cPlayScene::RunLogicStep() {
         if (!chara->ch.bDying) Flows().FireTrigger(*chara, trig::kAlways);
         chara->PreUpdate(chara->ch.bDying);
     }
-}
-
-void cPlayScene::DrawStage() {
-    // The stage's picture is the draw pass's; the back buffer shows cleared until it exists.
 }
 
 int cPlayScene::FadeOut() {

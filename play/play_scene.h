@@ -16,9 +16,17 @@
 #include "app/scene.h"
 #include "engine/engine_host.h"
 #include "play/play_blocks.h"
+#include "play/screen_effect.h"
+#include "play/screen_effect_tint.h"
 
 class cChara;
+class cEffectObj;
 class cHero;
+class cPictureObj;
+class ActorSurfaces;
+class PlaySurfaces;
+struct DDSURFACEDATA;
+struct EngineEffectSpawn;
 class TraceFields;
 struct cEdChara;
 struct cEdCond;
@@ -172,6 +180,39 @@ public:
     const std::vector<cCharaBase*>& BlockCharas();
     // ---- end of contacts and solid characters
 
+    // ---- Drawing: the draw order and its parts, the screen effect and tint, effects and
+    // pictures. Draw runs in every state and inside modal loops; `freeze` 1 draws without
+    // advancing animations and timers.
+    void Draw(int keepStage, int freeze, int timeDisplay, int caption);
+    void DrawHero(DDSURFACEDATA* target, int freeze);
+    // 1 when the character's death animation ended.
+    int DrawChara(DDSURFACEDATA* target, cCharaBase& chara, int freeze);
+    void ScrollBackgrounds();
+    void DrawBackground(DDSURFACEDATA* target, int layer);
+    void DrawBlockLayer(DDSURFACEDATA* target, int layer);
+    int DrawPictures(DDSURFACEDATA* target, int layer, int freeze);
+    void DrawHud(DDSURFACEDATA* target);
+    void DrawTimeLimit(DDSURFACEDATA* target, int sound);
+    void DrawCaption(DDSURFACEDATA* target);
+    void BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern);
+    void ClearPictures();
+    void StepScreenEffect(int freeze);
+    void StartScreenTint(const TintRequest& request);
+    void StepScreenTint(int freeze);
+    // The stage's graphics: everything on the first entry, the backgrounds on a next stage.
+    bool LoadStageGraphics(bool firstEntry);
+    // Effects and pictures the commands and hits start; the id the object took (0: refused).
+    int32_t AddEffect(const EngineEffectSpawn& spawn, int32_t wait);
+    int32_t AddHitEffect(int effect, const cDRect& a, const cDRect& b, int scale);
+    int32_t ShowPictureCmd(cCharaBase& chara, const cEdCommand& cmd);
+    void RemovePicture(int32_t id);
+    ObjectStore<cEffectObj>& Effects() { return m_effects; }
+    ObjectStore<cPictureObj>& Pictures() { return m_pictures; }
+    cScrEffectInst& ScreenEffect() { return m_scrEffect; }
+    PlayTint& Tint() { return m_tint; }
+    bool IsDrawing() const { return m_nDrawDepth > 0; }
+    PlaySurfaces& Surfaces() { return *m_surfaces; }
+
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }
     const PlayTimers& Timers() const { return m_timers; }
@@ -193,7 +234,6 @@ private:
     // One logic step of play as far as it exists: activation, then the flow pass of the hero
     // and of every acting character through the engine.
     void RunLogicStep();
-    void DrawStage();
     bool ShowBanners();
 
     PlayContactState m_contacts;
@@ -217,6 +257,22 @@ private:
     std::unique_ptr<PlayEngineHost> m_host;
     friend class PlayEngineHost;
     std::unique_ptr<TraceFields> m_trace;
+
+    // Drawing state.
+    void FinishHeroMiss();
+    void ResetDrawState();
+    void DrawObjectLayer(DDSURFACEDATA* target, int layer, bool layered, int freeze);
+    ObjectStore<cEffectObj> m_effects;
+    ObjectStore<cPictureObj> m_pictures;
+    int32_t m_nNextEffectId = 0;
+    int32_t m_nNextPictureId = 0;
+    cScrEffectInst m_scrEffect;
+    PlayTint m_tint;
+    std::unique_ptr<PlaySurfaces> m_surfaces;
+    ActorSurfaces* m_previousSurfaces = nullptr;
+    int32_t m_nCondAreaCounter = 0;
+    int m_nDrawDepth = 0;
+    int m_nLastSightRange = -1;
 };
 
 // The attack-test vector: one entry per logic step, 1 where attacks are tested. A count c

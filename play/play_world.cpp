@@ -34,7 +34,9 @@ int cPlayScene::CellHit(int index, int side) {
 
 // Hit effects and value pop-ups are drawn by the effect and message lists, which come with the
 // draw pass; the contact that caused them has already happened.
-void cPlayScene::SpawnHitEffect(int, const cDRect&, const cDRect&, int) {}
+void cPlayScene::SpawnHitEffect(int effect, const cDRect& target, const cDRect& causer, int scale) {
+    AddHitEffect(effect, target, causer, scale);
+}
 void cPlayScene::SpawnTextPopup(cCharaBase&, int, int, int) {}
 
 int cPlayScene::TakeItemEffect(cItemObj*, cCharaBase&) {

@@ -281,6 +281,8 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     m_axisX.Clamp();
     m_axisY.Clamp();
     hero->CalcScreenRect();
+    // Effects, pictures, the screen effect and tint go; the sight mask fits the new hero.
+    ResetDrawState();
 
     m_vars = {};
     CreatePlacedObjects();

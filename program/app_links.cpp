@@ -28,6 +28,7 @@
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "play/screen_effect.h"
 #include "play/stage_start.h"
 #include "program/startup.h"
 #include "program/system_report.h"
@@ -61,6 +62,7 @@ public:
     void BuildDatabaseTables() override {
         BuildProjectDatabaseTables();
         InitDbWorkTableA();
+        InitDbWorkTableB();
     }
     // Flows marked for test play stay when the authoring tool started us or the project keeps
     // them; every record read from here on (palette, stages) follows that switch.

@@ -126,6 +126,12 @@ bool InitApplication(const std::string& commandLine) {
     ColourCycle.nColorCycleStep = display.nColorCycleStep;
 
     StartupReadSystemIni(links.IniKeyTable());
+    // Tools and tests pick the drawing mode; full screen, as the mode's depth is the surfaces'.
+    if (const std::optional<ForcedDrawingMode> forced = TestHooksDrawingMode()) {
+        SystemSettings.nDirect3D = forced->nDirect3D;
+        SystemSettings.nWindowMode = 0;
+        SystemSettings.nBpp = forced->nBpp;
+    }
     if (SystemSettings.nDirect3D >= 2) {
         const std::optional<int> mode = links.ChooseDrawingMode();
         if (!mode) return false;

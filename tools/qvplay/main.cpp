@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/frame_trace.h"
+#include "app/test_hooks.h"
 #include "base/state_visitors.h"
 #include "data/stage/stage_loader.h"
 #include "play/play_scene.h"
@@ -39,9 +40,12 @@ std::string HeaderLine(const std::string& stage, const std::string& mode, uint32
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-                 "[--mode D3D32] STAGE\n"
+                 "[--mode DD8|DD16|DD32|D3D16|D3D32] [--png DIR [--png-every N | "
+                 "--png-frames A,B,...]] STAGE\n"
                  "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
-                 "one JSON line per frame\n");
+                 "one JSON line per frame;\n"
+                 "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
+                 "told)\n");
     return 2;
 }
 
@@ -51,6 +55,9 @@ struct Options {
     std::string trace = "/dev/stdout";
     std::string mode = "D3D32";
     std::string stage;
+    std::string png;
+    std::string pngEvery;
+    std::string pngFrames;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -77,10 +84,22 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.mode = v;
-            if (o.mode != "D3D32") {
-                std::fprintf(stderr, "qvplay: only --mode D3D32 is supported\n");
+            if (!ParseDrawingMode(o.mode)) {
+                std::fprintf(stderr, "qvplay: unknown mode %s\n", v);
                 return false;
             }
+        } else if (a == "--png") {
+            const char* v = value();
+            if (!v) return false;
+            o.png = v;
+        } else if (a == "--png-every") {
+            const char* v = value();
+            if (!v) return false;
+            o.pngEvery = v;
+        } else if (a == "--png-frames") {
+            const char* v = value();
+            if (!v) return false;
+            o.pngFrames = v;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
             return false;
@@ -100,6 +119,16 @@ int main(int argc, char** argv) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
     setenv("QUORVEX_TRACE", o.trace.c_str(), 1);
+    setenv("QUORVEX_MODE", o.mode.c_str(), 1);
+    const auto setOrClear = [](const char* name, const std::string& value) {
+        if (value.empty())
+            unsetenv(name);
+        else
+            setenv(name, value.c_str(), 1);
+    };
+    setOrClear("QUORVEX_PNG_DIR", o.png);
+    setOrClear("QUORVEX_PNG_EVERY", o.pngEvery);
+    setOrClear("QUORVEX_PNG_FRAMES", o.pngFrames);
     if (!o.input.empty())
         setenv("QUORVEX_INPUT_SCRIPT", o.input.c_str(), 1);
     else

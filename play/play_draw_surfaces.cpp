@@ -1,0 +1,182 @@
+#include "play/play_draw_surfaces.h"
+
+#include <vector>
+
+#include "base/report_log.h"
+#include "data/database/database.h"
+#include "data/stage/stage_loader.h"
+#include "gfx/dd.h"
+#include "platform/text_encoding.h"
+
+namespace {
+constexpr int kShotSheets[2][2] = {{FS_SHOT, FS_SHOT_SHEET},
+                                   {FS_SHOT_MIRROR, FS_SHOT_SHEET_MIRROR}};
+constexpr int kShotRows = 30;
+constexpr int kShotColumns = 8;
+constexpr int kGroupOf4 = 4;
+constexpr int kGroupOf2 = 2;
+
+struct Spec {
+    const std::string* file;
+    int memory;
+    int alias;
+    int mirror;
+    int optional;
+};
+
+// Appends one surface made from its creation record; a failure logs `failLine` and leaves the
+// surface empty, and loading goes on.
+void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const Spec& s, const char* failLine) {
+    DDSURFACEFILE rec;
+    rec.szFile = *s.file;
+    rec.nColorKey = 1;
+    rec.nMemory = s.memory;
+    rec.nAlias = lpDTCon ? s.alias : 0;
+    rec.nMirrorWidth = s.mirror;
+    rec.nOptional = s.optional;
+    files.push_back(rec);
+    surfaces.emplace_back();
+    DDSURFACEDATA& sd = surfaces.back();
+    const int code = DDCreateSurfaceFromFile(&sd, rec.szFile, 1, nDDBpp, rec.nMemory, 0, rec.nAlias,
+                                             0, rec.nMirrorWidth, 0, 0);
+    if (!DDSurfaceErrorName(code)) WriteGameLogF(failLine, rec.szFile.c_str());
+}
+
+// Surfaces of later members of a group are the first one's aliases in Direct3D.
+void LinkGroup(cSurfaceVector& surfaces, size_t first, size_t count, size_t target) {
+    if (!lpDTCon) return;
+    for (size_t i = 1; i < count; ++i) surfaces[first + i].lpAlias = &surfaces[first + target];
+}
+
+DDSURFACEDATA* GroupMember(cSurfaceVector& surfaces, int group, int size, int which) {
+    if (group < 0 || which < 0 || which >= size) return nullptr;
+    const size_t index =
+        static_cast<size_t>(group) * static_cast<size_t>(size) + static_cast<size_t>(which);
+    if (index >= surfaces.size()) return nullptr;
+    DDSURFACEDATA* sd = &surfaces[index];
+    return sd->nWidth > 0 ? sd : nullptr;
+}
+
+void Reset(cSurfaceVector& surfaces, cSurfaceFileVector& files, size_t reserve) {
+    DDReleaseSurfaces(surfaces);
+    surfaces.clear();
+    files.clear();
+    surfaces.reserve(reserve);
+    files.reserve(reserve);
+}
+
+std::vector<int> PlayFixedEntries() {
+    std::vector<int> entries;
+    for (int i = FS_BLOCK; i <= FS_TITLE; ++i) entries.push_back(i);
+    entries.push_back(FS_ACCESSORY);
+    entries.push_back(FS_WORD);
+    for (int i = FS_BACKGROUND1; i < FS_COUNT; ++i) entries.push_back(i);
+    return entries;
+}
+}  // namespace
+
+void PlaySurfaces::PrepareShotSheets() {
+    for (const auto& pair : kShotSheets) {
+        DDSURFACEDATA* src = &FixedSurface[pair[0]];
+        DDSURFACEDATA* dst = &FixedSurface[pair[1]];
+        DDClear(dst, 0);
+        // The blit clips: a smaller sheet leaves the cells it lacks on colour 0.
+        for (int r = 0; r < kShotRows; ++r)
+            for (int k = 0; k < kShotColumns; ++k)
+                DDBlt(dst, 32 * k + 8, 32 * r + 8, 16, 16, src, 16 * k, 16 * r, 1);
+    }
+}
+
+void PlaySurfaces::LoadCharaBitmaps() {
+    const auto& db = Database.Bmp_CharaExc;
+    Reset(m_chara, m_charaFiles, db.size() * kGroupOf4);
+    const std::string line = SJ("専用bmp %s 読み込み失敗！");
+    for (size_t n = 1; n < db.size(); ++n) {
+        const cDbBmpCharaExc& e = db[n];
+        const int w = e.bLarge == 0 ? 32 : e.nCellSize * 32;
+        const size_t first = m_chara.size();
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 0, 0, 0}, line.c_str());
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 1, w, 0}, line.c_str());
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, 0, 0}, line.c_str());
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, w, 0}, line.c_str());
+        LinkGroup(m_chara, first, kGroupOf4, 0);
+    }
+}
+
+void PlaySurfaces::LoadSwords() {
+    const auto& db = Database.SwordType;
+    Reset(m_swords, m_swordFiles, db.size() * kGroupOf4);
+    const std::string line = SJ("ソード %s 読み込み失敗！");
+    for (const cDbSwordType& e : db) {
+        const size_t first = m_swords.size();
+        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 0, 0, 0, 0}, line.c_str());
+        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 0, 0, 0, 0}, line.c_str());
+        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 1, 1, 0, 0}, line.c_str());
+        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 1, 1, 0, 0}, line.c_str());
+        if (lpDTCon) {
+            m_swords[first + 2].lpAlias = &m_swords[first];
+            m_swords[first + 3].lpAlias = &m_swords[first + 1];
+        }
+    }
+}
+
+void PlaySurfaces::LoadEffects() {
+    const auto& db = Database.Effect;
+    Reset(m_effects, m_effectFiles, db.size() * kGroupOf2);
+    const std::string line = SJ("エフェクト %s 読み込み失敗！");
+    for (size_t n = 1; n < db.size(); ++n) {
+        const size_t first = m_effects.size();
+        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 0, 0, 0, 1}, line.c_str());
+        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 1, 1, 0, 1}, line.c_str());
+        LinkGroup(m_effects, first, kGroupOf2, 0);
+    }
+}
+
+void PlaySurfaces::Release() {
+    Reset(m_chara, m_charaFiles, 0);
+    Reset(m_swords, m_swordFiles, 0);
+    Reset(m_effects, m_effectFiles, 0);
+}
+
+DDSURFACEDATA* PlaySurfaces::Dedicated(int entry, int which) {
+    return GroupMember(m_chara, entry - 1, kGroupOf4, which);
+}
+
+DDSURFACEDATA* PlaySurfaces::Sword(int type, int which) {
+    return GroupMember(m_swords, type, kGroupOf4, which);
+}
+
+DDSURFACEDATA* PlaySurfaces::Effect(int n, bool scaled) {
+    return GroupMember(m_effects, n - 1, kGroupOf2, scaled ? 1 : 0);
+}
+
+bool LoadPlayFixedSurfaces() {
+    const std::vector<int> entries = PlayFixedEntries();
+    if (!LoadStageBackgroundSurfaces()) return false;
+    std::vector<int> rest;
+    for (int e : entries)
+        if (e < FS_BACKGROUND1 || e > FS_BACKGROUND8) rest.push_back(e);
+    if (!DDLoadSurfaces(FixedSurface, rest.data(), static_cast<int>(rest.size()))) return false;
+    LinkSurfaceAliases();
+    return true;
+}
+
+bool LoadStageBackgroundSurfaces() {
+    const cStageData& stage = LoadedStage();
+    int entries[8];
+    for (int i = 0; i < 8; ++i) {
+        DDSURFACEFILE& rec = SurfaceFileTable[FS_BACKGROUND1 + i];
+        const bool has = static_cast<size_t>(i) < stage.backgrounds.size() &&
+                         !stage.backgrounds[static_cast<size_t>(i)].strPicture.empty();
+        rec.szFile = has ? stage.backgrounds[static_cast<size_t>(i)].strPicture : std::string();
+        rec.nOptional = 1;
+        entries[i] = FS_BACKGROUND1 + i;
+    }
+    return DDLoadSurfaces(FixedSurface, entries, 8);
+}
+
+void ReleasePlayFixedSurfaces() {
+    // The front-end scenes draw their pointer and digits from these two without loading them.
+    for (int e : PlayFixedEntries())
+        if (e != FS_ACCESSORY && e != FS_WORD) DDReleaseSurface(&FixedSurface[e]);
+}

@@ -1,0 +1,492 @@
+// The play scene's draw order on a small stage built in memory, pixel by pixel in all five
+// drawing modes: backgrounds, block layers, object layers, the status bar, the time, the
+// sight mask, effects and pictures. Every bitmap is written by the test.
+#include <gtest/gtest.h>
+
+#include <array>
+#include <string>
+#include <vector>
+
+#include "actors/chara.h"
+#include "actors/hero.h"
+#include "actors/obj_graphic.h"
+#include "app/requests.h"
+#include "app/scene_manager.h"
+#include "data/database/database.h"
+#include "data/database/frame_tables.h"
+#include "data/stage/stage_loader.h"
+#include "data/system/system_data.h"
+#include "data/user/user_data.h"
+#include "engine/engine_host.h"
+#include "gfx/dd.h"
+#include "play/effect_obj.h"
+#include "play/picture_obj.h"
+#include "play/play_draw_surfaces.h"
+#include "play/play_scene.h"
+#include "play/screen_effect.h"
+#include "play_draw_fixture.h"
+
+namespace {
+
+using playdraw::DrawTest;
+
+constexpr int kHeroColour = 102;   // row 2 of the character sheet
+constexpr int kCharaColour = 101;  // row 1
+constexpr int kBlockColour = 120;
+constexpr int kBackA = 60;  // background stripes, 16 dots each
+constexpr int kBackB = 61;
+constexpr int kIconColour = 130;
+constexpr int kGaugeFrame = 131;
+constexpr int kGaugeFill = 132;
+constexpr int kGaugeWarn = 133;
+constexpr int kStatusBar = 134;
+constexpr int kEffectCells[2] = {140, 141};
+constexpr int kPictureColour = 150;
+
+cEdChara Placement(int column, int row, int op, int graphic) {
+    cEdChara c;
+    c.nCellX = static_cast<int16_t>(column);
+    c.nCellY = static_cast<int16_t>(row);
+    c.nOperator = static_cast<uint8_t>(op);
+    c.nGraphic = static_cast<int16_t>(graphic);
+    c.nFlight = 1;  // floating: no falling between frames
+    return c;
+}
+
+std::vector<uint8_t> Solid(int w, int h, int index) {
+    return std::vector<uint8_t>(static_cast<size_t>(w * h), static_cast<uint8_t>(index));
+}
+
+class PlayDraw : public DrawTest {
+protected:
+    void SetUp() override {
+        DrawTest::SetUp();
+        if (HasFatalFailure()) return;
+        SetRequestServerThread();
+        SetAppRequestHandler([this](const AppRequest& r) {
+            if (r.nMessage == WM_APP_PLAY_SOUND) sounds.push_back(static_cast<int>(r.wParam));
+            AppAnswer a;
+            a.bServed = true;
+            return a;
+        });
+        OpenAppRequests();
+        UserData.Reset();
+        SystemData = cSystemData();
+        previousDrawer = SetBlockIconDrawer(&DrawBlockIcon);
+        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nPrevKind = SCENE_TITLE;
+        WriteSheets();
+        cStageData& s = LoadedStage();
+        s = cStageData();
+        s.nWidth = 40;
+        s.nHeight = 15;
+        s.nStartBanner1 = 0;
+        s.nStartBanner2 = 0;
+        s.nPlayOption5 = 0;  // no status bar unless a test asks
+        s.charas = {Placement(10, 7, 0, 2)};
+        SetSpeedLevel(s, s.nHitLevel);
+    }
+    void TearDown() override {
+        scene.reset();
+        SetBlockIconDrawer(previousDrawer);
+        SetAppRequestHandler(nullptr);
+        DrawTest::TearDown();
+    }
+
+    void WriteSheets() {
+        // Character sheet: every 32-dot row its own colour.
+        std::vector<uint8_t> chara(640 * 480);
+        for (int y = 0; y < 480; ++y)
+            for (int x = 0; x < 640; ++x)
+                chara[static_cast<size_t>(y * 640 + x)] = static_cast<uint8_t>(100 + y / 32);
+        gfxtest::WriteBmp8(dir_, "bmp/Character1.bmp", 640, 480, chara);
+        gfxtest::WriteBmp8(dir_, "bmp/Block.bmp", 256, 480, Solid(256, 480, kBlockColour));
+        std::vector<uint8_t> back(128 * 64);
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 128; ++x)
+                back[static_cast<size_t>(y * 128 + x)] =
+                    static_cast<uint8_t>((x / 16) % 2 ? kBackB : kBackA);
+        gfxtest::WriteBmp8(dir_, "bmp/back.bmp", 128, 64, back);
+        // Accessory: icons on row 32, the gauge frame on 128, fills on 144 and 160.
+        std::vector<uint8_t> acc(128 * 176, 0);
+        auto fill = [&](int x0, int y0, int w, int h, int c) {
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    acc[static_cast<size_t>(y * 128 + x)] = static_cast<uint8_t>(c);
+        };
+        fill(0, 32, 80, 16, kIconColour);
+        fill(0, 128, 50, 16, kGaugeFrame);
+        fill(0, 144, 50, 16, kGaugeFill);
+        fill(0, 160, 50, 16, kGaugeWarn);
+        gfxtest::WriteBmp8(dir_, "bmp/Accessory.bmp", 128, 176, acc);
+        gfxtest::WriteBmp8(dir_, "bmp/StatusWindow.bmp", 640, 20, Solid(640, 20, kStatusBar));
+        // Word: digit d of the big digits is a 32 x 32 cell of colour 170 + d on row 160.
+        std::vector<uint8_t> word(320 * 192, 0);
+        for (int y = 160; y < 192; ++y)
+            for (int x = 0; x < 320; ++x)
+                word[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(170 + x / 32);
+        gfxtest::WriteBmp8(dir_, "bmp/Word.bmp", 320, 192, word);
+        std::vector<uint8_t> fx(64 * 32);
+        for (int y = 0; y < 32; ++y)
+            for (int x = 0; x < 64; ++x)
+                fx[static_cast<size_t>(y * 64 + x)] = static_cast<uint8_t>(kEffectCells[x / 32]);
+        gfxtest::WriteBmp8(dir_, "bmp/fx.bmp", 64, 32, fx);
+        gfxtest::WriteBmp8(dir_, "bmp/pic.bmp", 33, 20, Solid(33, 20, kPictureColour));
+    }
+
+    // Sets the stage up and loads what it draws from.
+    void Start() {
+        LoadedStage().FillPlayCopy(StagePlayCopy());
+        scene.reset();
+        scene = std::make_unique<cPlayScene>();
+        ASSERT_TRUE(scene->SetStage(0, 1));
+        const int entries[] = {FS_BLOCK,         FS_BLOCK_SYS,     FS_CHARA1,
+                               FS_CHARA1_MIRROR, FS_CHARA1_SYS,    FS_CHARA1_MIRROR_SYS,
+                               FS_ACCESSORY,     FS_STATUS_WINDOW, FS_WORD,
+                               FS_WORK,          FS_WORK_SYS};
+        SurfaceFileTable[FS_BLOCK].szFile = "bmp\\Block.bmp";
+        ASSERT_TRUE(DDLoadSurfaces(FixedSurface, entries, static_cast<int>(std::size(entries))));
+        if (Mode().d3d) LinkSurfaceAliases();
+        ASSERT_TRUE(scene->LoadStageGraphics(false));
+        scene->m_nState = PLAY_PLAY;
+    }
+    void Draw(int keep = 1, int freeze = 0) { scene->Draw(keep, freeze, 1, 0); }
+    cHero& Hero() { return *scene->HeroObject(); }
+    int HeroX() { return Hero().mv.nScrLeft + 16; }
+    int HeroY() { return Hero().mv.nScrTop + 16; }
+    void AddBackground(int layer, double factor, int autoScroll) {
+        cEdBackground b;
+        b.nLayer = layer;
+        b.strPicture = "bmp\\back.bmp";
+        b.dScrollX = factor;
+        b.dScrollY = 0;
+        b.bAutoScrollX = autoScroll;
+        LoadedStage().backgrounds.push_back(b);
+    }
+
+    std::unique_ptr<cPlayScene> scene;
+    std::vector<int> sounds;
+    BlockIconDrawer previousDrawer = nullptr;
+};
+
+TEST_P(PlayDraw, NoShownBackgroundShowsColour16) {
+    Start();
+    Draw();
+    EXPECT_EQ(At(5, 5), Colour(16));
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(kHeroColour));
+}
+
+// Without layers the hero is drawn first and every character covers it; with layers a
+// character of layer 0 stays under the hero of layer 1.
+TEST_P(PlayDraw, LayeredDrawingPutsEachLayerInItsPlace) {
+    for (int layered : {0, 1}) {
+        LoadedStage().nPlayOption2 = layered;
+        cEdChara other = Placement(10, 7, 1, 1);
+        other.nZ = 0;
+        LoadedStage().charas = {Placement(10, 7, 0, 2), other};
+        LoadedStage().charas[0].nZ = 1;
+        Start();
+        Draw();
+        EXPECT_EQ(At(HeroX(), HeroY()), Colour(layered ? kHeroColour : kCharaColour))
+            << "layered " << layered;
+        playdraw::WritePng(std::string("layered_") + Mode().name + (layered ? "_on" : "_off"));
+    }
+}
+
+// Half the map's movement: a camera move of 64 dots moves the background by 32.
+TEST_P(PlayDraw, ParallaxHalfScrollsAtHalfTheMapSpeed) {
+    AddBackground(0, 0.5, 0);
+    Start();
+    scene->AxisX().dPos = 640;
+    Draw();
+    std::array<uint32_t, 128> before{};
+    for (int x = 0; x < 128; ++x) before[static_cast<size_t>(x)] = At(200 + x, 400);
+    scene->AxisX().dPos = 704;
+    Draw();
+    for (int x = 0; x < 96; ++x)
+        ASSERT_EQ(At(200 + x, 400), before[static_cast<size_t>(x + 32)]) << x;
+}
+
+// An automatic background moves while the map stands, and stands in the pause menu.
+TEST_P(PlayDraw, AutomaticBackgroundMovesButNotInPause) {
+    AddBackground(0, 3, 1);
+    Start();
+    Draw();
+    std::array<uint32_t, 64> first{};
+    for (int x = 0; x < 64; ++x) first[static_cast<size_t>(x)] = At(100 + x, 300);
+    Draw();
+    for (int x = 0; x < 60; ++x) ASSERT_EQ(At(103 + x, 300), first[static_cast<size_t>(x)]);
+    const double offset = LoadedStage().backgrounds[0].dAutoOffsetX;
+    scene->m_nState = PLAY_PAUSE;
+    Draw(1, 1);
+    Draw(1, 1);
+    EXPECT_EQ(LoadedStage().backgrounds[0].dAutoOffsetX, offset);
+}
+
+// A speed larger than the picture wraps into it instead of drifting away.
+TEST_P(PlayDraw, AutomaticPositionStaysInsideThePicture) {
+    AddBackground(0, 1000.5, 1);
+    Start();
+    for (int i = 0; i < 50; ++i) Draw();
+    const double offset = LoadedStage().backgrounds[0].dAutoOffsetX;
+    EXPECT_GE(offset, 0);
+    EXPECT_LT(offset, 128);
+}
+
+TEST_P(PlayDraw, PauseWithHideStageShowsOnlyBackgrounds) {
+    AddBackground(0, 0, 0);
+    SystemData.bPauseBackOnly = 1;
+    Start();
+    scene->m_nState = PLAY_PAUSE;
+    scene->Draw(0, 1, 0, 1);
+    const uint32_t c = At(HeroX(), HeroY());
+    EXPECT_TRUE(c == Colour(kBackA) || c == Colour(kBackB));
+    scene->Draw(1, 1, 0, 1);  // the pause menu's own frames keep the stage
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(kHeroColour));
+}
+
+TEST_P(PlayDraw, HiddenBlocksAreNotDrawn) {
+    cEdBlock shown;
+    shown.nGraphic = 1;
+    shown.nCellX = 3;
+    shown.nCellY = 3;
+    cEdBlock hidden = shown;
+    hidden.nCellX = 5;
+    hidden.bHidden = 1;
+    LoadedStage().blocks = {shown, hidden};
+    Start();
+    scene->AxisX().dPos = 320;
+    scene->AxisY().dPos = 320;
+    Draw();
+    EXPECT_EQ(At(3 * 32 + 16, 3 * 32 + 16), Colour(kBlockColour));
+    EXPECT_EQ(At(5 * 32 + 16, 3 * 32 + 16), Colour(16));
+}
+
+// Only the lives shown: one entry centred, (638 - width) / 2 from the left.
+TEST_P(PlayDraw, StatusBarWithOnlyLivesIsCentred) {
+    LoadedStage().nPlayOption5 = 1;
+    SystemData.HudItems.assign(5, cHudItem());
+    cHudItem& lives = SystemData.HudItems[4];
+    lives.bShow = 1;
+    lives.bIcon = 1;
+    lives.nValueWidth = 2;
+    Start();
+    Draw();
+    const int x = (638 - 48) / 2;
+    EXPECT_EQ(At(x, 10), Colour(kIconColour));
+    EXPECT_EQ(At(x - 1, 10), Colour(kStatusBar));
+    EXPECT_EQ(At(x + 16, 10), Colour(kStatusBar));
+}
+
+// The HP gauge fills value x 50 / maximum dots from the warning row below the threshold,
+// never more than its cell nor less than nothing.
+TEST_P(PlayDraw, HpGaugeFillAndWarningRow) {
+    LoadedStage().nPlayOption5 = 1;
+    SystemData.HudItems.assign(5, cHudItem());
+    cHudItem& hp = SystemData.HudItems[2];
+    hp.bShow = 1;
+    hp.bIcon = 1;
+    hp.nWarnValue = 3;
+    Start();
+    const int gx = (638 - 66) / 2 + 16;
+    struct Case {
+        int hp;
+        int fill;
+        int row;
+    };
+    for (const Case& c : {Case{2, 10, kGaugeWarn}, Case{8, 40, kGaugeFill}, Case{-5, 0, 0},
+                          Case{25, 50, kGaugeFill}}) {
+        Hero().ch.nHp = c.hp;
+        Hero().ch.nMaxHp = 10;
+        Draw();
+        if (c.fill > 0) {
+            EXPECT_EQ(At(gx + c.fill - 1, 10), Colour(c.row)) << c.hp;
+        }
+        if (c.fill < 50) {
+            EXPECT_EQ(At(gx + c.fill, 10), Colour(kGaugeFrame)) << c.hp;
+        }
+        EXPECT_EQ(At(gx + 50, 10), Colour(kStatusBar)) << c.hp;
+    }
+}
+
+TEST_P(PlayDraw, TimeDigitsAndTheWarningOncePerSecond) {
+    LoadedStage().bTimeLimit = 1;
+    LoadedStage().nTimeLimit = 123;
+    LoadedStage().nTimeWarning = 20;
+    Start();
+    Draw();
+    EXPECT_EQ(At(272 + 16, 40), Colour(171));
+    EXPECT_EQ(At(304 + 16, 40), Colour(172));
+    EXPECT_EQ(At(336 + 16, 40), Colour(173));
+    EXPECT_TRUE(sounds.empty());  // not yet within the warning time
+    // At least three cells wide: a single digit stands in the third.
+    GetEngineHost().SetSystemValue(SYSVAL_TIME, 7);
+    Draw();
+    EXPECT_EQ(At(272 + 16, 40), Colour(16));
+    EXPECT_EQ(At(336 + 16, 40), Colour(177));
+    EXPECT_EQ(sounds, (std::vector<int>{13}));
+    // Frozen frames never sound the warning.
+    sounds.clear();
+    scene->Draw(0, 1, 0, 1);
+    EXPECT_TRUE(sounds.empty());
+}
+
+TEST_P(PlayDraw, SightRadiusZeroHidesEverything) {
+    LoadedStage().charas[0].nSightShape = 3;
+    LoadedStage().charas[0].nSightRange = 0;
+    Start();
+    Draw();
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(16));
+    EXPECT_EQ(At(5, 5), Colour(16));
+}
+
+// A square sight shows a 2r x 2r window around the hero.
+TEST_P(PlayDraw, SquareSightShowsItsWindow) {
+    LoadedStage().charas[0].nSightShape = 3;
+    LoadedStage().charas[0].nSightRange = 4;  // 64 dots
+    AddBackground(0, 0, 0);
+    Start();
+    Draw();
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(kHeroColour));
+    const uint32_t inside = At(HeroX() + 60, HeroY());
+    EXPECT_TRUE(inside == Colour(kBackA) || inside == Colour(kBackB));
+    EXPECT_EQ(At(HeroX() + 70, HeroY()), Colour(16));
+    EXPECT_EQ(At(HeroX(), HeroY() - 70), Colour(16));
+}
+
+// A negative range byte is no sight at all, not a negative mask.
+TEST_P(PlayDraw, NegativeSightRangeIsNoSight) {
+    LoadedStage().charas[0].nSightShape = 3;
+    LoadedStage().charas[0].nSightRange = static_cast<uint8_t>(-3);
+    Start();
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nWidth, 1280);
+    Draw();
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(16));
+}
+
+void UseEffectDb() {
+    cDbEffect e;
+    e.strBitmap = "bmp\\fx.bmp";
+    e.nCellWidth = 32;
+    e.nCellHeight = 32;
+    e.bScalable = 1;
+    e.Frames.assign(2, cDbEffectFrame());
+    e.Frames[1].nCell = 1;
+    Database.Effect = {cDbEffect(), e};
+    BuildEffectFrameTables(EffectFrameTables, Database.Effect);
+}
+
+// An effect plays its cells and is gone in the frame it ends; frozen frames hold it unless
+// it was started with a wait; a scaled one is stretched.
+TEST_P(PlayDraw, EffectsPlayHoldAndScale) {
+    UseEffectDb();
+    Start();
+    scene->Surfaces().LoadEffects();
+    const double sx = scene->AxisX().dPos, sy = scene->AxisY().dPos;
+    EngineEffectSpawn spawn;
+    spawn.nEffect = 1;
+    spawn.dX = sx + 100;
+    spawn.dY = sy + 100;
+    spawn.nScalePercent = 200;
+    ASSERT_NE(scene->AddEffect(spawn, 0), 0);
+    spawn.nScalePercent = 100;
+    spawn.nEffect = 7;
+    EXPECT_EQ(scene->AddEffect(spawn, 0), 0);  // not in the database: refused
+    EXPECT_EQ(scene->Effects().LiveCount(), 1u);
+    Draw();
+    EXPECT_EQ(At(100, 100), Colour(kEffectCells[0]));
+    EXPECT_EQ(At(163, 163), Colour(kEffectCells[0]));  // 64 x 64
+    for (int i = 0; i < 20; ++i) Draw(1, 1);
+    EXPECT_EQ(scene->Effects().LiveCount(), 1u);
+    EXPECT_EQ(At(100, 100), Colour(kEffectCells[0]));
+    int frames = 0;
+    while (scene->Effects().LiveCount() > 0 && frames < 100) {
+        Draw();
+        ++frames;
+    }
+    // Two cells of a tenth each are 12 ticks: the twelfth advancing draw ends it.
+    EXPECT_EQ(frames, 11);
+    EXPECT_NE(At(100, 100), Colour(kEffectCells[0]));
+    EXPECT_NE(At(100, 100), Colour(kEffectCells[1]));
+}
+
+// A picture scaled to 50 % of 33 dots is 17 wide; a timed one keeps its time in frozen
+// frames and is gone the frame its time runs out.
+TEST_P(PlayDraw, PicturesScaleAndRunTheirTime) {
+    cDbPicture p;
+    p.strBitmap = "bmp\\pic.bmp";
+    Database.Picture = {cDbPicture(), p};
+    Start();
+    cEdCommand cmd;
+    cmd.params.assign(15, 0);
+    cmd.params[0] = 1;
+    cmd.params[4] = 100;  // right of the hero in the middle
+    cmd.params[7] = 50;   // scale
+    cmd.params[8] = PICTURE_TIMED;
+    cmd.params[9] = 1;   // a tenth: 6 frames
+    cmd.params[11] = 1;  // stays on the screen
+    ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
+    cPictureObj* pic = scene->Pictures().At(0);
+    ASSERT_NE(pic, nullptr);
+    EXPECT_EQ(pic->nWidth, 17);
+    EXPECT_EQ(pic->nHeight, 10);
+    Draw(1, 1);
+    Draw(1, 1);
+    EXPECT_EQ(pic->nRemaining, 6);
+    EXPECT_EQ(At(420, 240), Colour(kPictureColour));
+    EXPECT_EQ(At(420 - 9, 240), Colour(16));
+    EXPECT_EQ(At(420 + 8, 240), Colour(kPictureColour));
+    EXPECT_EQ(At(420 + 9, 240), Colour(16));
+    int frames = 0;
+    while (scene->Pictures().LiveCount() > 0 && frames < 20) {
+        Draw();
+        ++frames;
+    }
+    EXPECT_EQ(frames, 7);
+    EXPECT_EQ(At(420, 240), Colour(16));
+}
+
+// A screen effect moves the whole picture drawn so far, status bar excepted, and leaves the
+// drawing as it was when it ends.
+TEST_P(PlayDraw, ScreenEffectMovesThePictureUntilItEnds) {
+    cDbScrEffect move;
+    move.nKind = SEFF_MOVE;
+    move.nParam = {1, 0, 0, 60, 30};
+    Database.ScrEffect = {cDbScrEffect(), move};
+    Database.ScrEffectWork = Database.ScrEffect;
+    InitDbWorkTableB();
+    Start();
+    GetEngineHost().StartScreenEffect(1, 0, 0);
+    for (int i = 0; i < 4; ++i) Draw();
+    const int ox = scene->ScreenEffect().nWork1, oy = scene->ScreenEffect().nWork2;
+    ASSERT_GT(ox, 0);
+    Draw();
+    EXPECT_EQ(At(HeroX() + ox, HeroY() + oy), Colour(kHeroColour));
+    EXPECT_EQ(At(ox - 1, 100), Colour(16));
+    int frames = 0;
+    while (scene->ScreenEffect().nEffect != 0 && frames < 50) {
+        Draw();
+        ++frames;
+    }
+    EXPECT_EQ(scene->ScreenEffect().nEffect, 0);
+    if (lpDTCon) {
+        EXPECT_EQ(lpDTCon->bVirtualBackBuffer, 0);
+    }
+    Draw();
+    EXPECT_EQ(At(HeroX(), HeroY()), Colour(kHeroColour));
+}
+
+// A tint drawn last covers everything, the status bar too.
+TEST_P(PlayDraw, TintCoversTheWholePicture) {
+    Start();
+    GetEngineHost().SetScreenTint(EngineTintRequest{255, 0, 0, 100, 0, 0, 0, 0});
+    Draw();
+    const bool tinted = Mode().d3d != 0;
+    EXPECT_EQ(At(HeroX(), HeroY()) != Colour(kHeroColour), tinted);
+    EXPECT_EQ(At(5, 5) != Colour(16), tinted);
+}
+
+INSTANTIATE_TEST_SUITE_P(Modes, PlayDraw, ::testing::ValuesIn(playdraw::kAllModes),
+                         playdraw::ModeName);
+
+}  // namespace
