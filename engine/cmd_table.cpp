@@ -4,6 +4,7 @@
 #include "engine/cmd_start.h"
 #include "engine/code/exec_code.h"
 #include "engine/exec_flow_stage.h"
+#include "engine/exec_message.h"
 #include "engine/exec_nothing.h"
 
 namespace {
@@ -33,7 +34,7 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {16, "フローの操作", nullptr, ExecNothing, kNone, false},
     {17, "ステージクリア", nullptr, ExecNothing, kStageClear, false},
     {18, "ゲームウエイト", nullptr, ExecNothing, kNone, false},
-    {19, "メッセージ", nullptr, ExecNothing, kMessage, false},
+    {19, "メッセージ", nullptr, ExecMessage, kMessage, false},
     {20, "ワープ", nullptr, ExecNothing, kWarp, false},
     {21, "ターゲットの設定", nullptr, ExecNothing, kSetTarget, false},
     {22, "ステータスの操作", nullptr, ExecNothing, kStatusOp, false},
@@ -63,7 +64,7 @@ extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
 #define QV_ITEM_ROW(k, exec) \
     { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
     QV_ITEM_ROW(2, ExecItemNothing),  QV_ITEM_ROW(3, ExecItemNothing),
-    QV_ITEM_ROW(4, ExecItemNothing),  QV_ITEM_ROW(5, ExecItemNothing),
+    QV_ITEM_ROW(4, ExecItemMessage),  QV_ITEM_ROW(5, ExecItemNothing),
     QV_ITEM_ROW(6, ExecItemNothing),  QV_ITEM_ROW(7, ExecItemNothing),
     QV_ITEM_ROW(8, ExecItemNothing),  QV_ITEM_ROW(9, ExecItemNothing),
     QV_ITEM_ROW(10, ExecItemNothing), QV_ITEM_ROW(11, ExecItemNothing),

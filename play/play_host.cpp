@@ -9,6 +9,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
+#include "play/show_time.h"
 
 namespace {
 constexpr int32_t kUnlimitedLives = 999999;
@@ -156,7 +157,7 @@ void PlayEngineHost::RequestBgm(int32_t number, int32_t loop) {
     s.RequestBgm(number, loop);
 }
 
-// Effects, pictures, messages, the modal wait and the screen effects are the play frame's
+// Effects, pictures and the screen effects are the play frame's
 // draw-side parts; until they are part of the program a request is logged and dropped, so a
 // flow that asks for one goes on as it would after the effect ended.
 void PlayEngineHost::SpawnEffect(const EngineEffectSpawn& spawn) {
@@ -167,12 +168,13 @@ int32_t PlayEngineHost::ShowPicture(cCharaBase&, const cEdCommand&) {
     WriteGameLog("picture not shown");
     return 0;
 }
-int32_t PlayEngineHost::ShowMessage(cCharaBase&, const cEdCommand&, bool) {
-    WriteGameLog("message not shown");
-    return 0;
+// ---- Stage flow: messages and the modal wait.
+int32_t PlayEngineHost::ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) {
+    return s.ShowMessageCmd(chara, cmd, chained);
 }
-bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest&) {
-    WriteGameLog("wait not run");
+bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest& request) {
+    s.ShowTime() = ShowTimeOf(request);
+    s.WaitLoop();
     return !QuitRequested();
 }
 void PlayEngineHost::StartScreenEffect(int32_t, int32_t) {}

@@ -10,6 +10,7 @@
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
+#include "play/message_list.h"
 #include "play/play_host.h"
 #include "play/stage_flags.h"
 #include "play/stage_start.h"

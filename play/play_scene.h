@@ -16,6 +16,7 @@
 #include "app/scene.h"
 #include "engine/engine_host.h"
 #include "play/play_blocks.h"
+#include "play/show_time.h"
 
 class cChara;
 class cHero;
@@ -40,6 +41,10 @@ enum PlayState : int {
 inline constexpr int kBannerFrames = 79;
 
 class PlayEngineHost;
+struct PlayMessages;
+struct PlayRanking;
+struct MessageContext;
+struct DDSURFACEDATA;
 
 class cPlayScene final : public cScene, public ActorWorld {
 public:
@@ -127,6 +132,26 @@ public:
     bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side);
     void RequestBgm(int32_t number, int32_t loop);
 
+    // ---- Stage flow: messages, the wait control, the modal loops and the rankings.
+    PlayMessages& Messages();
+    PlayRanking& Ranking();
+    cShowTime& ShowTime() { return m_showTime; }
+    // What the messages read of the running stage.
+    MessageContext MessageCtx();
+    // Every message for one frame, in list order; ended ones are removed.
+    void UpdateMessages(DDSURFACEDATA* target, int freeze);
+    void ClearMessages();
+    // The modal wait on the wait control: 0 at once when a quit is pending, else 1.
+    int WaitLoop();
+    // The ranking viewer after a new record: the tables by genre until decide.
+    int RankingLoop();
+    // Enters a new record into the rankings once, saves them and shows them.
+    void RegisterRanking();
+    // The message command; 0 always (its executor's result).
+    int32_t ShowMessageCmd(cCharaBase& chara, const cEdCommand& cmd, bool continuing);
+    // The item list's message-open state: 0 when an item's command list starts.
+    int32_t m_bItemMessageOpen = 0;
+
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }
     const PlayTimers& Timers() const { return m_timers; }
@@ -171,6 +196,11 @@ private:
     std::unique_ptr<PlayEngineHost> m_host;
     friend class PlayEngineHost;
     std::unique_ptr<TraceFields> m_trace;
+    // Stage flow.
+    void DrawModalFrame();
+    std::unique_ptr<PlayMessages> m_messages;
+    std::unique_ptr<PlayRanking> m_ranking;
+    cShowTime m_showTime;
 };
 
 // The attack-test vector: one entry per logic step, 1 where attacks are tested. A count c
