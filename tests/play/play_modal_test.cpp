@@ -5,6 +5,7 @@
 #include "app/frame_trace.h"
 #include "app/input.h"
 #include "app/scene_kinds.h"
+#include "engine/engine_host.h"
 #include "play/play_scene.h"
 #include "play/show_time.h"
 #include "play_flow_fixture.h"
@@ -115,6 +116,36 @@ TEST(PlayModalControl, SetFillsTheControlAndLocksOnlyAFreshMessage) {
         EXPECT_EQ(t.nSpare, 0);
         EXPECT_EQ(t.nKeyLock, c.lock) << c.mode << " " << c.wait << " " << c.option;
     }
+}
+
+}  // namespace
+
+namespace {
+
+TEST(PlayModalControl, EngineRequestsBecomeControls) {
+    EngineWaitRequest frames;
+    frames.nEndMode = 1;
+    frames.nFrames = 42;
+    const cShowTime f = ShowTimeOf(frames);
+    EXPECT_EQ(f.bWaitKey, 0);
+    EXPECT_EQ(f.nFrames, 42);
+    EXPECT_EQ(f.nKeyLock, 0);
+
+    EngineWaitRequest decide;
+    decide.nEndMode = 0;
+    decide.nFrames = 42;
+    decide.bWaitSound = 1;
+    const cShowTime d = ShowTimeOf(decide);
+    EXPECT_EQ(d.bWaitKey, 1);
+    EXPECT_EQ(d.nFrames, 0);
+    EXPECT_NE(d.nSoundMode, kShowTimeMessage);  // ends with the decide sound
+    EXPECT_EQ(d.nKeyLock, 0);
+
+    decide.bWaitSound = 12;
+    decide.bKeyLock = 1;
+    const cShowTime m = ShowTimeOf(decide);
+    EXPECT_EQ(m.nSoundMode, kShowTimeMessage);
+    EXPECT_EQ(m.nKeyLock, kMessageKeyLock);
 }
 
 }  // namespace
