@@ -10,6 +10,7 @@
 #include "engine/exec_flow_op.h"
 #include "engine/exec_flow_stage.h"
 #include "engine/exec_item.h"
+#include "engine/exec_message.h"
 #include "engine/exec_move.h"
 #include "engine/exec_nothing.h"
 #include "engine/exec_picture.h"
@@ -46,7 +47,7 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {16, "フローの操作", nullptr, ExecFlowOp, kNone, false},
     {17, "ステージクリア", nullptr, ExecNothing, kStageClear, false},
     {18, "ゲームウエイト", nullptr, ExecByRecord<ExecGameWait>, kNone, false},
-    {19, "メッセージ", nullptr, ExecNothing, kMessage, false},
+    {19, "メッセージ", nullptr, ExecMessage, kMessage, false},
     {20, "ワープ", nullptr, ExecWarp, kWarp, false},
     {21, "ターゲットの設定", nullptr, ExecSetTarget, kSetTarget, false},
     {22, "ステータスの操作", nullptr, ExecStatusOpCmd, kStatusOp, false},
@@ -76,7 +77,7 @@ extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
 #define QV_ITEM_ROW(k, exec) \
     { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
     QV_ITEM_ROW(2, ExecItemNothing),     QV_ITEM_ROW(3, ExecGameWait),
-    QV_ITEM_ROW(4, ExecItemNothing),     QV_ITEM_ROW(5, ExecItemWarp),
+    QV_ITEM_ROW(4, ExecItemMessage),     QV_ITEM_ROW(5, ExecItemWarp),
     QV_ITEM_ROW(6, ExecItemTarget),      QV_ITEM_ROW(7, ExecItemStatusOp),
     QV_ITEM_ROW(8, ExecStatusOp2),       QV_ITEM_ROW(9, ExecVanish),
     QV_ITEM_ROW(10, ExecGetItem),        QV_ITEM_ROW(11, ExecChangeGraphic),

@@ -4,6 +4,7 @@
 #include "engine/arrange.h"
 #include "engine/cmd_table.h"
 #include "engine/engine_ctx.h"
+#include "engine/exec_message.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
@@ -18,6 +19,7 @@ constexpr int kTakerDefeated = 2;
 
 int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
     CtxScope scope({&taker, nullptr, nullptr});
+    ItemMessageOpen() = 0;
     for (cEdCommand& cmd : commands) {
         const int kind = SignedKind(cmd.nKind);
         if (kind != kItemArrangeKind) {

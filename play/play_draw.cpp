@@ -80,6 +80,7 @@ void cPlayScene::Draw(int keepStage, int freeze, int timeDisplay, int caption) {
             m_effects.Remove(m_effects.IdAt(i));
     }
     DDFlushSpriteBatch();
+    UpdateMessages(target, freeze);
 
     StepScreenEffect(freeze);
     if (m_control.bStatusBar) DrawHud(target);
@@ -146,10 +147,14 @@ int cPlayScene::DrawChara(DDSURFACEDATA* target, cCharaBase& chara, int freeze) 
     }
     if (chara.mv.bOnScreen) {
         chara.CalcScreenRect();
-        if (chara.def.bTransparent)
+        if (chara.def.bTransparent) {
+            // Invisible: the animations and the effect go on, and the gauges still show.
             AdvanceCharaUndrawn(chara, freeze);
-        else
+            chara.DrawHpGauge(target);
+            chara.DrawSpGauge(target);
+        } else {
             DrawCharaBody(chara, target, freeze);
+        }
     } else if (chara.mv.bActive) {
         chara.CalcScreenRect();
         AdvanceCharaUndrawn(chara, freeze);

@@ -1,10 +1,9 @@
 #include "play/play_host.h"
 
-#include "actors/attack.h"
-
 #include <algorithm>
 #include <cassert>
 
+#include "actors/attack.h"
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "app/frame_trace.h"
@@ -14,6 +13,7 @@
 #include "gfx/dd.h"
 #include "play/effect_obj.h"
 #include "play/play_scene.h"
+#include "play/show_time.h"
 
 namespace {
 constexpr int32_t kUnlimitedLives = 999999;
@@ -168,8 +168,6 @@ void PlayEngineHost::RequestBgm(int32_t number, int32_t loop) {
     s.RequestBgm(number, loop);
 }
 
-// Messages and the modal wait come with their own parts; until then a request is logged and
-// dropped, so a flow that asks for one goes on as it would after it ended.
 void PlayEngineHost::SpawnEffect(const EngineEffectSpawn& spawn) {
     s.AddEffect(spawn, spawn.bWait);
 }
@@ -184,14 +182,15 @@ int32_t PlayEngineHost::ShowPicture(cCharaBase& chara, const cEdCommand& cmd) {
 void PlayEngineHost::RemovePicture(int32_t handle) {
     s.RemovePicture(handle);
 }
-int32_t PlayEngineHost::ShowMessage(cCharaBase&, const cEdCommand&, bool) {
-    WriteGameLog("message not shown");
-    return 0;
+// ---- Stage flow: messages and the modal wait.
+int32_t PlayEngineHost::ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) {
+    return s.ShowMessageCmd(chara, cmd, chained);
 }
-bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest&) {
+bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest& request) {
     // A wait started from inside a draw would draw the frame it interrupts.
     assert(!s.IsDrawing());
-    WriteGameLog("wait not run");
+    s.ShowTime() = ShowTimeOf(request);
+    s.WaitLoop();
     return !QuitRequested();
 }
 void PlayEngineHost::StartScreenEffect(int32_t number, int32_t mode, int32_t loop) {

@@ -15,6 +15,7 @@
 #include "engine/trigger.h"
 #include "gfx/dd.h"
 #include "play/effect_obj.h"
+#include "play/message_list.h"
 #include "play/picture_obj.h"
 #include "play/play_draw_surfaces.h"
 #include "play/play_host.h"

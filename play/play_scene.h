@@ -18,6 +18,7 @@
 #include "play/play_blocks.h"
 #include "play/screen_effect.h"
 #include "play/screen_effect_tint.h"
+#include "play/show_time.h"
 
 class cChara;
 class cEffectObj;
@@ -50,6 +51,10 @@ enum PlayState : int {
 inline constexpr int kBannerFrames = 79;
 
 class PlayEngineHost;
+struct PlayMessages;
+struct PlayRanking;
+struct MessageContext;
+struct DDSURFACEDATA;
 
 struct ContactWorkspace;
 // What the contact pass keeps between its calls.
@@ -213,6 +218,26 @@ public:
     bool IsDrawing() const { return m_nDrawDepth > 0; }
     PlaySurfaces& Surfaces() { return *m_surfaces; }
 
+    // ---- Stage flow: messages, the wait control, the modal loops and the rankings.
+    PlayMessages& Messages();
+    PlayRanking& Ranking();
+    cShowTime& ShowTime() { return m_showTime; }
+    // What the messages read of the running stage.
+    MessageContext MessageCtx();
+    // Every message for one frame, in list order; ended ones are removed.
+    void UpdateMessages(DDSURFACEDATA* target, int freeze);
+    void ClearMessages();
+    // The modal wait on the wait control: 0 at once when a quit is pending, else 1.
+    int WaitLoop();
+    // The ranking viewer after a new record: the tables by genre until decide.
+    int RankingLoop();
+    // Enters a new record into the rankings once, saves them and shows them.
+    void RegisterRanking();
+    // The message command; 0 always (its executor's result).
+    int32_t ShowMessageCmd(cCharaBase& chara, const cEdCommand& cmd, bool continuing);
+    // The item list's message-open state: 0 when an item's command list starts.
+    int32_t m_bItemMessageOpen = 0;
+
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }
     const PlayTimers& Timers() const { return m_timers; }
@@ -273,6 +298,12 @@ private:
     int32_t m_nCondAreaCounter = 0;
     int m_nDrawDepth = 0;
     int m_nLastSightRange = -1;
+
+    // Stage flow.
+    void DrawModalFrame();
+    std::unique_ptr<PlayMessages> m_messages;
+    std::unique_ptr<PlayRanking> m_ranking;
+    cShowTime m_showTime;
 };
 
 // The attack-test vector: one entry per logic step, 1 where attacks are tested. A count c

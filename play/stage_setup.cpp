@@ -293,6 +293,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
             margins[0] != 0 || margins[1] != 0 || margins[2] != 0 || margins[3] != 0;
     }
     m_control.nWaitFrames = 0;
+    ClearMessages();
     m_map.attackTestSteps = AttackTestSteps(stage.StepsPerFrame, AttackTestCount(stage));
 
     m_control.nEndRequest = 0;
