@@ -135,6 +135,8 @@ struct CharaState {
     // Logic steps during which a squeeze counts no miss (after a movement-type change or a
     // block summoned over the character).
     int32_t nWaitTimer = 0;
+    // Logic steps a summoned character still lives; INT32_MAX for ever.
+    int32_t nLifeSteps = INT32_MAX;
 
     static constexpr auto Fields() {
         using S = CharaState;
@@ -180,7 +182,8 @@ struct CharaState {
                           F("holdScrY", &S::bHoldScrY),
                           F("holdScrPosX", &S::nHoldScrX),
                           F("holdScrPosY", &S::nHoldScrY),
-                          F("waitTimer", &S::nWaitTimer)};
+                          F("waitTimer", &S::nWaitTimer),
+                          F("lifeSteps", &S::nLifeSteps)};
     }
 };
 

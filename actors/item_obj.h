@@ -11,11 +11,12 @@ struct DDSURFACEDATA;
 
 struct ItemState {
     int32_t bCarried = 0;  // a character's item or a hit's item: never scaled, always active
+    int32_t nLifeSteps = INT32_MAX;  // logic steps a summoned item still lives
 
     static constexpr auto Fields() {
         using S = ItemState;
         using sf::F;
-        return std::tuple{F("carried", &S::bCarried)};
+        return std::tuple{F("carried", &S::bCarried), F("lifeSteps", &S::nLifeSteps)};
     }
 };
 

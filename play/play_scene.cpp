@@ -106,37 +106,6 @@ int cPlayScene::StateStart() {
     return 0;
 }
 
-int cPlayScene::StatePlay() {
-    const int steps = StepsPerFrame();
-    for (int step = 1; step <= steps; ++step) {
-        m_control.nSubStep = step;
-        ++m_control.nSubStepTotal;
-        RunLogicStep();
-        m_heroes.Compact();
-        m_charas.Compact();
-        m_items.Compact();
-        m_attacks.Compact();
-    }
-    m_control.nSubStep = 0;
-    ++m_timers.nPlayFrames;
-    DrawStage();
-    return 0;
-}
-
-void cPlayScene::RunLogicStep() {
-    ActivateCharas();
-    if (cHero* hero = HeroObject()) {
-        m_bSteppingHero = true;
-        hero->PreUpdate(hero->ch.bDying);
-        m_bSteppingHero = false;
-    }
-    for (size_t i = 0; i < m_charas.Size(); ++i) {
-        auto* chara = static_cast<cChara*>(m_charas.At(i));
-        if (!chara || !IsActing(i)) continue;
-        chara->PreUpdate(chara->ch.bDying);
-    }
-}
-
 void cPlayScene::DrawStage() {
     // The stage's picture is the draw pass's; the back buffer shows cleared until it exists.
 }

@@ -15,6 +15,7 @@
 #include "actors/scroll_axis.h"
 #include "app/scene.h"
 #include "engine/engine_host.h"
+#include "play/block_tests.h"
 #include "play/play_blocks.h"
 
 class cChara;
@@ -111,6 +112,47 @@ public:
     bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side);
     void RequestBgm(int32_t number, int32_t loop);
 
+    // ---- The play frame: input, play time, time limit and the logic sub-steps.
+    void StepPlayTime();
+    // 1 when the time limit ran out in this frame.
+    int StepTimeLimit(int delta);
+    int ApplyHeroBlockEffect(cHero& hero);
+    int ApplyHeroItemBlock(cHero& hero);
+    // A miss of the hero: the tag to the game log, system sound 8, the hero's defeat.
+    void Miss(const char* tag);
+    // Takes a character out of the stage: links, side list, character list.
+    void RemoveChara(cCharaBase& chara);
+    // Stage end, character deaths and items taken (the tally and the next stage come later).
+    void EndStage();
+    int HandleCharaDeath(cCharaBase& chara);
+    const PlayHeroBlocks& HeroBlocks() const { return m_heroBlocks; }
+    // The button that closed a menu or a wait is kept from the game until all are let go.
+    void HoldOffButtons() { m_control.bButtonHoldOff = 1; }
+
+    // ---- Block and screen tests of a moving object: 0 go on, 2 destroyed by a block.
+    int FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2);
+    int FindFloorCell(const cCharaBase& object);
+    int FindCornerCell(int x1, int y1, int x2, int y2, int side);
+    void StickToGround(cCharaBase& object);
+    int TestBlockLeft(cCharaBase& object);
+    int TestBlockRight(cCharaBase& object);
+    int TestBlocksX(cCharaBase& object);
+    int TestBlocksXAgain(cCharaBase& object);
+    int TestFloor(cCharaBase& object);
+    int TestCeiling(cCharaBase& object);
+    int TestBlocksY(cCharaBase& object);
+    int TestBlocksYAgain(cCharaBase& object);
+    int ClampHeroX(cHero& hero);
+    int ClampHeroY(cHero& hero);
+
+    // ---- Contacts between sides and solid characters (filled in by their own files).
+    int CheckContacts();
+    int ResolveDefeat(cCharaBase& chara);
+    int CheckItemPickup(cHero& hero);
+    int SweepDefeated();
+    int ResolveContacts(cCharaBase& chara);
+    void CarryRider(cCharaBase& chara);
+
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }
     const PlayTimers& Timers() const { return m_timers; }
@@ -129,10 +171,21 @@ private:
     void FireStartTrigger();
     void AfterTrigger(cCharaBase& chara);
     void SetupScrollAxes();
-    // One logic step of play as far as it exists: activation, then the flow pass of the hero
-    // and of every acting character through the engine.
-    void RunLogicStep();
     void DrawStage();
+    // The frame's parts; each returns false when the frame stops here without drawing.
+    bool TakeLiveInput();
+    bool TakePlaybackInput();
+    bool RunSubStep(int index);
+    bool StepHero(cHero& hero);
+    bool StepChara(size_t index, bool solid);
+    void StepAttacks(int index);
+    void DeleteOffScreen();
+    // 0 go on, otherwise the frame stops (the end or the miss has been handled).
+    bool HandleCheck(int result);
+    bool HeroMiss(const char* tag);
+    int SampleHit(int cell, const cCharaBase& object);
+    static constexpr int kFloorRising = 3;
+    int LandOnFloorCell(cCharaBase& object, int hit, int cell, bool findFloor);
     bool ShowBanners();
 
     PlayControl m_control;
@@ -142,6 +195,7 @@ private:
     PlayIds m_ids;
     PlayCulling m_culling;
     PlayMap m_map;
+    PlayHeroBlocks m_heroBlocks;
     cScrollAxis m_axisX;
     cScrollAxis m_axisY;
     ObjectStore<cCharaBase> m_heroes;

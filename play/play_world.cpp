@@ -37,10 +37,6 @@ int cPlayScene::CellHit(int index, int side) {
 void cPlayScene::SpawnHitEffect(int, const cDRect&, const cDRect&, int) {}
 void cPlayScene::SpawnTextPopup(cCharaBase&, int, int, int) {}
 
-int cPlayScene::TakeItemEffect(cItemObj*, cCharaBase&) {
-    return 0;
-}
-
 int32_t cPlayScene::StageScore() {
     return UserData.nStageScore;
 }

@@ -136,7 +136,7 @@ std::vector<int32_t> cPlayScene::SpawnChara(const cEdChara& def, double x, doubl
         }
         chara.CalcScreenRect();
         chara.TargetHero(summoner);
-        (void)lifetime;  // the remaining-life count of summons comes with the play frame
+        chara.ch.nLifeSteps = lifetime;
         ++m_ids.nNextChara;
         made.push_back(id);
     }

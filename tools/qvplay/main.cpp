@@ -9,6 +9,7 @@
 #include "app/frame_trace.h"
 #include "base/state_visitors.h"
 #include "data/stage/stage_loader.h"
+#include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 #include "program/app_links.h"
 #include "program/headless_run.h"
@@ -39,9 +40,11 @@ std::string HeaderLine(const std::string& stage, const std::string& mode, uint32
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-                 "[--mode D3D32] STAGE\n"
+                 "[--mode D3D32] [--substeps] STAGE\n"
                  "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
-                 "one JSON line per frame\n");
+                 "one JSON line per frame\n"
+                 "  --substeps adds the logic steps, the order objects step in and the hero's "
+                 "misses to the events\n");
     return 2;
 }
 
@@ -51,6 +54,7 @@ struct Options {
     std::string trace = "/dev/stdout";
     std::string mode = "D3D32";
     std::string stage;
+    bool substeps = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -73,6 +77,8 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.trace = v;
+        } else if (a == "--substeps") {
+            o.substeps = true;
         } else if (a == "--mode") {
             const char* v = value();
             if (!v) return false;
@@ -106,6 +112,7 @@ int main(int argc, char** argv) {
         unsetenv("QUORVEX_INPUT_SCRIPT");
 
     InstallWiring();
+    SetSubStepTrace(o.substeps);
     SetStageSeedSource(&FixedSeed);
 
     const auto header = [&] {
