@@ -277,7 +277,8 @@ int cPlayScene::TestBlocksYAgain(cCharaBase& object) {
 }
 
 int cPlayScene::ClampHeroX(cHero& hero) {
-    if (!m_axisX.IsAutoScrolling() && !hero.mv.bNoGravity) return 0;
+    // The screen keeps the hero while the axis scrolls by itself, held at its end or not.
+    if (!m_axisX.bAuto && !hero.mv.bNoGravity) return 0;
     hero.CalcScreenRect();
     const MoverState& mv = hero.mv;
     if (mv.nScrLeft + mv.nInsetX < 0) {
@@ -292,7 +293,7 @@ int cPlayScene::ClampHeroX(cHero& hero) {
 }
 
 int cPlayScene::ClampHeroY(cHero& hero) {
-    if (!m_axisY.IsAutoScrolling() && !hero.mv.bNoGravity) return 0;
+    if (!m_axisY.bAuto && !hero.mv.bNoGravity) return 0;
     hero.CalcScreenRect();
     const MoverState& mv = hero.mv;
     int result = 0;
