@@ -162,3 +162,28 @@ TEST_F(PlayFrameStage, ReplayPlayedToItsEndStartsTheStageAgain) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayFrameStage, ItemBlockGivesItsItemAgainOnlyAfterASecond) {
+    cEdItem item;
+    item.nGraphic = 1;
+    item.nSound = 2;
+    LoadedStage().paletteItems.resize(2);
+    LoadedStage().paletteItems[1] = item;
+    AddFloor(6);
+    cEdBlock& b = LoadedStage().blocks[2];
+    b.nItemSource = 2;
+    b.nItemIndex = 1;
+    cPlayScene scene;
+    Start(scene);
+    const auto given = [&] { return std::count(sounds.begin(), sounds.end(), 2 + 16); };
+    Play(scene, 30);
+    EXPECT_EQ(given(), 1);
+    Play(scene, 25);  // still inside the second
+    EXPECT_EQ(given(), 1);
+    Play(scene, 45);
+    EXPECT_EQ(given(), 2);
+}
+
+}  // namespace

@@ -2,6 +2,7 @@
 // hero's misses, walls and floors through whole frames, and the input the frame takes.
 #include <algorithm>
 #include <cstring>
+#include <functional>
 
 #include "actors/chara.h"
 #include "app/input.h"
@@ -155,6 +156,61 @@ TEST_F(PlayFrame, HeldButtonAfterTheHoldOffReachesNeitherFlowsNorReplay) {
     int16_t d = 0, b = 0;
     while (ReplayBuffer(0).GetInput(d, b) == 0) logged.push_back(b);
     EXPECT_EQ(logged, (std::vector<int16_t>{0, 0, 0, 1}));
+}
+
+}  // namespace
+
+namespace {
+
+// Each way of dying that a small stage reaches without solid characters.
+TEST_F(PlayFrame, MissTagsOfTheHeroOnTailoredStages) {
+    struct Case {
+        const char* tag;
+        std::function<void(cStageData&)> build;
+        bool walkRight;
+    };
+    const Case cases[] = {
+        {"Dead 1",
+         [this](cStageData&) {
+             AddFloor(8);
+             AddBlock(6, 7, 2);
+         },
+         true},
+        {"Dead 2", [](cStageData&) {}, false},
+        {"Dead 3",
+         [this](cStageData& s) {
+             s.nHeight = 40;
+             s.charas = {Placement(4, 20, 0)};
+             s.nAutoScrollY = 1;
+             s.nAutoSpeedY = -30;
+             AddFloor(21);
+         },
+         false},
+        {"Dead 4", [this](cStageData&) { AddBlock(2, 9, 2); }, false},
+    };
+    for (const Case& c : cases) {
+        for (const int level : {1, 3}) {
+            cStageData& s = LoadedStage();
+            s.blocks.clear();
+            s.nHeight = 15;
+            s.charas = {Placement(2, 5, 0)};
+            s.nAutoScrollY = 0;
+            s.nAutoSpeedY = 0;
+            s.nHitLevel = level;
+            c.build(s);
+            cPlayScene scene;
+            Start(scene);
+            if (c.walkRight) {
+                scene.HeroObject()->mv.dFriction = 0;
+                scene.HeroObject()->mv.dImpulseX = 6.0 / LoadedStage().StepsPerFrame;
+            }
+            Play(scene, 600);
+            EXPECT_EQ(Misses(), std::vector<std::string>{c.tag}) << c.tag << " f=" << level;
+            EXPECT_TRUE(Has(sounds, 8)) << c.tag;
+            events.clear();
+            sounds.clear();
+        }
+    }
 }
 
 }  // namespace
