@@ -196,7 +196,8 @@ void cHero::UpdateHitBoxY() {
 }
 
 void cHero::LatchState() {
-    hs.nLastFootCell = ch.nFootCell;
+    // The last block stood on, as it was one step earlier: an item block compares it.
+    hs.nLastFootCell = ch.nLastFootCell;
 }
 
 int cHero::RestoreMovePos() {

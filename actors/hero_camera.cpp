@@ -13,8 +13,10 @@
 namespace {
 
 // Puts the hero's hit box in the middle of the view along one axis, within the scroll range.
+// An auto-scrolling axis is never taken over by the hero, not even once it is held at the
+// end of its range: the camera would jump back to the hero there.
 void FollowOnAxis(cScrollAxis& axis, double pos, int32_t size, int32_t halfView) {
-    if (axis.IsAutoScrolling()) return;
+    if (axis.bAuto) return;
     axis.dPos = pos - (halfView - (size >> 1));
     if (axis.dPos < axis.nScrollMin) {
         axis.dPos = axis.nScrollMin;

@@ -124,50 +124,6 @@ int cPlayScene::StateStart() {
     return 0;
 }
 
-int cPlayScene::StatePlay() {
-    // The key histories that key sequences read, once per played frame.
-    if (!InputDevices.empty()) {
-        InputDevices[0].PushKeyHistory();
-        InputDevices[0].RecordKeyEvents();
-    }
-    // A flow may be started once per frame by each trigger.
-    if (cHero* hero = HeroObject()) ClearFlowFlags(*hero);
-    for (size_t i = 0; i < m_charas.Size(); ++i) {
-        cCharaBase* chara = m_charas.At(i);
-        if (chara && !chara->ch.bDying) ClearFlowFlags(*chara);
-    }
-    const int steps = StepsPerFrame();
-    for (int step = 1; step <= steps; ++step) {
-        m_control.nSubStep = step;
-        ++m_control.nSubStepTotal;
-        RunLogicStep();
-        m_heroes.Compact();
-        m_charas.Compact();
-        m_items.Compact();
-        m_attacks.Compact();
-    }
-    m_control.nSubStep = 0;
-    ++m_timers.nPlayFrames;
-    Draw(1, 0, 1, 1);
-    return 0;
-}
-
-void cPlayScene::RunLogicStep() {
-    ActivateCharas();
-    if (cHero* hero = HeroObject()) {
-        m_bSteppingHero = true;
-        if (!hero->ch.bDying) Flows().FireTrigger(*hero, trig::kAlways);
-        hero->PreUpdate(hero->ch.bDying);
-        m_bSteppingHero = false;
-    }
-    for (size_t i = 0; i < m_charas.Size(); ++i) {
-        auto* chara = static_cast<cChara*>(m_charas.At(i));
-        if (!chara || !IsActing(i)) continue;
-        if (!chara->ch.bDying) Flows().FireTrigger(*chara, trig::kAlways);
-        chara->PreUpdate(chara->ch.bDying);
-    }
-}
-
 int cPlayScene::FadeOut() {
     if (!SceneFadeOutStep()) return 0;
     const bool again =

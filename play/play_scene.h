@@ -15,6 +15,7 @@
 #include "actors/scroll_axis.h"
 #include "app/scene.h"
 #include "engine/engine_host.h"
+#include "play/block_tests.h"
 #include "play/play_blocks.h"
 #include "play/screen_effect.h"
 #include "play/screen_effect_tint.h"
@@ -165,10 +166,6 @@ public:
     int ResolveDefeat(cCharaBase& chara);
     int CheckItemPickup(cHero& hero);
     int SweepDefeated();
-    // Stand-ins until the play frame's files arrive (contacts_frame_links.cpp).
-    int HandleCharaDeath(cCharaBase& chara);
-    void EndStage();
-    int TestBlocksYAgain(cCharaBase& object);
     // Tests compare the grid-assisted pass with the plain list walk it must equal.
     void UseLiteralContactPass(bool literal) { m_contacts.bLiteral = literal; }
     // Solid characters against a moving character or the hero: 0, or 2 when it is destroyed
@@ -238,6 +235,39 @@ public:
     // The item list's message-open state: 0 when an item's command list starts.
     int32_t m_bItemMessageOpen = 0;
 
+    // ---- The play frame: input, play time, time limit and the logic sub-steps.
+    void StepPlayTime();
+    // 1 when the time limit ran out in this frame.
+    int StepTimeLimit(int delta);
+    int ApplyHeroBlockEffect(cHero& hero);
+    int ApplyHeroItemBlock(cHero& hero);
+    // A miss of the hero: the tag to the game log, system sound 8, the hero's defeat.
+    void Miss(const char* tag);
+    // Takes a character out of the stage: links, side list, character list.
+    void RemoveChara(cCharaBase& chara);
+    // Stage end, character deaths and items taken (the tally and the next stage come later).
+    void EndStage();
+    int HandleCharaDeath(cCharaBase& chara);
+    const PlayHeroBlocks& HeroBlocks() const { return m_heroBlocks; }
+    // The button that closed a menu or a wait is kept from the game until all are let go.
+    void HoldOffButtons() { m_control.bButtonHoldOff = 1; }
+
+    // ---- Block and screen tests of a moving object: 0 go on, 2 destroyed by a block.
+    int FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2);
+    int FindFloorCell(const cCharaBase& object);
+    int FindCornerCell(int x1, int y1, int x2, int y2, int side);
+    void StickToGround(cCharaBase& object);
+    int TestBlockLeft(cCharaBase& object);
+    int TestBlockRight(cCharaBase& object);
+    int TestBlocksX(cCharaBase& object);
+    int TestBlocksXAgain(cCharaBase& object);
+    int TestFloor(cCharaBase& object);
+    int TestCeiling(cCharaBase& object);
+    int TestBlocksY(cCharaBase& object);
+    int TestBlocksYAgain(cCharaBase& object);
+    int ClampHeroX(cHero& hero);
+    int ClampHeroY(cHero& hero);
+
     // What the trace and tests read.
     const PlayControl& Control() const { return m_control; }
     const PlayTimers& Timers() const { return m_timers; }
@@ -256,9 +286,20 @@ private:
     void FireStartTrigger();
     void AfterTrigger(cCharaBase& chara);
     void SetupScrollAxes();
-    // One logic step of play as far as it exists: activation, then the flow pass of the hero
-    // and of every acting character through the engine.
-    void RunLogicStep();
+    // The frame's parts; each returns false when the frame stops here without drawing.
+    bool TakeLiveInput();
+    bool TakePlaybackInput();
+    bool RunSubStep(int index);
+    bool StepHero(cHero& hero);
+    bool StepChara(size_t index, bool solid);
+    void StepAttacks(int index);
+    void DeleteOffScreen();
+    // 0 go on, otherwise the frame stops (the end or the miss has been handled).
+    bool HandleCheck(int result);
+    bool HeroMiss(const char* tag);
+    int SampleHit(int cell, const cCharaBase& object);
+    static constexpr int kFloorRising = 3;
+    int LandOnFloorCell(cCharaBase& object, int hit, int cell, bool findFloor);
     bool ShowBanners();
 
     PlayContactState m_contacts;
@@ -269,6 +310,7 @@ private:
     PlayIds m_ids;
     PlayCulling m_culling;
     PlayMap m_map;
+    PlayHeroBlocks m_heroBlocks;
     cScrollAxis m_axisX;
     cScrollAxis m_axisY;
     ObjectStore<cCharaBase> m_heroes;

@@ -39,10 +39,6 @@ void cPlayScene::SpawnHitEffect(int effect, const cDRect& target, const cDRect& 
 }
 void cPlayScene::SpawnTextPopup(cCharaBase&, int, int, int) {}
 
-int cPlayScene::TakeItemEffect(cItemObj*, cCharaBase&) {
-    return 0;
-}
-
 int32_t cPlayScene::StageScore() {
     return UserData.nStageScore;
 }

@@ -10,6 +10,7 @@
 #include "app/test_hooks.h"
 #include "base/state_visitors.h"
 #include "data/stage/stage_loader.h"
+#include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 #include "program/app_links.h"
 #include "program/headless_run.h"
@@ -40,10 +41,12 @@ std::string HeaderLine(const std::string& stage, const std::string& mode, uint32
 int Usage() {
     std::fprintf(stderr,
                  "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-                 "[--mode DD8|DD16|DD32|D3D16|D3D32] [--png DIR [--png-every N | "
+                 "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--png DIR [--png-every N | "
                  "--png-frames A,B,...]] STAGE\n"
                  "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
                  "one JSON line per frame;\n"
+                 "  --substeps adds the logic steps, the order objects step in and the hero's "
+                 "misses to the events;\n"
                  "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
                  "told)\n");
     return 2;
@@ -58,6 +61,7 @@ struct Options {
     std::string png;
     std::string pngEvery;
     std::string pngFrames;
+    bool substeps = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -80,6 +84,8 @@ bool Parse(int argc, char** argv, Options& o) {
             const char* v = value();
             if (!v) return false;
             o.trace = v;
+        } else if (a == "--substeps") {
+            o.substeps = true;
         } else if (a == "--mode") {
             const char* v = value();
             if (!v) return false;
@@ -135,6 +141,7 @@ int main(int argc, char** argv) {
         unsetenv("QUORVEX_INPUT_SCRIPT");
 
     InstallWiring();
+    SetSubStepTrace(o.substeps);
     SetStageSeedSource(&FixedSeed);
 
     const auto header = [&] {

@@ -1,0 +1,65 @@
+// A miss of the hero, the death of a character, an item's effect on its taker and the core of
+// a stage's end. The tally, the next stage and the screens that follow are the stage flow's.
+#include "actors/chara.h"
+#include "actors/flow_runner.h"
+#include "actors/hero.h"
+#include "actors/item_obj.h"
+#include "app/frame_trace.h"
+#include "base/report_log.h"
+#include "play/play_frame_trace.h"
+#include "play/play_scene.h"
+
+namespace {
+constexpr int kSoundMiss = 8;
+constexpr int kSoundStageEnd = 14;
+}  // namespace
+
+void cPlayScene::Miss(const char* tag) {
+    if (tag) {
+        WriteGameLog(tag);
+        TraceMiss(tag);
+    }
+    PlaySystemSound(kSoundMiss);
+    cHero* hero = HeroObject();
+    if (hero && hero->Defeat() == 1) {
+        EndStage();
+        m_nState = PLAY_END;
+        m_nStep = 0;
+    }
+}
+
+void cPlayScene::RemoveChara(cCharaBase& chara) {
+    // The store unlinks the character and takes it out of its side list and the list at once.
+    m_charas.Remove(&chara);
+}
+
+void cPlayScene::EndStage() {
+    PlaySystemSound(kSoundStageEnd);
+    TraceEvent("stageEnd");
+}
+
+int cPlayScene::HandleCharaDeath(cCharaBase& chara) {
+    const int r = ResolveDefeat(chara);
+    if (r == 1) {
+        EndStage();
+        m_nState = PLAY_END;
+        m_nStep = 0;
+    } else if (r == 2) {
+        PlaySystemSound(kSoundMiss);
+        cHero* hero = HeroObject();
+        if (hero && hero->Defeat() == 1) {
+            EndStage();
+            m_nState = PLAY_END;
+            m_nStep = 0;
+        }
+    }
+    return r;
+}
+
+int cPlayScene::TakeItemEffect(cItemObj* item, cCharaBase& taker) {
+    if (!item || item->def.nTakeRule == TAKE_NEVER || !item->mv.bActive) return 0;
+    if (item->def.nSound != 0) PlayUserSound(item->def.nSound);
+    // The commands run on a copy: they may remove the item they came with.
+    std::vector<cEdCommand> commands = item->def.commands;
+    return Flows().RunItemCommands(taker, commands);
+}
