@@ -74,7 +74,7 @@ int cPlayScene::StatePlay() {
         m_attacks.Compact();
         if (!goOn) return 0;
     }
-    DrawStage();
+    Draw(1, 0, 1, 1);
     return 0;
 }
 

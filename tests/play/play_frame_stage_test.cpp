@@ -3,6 +3,8 @@
 #include <algorithm>
 
 #include "actors/chara.h"
+#include "actors/chara_effect.h"
+#include "data/database/database.h"
 #include "data/stage/replay.h"
 #include "play_frame_fixture.h"
 
@@ -64,8 +66,31 @@ TEST_F(PlayFrameStage, ScreenEdgePushingTheHeroIntoAWallIsAMiss) {
     }
 }
 
+// A one-second death effect: a defeated character kept in the lists stays there while it plays.
+struct DeathEffectDb {
+    DeathEffectDb() : saved(Database.CharaEffect) {
+        cDbCharaEffect blink;
+        blink.nKind = 15;
+        blink.nParam[FX_TIME] = 10;
+        blink.nParam[FX_P2] = 1;
+        blink.nParam[FX_P3] = 8;
+        Database.CharaEffect = {cDbCharaEffect(), blink};
+        Database.MakeWorkCopies();
+        InitDbWorkTableA();
+    }
+    ~DeathEffectDb() {
+        Database.CharaEffect = saved;
+        Database.MakeWorkCopies();
+        InitDbWorkTableA();
+    }
+    std::vector<cDbCharaEffect> saved;
+};
+
 TEST_F(PlayFrameStage, DefeatedCharacterStaysListedOnlyWhenTheProjectKeepsIt) {
-    LoadedStage().charas.push_back(Placement(5, 5, 1));
+    const DeathEffectDb effects;
+    cEdChara dying = Placement(5, 5, 1);
+    dying.nDeathEffect = 1;
+    LoadedStage().charas.push_back(dying);
     AddFloor(6);
     for (const bool keep : {false, true}) {
         SystemData.bDefeatMode = keep ? 1 : 0;
