@@ -1,18 +1,9 @@
 #include "engine/cmd_conditions.h"
 
 #include "data/behaviour/flow.h"
+#include "engine/conditions.h"
 
-namespace {
-CmdCondEvaluator g_evaluator = nullptr;
-}  // namespace
-
-CmdCondEvaluator SetCmdCondEvaluator(CmdCondEvaluator evaluator) {
-    CmdCondEvaluator previous = g_evaluator;
-    g_evaluator = evaluator;
-    return previous;
-}
-
-bool CmdCondsHold(cCharaBase& chara, const cEdCommand& cmd) {
+bool CmdCondsHold(cCharaBase& chara, cEdCommand& cmd) {
     if (!cmd.condList || cmd.condList->conds.empty()) return true;
-    return g_evaluator ? g_evaluator(chara, *cmd.condList) : true;
+    return EvalCondList(cmd.condList->conds, cmd.condList->nMode, &chara);
 }

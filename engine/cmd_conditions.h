@@ -1,15 +1,9 @@
 #pragma once
-// The condition list a command carries ("フローの操作" acts only when it holds). Conditions are
-// judged by the engine's condition module, installed here as the evaluator; a command without
-// conditions always holds.
+// The condition list a command carries ("フローの操作" acts only when it holds); a command
+// without conditions always holds.
 class cCharaBase;
-struct cCondList;
 struct cEdCommand;
 
-using CmdCondEvaluator = bool (*)(cCharaBase& chara, const cCondList& list);
-
-// Installs the evaluator (null: none) and returns the previous one.
-CmdCondEvaluator SetCmdCondEvaluator(CmdCondEvaluator evaluator);
-// Whether the command's conditions hold for `chara`: true without conditions, and true while
-// no evaluator is installed (the command then acts as one without conditions).
-bool CmdCondsHold(cCharaBase& chara, const cEdCommand& cmd);
+// Judged for `chara` by the condition module, on the character's own copy of the command (a
+// status condition writes the operand it evaluated back into it).
+bool CmdCondsHold(cCharaBase& chara, cEdCommand& cmd);

@@ -86,7 +86,7 @@ void DeleteById(cCharaBase& chara, cCharaBase& subject, int flowId) {
 
 int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
     if (!cmd.pCmd) return 0;
-    const cEdCommand& def = *cmd.pCmd;
+    cEdCommand& def = CmdDef(cmd);
     if (!CmdCondsHold(chara, def)) return 0;
     const int op = def.Param(FOP_OPERATION);
     const int scope = def.Param(FOP_SCOPE);

@@ -7,6 +7,7 @@
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "app/frame_trace.h"
+#include "base/message_box.h"
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
@@ -252,9 +253,11 @@ bool PlayEngineHost::IsPlaceBlocked(double x, double y, double w, double h, int3
     return s.IsPlaceBlocked(x, y, w, h, side);
 }
 
+// The engine asks once per broken command and stage; play goes on after the box.
 void PlayEngineHost::ReportError(const std::string& text) {
     WriteReport("%s", text.c_str());
     TraceEvent("codeError", {}, text);
+    ErrorBox(text);
 }
 
 // The scene keeps no slots of its own: the engine's current context is the only one.

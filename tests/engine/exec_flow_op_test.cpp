@@ -2,7 +2,6 @@
 // pass, the ID rules and the condition gate.
 #include "engine/exec_flow_op.h"
 #include "data/behaviour/cond.h"
-#include "engine/cmd_conditions.h"
 #include "engine/vocabulary.h"
 #include "flow_fixture.h"
 
@@ -171,22 +170,21 @@ TEST_F(FlowOpTest, DeletingFlowsOfACharacterWhosePassIsRunningWaitsForThatPass) 
     EXPECT_TRUE(other.flow.vFlowInsts.empty());
 }
 
-bool NeverHolds(cCharaBase&, const cCondList&) {
-    return false;
-}
-
 TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
     Setup({FlowOf({Cmd(1, 9)}, 0, 0, 5)}, other);
     StartFlow(other, OtherFlow(0));
     chara.SetTarget(0, &other);
     cEdCommand op = FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 5, 1);
-    op.condList.emplace().conds.emplace_back();
+    cEdCond& cond = op.condList.emplace().conds.emplace_back();
+    cond.nKind = COND_COMMON_VAR;  // common variable 3 is 5
+    cond.nLeftIndex = 3;
+    cond.nValue = 5;
+    cond.nCompare = CMP_EQUAL;
     Setup({FlowOf({op})});
-    const CmdCondEvaluator previous = SetCmdCondEvaluator(NeverHolds);
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_TRUE(OtherFlow(0).bRunning);
-    SetCmdCondEvaluator(previous);
+    host.commonVars[3] = 5;
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_FALSE(OtherFlow(0).bRunning);
