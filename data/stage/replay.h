@@ -73,7 +73,7 @@ struct cReplayFile : cSaveObject<cReplayFile> {
 bool SaveReplayFile(const cReplay& log, const std::string& path, const cStageData& stage,
                     const cStageData& headerSource, const std::vector<uint8_t>& progress);
 
-struct cUserData;
+class cUserData;
 // The progress record of a replay of `version` decoded from its stored bytes, as the program
 // reads its own record; false (record unchanged) when the bytes do not hold one whole.
 bool ReadReplayProgress(const std::vector<uint8_t>& bytes, int32_t version, cUserData& out);

@@ -38,7 +38,8 @@ protected:
 
 TEST_F(FlowOpTest, StartOnTheRunningFlowRestartsItAndSkipsTheRestOfItsStep) {
     // Both commands start in the same step unless the restart cuts the step short.
-    Setup({FlowOf({FlowOp(FLOWOP_START, FOPSCOPE_THIS, 0, 0, true), Sound(3, true), Cmd(1, 1)})});
+    SetFlows(
+        {FlowOf({FlowOp(FLOWOP_START, FOPSCOPE_THIS, 0, 0, true), Sound(3, true), Cmd(1, 1)})});
     StartFlow(chara, Flow(0));
     for (int step = 0; step < 4; ++step) RunFlowPass(chara, 0);
     EXPECT_TRUE(host.sounds.empty());
@@ -47,8 +48,8 @@ TEST_F(FlowOpTest, StartOnTheRunningFlowRestartsItAndSkipsTheRestOfItsStep) {
 }
 
 TEST_F(FlowOpTest, StopAndStopForeverEndTheRunningFlowAtOnce) {
-    Setup({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_THIS, 0, 0, true), Sound(3, true)}),
-           FlowOf({FlowOp(FLOWOP_STOP_FOREVER, FOPSCOPE_THIS, 0, 0, true), Sound(4, true)})});
+    SetFlows({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_THIS, 0, 0, true), Sound(3, true)}),
+              FlowOf({FlowOp(FLOWOP_STOP_FOREVER, FOPSCOPE_THIS, 0, 0, true), Sound(4, true)})});
     StartFlow(chara, Flow(0));
     StartFlow(chara, Flow(1));
     RunFlowPass(chara, 0);
@@ -81,9 +82,9 @@ TEST_F(FlowOpTest, OperationsByIdOnATarget) {
         target.mv.nObjId = 20;
         target.mv.nOperator = 1;
         target.ch.nHp = 10;
-        Setup({FlowOf({Cmd(1, 5)}, 0, 0, 2), FlowOf({Cmd(1, 5)}, 0, 0, 2),
-               FlowOf({Cmd(1, 5)}, 0, 0, 3)},
-              target);
+        SetFlows({FlowOf({Cmd(1, 5)}, 0, 0, 2), FlowOf({Cmd(1, 5)}, 0, 0, 2),
+                  FlowOf({Cmd(1, 5)}, 0, 0, 3)},
+                 target);
         for (cFlowInst& f : target.flow.vFlowInsts) StartFlow(target, f);
         RunFlowPass(target, 0);
         const int serial = target.flow.vFlowInsts[0].nSerial;
@@ -94,7 +95,7 @@ TEST_F(FlowOpTest, OperationsByIdOnATarget) {
         playing.nFlowSerial = serial;
         playing.nRemaining = 5;
         chara.SetTarget(1, &target);
-        Setup({FlowOf({FlowOp(c.op, FOPSCOPE_BY_ID, 2, 2)})});
+        SetFlows({FlowOf({FlowOp(c.op, FOPSCOPE_BY_ID, 2, 2)})});
         StartFlow(chara, Flow(0));
         RunFlowPass(chara, 0);
 
@@ -120,12 +121,12 @@ TEST_F(FlowOpTest, OperationsByIdOnATarget) {
 }
 
 TEST_F(FlowOpTest, IdZeroNeverMatchesAndAnEmptySlotDoesNothing) {
-    Setup({FlowOf({Cmd(1, 5)}, 0, 0, 0)}, other);
+    SetFlows({FlowOf({Cmd(1, 5)}, 0, 0, 0)}, other);
     StartFlow(other, OtherFlow(0));
     chara.SetTarget(0, &other);
-    Setup({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 0, 1),
-                   FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 256, 1),
-                   FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 1, 3)})});
+    SetFlows({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 0, 1),
+                      FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 256, 1),
+                      FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 1, 3)})});
     StartFlow(chara, Flow(0));
     for (int i = 0; i < 4; ++i) RunFlowPass(chara, 0);
     ASSERT_EQ(other.flow.vFlowInsts.size(), 1u);
@@ -133,8 +134,8 @@ TEST_F(FlowOpTest, IdZeroNeverMatchesAndAnEmptySlotDoesNothing) {
 }
 
 TEST_F(FlowOpTest, OthersScopeLeavesTheRunningFlowAndDeletesOwnFlowsAfterThePass) {
-    Setup({FlowOf({Cmd(1, 9)}), FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_OTHERS), Cmd(1, 9)}),
-           FlowOf({Cmd(1, 9)})});
+    SetFlows({FlowOf({Cmd(1, 9)}), FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_OTHERS), Cmd(1, 9)}),
+              FlowOf({Cmd(1, 9)})});
     for (cFlowInst& f : chara.flow.vFlowInsts) StartFlow(chara, f);
     host.onExec = [&](const EngineEvent& e) {
         if (e.nCmdKind == CCMD_FLOW_OP) {
@@ -152,10 +153,10 @@ TEST_F(FlowOpTest, OthersScopeLeavesTheRunningFlowAndDeletesOwnFlowsAfterThePass
 // A character whose pass is further up the call stack keeps its list until that pass ends,
 // even when another character deletes its flows.
 TEST_F(FlowOpTest, DeletingFlowsOfACharacterWhosePassIsRunningWaitsForThatPass) {
-    Setup({FlowOf({Cmd(1, 9)}, 0, 0, 4), FlowOf({Cmd(1, 9)}, 0, 0, 4)}, other);
+    SetFlows({FlowOf({Cmd(1, 9)}, 0, 0, 4), FlowOf({Cmd(1, 9)}, 0, 0, 4)}, other);
     for (cFlowInst& f : other.flow.vFlowInsts) StartFlow(other, f);
     chara.SetTarget(0, &other);
-    Setup({FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 4, 1)})});
+    SetFlows({FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 4, 1)})});
     StartFlow(chara, Flow(0));
     bool nested = false;
     host.onExec = [&](const EngineEvent& e) {
@@ -171,7 +172,7 @@ TEST_F(FlowOpTest, DeletingFlowsOfACharacterWhosePassIsRunningWaitsForThatPass) 
 }
 
 TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
-    Setup({FlowOf({Cmd(1, 9)}, 0, 0, 5)}, other);
+    SetFlows({FlowOf({Cmd(1, 9)}, 0, 0, 5)}, other);
     StartFlow(other, OtherFlow(0));
     chara.SetTarget(0, &other);
     cEdCommand op = FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 5, 1);
@@ -180,7 +181,7 @@ TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
     cond.nLeftIndex = 3;
     cond.nValue = 5;
     cond.nCompare = CMP_EQUAL;
-    Setup({FlowOf({op})});
+    SetFlows({FlowOf({op})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_TRUE(OtherFlow(0).bRunning);
@@ -193,15 +194,15 @@ TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
 // One character's flows stop, pause and then delete another's over several steps; the trace
 // shows the order.
 TEST_F(FlowOpTest, AFlowStopsPausesAndDeletesAnother) {
-    Setup({FlowOf({Cmd(1, 20)}, 0, 0, 1), FlowOf({Cmd(1, 20)}, 0, 0, 2),
-           FlowOf({Cmd(1, 20)}, 0, 0, 3)},
-          other);
+    SetFlows({FlowOf({Cmd(1, 20)}, 0, 0, 1), FlowOf({Cmd(1, 20)}, 0, 0, 2),
+              FlowOf({Cmd(1, 20)}, 0, 0, 3)},
+             other);
     for (cFlowInst& f : other.flow.vFlowInsts) StartFlow(other, f);
     chara.SetTarget(0, &other);
-    Setup({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 1, 1),
-                   FlowOp(FLOWOP_PAUSE, FOPSCOPE_BY_ID, 2, 1),
-                   FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 3, 1),
-                   FlowOp(FLOWOP_RESUME, FOPSCOPE_BY_ID, 2, 1)})});
+    SetFlows({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 1, 1),
+                      FlowOp(FLOWOP_PAUSE, FOPSCOPE_BY_ID, 2, 1),
+                      FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 3, 1),
+                      FlowOp(FLOWOP_RESUME, FOPSCOPE_BY_ID, 2, 1)})});
     host.recordEvents = true;
     StartFlow(chara, Flow(0));
     std::vector<int> steps;

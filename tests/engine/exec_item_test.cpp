@@ -55,9 +55,9 @@ protected:
     }
     // Flows 1, 2, 2, 3 on a taker.
     void FourFlows(cCharaBase& c) {
-        Setup({FlowOf({Cmd(1, 9)}, 0, 0, 1), FlowOf({Cmd(1, 9)}, 0, 0, 2),
-               FlowOf({Cmd(1, 9)}, 0, 0, 2), FlowOf({Cmd(1, 9)}, 0, 0, 3)},
-              c);
+        SetFlows({FlowOf({Cmd(1, 9)}, 0, 0, 1), FlowOf({Cmd(1, 9)}, 0, 0, 2),
+                  FlowOf({Cmd(1, 9)}, 0, 0, 2), FlowOf({Cmd(1, 9)}, 0, 0, 3)},
+                 c);
     }
 
     cHero hero;
@@ -107,7 +107,7 @@ TEST_F(ItemCmdTest, AnItemTakenInTheHerosOwnFlowStepChangesItsFlowsAfterThePass)
         FlowChange(FLOWCHG_ADD, 0, {FlowOf({Cmd(1, 1)}, 0, 0, 9)})};
     cEdCommand get = Cmd(CCMD_TAKE_ITEM);
     get.params = {0, 1};
-    Setup({FlowOf({get, Cmd(1, 9)}, 0, 0, 1)}, hero);
+    SetFlows({FlowOf({get, Cmd(1, 9)}, 0, 0, 1)}, hero);
     StartFlow(hero, hero.flow.vFlowInsts[0]);
     size_t flowsSeenInPass = 0;
     host.onExec = [&](const EngineEvent& e) {
@@ -136,7 +136,7 @@ TEST_F(ItemCmdTest, AnItemThatGetsItselfEndsWithoutACrash) {
     CommonPalette().items[2].commands = {ItemCmd(ICMD_TAKE_ITEM, {0, 1})};
     cEdCommand get = Cmd(CCMD_TAKE_ITEM);
     get.params = {0, 1};
-    Setup({FlowOf({get})});
+    SetFlows({FlowOf({get})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     // Items 1 and 2 take turns until the depth limit; every item 1 then plays its sound.
@@ -154,7 +154,7 @@ TEST_F(ItemCmdTest, GettingAnItemPassesAnEndOnAndLeavesOtherwise) {
     cEdCommand get = Cmd(CCMD_TAKE_ITEM);
     get.params = {0, 1};
     host.endRequest = 0;
-    Setup({FlowOf({get})});
+    SetFlows({FlowOf({get})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_EQ(hero.ch.nHp, 0);
@@ -176,7 +176,7 @@ TEST_F(ItemCmdTest, GettingFromAnUnknownPaletteOrWithoutAHeroDoesNothing) {
     CommonPalette().items[1].commands = {ItemCmd(ICMD_PLAY_SOUND, {3})};
     cEdCommand get = Cmd(CCMD_TAKE_ITEM);
     get.params = {2, 1};
-    Setup({FlowOf({get})});
+    SetFlows({FlowOf({get})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     host.hero = nullptr;

@@ -44,7 +44,7 @@ TEST_F(EngineFlowTest, MessageTheSecondOfAFlowOpensAsAFollower) {
     MessageHost messages;
     EXPECT_EQ(CharaCmdExecTable[CCMD_MESSAGE], ExecMessage);
     EXPECT_EQ(ItemCmdExecTable[ICMD_MESSAGE], ExecItemMessage);
-    Setup({FlowOf({Text(Cmd(CCMD_MESSAGE), "a"), Text(Cmd(CCMD_MESSAGE), "b")})});
+    SetFlows({FlowOf({Text(Cmd(CCMD_MESSAGE), "a"), Text(Cmd(CCMD_MESSAGE), "b")})});
     StepsToFinish(0);
     using S = MessageHost::Shown;
     EXPECT_EQ(messages.shown, (std::vector<S>{{"a", false}, {"b", true}}));
@@ -65,7 +65,7 @@ TEST_F(EngineFlowTest, MessageAPendingQuitShowsNothing) {
     messages.quit = true;
     std::vector<cEdCommand> list = {ItemMessage("x")};
     RunItemCommands(chara, list);
-    Setup({FlowOf({Text(Cmd(CCMD_MESSAGE), "a")})});
+    SetFlows({FlowOf({Text(Cmd(CCMD_MESSAGE), "a")})});
     StepsToFinish(0);
     EXPECT_TRUE(messages.shown.empty());
 }

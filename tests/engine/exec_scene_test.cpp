@@ -33,7 +33,7 @@ protected:
     }
     // Runs a command as a flow's only command for one step.
     void Run(const cEdCommand& cmd, cCharaBase& who) {
-        Setup({FlowOf({cmd})}, who);
+        SetFlows({FlowOf({cmd})}, who);
         StartFlow(who, who.flow.vFlowInsts[0]);
         RunFlowPass(who, 0);
     }

@@ -35,7 +35,7 @@ protected:
         EngineFlowTest::TearDown();
     }
     void Run(const cEdCommand& cmd) {
-        Setup({FlowOf({cmd})});
+        SetFlows({FlowOf({cmd})});
         StartFlow(chara, Flow(0));
         RunFlowPass(chara, 0);
     }
@@ -223,7 +223,7 @@ TEST_F(StatusVanishTest, FlyingChangesTheHerosMovementType) {
     hero.Init(1, d, 0, 0, 0);
     hero.ch.nHp = 5;
     host.hero = &hero;
-    Setup({FlowOf({Status2(0, SOP2_FLYING, 1, 1, 0)})}, hero);
+    SetFlows({FlowOf({Status2(0, SOP2_FLYING, 1, 1, 0)})}, hero);
     StartFlow(hero, hero.flow.vFlowInsts[0]);
     RunFlowPass(hero, 0);
     EXPECT_EQ(hero.def.nFlight, 1);
@@ -270,7 +270,7 @@ TEST_F(StatusVanishTest, AnimationRequestsFollowTheirFlowBySerial) {
     cEdCommand anime = Cmd(CCMD_RUN_ANIME, 0, true);
     anime.params = {1};
     chara.flow.nFlowSerial = 40;  // serials that differ from the indices
-    Setup({FlowOf({Cmd(1, 9)}), FlowOf({Cmd(1, 9)}), FlowOf({anime, Cmd(1, 9)})});
+    SetFlows({FlowOf({Cmd(1, 9)}), FlowOf({Cmd(1, 9)}), FlowOf({anime, Cmd(1, 9)})});
     StartFlow(chara, Flow(2));
     chara.flow.animeReqs.emplace_back().nFlowSerial = 99;
     RunFlowPass(chara, 0);

@@ -71,11 +71,11 @@ protected:
         ResetAppCloseRequest();
     }
     // Gives the character these flows and builds their instances.
-    void Setup(std::vector<cEdFlow> flows, cCharaBase& c) {
+    void SetFlows(std::vector<cEdFlow> flows, cCharaBase& c) {
         c.flow.vFlowDefs = std::move(flows);
         SetupFlows(c, c.flow.vFlowDefs, 0, -1);
     }
-    void Setup(std::vector<cEdFlow> flows) { Setup(std::move(flows), chara); }
+    void SetFlows(std::vector<cEdFlow> flows) { SetFlows(std::move(flows), chara); }
     cFlowInst& Flow(int i) { return chara.flow.vFlowInsts[static_cast<size_t>(i)]; }
     // Starts flow i and runs passes until it stops; the number of passes it took.
     int StepsToFinish(int i, int limit = 100000) {

@@ -17,7 +17,7 @@ void AddRequest(cCharaBase& c, int serial) {
 }
 
 TEST_F(EngineFlowTest, RemovingTheThirdOfFiveFlowsRelinksTheRest) {
-    Setup(FiveFlows());
+    SetFlows(FiveFlows());
     for (int i = 0; i < 5; ++i) AddRequest(chara, Flow(i).nSerial);
     const int removedSerial = Flow(2).nSerial;
     StartFlow(chara, Flow(2));
@@ -36,7 +36,7 @@ TEST_F(EngineFlowTest, RemovingTheThirdOfFiveFlowsRelinksTheRest) {
 }
 
 TEST_F(EngineFlowTest, RemovingByIdentity) {
-    Setup(FiveFlows());
+    SetFlows(FiveFlows());
     EXPECT_EQ(RemoveFlowsById(chara, 9), -1);
     EXPECT_EQ(chara.flow.vFlowInsts.size(), 5u);
     AddRequest(chara, Flow(4).nSerial);
@@ -52,7 +52,7 @@ TEST_F(EngineFlowTest, RemovingByIdentity) {
 }
 
 TEST_F(EngineFlowTest, DeletedFlowsGoAfterThePass) {
-    Setup(FiveFlows());
+    SetFlows(FiveFlows());
     for (int i = 0; i < 5; ++i) StartFlow(chara, Flow(i));
     Flow(1).bDelete = Flow(2).bDelete = 1;
     chara.flow.bFlowDeletePending = 1;
@@ -65,7 +65,7 @@ TEST_F(EngineFlowTest, DeletedFlowsGoAfterThePass) {
 TEST_F(EngineFlowTest, StoppedForGoodKeepsRunningButIsNeverSteppedAgain) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;
-    Setup({FlowOf({Cmd(1, 1), animated}, TRIG_ALWAYS, 3)});
+    SetFlows({FlowOf({Cmd(1, 1), animated}, TRIG_ALWAYS, 3)});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     StopFlowForever(chara, Flow(0));
@@ -85,7 +85,7 @@ TEST_F(EngineFlowTest, StoppedForGoodKeepsRunningButIsNeverSteppedAgain) {
 }
 
 TEST_F(EngineFlowTest, PauseAndResumeContinueWhereTheFlowWas) {
-    Setup({FlowOf({Cmd(1, 1), Cmd(1, 2)})});
+    SetFlows({FlowOf({Cmd(1, 1), Cmd(1, 2)})});
     StartFlow(chara, Flow(0));
     for (int i = 0; i < 8; ++i) RunFlowPass(chara, 0);
     EXPECT_EQ(Flow(0).nCur, 1);
@@ -104,7 +104,7 @@ TEST_F(EngineFlowTest, PauseAndResumeContinueWhereTheFlowWas) {
 }
 
 TEST_F(EngineFlowTest, CopiedInstancesPointIntoTheirNewOwnersDefinitions) {
-    Setup(FiveFlows());
+    SetFlows(FiveFlows());
     cCharaBase copy;
     copy.flow.vFlowDefs = chara.flow.vFlowDefs;
     SetFlowInsts(copy, chara.flow.vFlowInsts);
@@ -141,7 +141,7 @@ namespace {
 
 TEST_F(EngineFlowTest, FlowsAddedToTheSteppingCharacterMidStepEndThatStepSafely) {
     // A command of no kind stands for an executor whose whole effect is the insertion.
-    Setup({FlowOf({Cmd(CCMD_NONE, 1), Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
+    SetFlows({FlowOf({Cmd(CCMD_NONE, 1), Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
     int added = 0;
     host.onExec = [&](const EngineEvent& e) {
         if (e.nCmdKind != CCMD_NONE || added == 3) return;

@@ -64,7 +64,7 @@ TEST_F(EngineFlowTest, CommandTimeIsBasePlusCloneTimesIncrementInSteps) {
     chara.mv.nClone = 3;
     cEdCommand wait = Cmd(CCMD_WAIT, 5);
     wait.nTimeCopy = 2;
-    Setup({FlowOf({wait})});
+    SetFlows({FlowOf({wait})});
     EXPECT_EQ(Flow(0).vCmds[0].nTime, 132);
     EXPECT_EQ(Flow(0).vCmds[0].pCmd, &chara.flow.vFlowDefs[0].commands[0]);
 }
@@ -79,7 +79,7 @@ TEST_F(EngineFlowTest, SpeedsAreDotsPerStep) {
     move.move->bAccelOn = 1;
     move.move->nAccel = 8;
     move.move->nDirection = 9;
-    Setup({FlowOf({move})});
+    SetFlows({FlowOf({move})});
     const cCmdInst& ci = Flow(0).vCmds[0];
     EXPECT_DOUBLE_EQ(ci.dSpeed, 30 * 0.1 / 4);
     EXPECT_DOUBLE_EQ(ci.dSpeed2, 8 * 0.1 / 4);
@@ -91,8 +91,8 @@ TEST_F(EngineFlowTest, CuesMeetTheActionFrameOrStartWithTheFlow) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;
     cEdCommand late = animated;
-    Setup({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late}),
-           FlowOf({Cmd(1, 2), Cmd(1, 9, true), animated})});
+    SetFlows({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late}),
+              FlowOf({Cmd(1, 2), Cmd(1, 9, true), animated})});
     ASSERT_EQ(Flow(0).vCues.size(), 1u);
     const cCmdAnimeCue& onTime = Flow(0).vCues[0];
     EXPECT_EQ(onTime.nStartStep, 6);
@@ -124,7 +124,7 @@ TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
     other.move->nAnimeMode = 2;
     cEdCommand jump = Cmd(CCMD_SWORD, 1);
     jump.nAnime = 2;
-    Setup({FlowOf({moveAnime, standAnime, Cmd(1), other, jump})});
+    SetFlows({FlowOf({moveAnime, standAnime, Cmd(1), other, jump})});
     ASSERT_EQ(Flow(0).vCues.size(), 2u);
     EXPECT_EQ(Flow(0).vCues[1].bHoldAction, 0) << "a sword keeps its action frame's length";
 }
@@ -132,7 +132,7 @@ TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
 TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
     std::vector<cEdFlow> five;
     for (int i = 0; i < 5; ++i) five.push_back(FlowOf({Cmd(1, i)}, 0, 0, i + 1));
-    Setup(five);
+    SetFlows(five);
     cEdFlow repeat = FlowOf({Cmd(1, 50)}, 0, 0, 20);
     repeat.bKeyRepeat = 1;
     std::vector<cEdFlow> added{FlowOf({Cmd(1, 40), Loop(2, 1), Cmd(1, 41)}, 0, 0, 10), repeat};

@@ -26,7 +26,7 @@ cEdCommand Arrange(int kind, int n, int op, int varKind, int var) {
 }
 
 TEST_F(EngineFlowTest, BlockingCommandsOfNoTimeEndOneAStep) {
-    Setup({FlowOf({Cmd(1), Cmd(1), Cmd(1)})});
+    SetFlows({FlowOf({Cmd(1), Cmd(1), Cmd(1)})});
     StartFlow(chara, Flow(0));
     EXPECT_EQ(StepFlow(chara, Flow(0)), 0);
     EXPECT_EQ(StepFlow(chara, Flow(0)), 0);
@@ -37,7 +37,7 @@ TEST_F(EngineFlowTest, NonBlockingAndBlockingStartTogetherAndTheLastEndsTheFlow)
     for (int f : {1, 3}) {
         host.stepsPerFrame = f;
         chara.flow = {};
-        Setup({FlowOf({Cmd(1, 10, true), Cmd(1, 5)}), FlowOf({Cmd(1, 2), Cmd(1, 3, true)})});
+        SetFlows({FlowOf({Cmd(1, 10, true), Cmd(1, 5)}), FlowOf({Cmd(1, 2), Cmd(1, 3, true)})});
         StartFlow(chara, Flow(0));
         RunFlowPass(chara, 0);
         EXPECT_EQ(Flow(0).nCur, 1);
@@ -58,8 +58,9 @@ TEST_F(EngineFlowTest, StageStartFlowRunsOnlyItsImmediateLaterKindsAndStops) {
     host.recordEvents = true;
     cEdCommand move = Cmd(2, 0, true);
     move.move.emplace();
-    Setup({FlowOf({Message(0, 0, 5), Cmd(CCMD_STATUS_OP, 3, true), move, Cmd(CCMD_PLAY_SOUND, 0)},
-                  TRIG_STAGE_START)});
+    SetFlows(
+        {FlowOf({Message(0, 0, 5), Cmd(CCMD_STATUS_OP, 3, true), move, Cmd(CCMD_PLAY_SOUND, 0)},
+                TRIG_STAGE_START)});
     StartFlow(chara, Flow(0));
     std::vector<int> ran;
     for (const EngineEvent& e : host.events)
@@ -84,7 +85,7 @@ TEST_F(EngineFlowTest, TimeFromDistanceAndSpeed) {
     timed.move->bDistanceDots = UNIT_DOT;
     cEdCommand still = move;
     still.move->nSpeed = 0;
-    Setup({FlowOf({move, backwards, timed, still})});
+    SetFlows({FlowOf({move, backwards, timed, still})});
     EXPECT_EQ(Flow(0).vCmds[0].nTime, 80);
     EXPECT_EQ(Flow(0).vCmds[1].nTime, 80) << "a negative time is made positive";
     EXPECT_DOUBLE_EQ(Flow(0).vCmds[2].dSpeed, 10.0) << "no time: the distance in one step";
@@ -109,7 +110,7 @@ TEST_F(EngineFlowTest, CircleStartHasFiniteResults) {
     cEdCommand bySpeed = circle;
     bySpeed.move->nSpeedRule = TIMEORSPEED_SPEED;
     bySpeed.move->nSpeed = 0;
-    Setup({FlowOf({circle, bySpeed})});
+    SetFlows({FlowOf({circle, bySpeed})});
     const cCmdInst& c = Flow(0).vCmds[0];
     EXPECT_EQ(c.nRadius, 20 * 16 * 2);
     EXPECT_EQ(c.nAngleTo, 180);
@@ -119,7 +120,8 @@ TEST_F(EngineFlowTest, CircleStartHasFiniteResults) {
 }
 
 TEST_F(EngineFlowTest, MessageChainIsSetByAPlainMessageAndClearedByTheNextBlockingCommand) {
-    Setup({FlowOf({Message(0, 0), Message(0, 0, 1), Cmd(1, 1, true), Cmd(1, 1), Message(1, 0)})});
+    SetFlows(
+        {FlowOf({Message(0, 0), Message(0, 0, 1), Cmd(1, 1, true), Cmd(1, 1), Message(1, 0)})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_EQ(Flow(0).bMsgChain, 1);
@@ -136,9 +138,9 @@ TEST_F(EngineFlowTest, ArrangementReachesTheNextCommandOfTheFlow) {
     cEdCommand shot = Cmd(CCMD_SHOT, 0);
     shot.shot.emplace();
     shot.shot->nCount = 1;
-    Setup({FlowOf({Arrange(CCMD_SHOT, 5, CALC_SET, 0, 1), Arrange(CCMD_SHOT, 5, CALC_DIV, 0, 2),
-                   shot, Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2), Cmd(1), shot,
-                   Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2)})});
+    SetFlows({FlowOf({Arrange(CCMD_SHOT, 5, CALC_SET, 0, 1), Arrange(CCMD_SHOT, 5, CALC_DIV, 0, 2),
+                      shot, Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2), Cmd(1), shot,
+                      Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2)})});
     EXPECT_EQ(StepsToFinish(0), 7);
     const auto& defs = chara.flow.vFlowDefs[0].commands;
     EXPECT_EQ(defs[2].shot->nCount, 42) << "127 / 3 in queue order";
@@ -155,7 +157,7 @@ TEST_F(EngineFlowTest, AnExecutorThatRestartsItsOwnFlowEndsItsStepAtOnce) {
         chara.flow = {};
         std::vector<cEdCommand> cmds{Cmd(1, 1), Cmd(1, 1), Cmd(1, 1)};
         cmds[static_cast<size_t>(at)] = Cmd(CCMD_FLOW_OP, 1);
-        Setup({FlowOf(cmds)});
+        SetFlows({FlowOf(cmds)});
         int restarts = 0;
         host.onExec = [&](const EngineEvent& e) {
             if (e.nCmdKind != CCMD_FLOW_OP || restarts == 2) return;
@@ -179,8 +181,8 @@ TEST_F(EngineFlowTest, ContextIsTheExecutorsOwnAndComesBackAfterNestedRuns) {
     cCharaBase other;
     other.ch.nHp = 5;
     other.mv.nOperator = 1;
-    Setup({FlowOf({Cmd(1, 1)}, TRIG_ALWAYS, 4)}, other);
-    Setup({FlowOf({Cmd(1, 1)})});
+    SetFlows({FlowOf({Cmd(1, 1)}, TRIG_ALWAYS, 4)}, other);
+    SetFlows({FlowOf({Cmd(1, 1)})});
     bool checked = false;
     bool nested = false;
     host.onExec = [&](const EngineEvent& e) {
@@ -209,7 +211,7 @@ TEST_F(EngineFlowTest, ContextIsTheExecutorsOwnAndComesBackAfterNestedRuns) {
 
 TEST_F(EngineFlowTest, KindsOutsideTheTableAreNoCommand) {
     host.recordEvents = true;
-    Setup({FlowOf({Cmd(1), Cmd(77), Cmd(0xC8)})});
+    SetFlows({FlowOf({Cmd(1), Cmd(77), Cmd(0xC8)})});
     EXPECT_EQ(StepsToFinish(0), 3);
     for (const EngineEvent& e : host.events)
         if (e.kind == EngineEvent::kCmdExec) {
@@ -218,7 +220,7 @@ TEST_F(EngineFlowTest, KindsOutsideTheTableAreNoCommand) {
 }
 
 TEST_F(EngineFlowTest, PassStopsEarlyWhenHpRunsOutOrTheCharacterVanishes) {
-    Setup({FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)}, TRIG_DIED)});
+    SetFlows({FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)}, TRIG_DIED)});
     for (int i = 0; i < 3; ++i) StartFlow(chara, Flow(i));
     Flow(1).bDelete = 1;
     chara.flow.bFlowDeletePending = 1;
@@ -242,7 +244,7 @@ TEST_F(EngineFlowTest, CueStartsItsAnimationWhenTheFlowReachesItsStep) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;
     cEdCommand late = animated;
-    Setup({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late})});
+    SetFlows({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late})});
     StartFlow(chara, Flow(0));
     StartFlow(chara, Flow(1));
     RunFlowPass(chara, 0);

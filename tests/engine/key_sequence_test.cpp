@@ -10,7 +10,7 @@ namespace {
 
 constexpr int kDown = 4, kRight = 2, kLeft = 1;
 constexpr int kButton1 = 11, kButton2 = 12, kButton3 = 13;  // button bits 0, 1, 2
-constexpr int16_t kZ = 1, kX = 2, kC = 4;
+constexpr int16_t kZ = 1, kX = 2;
 
 cEdKeyStep Press(int channel, int minHold = 1, int maxHold = 99) {
     cEdKeyStep s;
