@@ -348,6 +348,12 @@ private:
     cShowTime m_showTime;
 };
 
+// Moves a character's box by (dx, dy).
+void MoveCharaBy(cCharaBase& chara, double dx, double dy);
+// A placed or summoned character's offset for its clone index and facing; the start point
+// moves with it unless the project keeps the old start-point rule.
+void ApplyPlacementOffset(cChara& chara, const cEdChara& def, int clone);
+
 // The attack-test vector: one entry per logic step, 1 where attacks are tested. A count c
 // above 0 spreads c tests evenly over the steps (the first always, the last when the spread
 // fell short); 0 or less tests in every step.

@@ -29,6 +29,23 @@ bool AppearanceHolds(cEdDefHeader& def, uint8_t& passedOnce, cCharaBase* subject
 
 }  // namespace
 
+void MoveCharaBy(cCharaBase& chara, double dx, double dy) {
+    chara.mv.dX += dx;
+    chara.mv.dRight += dx;
+    chara.mv.dY += dy;
+    chara.mv.dBottom += dy;
+}
+
+void ApplyPlacementOffset(cChara& chara, const cEdChara& def, int clone) {
+    const double ox = def.GetOffsetX(clone, chara.mv.nFacing);
+    const double oy = def.GetOffsetY(clone, chara.mv.nFacing);
+    MoveCharaBy(chara, ox, oy);
+    if (!OldStartPointRule()) {
+        chara.ch.dStartX += ox;
+        chara.ch.dStartY += oy;
+    }
+}
+
 bool cPlayScene::EvalCharaCond(cCharaBase& chara) {
     return AppearanceHolds(chara.def, chara.mv.bPassedOnce, &chara);
 }
@@ -113,16 +130,7 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, copy.nSide);
         chara.Init(id, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(clone));
-        const double ox = copy.GetOffsetX(clone, chara.mv.nFacing);
-        const double oy = copy.GetOffsetY(clone, chara.mv.nFacing);
-        chara.mv.dX += ox;
-        chara.mv.dRight += ox;
-        chara.mv.dY += oy;
-        chara.mv.dBottom += oy;
-        if (!OldStartPointRule()) {
-            chara.ch.dStartX += ox;
-            chara.ch.dStartY += oy;
-        }
+        ApplyPlacementOffset(chara, copy, clone);
         if (!chara.IsInStage(true)) {
             // An unadded summon is destroyed, not left behind.
             m_charas.Remove(&chara);
@@ -134,12 +142,7 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
             return IsPlaceBlocked(chara.mv.dX, chara.mv.dY, chara.mv.nHitW, chara.mv.nHitH,
                                   chara.mv.nSide);
         };
-        const auto shift = [&](double dx, double dy) {
-            chara.mv.dX += dx;
-            chara.mv.dRight += dx;
-            chara.mv.dY += dy;
-            chara.mv.dBottom += dy;
-        };
+        const auto shift = [&](double dx, double dy) { MoveCharaBy(chara, dx, dy); };
         if (blocked()) {
             shift(0, -1);  // up
             if (blocked()) {

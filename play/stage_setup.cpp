@@ -130,10 +130,7 @@ void cPlayScene::CreateHero() {
     hero.PlaceAtCell(column, row, 1);
     const double ox = def.GetOffsetX(0, hero.mv.nFacing);
     const double oy = def.GetOffsetY(0, hero.mv.nFacing);
-    hero.mv.dX += ox;
-    hero.mv.dRight += ox;
-    hero.mv.dY += oy;
-    hero.mv.dBottom += oy;
+    MoveCharaBy(hero, ox, oy);
     hero.ch.dSavedX += ox;
     hero.ch.dSavedRight += ox;
     hero.ch.dSavedY += oy;
@@ -152,16 +149,7 @@ std::vector<int32_t> cPlayScene::CreateChara(const cEdChara& def, int column, in
         chara.Init(id, def, carried, (column + kMapMargin) * 32 + 16, (row + kMapMargin) * 32 + 16,
                    static_cast<int16_t>(clone));
         chara.PlaceAtTile(column, row);
-        const double ox = def.GetOffsetX(clone, chara.mv.nFacing);
-        const double oy = def.GetOffsetY(clone, chara.mv.nFacing);
-        chara.mv.dX += ox;
-        chara.mv.dRight += ox;
-        chara.mv.dY += oy;
-        chara.mv.dBottom += oy;
-        if (!OldStartPointRule()) {
-            chara.ch.dStartX += ox;
-            chara.ch.dStartY += oy;
-        }
+        ApplyPlacementOffset(chara, def, clone);
         if (!chara.IsInStage(true)) {
             // Outside the stage: dropped, and its id goes to the next one.
             m_charas.Remove(&chara);
