@@ -121,9 +121,6 @@ public:
     virtual cAttack* AttackAt(int32_t side, int32_t index) = 0;
     virtual int32_t ItemCount() = 0;
     virtual cItemObj* ItemAt(int32_t index) = 0;
-    // The hero's flows are being stepped right now (item flow changes then wait for its next
-    // step).
-    virtual bool IsSteppingHero() = 0;
 
     // End and quit: stage end codes (1 cleared, 2 miss ...); a quit request pending makes
     // the waiting commands return at once.

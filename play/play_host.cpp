@@ -144,9 +144,6 @@ cItemObj* PlayEngineHost::ItemAt(int32_t index) {
     return nullptr;
 }
 
-bool PlayEngineHost::IsSteppingHero() {
-    return s.m_bSteppingHero;
-}
 void PlayEngineHost::RequestStageEnd(int32_t code) {
     s.m_control.nEndRequest = code;
 }

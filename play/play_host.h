@@ -26,7 +26,6 @@ public:
     cAttack* AttackAt(int32_t side, int32_t index) override;
     int32_t ItemCount() override;
     cItemObj* ItemAt(int32_t index) override;
-    bool IsSteppingHero() override;
     void RequestStageEnd(int32_t code) override;
     int32_t StageEndRequest() override;
     bool QuitRequested() override;

@@ -318,7 +318,6 @@ private:
     ObjectStore<cItemObj> m_items;
     ObjectStore<cAttack> m_attacks;
     std::vector<uint8_t> m_acting;  // by list position, from the last activation pass
-    bool m_bSteppingHero = false;
     ActorWorld* m_previousWorld = nullptr;
     EngineHost* m_previousHost = nullptr;
     std::unique_ptr<PlayEngineHost> m_host;

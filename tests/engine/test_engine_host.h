@@ -24,7 +24,6 @@ public:
     int32_t stepsPerFrame = 1;
     cCharaBase* hero = nullptr;
     std::vector<cCharaBase*> charas;
-    bool steppingHero = false;
     std::vector<std::string> errors;
     std::vector<EngineEvent> events;
     std::vector<int32_t> sounds;
@@ -76,7 +75,6 @@ public:
     }
     int32_t ItemCount() override { return 0; }
     cItemObj* ItemAt(int32_t) override { return nullptr; }
-    bool IsSteppingHero() override { return steppingHero; }
     void RequestStageEnd(int32_t code) override { endRequest = code; }
     int32_t StageEndRequest() override { return endRequest; }
     bool QuitRequested() override { return quit; }
