@@ -49,6 +49,9 @@ public:
     void SetAutoScroll(int32_t axis, int32_t speed) override;
     void SetScrollPos(int32_t axis, double pos) override;
     bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) override;
+    // ---- Stage clear.
+    int32_t StageNumber() override;
+    void SetStageClear(const EngineStageClear& clear) override;
     void ReportError(const std::string& text) override;
     EngineCtx* ContextMirror() override;
     void Trace(const EngineEvent& event) override;

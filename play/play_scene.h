@@ -345,6 +345,10 @@ private:
     std::unique_ptr<PlayMessages> m_messages;
     std::unique_ptr<PlayRanking> m_ranking;
     cShowTime m_showTime;
+
+    // Stage end: the stage file the stage-clear command named ("" none; its number is
+    // m_control.nNextStage).
+    std::string m_strNextStageFile;
 };
 
 // Moves a character's box by (dx, dy).
