@@ -60,6 +60,9 @@ int32_t cAnimePlayer::Update() {
     const Pattern* current = PatternAt(m_nPattern);
     // A pattern of nothing but its end record has no frame to show: it holds at 0.
     if (!current || current->size() < 2) return 0;
+    // A player left on an end record that names no next step (a command animation whose
+    // skip ran past every frame) stays there: nothing follows it.
+    if (const Frame& now = FrameAt(m_nPattern, m_nFrame); now.value < 0) return now.value;
     ++m_nTick;
     if (m_nTick >= FrameAt(m_nPattern, m_nFrame).duration) {
         m_nTick = 0;

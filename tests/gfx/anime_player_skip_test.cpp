@@ -3,6 +3,7 @@
 
 #include <vector>
 
+#include "base/close_request.h"
 #include "gfx/anime_player.h"
 
 namespace {
@@ -27,6 +28,20 @@ TEST(AnimePlayerSkip, AdvanceRunsTicksAcrossFramesAndStopsAtTheEnd) {
     p.Advance(1000);
     EXPECT_EQ(p.CurrentFrame(), 4) << "held on the end record, never past it";
     EXPECT_EQ(p.GetFrameValue(), -4);
+}
+
+// A command animation whose whole wind-up is skipped starts on its end record; the frames
+// that follow keep it there instead of reading past the pattern.
+TEST(AnimePlayerSkip, UpdatesAfterASkipToTheEndStayOnTheEndRecord) {
+    ResetAppCloseRequest();
+    cAnimePlayer p = Player();
+    p.Advance(24);
+    ASSERT_EQ(p.CurrentFrame(), 4);
+    for (int i = 0; i < 3; ++i) {
+        EXPECT_EQ(p.Update(), -4);
+        EXPECT_EQ(p.CurrentFrame(), 4);
+    }
+    EXPECT_FALSE(IsAppCloseRequested()) << "no access outside the pattern";
 }
 
 TEST(AnimePlayerSkip, LengthenTheFirstLockedFrame) {
