@@ -5,8 +5,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <functional>
 
 #include "actors/chara.h"
+#include "app/input.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/system/system_data.h"
 #include "engine/engine_flow_runner.h"
@@ -327,6 +329,178 @@ TEST_F(PlayFramePhysics, LevelThreeFallLandsAndRests) {
             EXPECT_LT(r.y, 681) << Format();
         }
     }
+}
+
+}  // namespace
+
+namespace {
+
+class PlayFrameHeroJump : public PlayFramePhysics {
+protected:
+    // The hero with one "常時" flow: a key step on button 1 and a jump of two half blocks in the
+    // hold mode, with user sound 5.
+    static cEdChara JumpingHero(int column, int row) {
+        cEdChara hero = Placement(column, row, 0);
+        cEdFlow flow;
+        flow.nTrigger = 0;
+        cEdKeyStep press;
+        press.keyStates[11] = 1;
+        press.bAnyHold = 1;
+        flow.keySteps.push_back(press);
+        cEdCommand jump;
+        jump.nKind = CCMD_JUMP;
+        jump.params = {1, 0, 2, 0, 0};
+        jump.nSound = 5;
+        jump.bSoundRestricted = 0;
+        flow.commands.push_back(jump);
+        hero.flows = {flow};
+        return hero;
+    }
+    // The hero standing on the floor at level 1 (gravity 0.4), button 1 up.
+    cHero& StartStanding(cPlayScene& scene) {
+        LoadedStage().charas = {JumpingHero(4, 10)};
+        LoadedStage().nHitLevel = 1;
+        LoadedStage().StageGravity = 0.4;
+        Start(scene);
+        Press(false);
+        cHero& hero = *scene.HeroObject();
+        Play(scene, 30);
+        EXPECT_EQ(hero.ch.bFalling, 0);
+        return hero;
+    }
+    static void Press(bool down) {
+        if (InputDevices.empty()) InputDevices.resize(1);
+        InputDevices[0].m_nButton = down ? 1 : 0;
+    }
+    // Plays frames with button 1 held in the frames `held` says.
+    void PlayKeys(cPlayScene& scene, int frames, const std::function<bool(int)>& held) {
+        for (int frame = 1; frame <= frames; ++frame) {
+            Press(held(frame));
+            Play(scene, 1);
+        }
+        Press(false);
+        PlayWatched(scene, 0);
+    }
+};
+
+TEST_F(PlayFrameHeroJump, HeldKeyTakesOffAtTheJumpSpeedAndRisesToTheApex) {
+    cPlayScene scene;
+    cHero& hero = StartStanding(scene);
+    const double y0 = hero.mv.dY;
+    EXPECT_EQ(hero.JumpSpeedForHeight(2), -5.158323649259488);
+    Watch(hero);
+    PlayKeys(scene, 30, [](int) { return true; });
+    ASSERT_FALSE(Rows().empty());
+    // The take-off step moves by the speed plus one step of gravity.
+    EXPECT_NEAR(Rows()[0].y - y0, -5.158323649259488 + 0.4, 1e-9) << Format();
+    double apex = 0;
+    for (const StepRow& r : Rows()) apex = std::min(apex, r.y - y0);
+    EXPECT_NEAR(apex, -30.6998838, 1e-7) << Format();
+    EXPECT_NE(std::find(sounds.begin(), sounds.end(), 5 + 16), sounds.end());
+}
+
+TEST_F(PlayFrameHeroJump, KeyReleasedOneStepAfterTakeOffCutsTheRise) {
+    cPlayScene scene;
+    cHero& hero = StartStanding(scene);
+    const double y0 = hero.mv.dY;
+    Watch(hero);
+    PlayKeys(scene, 8, [](int frame) { return frame == 1; });
+    const double expected[] = {-4.758324, -5.785821, -6.413318, -6.640815};
+    const auto& t = Rows();
+    ASSERT_GE(t.size(), 5u);
+    for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(t[i].y - y0, expected[i], 1e-6) << Format();
+    // The apex is the fourth step; the fifth goes down.
+    EXPECT_GT(t[4].y, t[3].y) << Format();
+    EXPECT_LT(t[3].vy, 0);
+}
+
+TEST_F(PlayFrameHeroJump, NoJumpBlockRefusesTheTakeOff) {
+    cPlayScene scene;
+    cHero& hero = StartStanding(scene);
+    hero.hs.bNoJump = 1;
+    Watch(hero);
+    PlayKeys(scene, 3, [](int) { return true; });
+    for (const StepRow& r : Rows()) EXPECT_GE(r.vy, 0) << Format();
+}
+
+}  // namespace
+
+namespace {
+
+class PlayFrameCharaJump : public PlayFramePhysics {
+protected:
+    // A computer-operated character whose flow of trigger `trigger` is one jump of two half
+    // blocks in the plain mode, with user sound 5.
+    static cEdChara Jumper(int trigger) {
+        cEdChara c = Placement(12, 8, 1);
+        cEdFlow flow;
+        flow.nTrigger = static_cast<uint8_t>(trigger);
+        cEdCommand jump;
+        jump.nKind = CCMD_JUMP;
+        jump.params = {0, 0, 2, 0, 0};
+        jump.nSound = 5;
+        jump.bSoundRestricted = 0;
+        flow.commands.push_back(jump);
+        c.flows = {flow};
+        return c;
+    }
+    int TakeOffSounds() const {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), 5 + 16));
+    }
+};
+
+constexpr int kTriggerAlways = 0;
+
+TEST_F(PlayFrameCharaJump, NoTakeOffBeforeTheFirstLanding) {
+    SystemData.bCompat749 = 0;
+    cPlayScene scene;
+    cCharaBase& c = StartWithChara(scene, 1, 0.4, Jumper(kTriggerAlways));
+    PutAt(c, 600, kFloorTop - 24 - 2);
+    Watch(c);
+    PlayWatched(scene, 12);
+    const int landing = LandingStep();
+    ASSERT_GT(landing, 0) << Format();
+    for (const StepRow& r : Rows()) {
+        if (r.step <= landing) {
+            EXPECT_GE(r.vy, 0) << r.step << "\n" << Format();
+        }
+    }
+    // The step after the landing takes off.
+    EXPECT_LT(Rows()[static_cast<size_t>(landing)].vy, 0) << Format();
+}
+
+TEST_F(PlayFrameCharaJump, GivesUpAfterFourFramesWithoutGround) {
+    SystemData.bCompat749 = 0;
+    cPlayScene scene;
+    cCharaBase& c = StartWithChara(scene, 2, 0.4, Jumper(kTriggerAlways));
+    PutAt(c, 600, 400);
+    Watch(c);
+    PlayWatched(scene, 4);
+    ASSERT_FALSE(c.flow.vFlowInsts.empty());
+    ASSERT_FALSE(c.flow.vFlowInsts[0].vCmds.empty());
+    const cCmdInst& jump = c.flow.vFlowInsts[0].vCmds[0];
+    EXPECT_EQ(jump.bJumped, 0);
+    EXPECT_GT(jump.nRest, 0);
+    // After four frames (eight steps at two a frame) of waiting it gives up, without a
+    // take-off; the flow, fired in every step, starts the jump afresh.
+    PlayWatched(scene, 1);
+    EXPECT_EQ(jump.bJumped, 1);
+    EXPECT_EQ(TakeOffSounds(), 0);
+    for (const StepRow& r : Rows()) EXPECT_GE(r.vy, 0) << Format();
+}
+
+TEST_F(PlayFrameCharaJump, JumpAnytimeTakesOffAsSoonAsItStands) {
+    SystemData.bCompat749 = 1;
+    cPlayScene scene;
+    cCharaBase& c = StartWithChara(scene, 2, 0.4, Jumper(kTriggerAlways));
+    PutAt(c, 600, 400);
+    Watch(c);
+    PlayWatched(scene, 120);
+    const int landing = LandingStep();
+    ASSERT_GT(landing, 0) << Format();
+    // The first step after the landing rises, and the sound plays on every take-off.
+    EXPECT_LT(Rows()[static_cast<size_t>(landing)].vy, 0) << Format();
+    EXPECT_GE(TakeOffSounds(), 2);
 }
 
 }  // namespace
