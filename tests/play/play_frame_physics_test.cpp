@@ -268,6 +268,10 @@ TEST_F(PlayFramePhysics, HorizontalKnockBackTravelsItsDistance) {
         Stand(scene, c, 600);
         c.ApplyKnockBack(k.impact, 1, 0);
         EXPECT_EQ(c.ch.bKnocked, 1);
+        if (k.level == 10 && k.impact == 10) {
+            EXPECT_DOUBLE_EQ(c.ch.dKnockX, 5.607075216045833);  // the start speed
+            EXPECT_EQ(c.ch.dKnockY, 0);
+        }
         Watch(c);
         PlayWatched(scene, 200 / LoadedStage().StepsPerFrame);
         int moving = 0;
@@ -412,6 +416,23 @@ TEST_F(PlayFrameHeroJump, KeyReleasedOneStepAfterTakeOffCutsTheRise) {
     // The apex is the fourth step; the fifth goes down.
     EXPECT_GT(t[4].y, t[3].y) << Format();
     EXPECT_LT(t[3].vy, 0);
+}
+
+TEST_F(PlayFrameHeroJump, ReleaseAfterTheHoldTimeChangesNothing) {
+    std::vector<StepRow> held, released;
+    for (const bool release : {false, true}) {
+        cPlayScene scene;
+        cHero& hero = StartStanding(scene);
+        Watch(hero);
+        // The jump's hold time is its duration, 18 steps at one step a frame.
+        PlayKeys(scene, 30, [release](int frame) { return !release || frame <= 19; });
+        (release ? released : held) = Rows();
+    }
+    ASSERT_EQ(held.size(), released.size());
+    for (size_t i = 0; i < held.size(); ++i) {
+        EXPECT_EQ(held[i].y, released[i].y) << i;
+        EXPECT_EQ(held[i].vy, released[i].vy) << i;
+    }
 }
 
 TEST_F(PlayFrameHeroJump, NoJumpBlockRefusesTheTakeOff) {
