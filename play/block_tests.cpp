@@ -45,6 +45,14 @@ bool Kills(int hit, const cCharaBase& o) {
     return hit == BLOCK_HIT_DEADLY && IsPlayer(o);
 }
 
+// A wall stopped the object on one side: the side is kept for the turn commands, and the bump
+// for a ground walker's next step, which turns it round (a block has no identity to follow).
+void RecordWallBump(cCharaBase& o, int side) {
+    o.ch.nLastWallSide = side;
+    o.ch.bWallBump = 1;
+    o.ch.nBumpedId = -1;
+}
+
 // The size multiplier the samples count by. A resize may leave 0 or a negative value behind;
 // below 1 an object still has its two ends sampled.
 int SampleMultiplier(const cCharaBase& o) {
@@ -152,6 +160,7 @@ int cPlayScene::TestBlockLeft(cCharaBase& object) {
         const int64_t x = Trunc64(mv.dX);
         mv.dX = static_cast<double>(x + 32 - (x % 32));
         object.BoundX();
+        RecordWallBump(object, 0);
         FlowRunner& flows = Flows();
         flows.FireTrigger(object, trig::kBlockHit);
         flows.FireTrigger(object, kTriggerBlockBeside);
@@ -173,6 +182,7 @@ int cPlayScene::TestBlockRight(cCharaBase& object) {
         mv.dImpulseX = 0;
         mv.dX -= static_cast<double>((Trunc64(mv.dRight) % 32) + 1);
         object.BoundX();
+        RecordWallBump(object, 1);
         FlowRunner& flows = Flows();
         flows.FireTrigger(object, trig::kBlockHit);
         flows.FireTrigger(object, kTriggerBlockBeside);

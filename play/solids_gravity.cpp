@@ -28,12 +28,13 @@ struct Candidate {
     double speed = 0;
     int32_t id = 0;
     cCharaBase* who = nullptr;
+    double whoX = 0;  // its x when it was met, for a walker that bumped into it
 
     void TakeMax(double p, cCharaBase& k, double v) {
-        if (!set || p > pos) *this = {true, p, v, k.mv.nObjId, &k};
+        if (!set || p > pos) *this = {true, p, v, k.mv.nObjId, &k, k.mv.dX};
     }
     void TakeMin(double p, cCharaBase& k, double v) {
-        if (!set || p < pos) *this = {true, p, v, k.mv.nObjId, &k};
+        if (!set || p < pos) *this = {true, p, v, k.mv.nObjId, &k, k.mv.dX};
     }
 };
 
@@ -174,7 +175,7 @@ void GravityResolver::LandingCandidate(cCharaBase& k) {
     if (k.mv.dVy < 0) m_o.ch.bPushedBottom = 1;
     const double pos = k.mv.dY - m_o.mv.nHitH;
     if (!m_b.set || pos < m_b.pos) {
-        m_b = {true, pos, k.mv.dVy, k.mv.nObjId, &k};
+        m_b = {true, pos, k.mv.dVy, k.mv.nObjId, &k, k.mv.dX};
         RememberCarrier(m_o, k);
     }
 }
@@ -245,7 +246,13 @@ void GravityResolver::SidePushes() {
         if (!c->set) continue;
         m_o.mv.dImpulseX = 0;
         // Being carried sideways by its own carrier is not a push.
-        if (!(m_o.ch.bRiding && c->id == m_o.ch.nCarrierId)) m_o.ch.bPushedSide = 1;
+        if (!(m_o.ch.bRiding && c->id == m_o.ch.nCarrierId)) {
+            m_o.ch.bPushedSide = 1;
+            // A ground walker turns at the block character and follows it if it moves on.
+            m_o.ch.bWallBump = 1;
+            m_o.ch.nBumpedId = c->id;
+            m_o.ch.dBumpedX = c->whoX;
+        }
         SetX(m_o, c->pos);
     }
 }

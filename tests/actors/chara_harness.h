@@ -1,9 +1,8 @@
 #pragma once
-// Runs placed characters and the hero through logic steps in the play frame's order, over a
-// FakeWorld whose solid cells stand in for the block tests, with a flow runner that executes
-// the jump command the way the engine's executor does (screen holds cleared, the character's
-// jump step, the elapsed count, the time). Every step adds a trace row printed with 17
-// significant digits.
+// Helpers for characters and the hero over a FakeWorld: a flow runner that executes the jump
+// command the way the engine's executor does (screen holds cleared, the character's jump step,
+// the elapsed count, the time), jump flows, button presses and hit sizes. Whole frames are
+// played by the real play frame (tests/play).
 #include <functional>
 #include <string>
 #include <vector>
@@ -11,7 +10,7 @@
 #include "actor_fakes.h"
 #include "actors/chara.h"
 #include "actors/hero.h"
-#include "stepping_harness.h"
+#include "chara_setup_helper.h"
 
 // A flow runner that steps the current command of every running flow: jump commands (kind 10)
 // run the character's jump step; every command counts its time down and the flow stops when
@@ -48,39 +47,6 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
 
 // Presses or releases button channel `channel` (1..8) on input object 0.
 void SetButton(int channel, bool pressed);
-
-struct FrameRow {
-    int frame;
-    int subStep;
-    double x, y, vx, vy, scrollX, scrollY;
-};
-
-class CharaFrameHarness {
-public:
-    CharaFrameHarness(FakeWorld& world, cCharaBase& chara, cHero* hero)
-        : m_world(world), m_chara(chara), m_hero(hero) {}
-
-    // Called at the start of each logic step, before the preparation.
-    std::function<void(int frame, int subStep)> beforeStep;
-
-    // Runs whole frames of StepsPerFrame logic steps.
-    void RunFrames(int frames);
-    const std::vector<FrameRow>& Trace() const { return m_trace; }
-    std::string Format() const;
-    // The step's row where the character first landed, or null.
-    const FrameRow* Landing() const { return m_landed ? &m_landing : nullptr; }
-
-private:
-    void Step(int subStep);
-
-    FakeWorld& m_world;
-    cCharaBase& m_chara;
-    cHero* m_hero;
-    int m_frame = 0;
-    std::vector<FrameRow> m_trace;
-    bool m_landed = false;
-    FrameRow m_landing{};
-};
 
 // The stage's default geometry with a w x h hit box for gravity characters and heroes.
 void SetHitSizes(FakeWorld& world, int w, int h);

@@ -4,8 +4,8 @@
 #include <cmath>
 
 #include "actor_fakes.h"
+#include "chara_setup_helper.h"
 #include "data/system/system_data.h"
-#include "stepping_harness.h"
 
 namespace {
 

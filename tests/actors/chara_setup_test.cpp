@@ -2,9 +2,9 @@
 #include <gtest/gtest.h>
 
 #include "actor_fakes.h"
+#include "chara_setup_helper.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
-#include "stepping_harness.h"
 
 namespace {
 

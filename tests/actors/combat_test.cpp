@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "actor_fakes.h"
-#include "stepping_harness.h"
+#include "chara_setup_helper.h"
 
 namespace {
 

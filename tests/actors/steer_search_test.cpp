@@ -6,8 +6,8 @@
 #include "actor_fakes.h"
 #include "actors/actor_math.h"
 #include "actors/chara_search.h"
+#include "chara_setup_helper.h"
 #include "data/system/system_data.h"
-#include "stepping_harness.h"
 
 namespace {
 
