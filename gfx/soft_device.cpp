@@ -498,6 +498,7 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
         }
         const double dv = (vB - vT) / (bottom - top);
         const bool plain = IsPlain(Stage, diffuse);
+        const bool opaque = !plain && devrun::IsOpaqueCopy(Stage, diffuse);
         thread_local std::vector<uint32_t> shaded;
         if (!plain) shaded.resize(static_cast<size_t>(n));
         for (long long py = py0; py < py1; ++py) {
@@ -506,6 +507,11 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
             if (plain) {
                 PlainSpan(rt, dstRow, static_cast<int>(px0), n, tex, tex->Row(ty), cols.data(),
                           contiguous, blend);
+                continue;
+            }
+            if (opaque) {
+                devrun::CopyOpaqueRow(*rt, dstRow, static_cast<int>(px0), n, *tex, tex->Row(ty),
+                                      cols.data(), contiguous);
                 continue;
             }
             devrun::FetchRow(*tex, tex->Row(ty), cols.data(), contiguous, n, shaded.data());

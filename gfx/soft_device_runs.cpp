@@ -130,6 +130,66 @@ void FetchTexels(const PixelBuffer& tex, const int* txs, const int* tys, const u
     });
 }
 
+bool IsOpaqueCopy(const StageState& s, uint32_t diffuse) {
+    const bool whiteDiffuse = (diffuse & 0xFFFFFF) == 0xFFFFFF;
+    // Texel times white is the texel: (t * 255 + 127) / 255 == t.
+    const bool colorIsTexel = (s.nColorOp == D3DTOP_SELECTARG1 && s.nColorArg1 == D3DTA_TEXTURE) ||
+                              (s.nColorOp == D3DTOP_SELECTARG2 && s.nColorArg2 == D3DTA_TEXTURE) ||
+                              (s.nColorOp == D3DTOP_MODULATE && whiteDiffuse &&
+                               ((s.nColorArg1 == D3DTA_TEXTURE && s.nColorArg2 == D3DTA_DIFFUSE) ||
+                                (s.nColorArg1 == D3DTA_DIFFUSE && s.nColorArg2 == D3DTA_TEXTURE)));
+    const bool opaqueDiffuse = (diffuse >> 24) == 255;
+    // Operations the stage does not know pass the current (diffuse) value on.
+    const bool passesCurrent = s.nAlphaOp != D3DTOP_SELECTARG1 && s.nAlphaOp != D3DTOP_SELECTARG2 &&
+                               s.nAlphaOp != D3DTOP_MODULATE && s.nAlphaOp != D3DTOP_ADD &&
+                               s.nAlphaOp != D3DTOP_SUBTRACT &&
+                               s.nAlphaOp != D3DTOP_BLENDFACTORALPHA;
+    const auto diffuseArg = [](int arg) {
+        return (arg & 7) != D3DTA_TEXTURE && (arg & 7) != D3DTA_TFACTOR;
+    };
+    const bool alphaFromDiffuse = passesCurrent ||
+                                  (s.nAlphaOp == D3DTOP_SELECTARG1 && diffuseArg(s.nAlphaArg1)) ||
+                                  (s.nAlphaOp == D3DTOP_SELECTARG2 && diffuseArg(s.nAlphaArg2));
+    return colorIsTexel && opaqueDiffuse && alphaFromDiffuse;
+}
+
+void CopyOpaqueRow(PixelBuffer& rt, uint8_t* row, int px0, int n, const PixelBuffer& tex,
+                   const uint8_t* texRow, const int* cols, bool contiguous) {
+    const auto column = [&](int i) { return contiguous ? cols[0] + i : cols[i]; };
+    const bool tex32 = tex.format == PixelFormat::A8R8G8B8 || tex.format == PixelFormat::X8R8G8B8;
+    const bool rt32 = rt.format == PixelFormat::A8R8G8B8 || rt.format == PixelFormat::X8R8G8B8;
+    if (tex32 && rt32) {
+        uint8_t* out = row + static_cast<ptrdiff_t>(px0) * 4;
+        if (contiguous) {
+            const uint8_t* in = texRow + static_cast<ptrdiff_t>(cols[0]) * 4;
+            for (int i = 0; i < n; ++i) {
+                uint32_t t;
+                std::memcpy(&t, in + i * 4, 4);
+                t |= 0xFF000000u;
+                std::memcpy(out + i * 4, &t, 4);
+            }
+            return;
+        }
+        for (int i = 0; i < n; ++i) {
+            const uint32_t t = Load<PixelFormat::A8R8G8B8>(texRow, cols[i]) | 0xFF000000u;
+            std::memcpy(out + i * 4, &t, 4);
+        }
+        return;
+    }
+    WithFormat(tex.format, [&](auto tf) {
+        constexpr PixelFormat TF = decltype(tf)::value;
+        WithFormat(rt.format, [&](auto rf) {
+            constexpr PixelFormat RF = decltype(rf)::value;
+            if constexpr (RF != PixelFormat::Index8) {
+                for (int i = 0; i < n; ++i)
+                    Store<RF>(row, px0 + i,
+                              static_cast<Raw<RF>>(FromArgb<RF>(
+                                  ToArgb<TF>(Load<TF>(texRow, column(i))) | 0xFF000000u)));
+            }
+        });
+    });
+}
+
 void ShadeRow(const StageState& s, uint32_t diffuse, uint32_t* texels, int n) {
     const auto isTexDiffuse = [](int a1, int a2) {
         return (a1 == D3DTA_TEXTURE && a2 == D3DTA_DIFFUSE) ||
@@ -144,6 +204,18 @@ void ShadeRow(const StageState& s, uint32_t diffuse, uint32_t* texels, int n) {
             const uint32_t t = texels[i];
             texels[i] = Mul255(t & 255, d0) | Mul255((t >> 8) & 255, d1) << 8 |
                         Mul255((t >> 16) & 255, d2) << 16 | Mul255(t >> 24, d3) << 24;
+        }
+        return;
+    }
+    if (s.nColorOp == D3DTOP_MODULATE && s.nAlphaOp == D3DTOP_DISABLE &&
+        isTexDiffuse(s.nColorArg1, s.nColorArg2)) {
+        // Texel times diffuse in colour; the diffuse alpha passes on.
+        const uint32_t d0 = diffuse & 255, d1 = (diffuse >> 8) & 255, d2 = (diffuse >> 16) & 255,
+                       alpha = diffuse & 0xFF000000u;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t t = texels[i];
+            texels[i] = Mul255(t & 255, d0) | Mul255((t >> 8) & 255, d1) << 8 |
+                        Mul255((t >> 16) & 255, d2) << 16 | alpha;
         }
         return;
     }

@@ -74,6 +74,14 @@ inline uint32_t Blend(uint32_t src, uint32_t dst) {
     return out;
 }
 
+// The stage gives every pixel its texel's colour at full alpha (an opaque copy, whatever the
+// texel's own alpha): the texel's colour passes unchanged and the alpha comes from a diffuse 255.
+bool IsOpaqueCopy(const StageState& s, uint32_t diffuse);
+// Texels of a texture row copied opaque into target pixels px0 .. px0 + n - 1: columns cols[i],
+// or cols[0] + i when contiguous.
+void CopyOpaqueRow(PixelBuffer& rt, uint8_t* row, int px0, int n, const PixelBuffer& tex,
+                   const uint8_t* texRow, const int* cols, bool contiguous);
+
 // Texels of a texture row as ARGB: columns cols[i], or cols[0] + i when contiguous.
 void FetchRow(const PixelBuffer& tex, const uint8_t* texRow, const int* cols, bool contiguous,
               int n, uint32_t* out);
