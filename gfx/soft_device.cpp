@@ -482,11 +482,24 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
         bool contiguous = tex != nullptr;
         if (tex) {
             const double du = (uR - uL) / (right - left);
-            for (int i = 0; i < n; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Two columns at a time in the same double operations as one.
+            const __m128d base = _mm_set1_pd(uL), edge = _mm_set1_pd(left), step = _mm_set1_pd(du),
+                          size = _mm_set1_pd(tex->width);
+            for (; i + 2 <= n; i += 2) {
+                const __m128d px =
+                    _mm_setr_pd(static_cast<double>(px0 + i), static_cast<double>(px0 + i + 1));
+                const __m128d u = _mm_add_pd(base, _mm_mul_pd(_mm_sub_pd(px, edge), step));
+                if (!WrapIndex2(u, size, tex->width - 1, &cols[static_cast<size_t>(i)])) break;
+            }
+#endif
+            for (; i < n; ++i) {
                 double u = uL + (static_cast<double>(px0 + i) - left) * du;
                 cols[static_cast<size_t>(i)] = WrapIndex(u, tex->width);
-                if (cols[static_cast<size_t>(i)] != cols[0] + i) contiguous = false;
             }
+            for (i = 1; i < n && contiguous; ++i)
+                if (cols[static_cast<size_t>(i)] != cols[0] + i) contiguous = false;
         }
         if (!tex) {
             // Without a texture every pixel shades alike: one value, its blend prepared once.

@@ -26,6 +26,12 @@ struct Channels {
 };
 constexpr Channels kCh;
 
+constexpr std::array<uint8_t, 32> kGreen5To6 = [] {
+    std::array<uint8_t, 32> t{};
+    for (int c = 0; c < 32; ++c) t[c] = kCh.narrow6[kCh.widen5[c]];
+    return t;
+}();
+
 // x / 255 for x below 65535 without a division (checked over the whole range).
 inline uint32_t Div255(uint32_t x) {
     return (x + 1 + (x >> 8)) >> 8;
@@ -173,6 +179,19 @@ void CopyOpaqueRow(PixelBuffer& rt, uint8_t* row, int px0, int n, const PixelBuf
         for (int i = 0; i < n; ++i) {
             const uint32_t t = Load<PixelFormat::A8R8G8B8>(texRow, cols[i]) | 0xFF000000u;
             std::memcpy(out + i * 4, &t, 4);
+        }
+        return;
+    }
+    if (tex.format == PixelFormat::A1R5G5B5 &&
+        (rt.format == PixelFormat::A1R5G5B5 || rt.format == PixelFormat::R5G6B5)) {
+        // Widening and narrowing give back red and blue; only a 5-bit green becomes 6 bits.
+        const bool to565 = rt.format == PixelFormat::R5G6B5;
+        for (int i = 0; i < n; ++i) {
+            const uint32_t t = Load<PixelFormat::A1R5G5B5>(texRow, column(i));
+            const uint32_t out =
+                to565 ? (t & 0x7C00) << 1 | uint32_t{kGreen5To6[(t >> 5) & 31]} << 5 | (t & 31)
+                      : t | 0x8000;
+            Store<PixelFormat::R5G6B5>(row, px0 + i, static_cast<uint16_t>(out));
         }
         return;
     }
