@@ -1,5 +1,6 @@
 #include "gfx/soft_device.h"
 
+#include "gfx/soft_device_runs.h"
 #include "gfx/span_ops.h"
 
 #include <algorithm>
@@ -38,67 +39,8 @@ const Tables& T() {
     return tables;
 }
 
-inline uint32_t Mul255(uint32_t a, uint32_t b) {
-    return (a * b + 127) / 255;
-}
-
-inline uint32_t Pick(int arg, uint32_t texel, uint32_t diffuse, uint32_t factor) {
-    switch (arg & 7) {
-        case D3DTA_TEXTURE:
-            return texel;
-        case D3DTA_TFACTOR:
-            return factor;
-        default:
-            return diffuse;  // diffuse, and "current" at stage 0
-    }
-}
-
-inline uint32_t ChannelOp(int op, uint32_t a1, uint32_t a2, uint32_t factorAlpha,
-                          uint32_t current) {
-    switch (op) {
-        case D3DTOP_SELECTARG1:
-            return a1;
-        case D3DTOP_SELECTARG2:
-            return a2;
-        case D3DTOP_MODULATE:
-            return Mul255(a1, a2);
-        case D3DTOP_ADD:
-            return std::min<uint32_t>(a1 + a2, 255);
-        case D3DTOP_SUBTRACT:
-            return a1 > a2 ? a1 - a2 : 0;
-        case D3DTOP_BLENDFACTORALPHA:
-            return (a1 * factorAlpha + a2 * (255 - factorAlpha) + 127) / 255;
-        default:
-            return current;  // disable: the stage passes its input on
-    }
-}
-
-inline uint32_t Shade(const StageState& s, uint32_t texel, uint32_t diffuse) {
-    const uint32_t c1 = Pick(s.nColorArg1, texel, diffuse, s.dwTextureFactor);
-    const uint32_t c2 = Pick(s.nColorArg2, texel, diffuse, s.dwTextureFactor);
-    const uint32_t fa = s.dwTextureFactor >> 24;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 24; shift += 8) {
-        uint32_t v = ChannelOp(s.nColorOp, (c1 >> shift) & 255, (c2 >> shift) & 255, fa,
-                               (diffuse >> shift) & 255);
-        out |= v << shift;
-    }
-    const uint32_t a1 = Pick(s.nAlphaArg1, texel, diffuse, s.dwTextureFactor) >> 24;
-    const uint32_t a2 = Pick(s.nAlphaArg2, texel, diffuse, s.dwTextureFactor) >> 24;
-    return out | (ChannelOp(s.nAlphaOp, a1, a2, fa, diffuse >> 24) << 24);
-}
-
-inline uint32_t Blend(uint32_t src, uint32_t dst) {
-    const uint32_t a = src >> 24;
-    if (a == 255) return src;
-    if (a == 0) return dst;
-    uint32_t out = 0;
-    for (int shift = 0; shift < 32; shift += 8) {
-        uint32_t s = (src >> shift) & 255, d = (dst >> shift) & 255;
-        out |= ((s * a + d * (255 - a) + 127) / 255) << shift;
-    }
-    return out;
-}
+using devrun::Blend;
+using devrun::Shade;
 
 // The state reduces to "output = texel" (the usual sprite).
 bool IsPlain(const StageState& s, uint32_t diffuse) {
@@ -197,9 +139,15 @@ void SoftDevice::Clear(int x, int y, int w, int h, uint32_t argb) {
     int x1 = std::min<long long>(static_cast<long long>(x) + w, rt->width);
     int y1 = std::min<long long>(static_cast<long long>(y) + h, rt->height);
     if (x0 >= x1 || y0 >= y1) return;
-    const uint32_t value = ArgbToPixel(rt->format, argb);
-    for (int py = y0; py < y1; ++py)
-        for (int px = x0; px < x1; ++px) rt->Set(px, py, value);
+    if (rt->format == PixelFormat::Index8) {
+        for (int py = y0; py < y1; ++py)
+            std::memset(rt->Row(py) + x0, static_cast<int>(argb & 255),
+                        static_cast<size_t>(x1 - x0));
+        return;
+    }
+    // A clear writes the value unblended: the constant writer's plain store.
+    const devrun::ConstantWriter writer(rt->format, argb, false);
+    for (int py = y0; py < y1; ++py) writer.Write(rt->Row(py), x0, x1 - x0);
 }
 
 namespace {
@@ -534,28 +482,54 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
         bool contiguous = tex != nullptr;
         if (tex) {
             const double du = (uR - uL) / (right - left);
-            for (int i = 0; i < n; ++i) {
+            int i = 0;
+#if defined(__SSE2__)
+            // Two columns at a time in the same double operations as one.
+            const __m128d base = _mm_set1_pd(uL), edge = _mm_set1_pd(left), step = _mm_set1_pd(du),
+                          size = _mm_set1_pd(tex->width);
+            for (; i + 2 <= n; i += 2) {
+                const __m128d px =
+                    _mm_setr_pd(static_cast<double>(px0 + i), static_cast<double>(px0 + i + 1));
+                const __m128d u = _mm_add_pd(base, _mm_mul_pd(_mm_sub_pd(px, edge), step));
+                if (!WrapIndex2(u, size, tex->width - 1, &cols[static_cast<size_t>(i)])) break;
+            }
+#endif
+            for (; i < n; ++i) {
                 double u = uL + (static_cast<double>(px0 + i) - left) * du;
                 cols[static_cast<size_t>(i)] = WrapIndex(u, tex->width);
-                if (cols[static_cast<size_t>(i)] != cols[0] + i) contiguous = false;
             }
+            for (i = 1; i < n && contiguous; ++i)
+                if (cols[static_cast<size_t>(i)] != cols[0] + i) contiguous = false;
+        }
+        if (!tex) {
+            // Without a texture every pixel shades alike: one value, its blend prepared once.
+            const devrun::ConstantWriter writer(rt->format, Shade(Stage, 0xFFFFFFFF, diffuse),
+                                                blend);
+            for (long long py = py0; py < py1; ++py)
+                writer.Write(rt->Row(static_cast<int>(py)), static_cast<int>(px0), n);
+            return;
         }
         const double dv = (vB - vT) / (bottom - top);
-        const bool plain = tex && IsPlain(Stage, diffuse);
+        const bool plain = IsPlain(Stage, diffuse);
+        const bool opaque = !plain && devrun::IsOpaqueCopy(Stage, diffuse);
+        thread_local std::vector<uint32_t> shaded;
+        if (!plain) shaded.resize(static_cast<size_t>(n));
         for (long long py = py0; py < py1; ++py) {
             uint8_t* dstRow = rt->Row(static_cast<int>(py));
-            int ty = 0;
-            if (tex) ty = WrapIndex(vT + (static_cast<double>(py) - top) * dv, tex->height);
+            const int ty = WrapIndex(vT + (static_cast<double>(py) - top) * dv, tex->height);
             if (plain) {
                 PlainSpan(rt, dstRow, static_cast<int>(px0), n, tex, tex->Row(ty), cols.data(),
                           contiguous, blend);
                 continue;
             }
-            for (int i = 0; i < n; ++i) {
-                uint32_t texel =
-                    tex ? FetchTexel(tex, cols[static_cast<size_t>(i)], ty) : 0xFFFFFFFF;
-                Put(rt, dstRow, static_cast<int>(px0) + i, Shade(Stage, texel, diffuse), blend);
+            if (opaque) {
+                devrun::CopyOpaqueRow(*rt, dstRow, static_cast<int>(px0), n, *tex, tex->Row(ty),
+                                      cols.data(), contiguous);
+                continue;
             }
+            devrun::FetchRow(*tex, tex->Row(ty), cols.data(), contiguous, n, shaded.data());
+            devrun::ShadeRow(Stage, diffuse, shaded.data(), n);
+            devrun::WriteRow(*rt, dstRow, static_cast<int>(px0), n, shaded.data(), nullptr, blend);
         }
         return;
     }
@@ -613,6 +587,7 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
         edges.area = area;
         thread_local std::vector<int> txs, tys;
         thread_local std::vector<uint8_t> within;
+        thread_local std::vector<uint32_t> shaded;
         for (int py = y0; py <= y1; ++py) {
             uint8_t* dstRow = rt->Row(py);
             // Along a row each edge function only rises or only falls, so the pixels inside the
@@ -659,12 +634,10 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
                              bAlphaBlend);
                     continue;
                 }
-                for (int i = 0; i < n; ++i) {
-                    const size_t k = static_cast<size_t>(i);
-                    if (!within[k]) continue;
-                    const uint32_t texel = FetchTexel(tex, txs[k], tys[k]);
-                    Put(rt, dstRow, lo + i, Shade(Stage, texel, p0->diffuse), bAlphaBlend);
-                }
+                shaded.resize(static_cast<size_t>(n));
+                devrun::FetchTexels(*tex, txs.data(), tys.data(), within.data(), n, shaded.data());
+                devrun::ShadeRow(Stage, p0->diffuse, shaded.data(), n);
+                devrun::WriteRow(*rt, dstRow, lo, n, shaded.data(), within.data(), bAlphaBlend);
                 continue;
             }
             for (int px = lo; px < hi; ++px) {
