@@ -155,7 +155,13 @@ void StopTestHooks() {
 
 void TestHooksOnInputPoll() {
     if (!g_hooks.bActive) return;
-    if (g_hooks.pRecorder) g_hooks.pRecorder->AddFrame(InputRecorder::LiveKeys());
+    if (g_hooks.pRecorder) {
+        // The state as this poll sees it (-1 before the scene's object exists): a playback
+        // waiting for it resumes its keys at the very frame the live ones went on.
+        const ScriptView view = CurrentView();
+        g_hooks.pRecorder->SetScene(view.scene, view.state);
+        g_hooks.pRecorder->AddFrame(InputRecorder::LiveKeys());
+    }
     if (!g_hooks.pScript) return;
     if (g_hooks.bEnded || g_hooks.pEndReason) {
         platform::SetScriptedKeys(nullptr, 0);
