@@ -149,6 +149,8 @@ public:
     int32_t PlayingReplayVersion() override;
     // The logic state as one number: equal in a recording and its playback (replay_digest.cpp).
     uint64_t LogicDigest();
+    // Attack ids from the stage's own counter, set back at every set-up.
+    int32_t TakeAttackId() override { return m_ids.nNextAttack++; }
 
     // Engine requests the scene answers itself.
     std::span<int32_t> StageVars() { return m_vars.vars; }

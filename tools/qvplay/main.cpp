@@ -53,7 +53,8 @@ int Usage() {
     std::fprintf(
         stderr,
         "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-        "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--digest] [--as direct|free] "
+        "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--digest] [--no-pix] "
+        "[--as direct|free] "
         "[--record FILE] [--png DIR [--png-every N | --png-frames A,B,...]] STAGE\n"
         "       qvplay [options] --replay FILE\n"
         "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
@@ -62,7 +63,8 @@ int Usage() {
         "as the title's free play;\n"
         "  --record FILE saves the last attempt's replay there at the end; --replay FILE plays "
         "a replay back as the title's replay choice does;\n"
-        "  --digest adds the play state's digest to each line; --substeps adds the logic "
+        "  --digest adds the play state's digest to each line; --no-pix leaves pix at 0 "
+        "(faster); --substeps adds the logic "
         "steps, the order objects step in and the hero's misses to the events;\n"
         "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
         "told)\n");
@@ -85,6 +87,7 @@ struct Options {
     StartAs as = StartAs::Direct;
     bool substeps = false;
     bool digest = false;
+    bool noPix = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
@@ -128,6 +131,8 @@ bool Parse(int argc, char** argv, Options& o) {
             o.substeps = true;
         } else if (a == "--digest") {
             o.digest = true;
+        } else if (a == "--no-pix") {
+            o.noPix = true;
         } else if (a == "--mode") {
             if (!text(o.mode)) return false;
             if (!ParseDrawingMode(o.mode)) {
@@ -238,6 +243,7 @@ int main(int argc, char** argv) {
     setOrClear("QUORVEX_PNG_EVERY", o.pngEvery);
     setOrClear("QUORVEX_PNG_FRAMES", o.pngFrames);
     setOrClear("QUORVEX_INPUT_SCRIPT", o.input);
+    setOrClear("QUORVEX_TRACE_PIX", o.noPix ? "0" : "");
 
     InstallWiring();
     SetSubStepTrace(o.substeps);
