@@ -2,6 +2,13 @@
 
 #include "platform/input_devices.h"
 
+void InputRecorder::SetScene(int scene, int state) {
+    if (scene == m_nScene) return;
+    Finish();
+    m_nScene = scene;
+    m_sink("wait scene " + std::to_string(scene) + " state " + std::to_string(state));
+}
+
 void InputRecorder::AddFrame(ScriptKeys keys) {
     if (m_nFrames > 0 && keys != m_keys) Finish();
     m_keys = keys;

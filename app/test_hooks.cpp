@@ -31,6 +31,7 @@ struct Hooks {
     std::string strPngDir;
     uint64_t nPngEvery = 0;
     std::vector<uint64_t> pngFrames;
+    bool bHashPixels = true;           // the trace's "pix" of every frame
     uint64_t nFrames = 0;              // frames presented
     const char* pEndReason = nullptr;  // the script ends the run after this frame
     bool bEnded = false;
@@ -68,6 +69,7 @@ TestHookSettings TestHookSettingsFromEnvironment() {
     settings.strInputRecord = Env("QUORVEX_INPUT_RECORD");
     settings.strFrameClock = Env("QUORVEX_FRAME_CLOCK");
     settings.strTrace = Env("QUORVEX_TRACE");
+    settings.strTracePix = Env("QUORVEX_TRACE_PIX");
     settings.strShotDir = Env("QUORVEX_SHOT_DIR");
     settings.strPngDir = Env("QUORVEX_PNG_DIR");
     settings.strPngEvery = Env("QUORVEX_PNG_EVERY");
@@ -137,6 +139,7 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
         }
         g_hooks.bActive = true;
     }
+    g_hooks.bHashPixels = settings.strTracePix != "0";
     return true;
 }
 
@@ -155,7 +158,13 @@ void StopTestHooks() {
 
 void TestHooksOnInputPoll() {
     if (!g_hooks.bActive) return;
-    if (g_hooks.pRecorder) g_hooks.pRecorder->AddFrame(InputRecorder::LiveKeys());
+    if (g_hooks.pRecorder) {
+        // The state as this poll sees it (-1 before the scene's object exists): a playback
+        // waiting for it resumes its keys at the very frame the live ones went on.
+        const ScriptView view = CurrentView();
+        g_hooks.pRecorder->SetScene(view.scene, view.state);
+        g_hooks.pRecorder->AddFrame(InputRecorder::LiveKeys());
+    }
     if (!g_hooks.pScript) return;
     if (g_hooks.bEnded || g_hooks.pEndReason) {
         platform::SetScriptedKeys(nullptr, 0);
@@ -187,14 +196,17 @@ void TestHooksOnFramePresented() {
                           g_hooks.pngFrames.end());
     if (trace.IsOpen() || !g_hooks.pendingShots.empty() || png) {
         int width = 0, height = 0;
-        const std::vector<uint32_t> pixels = platform::video::LastFrame(&width, &height);
+        // Hashing every pixel of every frame is most of a long headless run's time.
+        const bool pixelsWanted = g_hooks.bHashPixels || !g_hooks.pendingShots.empty() || png;
+        const std::vector<uint32_t> pixels =
+            pixelsWanted ? platform::video::LastFrame(&width, &height) : std::vector<uint32_t>();
         TraceFrameHeader header;
         header.frame = g_hooks.nFrames;
         const ScriptView view = CurrentView();
         header.scene = view.scene;
         header.state = view.state;
         header.modal = ModalLoopDepth();
-        trace.WriteFrame(header, HashFramePixels(pixels));
+        trace.WriteFrame(header, g_hooks.bHashPixels ? HashFramePixels(pixels) : 0);
         for (const std::string& shot : g_hooks.pendingShots) TakeShot(shot, pixels, width, height);
         if (png) {
             char name[32];

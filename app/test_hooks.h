@@ -5,6 +5,7 @@
 //   QUORVEX_INPUT_RECORD=FILE   the live keys written as an input script
 //   QUORVEX_FRAME_CLOCK=fast|paced   the millisecond clock reads frames x 1000 / 60
 //   QUORVEX_TRACE=FILE          one JSON line per presented frame (frame_trace.h)
+//   QUORVEX_TRACE_PIX=0         the lines' pixel hash left at 0 (long runs compare states)
 //   QUORVEX_SHOT_DIR=DIR        where the script's "shot NAME" writes NAME.png (default ".")
 //   QUORVEX_PNG_DIR=DIR         every presented frame chosen below as DIR/frame_NNNNN.png:
 //   QUORVEX_PNG_EVERY=N         every N-th frame (default 1), or
@@ -21,6 +22,7 @@ struct TestHookSettings {
     std::string strInputRecord;
     std::string strFrameClock;
     std::string strTrace;
+    std::string strTracePix;
     std::string strShotDir;
     std::string strPngDir;
     std::string strPngEvery;

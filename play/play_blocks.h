@@ -84,11 +84,15 @@ struct PlayStageVars {
 struct PlayIds {
     int32_t nNextChara = 0;  // the hero and placed or summoned characters
     int32_t nNextItem = 0;
+    // Attacks count from 1 anew in every attempt: a replay played again, or a retry, gives its
+    // attacks the ids they had before.
+    int32_t nNextAttack = 1;
 
     static constexpr auto Fields() {
         using S = PlayIds;
         using sf::F;
-        return std::tuple{F("nextChara", &S::nNextChara), F("nextItem", &S::nNextItem)};
+        return std::tuple{F("nextChara", &S::nNextChara), F("nextItem", &S::nNextItem),
+                          F("nextAttack", &S::nNextAttack)};
     }
 };
 

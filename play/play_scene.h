@@ -145,6 +145,12 @@ public:
     int32_t StageScore() override;
     void SetStageScore(int32_t score) override;
     int SubStepIndex() override { return m_control.nSubStep; }
+    // The data version of the replay in playback, 0 outside playback (replay_playback.cpp).
+    int32_t PlayingReplayVersion() override;
+    // The logic state as one number: equal in a recording and its playback (replay_digest.cpp).
+    uint64_t LogicDigest();
+    // Attack ids from the stage's own counter, set back at every set-up.
+    int32_t TakeAttackId() override { return m_ids.nNextAttack++; }
 
     // Engine requests the scene answers itself.
     std::span<int32_t> StageVars() { return m_vars.vars; }

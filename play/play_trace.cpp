@@ -1,10 +1,13 @@
 // The play fields of the frame trace: what a test of a stage compares frame by frame.
+#include "actors/attack.h"
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "actors/item_obj.h"
 #include "base/game_random.h"
 #include "data/user/user_data.h"
+#include "play/play_frame_trace.h"
 #include "play/play_scene.h"
+#include "play/replay_digest.h"
 
 namespace {
 
@@ -31,7 +34,8 @@ void cPlayScene::WalkTrace(state::Visitor& v) {
     v.Real("", m_axisX.dPos);
     v.Real("", m_axisY.dPos);
     v.EndArray();
-    if (cHero* hero = HeroObject()) {
+    cHero* hero = HeroObject();
+    if (hero) {
         v.BeginObject("hero");
         v.Int("id", hero->mv.nObjId);
         v.Real("x", hero->mv.dX);
@@ -77,11 +81,30 @@ void cPlayScene::WalkTrace(state::Visitor& v) {
         v.Real("x", item->mv.dX);
         v.Real("y", item->mv.dY);
         v.Int("act", item->mv.bActive);
+        // An item that stays once taken is the hero's until the hero leaves it.
+        v.Int("taken", hero && !hero->IsNewContact(item->mv.nObjId) ? 1 : 0);
         v.EndObject();
     }
     v.EndArray();
     v.Int("shots", static_cast<int64_t>(m_attacks.LiveCount()));
+    if (SubStepTraceOn()) {
+        v.BeginArray("attacks");
+        for (size_t i = 0; i < m_attacks.Size(); ++i) {
+            const cAttack* attack = m_attacks.At(i);
+            if (!attack) continue;
+            v.BeginObject({});
+            v.Int("id", attack->mv.nObjId);
+            v.Int("owner", attack->Owner() ? attack->Owner()->mv.nObjId : -1);
+            v.Real("x", attack->mv.dX);
+            v.Real("y", attack->mv.dY);
+            v.Real("vx", attack->mv.dVx);
+            v.Real("vy", attack->mv.dVy);
+            v.EndObject();
+        }
+        v.EndArray();
+    }
     NonZeroVars(v, "stageVars", m_vars.vars);
     NonZeroVars(v, "commonVars", UserData.Variables);
     v.Hex("rng", GameRandState(), 8);
+    if (DigestTraceOn()) v.Hex("digest", LogicDigest(), 16);
 }

@@ -6,6 +6,7 @@
 #include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "app/app_globals.h"
+#include "app/frame_timing.h"
 #include "app/input.h"
 #include "app/requests.h"
 #include "app/scene_manager.h"
@@ -16,6 +17,7 @@
 #include "data/system/behaviour_switches.h"
 #include "data/user/user_data.h"
 #include "engine/code/engine_code_world.h"
+#include "gfx/menu_cursor.h"
 #include "platform/clock.h"
 #include "play/play_scene.h"
 #include "play/stage_flags.h"
@@ -298,6 +300,11 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     UserData.nStageScore = 0;
     if (replay || (bFromTool.load() && bDirectStage)) UserData.ClearStageCounters();
     UserData.StoreVariables();
+    // Every attempt starts from the same keys and time-limit phase: a replay played again
+    // after its end, or a retry, sees nothing of the attempt before it.
+    for (cInput& input : InputDevices) input.Reset();
+    MenuCursor.Reset();
+    CountEvery(0, 60);
     SceneManager.m_nFps = FramesPerSecond();
 
     hero->TargetHero(nullptr);

@@ -28,6 +28,7 @@
 #include "gfx/font.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "play/replay_playback.h"
 #include "play/screen_effect.h"
 #include "play/stage_start.h"
 #include "program/startup.h"
@@ -185,7 +186,7 @@ public:
     std::optional<std::string> FileDialog(int mode, const std::string& initial) override {
         return RunFileSelectDialog(mode, initial);
     }
-    std::string ReplayFileName() override { return std::string(); }
+    std::string ReplayFileName() override { return ::ReplayFileName(); }
 
     // The authoring tool has no window on this system: nothing to deliver to.
     void NotifyTool(int, int) override {}

@@ -17,7 +17,8 @@
 #include "program/window_thread.h"
 
 HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
-                                 const std::function<void()>& afterStart) {
+                                 const std::function<void()>& afterStart,
+                                 const std::function<bool()>& afterInit) {
     HeadlessResult result;
     if (!StartupOpenLogs()) return result;
     StartupWriteReportHeader();
@@ -39,7 +40,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     SetAppRequestHandler(MainWindowOnRequest);
     OpenAppRequests();
 
-    if (InitApplication(commandLine) && !IsAppCloseRequested()) {
+    if (InitApplication(commandLine) && !IsAppCloseRequested() && (!afterInit || afterInit())) {
         bAppReady.store(1);
         result.exitCode = 0;
         result.closed = true;

@@ -5,6 +5,7 @@
 #include "data/stage/definition.h"
 #include "frontend/stage_starter.h"
 #include "play/play_scene.h"
+#include "play/replay_playback.h"
 #include "play/stage_start.h"
 
 namespace {
@@ -14,10 +15,7 @@ public:
     bool StartStageFile(const std::string& path, bool fromCommandLine) override {
         return ::StartStageFile(path, fromCommandLine);
     }
-    bool StartReplayFile(const std::string& path) override {
-        WriteReport("replay playback is not part of this program: %s is not started", path.c_str());
-        return false;
-    }
+    bool StartReplayFile(const std::string& path) override { return ::StartReplayFile(path); }
     bool CanPlay() override { return true; }
 };
 
@@ -41,4 +39,5 @@ void InstallPlayScene() {
     SetPlaySceneHooks(&g_answers);
     SetBlockCondEvaluator(&PlayBlockCondition);
     SetStageStarter(&g_starter);
+    InstallReplaySaving();
 }

@@ -169,3 +169,45 @@ TEST(InputRecorder, RunsOfEqualKeysBecomeHoldLinesThatPlayBackTheSame) {
     InputScriptPlayer player(*ParseInputScript(text, "rec", nullptr));
     for (ScriptKeys keys : live) EXPECT_EQ(player.NextFrame({}).keys, keys);
 }
+
+TEST(InputRecorder, SceneChangesBecomeWaitsThatAbsorbLongerLoading) {
+    struct Live {
+        ScriptView view;
+        ScriptKeys keys;
+    };
+    const std::vector<Live> live = {
+        {{0, 1}, Keys("Z")},     {{0, 1}, Keys("Z")},     {{4, -1}, 0},        {{4, 0}, 0},
+        {{4, 2}, Keys("Right")}, {{4, 2}, Keys("Right")}, {{1, 0}, Keys("X")},
+    };
+    std::vector<std::string> lines;
+    InputRecorder recorder([&](const std::string& line) { lines.push_back(line); });
+    for (const Live& frame : live) {
+        recorder.SetScene(frame.view.scene, frame.view.state);
+        recorder.AddFrame(frame.keys);
+    }
+    recorder.Finish();
+    EXPECT_EQ(lines,
+              (std::vector<std::string>{"wait scene 0 state 1", "2 Z", "wait scene 4 state -1",
+                                        "2 -", "2 Right", "wait scene 1 state 0", "1 X"}));
+
+    // The playback's scene 0 lasts three frames longer and scene 1 comes one frame later:
+    // every frame of a scene still gets the keys it had live.
+    std::string text;
+    for (const std::string& line : lines) text += line + "\n";
+    InputScriptPlayer player(*ParseInputScript(text, "rec", nullptr));
+    const std::vector<Live> playback = {
+        {{0, 1}, Keys("Z")},
+        {{0, 1}, Keys("Z")},
+        {{0, 7}, 0},
+        {{0, 7}, 0},
+        {{0, 7}, 0},
+        {{4, -1}, 0},
+        {{4, 0}, 0},
+        {{4, 2}, Keys("Right")},
+        {{4, 2}, Keys("Right")},
+        {{4, 7}, 0},
+        {{1, 0}, Keys("X")},
+    };
+    for (size_t i = 0; i < playback.size(); ++i)
+        EXPECT_EQ(player.NextFrame(playback[i].view).keys, playback[i].keys) << "frame " << i;
+}

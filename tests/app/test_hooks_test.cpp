@@ -263,7 +263,8 @@ TEST_F(TestHooksTest, RecordingWritesTheLiveKeys) {
     SceneManager.RunFrame();
     platform::ReleaseAllKeys();
     StopTestHooks();
-    EXPECT_EQ(dir_.ReadFile("rec.txt"), "1 -\n2 Right\n");
+    // The title's kind holds from the first poll, before its object exists.
+    EXPECT_EQ(dir_.ReadFile("rec.txt"), "wait scene 0 state -1\n1 -\n2 Right\n");
     // Without a script the real keys played.
     EXPECT_EQ(g_seen[1].dir, KEY_RIGHT);
 }

@@ -6,12 +6,20 @@
 #include <string>
 #include <vector>
 
+#include "app/app_globals.h"
 #include "app/frame_trace.h"
+#include "app/scene_manager.h"
 #include "app/test_hooks.h"
 #include "base/state_visitors.h"
+#include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_tables.h"
+#include "frontend/game_start.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
+#include "play/replay_digest.h"
+#include "play/replay_playback.h"
+#include "play/stage_start.h"
 #include "program/app_links.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
@@ -23,6 +31,9 @@ uint32_t g_seed = 1;
 uint32_t FixedSeed() {
     return g_seed;
 }
+
+constexpr int kTitleChoiceFreePlay = 3;
+constexpr int kTitleChoiceReplay = 4;
 
 std::string HeaderLine(const std::string& stage, const std::string& mode, uint32_t seed, int fps,
                        int steps) {
@@ -39,18 +50,28 @@ std::string HeaderLine(const std::string& stage, const std::string& mode, uint32
 }
 
 int Usage() {
-    std::fprintf(stderr,
-                 "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-                 "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--png DIR [--png-every N | "
-                 "--png-frames A,B,...]] STAGE\n"
-                 "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
-                 "one JSON line per frame;\n"
-                 "  --substeps adds the logic steps, the order objects step in and the hero's "
-                 "misses to the events;\n"
-                 "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
-                 "told)\n");
+    std::fprintf(
+        stderr,
+        "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
+        "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--digest] [--no-pix] "
+        "[--as direct|free] "
+        "[--record FILE] [--png DIR [--png-every N | --png-frames A,B,...]] STAGE\n"
+        "       qvplay [options] --replay FILE\n"
+        "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
+        "one JSON line per frame;\n"
+        "  --as direct plays it as a stage named on the command line (the default), --as free "
+        "as the title's free play;\n"
+        "  --record FILE saves the last attempt's replay there at the end; --replay FILE plays "
+        "a replay back as the title's replay choice does;\n"
+        "  --digest adds the play state's digest to each line; --no-pix leaves pix at 0 "
+        "(faster); --substeps adds the logic "
+        "steps, the order objects step in and the hero's misses to the events;\n"
+        "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
+        "told)\n");
     return 2;
 }
+
+enum class StartAs { Direct, Free, Replay };
 
 struct Options {
     uint64_t frames = 600;
@@ -58,54 +79,72 @@ struct Options {
     std::string trace = "/dev/stdout";
     std::string mode = "D3D32";
     std::string stage;
+    std::string replay;
+    std::string record;
     std::string png;
     std::string pngEvery;
     std::string pngFrames;
+    StartAs as = StartAs::Direct;
     bool substeps = false;
+    bool digest = false;
+    bool noPix = false;
 };
 
 bool Parse(int argc, char** argv, Options& o) {
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const auto text = [&](std::string& out) {
+            const char* v = value();
+            if (v) out = v;
+            return v != nullptr;
+        };
         if (a == "--frames") {
             const char* v = value();
             if (!v) return false;
             o.frames = std::strtoull(v, nullptr, 10);
-        } else if (a == "--input") {
-            const char* v = value();
-            if (!v) return false;
-            o.input = v;
         } else if (a == "--seed") {
             const char* v = value();
             if (!v) return false;
             g_seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+        } else if (a == "--input") {
+            if (!text(o.input)) return false;
         } else if (a == "--trace") {
-            const char* v = value();
-            if (!v) return false;
-            o.trace = v;
+            if (!text(o.trace)) return false;
+        } else if (a == "--replay") {
+            if (!text(o.replay)) return false;
+            o.as = StartAs::Replay;
+        } else if (a == "--record") {
+            if (!text(o.record)) return false;
+        } else if (a == "--as") {
+            std::string how;
+            if (!text(how)) return false;
+            if (how == "direct") {
+                o.as = StartAs::Direct;
+            } else if (how == "free") {
+                o.as = StartAs::Free;
+            } else {
+                std::fprintf(stderr, "qvplay: --as takes direct or free, not %s\n", how.c_str());
+                return false;
+            }
         } else if (a == "--substeps") {
             o.substeps = true;
+        } else if (a == "--digest") {
+            o.digest = true;
+        } else if (a == "--no-pix") {
+            o.noPix = true;
         } else if (a == "--mode") {
-            const char* v = value();
-            if (!v) return false;
-            o.mode = v;
+            if (!text(o.mode)) return false;
             if (!ParseDrawingMode(o.mode)) {
-                std::fprintf(stderr, "qvplay: unknown mode %s\n", v);
+                std::fprintf(stderr, "qvplay: unknown mode %s\n", o.mode.c_str());
                 return false;
             }
         } else if (a == "--png") {
-            const char* v = value();
-            if (!v) return false;
-            o.png = v;
+            if (!text(o.png)) return false;
         } else if (a == "--png-every") {
-            const char* v = value();
-            if (!v) return false;
-            o.pngEvery = v;
+            if (!text(o.pngEvery)) return false;
         } else if (a == "--png-frames") {
-            const char* v = value();
-            if (!v) return false;
-            o.pngFrames = v;
+            if (!text(o.pngFrames)) return false;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
             return false;
@@ -113,7 +152,75 @@ bool Parse(int argc, char** argv, Options& o) {
             o.stage = a;
         }
     }
+    if (!o.replay.empty()) {
+        if (!o.stage.empty() || !o.record.empty()) {
+            std::fprintf(stderr, "qvplay: --replay plays its own stage and records nothing\n");
+            return false;
+        }
+        if (o.as != StartAs::Replay) {
+            std::fprintf(stderr, "qvplay: --as and --replay exclude each other\n");
+            return false;
+        }
+        return true;
+    }
     return !o.stage.empty();
+}
+
+// The stage's rates for the header line: of the stage file, or of the stage a replay holds.
+void StageRates(const Options& o, uint32_t& seed, int& fps, int& steps) {
+    cStageData stage;
+    bool read = false;
+    if (o.as == StartAs::Replay) {
+        cReplayFile file;
+        read = file.LoadFromFile(o.replay);
+        if (read) {
+            stage = file.stage;
+            seed = static_cast<uint32_t>(file.log.nSeed);
+        }
+    } else {
+        read = ReadStageFile(o.stage, stage).Ok();
+    }
+    if (!read) return;
+    SetSpeedLevel(stage, stage.nHitLevel);
+    fps = stage.nFps;
+    steps = stage.StepsPerFrame;
+}
+
+// The title's choices that lead into play, made before the first frame.
+bool EnterPlay(const Options& o) {
+    if (o.as == StartAs::Direct) return true;
+    if (o.as == StartAs::Free) {
+        SetGameType(GAMETYPE_FREE);
+        SceneManager.m_nTitleChoice = kTitleChoiceFreePlay;
+        if (!StartStageFile(o.stage, false)) {
+            std::fprintf(stderr, "qvplay: %s does not load\n", o.stage.c_str());
+            return false;
+        }
+    } else {
+        SetGameType(GAMETYPE_REPLAY);
+        SceneManager.m_nTitleChoice = kTitleChoiceReplay;
+        if (!StartReplayFile(o.replay)) {
+            std::fprintf(stderr, "qvplay: the replay %s does not load\n", o.replay.c_str());
+            return false;
+        }
+    }
+    bDirectStage = 0;
+    SceneManager.m_nPrevKind = SCENE_TITLE;
+    SceneManager.m_nKind = SCENE_PLAY;
+    return true;
+}
+
+// The attempt in play when the run ended, as a replay file.
+int SaveRecording(const std::string& path) {
+    if (ReplayBuffer(0).Empty()) {
+        std::fprintf(stderr, "qvplay: nothing to record (no play frame, or replays are off)\n");
+        return 1;
+    }
+    if (!SaveReplayBuffer(0, path)) {
+        std::fprintf(stderr, "qvplay: %s cannot be written\n", path.c_str());
+        return 1;
+    }
+    return 0;
 }
 
 }  // namespace
@@ -135,25 +242,25 @@ int main(int argc, char** argv) {
     setOrClear("QUORVEX_PNG_DIR", o.png);
     setOrClear("QUORVEX_PNG_EVERY", o.pngEvery);
     setOrClear("QUORVEX_PNG_FRAMES", o.pngFrames);
-    if (!o.input.empty())
-        setenv("QUORVEX_INPUT_SCRIPT", o.input.c_str(), 1);
-    else
-        unsetenv("QUORVEX_INPUT_SCRIPT");
+    setOrClear("QUORVEX_INPUT_SCRIPT", o.input);
+    setOrClear("QUORVEX_TRACE_PIX", o.noPix ? "0" : "");
 
     InstallWiring();
     SetSubStepTrace(o.substeps);
+    SetDigestTrace(o.digest);
     SetStageSeedSource(&FixedSeed);
 
     const auto header = [&] {
-        cStageData stage;
+        uint32_t seed = g_seed;
         int fps = 60, steps = 0;
-        if (ReadStageFile(o.stage, stage).Ok()) {
-            SetSpeedLevel(stage, stage.nHitLevel);
-            fps = stage.nFps;
-            steps = stage.StepsPerFrame;
-        }
-        GetFrameTrace().WriteLine(HeaderLine(o.stage, o.mode, g_seed, fps, steps));
+        StageRates(o, seed, fps, steps);
+        const std::string& name = o.as == StartAs::Replay ? o.replay : o.stage;
+        GetFrameTrace().WriteLine(HeaderLine(name, o.mode, seed, fps, steps));
     };
-    const HeadlessResult result = RunPlayerHeadless(o.stage, o.frames, header);
+    // Only a stage named on the command line starts by itself; the others as the title would.
+    const std::string commandLine = o.as == StartAs::Direct ? o.stage : std::string();
+    const HeadlessResult result =
+        RunPlayerHeadless(commandLine, o.frames, header, [&] { return EnterPlay(o); });
+    if (!o.record.empty() && result.exitCode == 0) return SaveRecording(o.record);
     return result.exitCode;
 }

@@ -1,0 +1,126 @@
+#include "replay_tools.h"
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+
+namespace replaytest {
+
+namespace fs = std::filesystem;
+using nlohmann::json;
+
+namespace {
+
+std::string ToolBinary(const char* name) {
+    const fs::path self = fs::read_symlink("/proc/self/exe");
+    return (self.parent_path().parent_path() / "tools" / name).string();
+}
+
+// Runs a tool in `folder` with its standard output and error in files there.
+int RunTool(const fs::path& folder, const char* name, const std::vector<std::string>& args,
+            const std::string& out, const std::string& err,
+            const std::vector<std::pair<std::string, std::string>>& env) {
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(100);
+        if (!out.empty() && !std::freopen(out.c_str(), "w", stdout)) ::_exit(101);
+        if (!err.empty() && !std::freopen(err.c_str(), "w", stderr)) ::_exit(101);
+        for (const auto& [key, value] : env) {
+            if (value.empty())
+                ::unsetenv(key.c_str());
+            else
+                ::setenv(key.c_str(), value.c_str(), 1);
+        }
+        std::vector<std::string> all = {name};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        const std::string binary = ToolBinary(name);
+        ::execv(binary.c_str(), argv.data());
+        ::_exit(102);
+    }
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        return WEXITSTATUS(status);
+    return -1;
+}
+
+}  // namespace
+
+GameCopy::GameCopy() : dir_(false) {
+    fs::copy(QUORVEX_GAME_DIR, dir_.Path(), fs::copy_options::recursive);
+    fs::copy(dir_.Path() / "default", dir_.Path() / "data", fs::copy_options::recursive);
+}
+
+ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
+                  const std::string& traceName, const std::string& answers) {
+    if (!answers.empty()) game.Dir().WriteFile(traceName + ".answers", answers);
+    std::vector<std::string> all = {"--trace", traceName};
+    all.insert(all.end(), args.begin(), args.end());
+    ToolRun run;
+    run.exitCode =
+        RunTool(game.Dir().Path(), "qvplay", all, "", traceName + ".stderr",
+                {{"SDL_VIDEODRIVER", "dummy"},
+                 {"SDL_AUDIODRIVER", "dummy"},
+                 {"QUORVEX_SOUNDFONT", "/nonexistent.sf2"},
+                 {"QUORVEX_DIALOG_SCRIPT", answers.empty() ? "" : traceName + ".answers"}});
+    run.trace = game.Dir().ReadFile(traceName);
+    for (const std::string& line : quorvex::test::SplitLines(run.trace))
+        run.lines.push_back(json::parse(line));
+    run.stderrText = game.Dir().ReadFile(traceName + ".stderr");
+    return run;
+}
+
+int RunQvdata(const GameCopy& game, const std::vector<std::string>& args, const std::string& out) {
+    return RunTool(game.Dir().Path(), "qvdata", args, out, "", {});
+}
+
+json DumpRecord(const GameCopy& game, const std::string& file) {
+    if (RunQvdata(game, {"dump", file}, "dump.json") != 0) return json();
+    return json::parse(game.Dir().ReadFile("dump.json"));
+}
+
+bool BuildRecord(const GameCopy& game, const json& record, const std::string& file) {
+    game.Dir().WriteFile("build.json", record.dump());
+    return RunQvdata(game, {"build", "build.json", file}, "build.txt") == 0;
+}
+
+PlayFrames PlayFramesOf(const std::vector<json>& lines) {
+    static const char* const kLogic[] = {
+        "playFrames", "playTime", "time",  "lives", "score",     "total",      "end", "cam",
+        "hero",       "charas",   "items", "shots", "stageVars", "commonVars", "rng", "digest"};
+    PlayFrames frames;
+    int lap = 0;
+    int64_t last = -1;
+    for (const json& line : lines) {
+        if (!line.contains("playFrames") || line["scene"] != 4 || line["state"] != 2 ||
+            line["modal"] != 0)
+            continue;
+        const int64_t n = line["playFrames"];
+        if (n == 0) continue;  // nothing played yet in this lap
+        if (n < last) ++lap;
+        last = n;
+        json logic;
+        for (const char* key : kLogic)
+            if (line.contains(key)) logic[key] = line[key];
+        frames[{lap, n}] = logic;
+    }
+    return frames;
+}
+
+std::map<int64_t, json> Lap(const PlayFrames& frames, int lap) {
+    std::map<int64_t, json> out;
+    for (const auto& [key, logic] : frames)
+        if (key.first == lap) out[key.second] = logic;
+    return out;
+}
+
+int LastLap(const PlayFrames& frames) {
+    return frames.empty() ? -1 : frames.rbegin()->first.first;
+}
+
+}  // namespace replaytest

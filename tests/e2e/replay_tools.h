@@ -1,0 +1,54 @@
+#pragma once
+// What the replay tests share: a copy of the built default game, qvplay and qvdata run in it
+// as their own processes, and the play frames of a trace.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace replaytest {
+
+// A fresh copy of the default game, with "data\" as a shipped game has it.
+class GameCopy {
+public:
+    GameCopy();
+    const quorvex::test::TempDir& Dir() const { return dir_; }
+    std::string operator/(const std::string& relative) const { return dir_ / relative; }
+
+private:
+    quorvex::test::TempDir dir_;
+};
+
+struct ToolRun {
+    int exitCode = -1;
+    std::string trace;
+    std::vector<nlohmann::json> lines;
+    std::string stderrText;
+};
+
+// qvplay in the game folder with `args`; its trace goes to `traceName` there. `answers` are
+// the dialog script's lines (empty: no dialog script).
+ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
+                  const std::string& traceName, const std::string& answers = {});
+
+// qvdata in the game folder with `args`, its standard output into `out` there; its exit code.
+int RunQvdata(const GameCopy& game, const std::vector<std::string>& args, const std::string& out);
+// A data file of the game folder as qvdata's JSON, and back.
+nlohmann::json DumpRecord(const GameCopy& game, const std::string& file);
+bool BuildRecord(const GameCopy& game, const nlohmann::json& record, const std::string& file);
+
+// The logic of each play frame, by (lap, play frame): the last line presented in play with no
+// wait open. A lap starts where the play frames count from the start again (a retry, a replay
+// played past its end).
+using PlayFrames = std::map<std::pair<int, int64_t>, nlohmann::json>;
+PlayFrames PlayFramesOf(const std::vector<nlohmann::json>& lines);
+// The frames of one lap, keyed by play frame.
+std::map<int64_t, nlohmann::json> Lap(const PlayFrames& frames, int lap);
+int LastLap(const PlayFrames& frames);
+
+}  // namespace replaytest
