@@ -14,6 +14,7 @@
 #include "base/close_request.h"
 #include "base/cp932_text.h"
 #include "base/guarded_access.h"
+#include "base/message_box.h"
 #include "data/system/system_data.h"
 #include "data/user/save_slots.h"
 #include "data/user/user_data.h"
@@ -23,6 +24,7 @@
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "gfx/menu_cursor.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -170,11 +172,16 @@ void cTitleScene::Decide(int kind) {
             break;
         case ENTRY_FREE_PLAY: {
             SetGameType(GAMETYPE_FREE);
-            // The dialog only names the file; a file that does not load keeps the title.
+            // The dialog only names the file; a file that does not load keeps the title, and
+            // the player is told which one it was.
             const std::optional<std::string> path = RequestOpenStageFile();
-            if (path && GetStageStarter().StartStageFile(*path, false)) {
+            if (!path) break;
+            StageStarter& starter = GetStageStarter();
+            if (starter.StartStageFile(*path, false)) {
                 RequestNextScene(4);
                 m_nState = STATE_FADE_OUT;
+            } else if (starter.CanPlay()) {
+                ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), path->c_str());
             }
             break;
         }

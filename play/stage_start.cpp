@@ -17,10 +17,12 @@ const cEdChara& SavedHeroRecord() {
 }
 
 bool StartStageFile(const std::string& path, bool fromCommandLine) {
+    // The path may be the progress record's own text, which the reset below clears.
     const std::string name = path;
-    UserData.Reset();
     const StageLoadResult loaded = LoadStage(name, false, &StagePlayCopy(), &g_savedHero);
+    // A file that does not load leaves the progress as it was: the title stays usable.
     if (!loaded.Ok()) return false;
+    UserData.Reset();
     UserData.nStageIndex = 1;
     UserData.nStageNumber = 1;
     if (fromCommandLine || cVector::At(SystemData.UnlimitedByType, kFreePlay) != 0) {

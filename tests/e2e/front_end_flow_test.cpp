@@ -3,80 +3,20 @@
 // the scenes leave behind.
 #include <gtest/gtest.h>
 
-#include <nlohmann/json.hpp>
-
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "data/user/user_data.h"
-#include "support/temp_dir.h"
+#include "front_project.h"
 
-using quorvex::test::SplitLines;
-using quorvex::test::TempDir;
+using fronte2e::FrontProject;
+using fronte2e::FrontRun;
 
 namespace {
 
-std::string PlayerBinary() {
-    if (const char* path = std::getenv("QUORVEX_BINARY")) return path;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "quorvex").string();
-}
-
-struct FrontRun {
-    int exitCode = -1;
-    std::vector<int> sounds;  // every sound of the run, in order
-    std::string stderrText;
-    std::string transcript;
-};
-
-// Plays `script` in `game` (a copy of the default game) with the dialog answers given (the
-// first start's question about the default data comes first).
-FrontRun Play(const TempDir& game, const std::string& script, const std::string& answers) {
-    TempDir out(false);
-    out.WriteFile("keys.txt", script);
-    out.WriteFile("answers.txt", answers);
-    const pid_t pid = ::fork();
-    if (pid == 0) {
-        if (::chdir(game.Path().c_str()) != 0) ::_exit(100);
-        if (!std::freopen((out / "stderr.txt").c_str(), "w", stderr)) ::_exit(101);
-        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-        ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-        ::setenv("QUORVEX_DIALOG_SCRIPT", (out / "answers.txt").c_str(), 1);
-        ::setenv("QUORVEX_INPUT_SCRIPT", (out / "keys.txt").c_str(), 1);
-        ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
-        ::setenv("QUORVEX_TRACE", (out / "trace.jsonl").c_str(), 1);
-        ::setenv("QUORVEX_SHOT_DIR", (out / "shots").c_str(), 1);
-        const std::string binary = PlayerBinary();
-        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
-        ::_exit(102);
-    }
-    FrontRun run;
-    int status = 0;
-    if (pid > 0 && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
-    for (const std::string& line : SplitLines(out.ReadFile("trace.jsonl"))) {
-        const nlohmann::json frame = nlohmann::json::parse(line);
-        if (!frame.contains("sounds")) continue;
-        for (const auto& sound : frame["sounds"]) run.sounds.push_back(sound.get<int>());
-    }
-    run.stderrText = out.ReadFile("stderr.txt");
-    run.transcript = out.ReadFile("answers.txt.transcript");
-    return run;
-}
-
 class FrontEndFlow : public ::testing::Test {
 protected:
-    FrontEndFlow() {
-        std::filesystem::copy(QUORVEX_GAME_DIR, game_.Path(),
-                              std::filesystem::copy_options::recursive);
-    }
-    TempDir game_{false};
+    FrontProject game_;
 };
 
 std::string Hex(const std::string& bytes) {
@@ -106,7 +46,7 @@ std::string OptionScript(const std::string& body) {
 }
 
 TEST_F(FrontEndFlow, LeavingTheOptionsWithTheDefaultsWritesTheDefaultRecord) {
-    const FrontRun run = Play(game_, OptionScript("tap X\n"), "yes\n");
+    const FrontRun run = game_.Play(OptionScript("tap X\n"));
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(Hex(game_.ReadFile("user_data/Option.dat")),
               "4a030000 04000000 00000000 01000000 07000000 00000000 01000000 04000000 61616100");
@@ -122,7 +62,7 @@ TEST_F(FrontEndFlow, EveryOptionChangedOneCancelledAndTheFileHoldsTheChoices) {
         "tap Down\ntap Z\ntap Down\ntap X\n"  // registration mode: 3, cancelled back to 0
         "tap Down\ntap Z\n"                   // ranking name from the dialog
         "tap X\n";
-    const FrontRun run = Play(game_, OptionScript(body), "yes\nname ABC\n");
+    const FrontRun run = game_.Play(OptionScript(body), "name ABC\n");
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(Hex(game_.ReadFile("user_data/Option.dat")),
               "4a030000 04000000 01000000 00000000 09000000 00000000 01000000 04000000 41424300")
@@ -150,12 +90,12 @@ TEST_F(FrontEndFlow, NewGameThenSaveFromTheMapMenuAndBackToTheTitle) {
         "wait scene 0 state 1 max 100\n"
         "tap Down 6\ntap Z\n"  // しゅうりょう
         "60 -\n";
-    const FrontRun run = Play(game_, script, "yes\n");
+    const FrontRun run = game_.Play(script);
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(run.sounds, (std::vector<int>{1, 1, 4, 1, 1, 0, 5, 2, 2, 4, 0, 0,
                                             0, 1, 0, 1, 0, 0, 0, 0, 0, 0, 1}));
     cUserData saved;
-    ASSERT_TRUE(saved.LoadFromFile((game_ / "user_data/story/Story01.dat")));
+    ASSERT_TRUE(saved.LoadFromFile(game_.Dir() / "user_data/story/Story01.dat"));
     EXPECT_EQ(saved.nSlot, 0);
     EXPECT_EQ(saved.bAutoSave, 1);
     EXPECT_EQ(saved.nMapX, 9);

@@ -13,6 +13,8 @@
 #include "front_fixture.h"
 #include "frontend/title_scene.h"
 #include "gfx/menu_cursor.h"
+#include "play/stage_start.h"
+#include "support/scripted_dialogs.h"
 
 using fronttest::FrontTest;
 
@@ -198,6 +200,41 @@ TEST_F(TitleTest, FreePlayStartsOnlyAStageThatLoads) {
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_FADE_OUT);
     for (int i = 0; i < 30; ++i) Frame();
     EXPECT_EQ(SceneManager.m_nKind.load(), 4);
+}
+
+// The play scene's own start behind the door, as the program installs it.
+class StageFileStarter final : public StageStarter {
+public:
+    bool StartStageFile(const std::string& path, bool fromCommandLine) override {
+        return ::StartStageFile(path, fromCommandLine);
+    }
+    bool StartReplayFile(const std::string&) override { return false; }
+    bool CanPlay() override { return true; }
+};
+
+TEST_F(TitleTest, AFreePlayFileThatDoesNotLoadLeavesTheProgressAsItWas) {
+    StageFileStarter starter;
+    SetStageStarter(&starter);
+    folder_.WriteFile("data/stg4/broken.stg4_000", "not a stage");
+    UserData.nMapX = 6;
+    UserData.nSlot = 4;
+    UserData.strRankName = "kept";
+    OpenMenu();
+    fileAnswers_ = {std::string("data\\stg4\\broken.stg4_000"),
+                    std::string("data\\stg4\\missing.stg4_000")};
+    quorvex::test::ScriptedDialogs dialogs({"ok", "ok"});
+    Choose(cTitleScene::ENTRY_FREE_PLAY);
+    TapButton(kDecide);
+    EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
+    // Each failure names its file.
+    const std::string shown = dialogs.Transcript();
+    EXPECT_NE(shown.find("ステージファイル data\\stg4\\broken.stg4_000 が読み込めません！"),
+              std::string::npos)
+        << shown;
+    EXPECT_NE(shown.find("missing.stg4_000 が読み込めません！"), std::string::npos) << shown;
+    EXPECT_EQ(UserData.nMapX, 6);
+    EXPECT_EQ(UserData.nSlot, 4);
+    EXPECT_EQ(UserData.strRankName, "kept");
 }
 
 TEST_F(TitleTest, ReplayWithoutAPlaySceneKeepsTheTitle) {
