@@ -54,6 +54,7 @@ TEST_F(PlayModal, DecideEndsTheWaitWithItsSoundAfterTheKeyLock) {
 }
 
 TEST_F(PlayModal, TheGamesPadIsTheSameAfterAWait) {
+    Scene();  // set up first: a set-up starts every attempt from reset pads
     cInput& pad = InputDevices[0];
     pad.m_nButton = 1;
     pad.m_nDir = KEY_LEFT;
