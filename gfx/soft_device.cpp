@@ -547,6 +547,10 @@ void SoftDevice::DrawQuad(const D3DVERTEX v[4]) {
         if (area < 0) std::swap(p1, p2), area = -area;
         double minX = std::min({p0->x, p1->x, p2->x}), maxX = std::max({p0->x, p1->x, p2->x});
         double minY = std::min({p0->y, p1->y, p2->y}), maxY = std::max({p0->y, p1->y, p2->y});
+        // Wholly off the target: nothing to draw, and no far coordinate reaches an int.
+        if (!(std::ceil(minX) <= rt->width - 1 && std::floor(maxX) >= 0 &&
+              std::ceil(minY) <= rt->height - 1 && std::floor(maxY) >= 0))
+            continue;
         int x0 = static_cast<int>(std::max(0.0, std::ceil(minX)));
         int x1 = static_cast<int>(std::min<double>(rt->width - 1, std::floor(maxX)));
         int y0 = static_cast<int>(std::max(0.0, std::ceil(minY)));

@@ -190,4 +190,29 @@ TEST(SoftDeviceQuadTest, TurnedQuadsMatchThePerPixelRules) {
             }
 }
 
+TEST(SoftDeviceQuadTest, TurnedQuadsFarOffTheTargetDrawNothing) {
+    struct Far {
+        float dx, dy;
+    };
+    const Far offsets[] = {{1e12f, 0}, {-1e12f, 0}, {0, 1e12f}, {0, -1e12f}, {60, 0}, {0, -40}};
+    for (const Far& f : offsets) {
+        SCOPED_TRACE(testing::Message() << f.dx << ", " << f.dy);
+        PixelBuffer tex, rt;
+        ASSERT_TRUE(tex.Allocate(PixelFormat::A8R8G8B8, 4, 4));
+        ASSERT_TRUE(rt.Allocate(PixelFormat::X8R8G8B8, 20, 16));
+        std::fill(tex.data.begin(), tex.data.end(), uint8_t{0xFF});
+        const PixelBuffer before = rt;
+        // A diamond of 16 dots moved by the offset.
+        const D3DVERTEX v[4] = {{10 + f.dx, 0 + f.dy, 0, 1, 0xFFFFFFFF, 0, 0},
+                                {2 + f.dx, 8 + f.dy, 0, 1, 0xFFFFFFFF, 0, 1},
+                                {18 + f.dx, 8 + f.dy, 0, 1, 0xFFFFFFFF, 1, 0},
+                                {10 + f.dx, 16 + f.dy, 0, 1, 0xFFFFFFFF, 1, 1}};
+        SoftDevice device;
+        device.lpRenderTarget = &rt;
+        device.lpTexture = &tex;
+        device.DrawQuad(v);
+        EXPECT_EQ(rt.data, before.data);
+    }
+}
+
 }  // namespace
