@@ -99,6 +99,10 @@ struct cFlowInst {
     int32_t bMsgChain = 0;
     int32_t bBreak = 0;
     std::vector<cParamChange> lstChanges;
+    // Every command below this index is done: a step starts its walk there instead of
+    // touching each finished command of a long flow again. Derived state, lowered whenever a
+    // command below it is reset.
+    int32_t nDoneBelow = 0;
 
     static constexpr auto Fields() {
         using C = cFlowInst;

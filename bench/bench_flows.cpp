@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "actors/actor_world.h"
 #include "actors/chara_base.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
@@ -68,6 +69,9 @@ void BM_FlowFrame(benchmark::State& state) {
         }
         // The drawing consumes the animation requests once a frame.
         for (auto& c : charas) c->flow.animeReqs.clear();
+        // The play frame steps the shots the flows fired and they leave the stage; without
+        // this they would pile up in the store and the owners' link lists for the whole run.
+        World().Attacks().Clear();
     }
 }
 BENCHMARK(BM_FlowFrame)->Unit(benchmark::kMicrosecond)->Repetitions(9)->ReportAggregatesOnly(true);

@@ -1,23 +1,18 @@
 #include "engine/engine_ctx.h"
 
-#include "engine/engine_host.h"
+namespace engine_ctx_detail {
 
 namespace {
 
-EngineCtx g_current;
+const EngineCtx kOutside;
 
 }  // namespace
 
-const EngineCtx& CurrentCtx() {
-    return g_current;
-}
+const EngineCtx* g_innermost = &kOutside;
+EngineCtx* g_mirror = nullptr;
 
-CtxScope::CtxScope(const EngineCtx& ctx) : m_outer(g_current) {
-    g_current = ctx;
-    if (EngineCtx* mirror = EngineContextMirror()) *mirror = g_current;
-}
+}  // namespace engine_ctx_detail
 
-CtxScope::~CtxScope() {
-    g_current = m_outer;
-    if (EngineCtx* mirror = EngineContextMirror()) *mirror = g_current;
+void SetEngineContextMirror(EngineCtx* mirror) {
+    engine_ctx_detail::g_mirror = mirror;
 }

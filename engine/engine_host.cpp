@@ -52,7 +52,6 @@ public:
 
 NoStageHost g_noStageHost;
 EngineHost* g_host = &g_noStageHost;
-EngineCtx* g_mirror = nullptr;
 
 }  // namespace
 
@@ -63,10 +62,10 @@ EngineHost& GetEngineHost() {
 EngineHost* SetEngineHost(EngineHost* host) {
     EngineHost* previous = g_host;
     g_host = host ? host : &g_noStageHost;
-    g_mirror = g_host->ContextMirror();
+    SetEngineContextMirror(g_host->ContextMirror());
     return previous;
 }
 
 EngineCtx* EngineContextMirror() {
-    return g_mirror;
+    return engine_ctx_detail::g_mirror;
 }

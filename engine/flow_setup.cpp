@@ -35,6 +35,7 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, cEdFlow& def, int32_t f) 
     inst.vKeySteps.clear();
     for (const cEdKeyStep& step : def.keySteps) inst.vKeySteps.push_back(&step);
     inst.vCmds.assign(def.commands.size(), cCmdInst{});
+    inst.nDoneBelow = 0;
     const int64_t clone = chara.mv.nClone;
     for (size_t k = 0; k < def.commands.size(); ++k) {
         cEdCommand& cmd = def.commands[k];

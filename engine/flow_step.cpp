@@ -1,5 +1,6 @@
 #include "engine/flow_step.h"
 
+#include <algorithm>
 #include <climits>
 
 #include "actors/chara_base.h"
@@ -79,6 +80,7 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
     flow.nStep = 0;
     flow.bMsgChain = 0;
     for (cCmdInst& cmd : flow.vCmds) cmd.bDone = 0;
+    flow.nDoneBelow = 0;
     flow.bStarted = 1;
     Trace(EngineEvent::kFlowStart, owner, flow);
     const int group = GroupOf(flow);
@@ -110,9 +112,12 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     if (count == 0) return 1;
     const int32_t last = count - 1;
     const FlowListStamp lists(owner.flow);
-    for (int32_t i = 0; i <= flow.nCur && i < count; ++i) {
+    for (int32_t i = std::max(flow.nDoneBelow, 0); i <= flow.nCur && i < count; ++i) {
         cCmdInst& cmd = flow.vCmds[static_cast<size_t>(i)];
-        if (cmd.bDone) continue;
+        if (cmd.bDone) {
+            if (i == flow.nDoneBelow) ++flow.nDoneBelow;
+            continue;
+        }
         if (cmd.nRest == 0) {
             RestartCmd(owner, flow, cmd);
             if (IsBlocking(cmd) && !IsPlainMessage(cmd)) flow.bMsgChain = 0;
@@ -159,6 +164,9 @@ void StopFlow(cCharaBase& owner, cFlowInst& flow) {
 void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     cmd.nRest = cmd.nTime;
     cmd.bDone = 0;
+    const cCmdInst* first = flow.vCmds.data();
+    if (&cmd >= first && &cmd < first + flow.nDoneBelow)
+        flow.nDoneBelow = static_cast<int32_t>(&cmd - first);
     cmd.nCount = 0;
     cmd.bFirstDone = 0;
     cmd.dPhase1 = 0;
