@@ -1,7 +1,9 @@
 // A stage whose characters and items use every character and item command kind, played
 // headless through the program's own frames with a key script: the frame trace is committed
-// beside the stage and every run reproduces it byte for byte. Set QUORVEX_UPDATE_FIXTURES=1
-// to write the trace anew after a deliberate change of behaviour (and read the diff).
+// beside the stage and every run reproduces it byte for byte. It was written by
+//   qvplay --frames 600 --input SceneCommands.keys --trace SceneCommands.trace.jsonl STAGE
+// in a game folder holding the built stage; QUORVEX_UPDATE_FIXTURES=1 writes it anew from this
+// test (without qvplay's header line) after a deliberate change of behaviour: read the diff.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -113,13 +115,22 @@ TEST(SceneCommands, PlayingItReproducesTheCommittedTrace) {
     if (const char* update = std::getenv("QUORVEX_UPDATE_FIXTURES"); update && *update == '1') {
         std::ofstream(committed, std::ios::binary) << run.trace;
     }
-    const std::vector<std::string> expected = SplitLines(ReadText(committed));
+    // The committed trace is qvplay's: its header line describes the run and is not a frame.
+    std::vector<std::string> expected = SplitLines(ReadText(committed));
+    if (!expected.empty() && expected.front().rfind("{\"qvplay\"", 0) == 0)
+        expected.erase(expected.begin());
     const std::vector<std::string> actual = SplitLines(run.trace);
     ASSERT_FALSE(expected.empty()) << committed << " is missing";
     for (size_t i = 0; i < std::min(expected.size(), actual.size()); ++i)
         ASSERT_EQ(actual[i], expected[i]) << "first difference in line " << i + 1;
     EXPECT_EQ(actual.size(), expected.size());
-    EXPECT_EQ(run.report.find("rror"), std::string::npos) << run.report;
+    // The report log holds the start-up lines; a guarded access ("err V[...]"), a failed
+    // load or a stopped expansion would add a line of its own.
+    for (const std::string& line : SplitLines(run.report)) {
+        EXPECT_NE(line.rfind("err ", 0), 0u) << line;
+        for (const char* bad : {"rror", "ERR", "stopped", "失敗"})
+            EXPECT_EQ(line.find(bad), std::string::npos) << line;
+    }
 }
 
 }  // namespace
