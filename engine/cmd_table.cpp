@@ -15,6 +15,7 @@
 #include "engine/exec_nothing.h"
 #include "engine/exec_picture.h"
 #include "engine/exec_sound_wait.h"
+#include "engine/exec_stage_clear.h"
 #include "engine/exec_status2.h"
 #include "engine/exec_vanish.h"
 #include "engine/exec_warp_target.h"
@@ -45,7 +46,7 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {14, "キャラ召喚", nullptr, ExecSummonChara, kSummonChara, false},
     {15, "アイテム召喚", nullptr, ExecSummonItem, kSummonItem, false},
     {16, "フローの操作", nullptr, ExecFlowOp, kNone, false},
-    {17, "ステージクリア", nullptr, ExecNothing, kStageClear, false},
+    {17, "ステージクリア", nullptr, ExecStageClearCmd, kStageClear, false},
     {18, "ゲームウエイト", nullptr, ExecByRecord<ExecGameWait>, kNone, false},
     {19, "メッセージ", nullptr, ExecMessage, kMessage, false},
     {20, "ワープ", nullptr, ExecWarp, kWarp, false},
@@ -76,7 +77,7 @@ extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
 // Item kind k from 2 on is the character kind k + 15 with the same label.
 #define QV_ITEM_ROW(k, exec) \
     { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
-    QV_ITEM_ROW(2, ExecItemNothing),     QV_ITEM_ROW(3, ExecGameWait),
+    QV_ITEM_ROW(2, ExecStageClear),      QV_ITEM_ROW(3, ExecGameWait),
     QV_ITEM_ROW(4, ExecItemMessage),     QV_ITEM_ROW(5, ExecItemWarp),
     QV_ITEM_ROW(6, ExecItemTarget),      QV_ITEM_ROW(7, ExecItemStatusOp),
     QV_ITEM_ROW(8, ExecStatusOp2),       QV_ITEM_ROW(9, ExecVanish),

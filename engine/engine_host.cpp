@@ -24,7 +24,6 @@ public:
     cAttack* AttackAt(int32_t, int32_t) override { return nullptr; }
     int32_t ItemCount() override { return 0; }
     cItemObj* ItemAt(int32_t) override { return nullptr; }
-    bool IsSteppingHero() override { return false; }
     void RequestStageEnd(int32_t) override {}
     int32_t StageEndRequest() override { return 0; }
     bool QuitRequested() override { return false; }

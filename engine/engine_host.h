@@ -89,6 +89,20 @@ struct EngineEvent {
     int32_t nValue = 0;
 };
 
+// What the stage-clear command leaves for the stage's end.
+struct EngineStageClear {
+    int32_t bNext = 0;        // the next stage below was chosen (else it stays as it was)
+    int32_t nNextStage = 0;   // number in the series; 0 after a world clear
+    std::string strNextFile;  // a named stage file without extension, "." added; "" none
+    int32_t bMapPos = 0;      // the world-map position below is taken
+    int32_t nMapX = 0;        // cells, already kept inside the map
+    int32_t nMapY = 0;
+    int32_t bStart = 0;   // the next stage starts the hero at the cell below
+    int32_t nStartX = 0;  // blocks
+    int32_t nStartY = 0;
+    int32_t nStartFacing = 0;  // 0 left, 1 right, 2 the stage's own facing
+};
+
 class EngineHost {
 public:
     virtual ~EngineHost() = default;
@@ -121,9 +135,6 @@ public:
     virtual cAttack* AttackAt(int32_t side, int32_t index) = 0;
     virtual int32_t ItemCount() = 0;
     virtual cItemObj* ItemAt(int32_t index) = 0;
-    // The hero's flows are being stepped right now (item flow changes then wait for its next
-    // step).
-    virtual bool IsSteppingHero() = 0;
 
     // End and quit: stage end codes (1 cleared, 2 miss ...); a quit request pending makes
     // the waiting commands return at once.
@@ -168,6 +179,12 @@ public:
 
     // Whether a box (map dots) would stand in a solid block or block character for a side.
     virtual bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) = 0;
+
+    // ---- Stage clear.
+    // The run's stage counter: 1 for the first stage of a run.
+    virtual int32_t StageNumber() { return 0; }
+    // Keeps the stage-clear command's choices for the stage's end.
+    virtual void SetStageClear(const EngineStageClear& /*clear*/) {}
 
     // Errors the player shows (a box and the report log); the engine goes on.
     virtual void ReportError(const std::string& text) = 0;

@@ -28,9 +28,7 @@ bool IsSolid(const cCharaBase& c) {
 bool cPlayScene::StepHero(cHero& hero) {
     TraceObjectStep("hero", hero.mv.nObjId);
     Flows().FireTrigger(hero, trig::kAlways);
-    m_bSteppingHero = true;
     const int prepared = hero.PreUpdate(0);
-    m_bSteppingHero = false;
     if (prepared == 1) return HeroMiss(nullptr);
     if (!HandleCheck(m_control.nEndRequest)) return false;
     if (m_control.bSweepPending) {

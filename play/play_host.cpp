@@ -144,9 +144,6 @@ cItemObj* PlayEngineHost::ItemAt(int32_t index) {
     return nullptr;
 }
 
-bool PlayEngineHost::IsSteppingHero() {
-    return s.m_bSteppingHero;
-}
 void PlayEngineHost::RequestStageEnd(int32_t code) {
     s.m_control.nEndRequest = code;
 }
@@ -254,6 +251,29 @@ bool PlayEngineHost::IsPlaceBlocked(double x, double y, double w, double h, int3
 }
 
 // The engine asks once per broken command and stage; play goes on after the box.
+// ---- Stage clear: the number and file go to the scene, which reads them when the stage
+// ends; the world-map position and the hero's next start belong to the progress record.
+int32_t PlayEngineHost::StageNumber() {
+    return UserData.nStageNumber;
+}
+void PlayEngineHost::SetStageClear(const EngineStageClear& clear) {
+    if (clear.bNext) {
+        s.m_control.nNextStage = clear.nNextStage;
+        s.m_strNextStageFile = clear.strNextFile;
+    }
+    if (clear.bMapPos) {
+        UserData.nMapX = clear.nMapX;
+        UserData.nMapY = clear.nMapY;
+        UserData.nMapFacing = 0;
+    }
+    UserData.bNextPos = clear.bStart;
+    if (clear.bStart) {
+        UserData.nNextX = clear.nStartX;
+        UserData.nNextY = clear.nStartY;
+        UserData.nNextFacing = clear.nStartFacing;
+    }
+}
+
 void PlayEngineHost::ReportError(const std::string& text) {
     WriteReport("%s", text.c_str());
     TraceEvent("codeError", {}, text);

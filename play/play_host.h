@@ -26,7 +26,6 @@ public:
     cAttack* AttackAt(int32_t side, int32_t index) override;
     int32_t ItemCount() override;
     cItemObj* ItemAt(int32_t index) override;
-    bool IsSteppingHero() override;
     void RequestStageEnd(int32_t code) override;
     int32_t StageEndRequest() override;
     bool QuitRequested() override;
@@ -50,6 +49,9 @@ public:
     void SetAutoScroll(int32_t axis, int32_t speed) override;
     void SetScrollPos(int32_t axis, double pos) override;
     bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) override;
+    // ---- Stage clear.
+    int32_t StageNumber() override;
+    void SetStageClear(const EngineStageClear& clear) override;
     void ReportError(const std::string& text) override;
     EngineCtx* ContextMirror() override;
     void Trace(const EngineEvent& event) override;

@@ -1,6 +1,7 @@
 #include "play/play_scene.h"
 
 #include "actors/chara.h"
+#include "actors/chara_draw_work.h"
 #include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "app/app_globals.h"
@@ -47,6 +48,9 @@ cPlayScene::~cPlayScene() {
     SetActorSurfaces(m_previousSurfaces);
     m_surfaces.reset();
     ReleasePlayFixedSurfaces();
+    // The characters' work surfaces can be large (a giant character scaled up): free them with
+    // the stage rather than keep them for the menus.
+    ReleaseCharaWorkSurfaces();
     SetEngineHost(m_previousHost);
     SetActorWorld(m_previousWorld);
 }

@@ -320,7 +320,6 @@ private:
     ObjectStore<cItemObj> m_items;
     ObjectStore<cAttack> m_attacks;
     std::vector<uint8_t> m_acting;  // by list position, from the last activation pass
-    bool m_bSteppingHero = false;
     ActorWorld* m_previousWorld = nullptr;
     EngineHost* m_previousHost = nullptr;
     std::unique_ptr<PlayEngineHost> m_host;
@@ -348,6 +347,10 @@ private:
     std::unique_ptr<PlayMessages> m_messages;
     std::unique_ptr<PlayRanking> m_ranking;
     cShowTime m_showTime;
+
+    // Stage end: the stage file the stage-clear command named ("" none; its number is
+    // m_control.nNextStage).
+    std::string m_strNextStageFile;
 };
 
 // Moves a character's box by (dx, dy).

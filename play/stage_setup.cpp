@@ -292,6 +292,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
         m_timers.bNoTimeLimit = 0;
     }
     m_control.nNextStage = 0;
+    m_strNextStageFile.clear();
     m_control.nSubStep = 0;
     m_control.nSubStepTotal = 0;
     UserData.nStageScore = 0;

@@ -24,7 +24,6 @@ public:
     int32_t stepsPerFrame = 1;
     cCharaBase* hero = nullptr;
     std::vector<cCharaBase*> charas;
-    bool steppingHero = false;
     std::vector<std::string> errors;
     std::vector<EngineEvent> events;
     std::vector<int32_t> sounds;
@@ -51,6 +50,9 @@ public:
     std::vector<std::vector<int32_t>> shownPictures;
     std::vector<int32_t> removedPictures;
     int32_t pictureHandle = 0;  // what ShowPicture answers (0: nothing shown)
+    // Stage clear: the run's stage counter and every choice the command left.
+    int32_t stageNumber = 1;
+    std::vector<EngineStageClear> stageClears;
     // Runs inside the dispatch of every executor, as an executor's own effect would.
     std::function<void(const EngineEvent&)> onExec;
 
@@ -76,7 +78,6 @@ public:
     }
     int32_t ItemCount() override { return 0; }
     cItemObj* ItemAt(int32_t) override { return nullptr; }
-    bool IsSteppingHero() override { return steppingHero; }
     void RequestStageEnd(int32_t code) override { endRequest = code; }
     int32_t StageEndRequest() override { return endRequest; }
     bool QuitRequested() override { return quit; }
@@ -121,6 +122,8 @@ public:
         std::erase(attacks, &attack);
     }
     bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
+    int32_t StageNumber() override { return stageNumber; }
+    void SetStageClear(const EngineStageClear& clear) override { stageClears.push_back(clear); }
     void ReportError(const std::string& text) override { errors.push_back(text); }
     EngineCtx* ContextMirror() override { return &mirror; }
     void Trace(const EngineEvent& event) override {
