@@ -59,13 +59,13 @@ void CollectKinds(const nlohmann::json& commands, std::set<int>& chara, std::set
     }
 }
 
-struct Run {
+struct PlayedRun {
     std::vector<nlohmann::json> frames;
     std::string trace;
     std::string report;
 };
 
-Run PlayFixture() {
+PlayedRun PlayFixture() {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
     fs::copy(game.Path() / "default", game.Path() / "data", fs::copy_options::recursive);
@@ -84,7 +84,7 @@ Run PlayFixture() {
     InstallWiring();
     SetStageSeedSource([]() -> uint32_t { return 1; });
     RunPlayerHeadless(kStage, kFrames);
-    Run run;
+    PlayedRun run;
     run.trace = game.ReadFile("trace.jsonl");
     run.report = game.ReadFile("Report_Game.txt");
     for (const std::string& line : SplitLines(run.trace))
@@ -109,7 +109,7 @@ TEST(SceneCommands, TheStageUsesEveryCommandKind) {
 }
 
 TEST(SceneCommands, PlayingItReproducesTheCommittedTrace) {
-    const Run run = PlayFixture();
+    const PlayedRun run = PlayFixture();
     ASSERT_FALSE(run.frames.empty());
     const fs::path committed = kFixtures / "SceneCommands.trace.jsonl";
     if (const char* update = std::getenv("QUORVEX_UPDATE_FIXTURES"); update && *update == '1') {
