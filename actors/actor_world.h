@@ -51,12 +51,14 @@ public:
     // A hit effect of the effect database between two boxes, scaled by the causer's size.
     virtual void SpawnHitEffect(int effect, const cDRect& target, const cDRect& causer,
                                 int scale) = 0;
-    // A value pop-up at a character.
+    // The pick-up pop-up over a character: the 16 x 16 icon of object kind `kind` (block,
+    // character, item, shot, dedicated bitmap), number `value1` and pattern `value2`, rising
+    // above the character for 30 frames.
     virtual void SpawnTextPopup(cCharaBase& at, int kind, int value1, int value2) = 0;
-    // The score pop-up of an item the hero took: a message of kind 2 for `value` at (x, y) of
-    // the screen, placed by position mode 4, shown for 30 frames, bearing the hero's id. A
-    // stage without a message list shows none.
-    virtual void SpawnScorePopup(int32_t /*heroId*/, int32_t /*value*/, int /*x*/, int /*y*/) {}
+    // The same pop-up over the hero with object id `heroId`, for an item the hero took. A stage
+    // without a message list shows none.
+    virtual void SpawnScorePopup(int32_t /*heroId*/, int32_t /*iconKind*/, int /*iconNumber*/,
+                                 int /*iconPattern*/) {}
     // The taker takes an item: 0 nothing happened or play goes on, 1 the stage ends, 2 the
     // taker died.
     virtual int TakeItemEffect(cItemObj* item, cCharaBase& taker) = 0;

@@ -142,8 +142,8 @@ struct CharaState {
     int32_t bHoldScrY = 0;
     int32_t nHoldScrX = 0;
     int32_t nHoldScrY = 0;
-    // Logic steps during which a squeeze counts no miss (after a movement-type change or a
-    // block summoned over the character).
+    // Logic steps during which a squeeze counts no miss (after a movement-type change, a size
+    // change by the status command or a block summoned over the character).
     int32_t nWaitTimer = 0;
     // Movement state the move commands read: the bump against a wall or a block character
     // that the horizontal block test records (the bumped character's object id, -1 for a
@@ -154,8 +154,6 @@ struct CharaState {
     double dBumpedX = 0;
     int32_t nLastWallSide = -1;
     int32_t nAnimeRank = 0;
-    // Set to 2 by a size change of the status command ("巨大化") for the drawing to take up.
-    int32_t nResizeReq = 0;
 
     static constexpr auto Fields() {
         using S = CharaState;
@@ -212,8 +210,7 @@ struct CharaState {
                           F("bumpedId", &S::nBumpedId),
                           F("bumpedX", &S::dBumpedX),
                           F("lastWallSide", &S::nLastWallSide),
-                          F("animeRank", &S::nAnimeRank),
-                          F("resizeReq", &S::nResizeReq)};
+                          F("animeRank", &S::nAnimeRank)};
     }
 };
 

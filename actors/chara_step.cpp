@@ -112,7 +112,9 @@ ItemIconSpot cChara::ItemIcon() {
     ++pc.nIconCounter;
     if (pc.nIconCounter >= 96) pc.nIconCounter = 0;
     if (pc.nIconCounter >= 64) {
-        const int32_t itemCell = 32 * (item.def.nSize > 0 ? item.def.nSize : 1);
+        // The carried item is held at size 1: its cell is one block whatever size the
+        // definition would place it at.
+        constexpr int32_t itemCell = 32;
         spot.bShow = true;
         spot.x = mv.nScrLeft + (mv.nCellW >> 1) - (itemCell >> 2);
         spot.y = mv.nScrTop - (itemCell >> 1);

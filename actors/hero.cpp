@@ -224,8 +224,8 @@ int cHero::RunItemCommands(std::vector<cEdCommand>& commands) {
     return Flows().RunItemCommands(*this, commands);
 }
 
-void cHero::SpawnTextPopup(int32_t value, int x, int y) {
-    World().SpawnScorePopup(mv.nObjId, value, x, y);
+void cHero::SpawnTextPopup(int32_t iconKind, int iconNumber, int iconPattern) {
+    World().SpawnScorePopup(mv.nObjId, iconKind, iconNumber, iconPattern);
 }
 
 cInput* cHero::Input() const {

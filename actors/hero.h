@@ -111,8 +111,9 @@ public:
     // Runs an item's commands on the hero at once: 2 when the hero's HP is gone, else the first
     // non-zero result of a command, else 0.
     int RunItemCommands(std::vector<cEdCommand>& commands);
-    // The score pop-up of a taken item, at (x, y) of the screen.
-    void SpawnTextPopup(int32_t value, int x, int y);
+    // The pick-up pop-up of a taken item over the hero: the icon of object kind `iconKind`,
+    // number `iconNumber`, pattern `iconPattern`.
+    void SpawnTextPopup(int32_t iconKind, int iconNumber, int iconPattern);
 
     // The input object of its player number; object 0 when that player has none.
     cInput* Input() const;

@@ -25,7 +25,7 @@ int32_t SizeOf(int32_t value) {
 void Resize(cCharaBase& who, int32_t value) {
     const int32_t size = SizeOf(value);
     const int32_t old = who.def.nSize;
-    if (!CompatResizeNoRequest() && size != old) who.ch.nResizeReq = kResizeRequested;
+    if (!CompatResizeNoRequest() && size != old) who.ch.nWaitTimer = kResizeGraceSteps;
     who.SetScale(size, old, 0);
     who.def.nSize = static_cast<int8_t>(size);
     if (who.mv.nOperator == 0)

@@ -22,7 +22,8 @@ enum StatusOp2Kind : int {
     SOP2_SIZE = 5,              // "巨大化"
     SOP2_AUTO_SCROLL_SYNC = 6,  // "オートスクロールとシンクロ"
 };
-// The resize request a size change leaves for the drawing.
-inline constexpr int kResizeRequested = 2;
+// A size change moves the character's feet and sides at once, so the squeeze checks give it
+// the same two logic steps of grace (the move-restore wait timer) as a movement-type change.
+inline constexpr int kResizeGraceSteps = 2;
 
 int ExecStatusOp2(cCharaBase& chara, cEdCommand& cmd);

@@ -58,6 +58,13 @@ int cPlayScene::HandleCharaDeath(cCharaBase& chara) {
 
 int cPlayScene::TakeItemEffect(cItemObj* item, cCharaBase& taker) {
     if (!item || item->def.nTakeRule == TAKE_NEVER || !item->mv.bActive) return 0;
+    if (item->def.bPickupShow != 0) {
+        const cEdItem& def = item->def;
+        if (auto* hero = dynamic_cast<cHero*>(&taker))
+            hero->SpawnTextPopup(def.nGraphicKind, def.nGraphic, def.nPatternBase);
+        else
+            SpawnTextPopup(taker, def.nGraphicKind, def.nGraphic, def.nPatternBase);
+    }
     if (item->def.nSound != 0) PlayUserSound(item->def.nSound);
     // The commands run on a copy: they may remove the item they came with.
     std::vector<cEdCommand> commands = item->def.commands;

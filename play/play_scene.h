@@ -140,6 +140,8 @@ public:
     ObjectStore<cAttack>& Attacks() override { return m_attacks; }
     void SpawnHitEffect(int effect, const cDRect& target, const cDRect& causer, int scale) override;
     void SpawnTextPopup(cCharaBase& at, int kind, int value1, int value2) override;
+    void SpawnScorePopup(int32_t heroId, int32_t iconKind, int iconNumber,
+                         int iconPattern) override;
     int TakeItemEffect(cItemObj* item, cCharaBase& taker) override;
     int EndRequest() override { return m_control.nEndRequest; }
     int32_t StageScore() override;

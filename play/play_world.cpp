@@ -32,12 +32,11 @@ int cPlayScene::CellHit(int index, int side) {
     return cell->block.GetHit(side, EvalBlockCond(cell->block));
 }
 
-// Hit effects and value pop-ups are drawn by the effect and message lists, which come with the
-// draw pass; the contact that caused them has already happened.
+// Hit effects are drawn by the effect list, which comes with the draw pass; the contact that
+// caused them has already happened. The pick-up pop-ups are in score_popup.cpp.
 void cPlayScene::SpawnHitEffect(int effect, const cDRect& target, const cDRect& causer, int scale) {
     AddHitEffect(effect, target, causer, scale);
 }
-void cPlayScene::SpawnTextPopup(cCharaBase&, int, int, int) {}
 
 int32_t cPlayScene::StageScore() {
     return UserData.nStageScore;

@@ -241,6 +241,26 @@ TEST(Chara, SynchronisedCharacterIsCarriedByTheAutoScroll) {
     EXPECT_EQ(fx.c.mv.dVx, 0);
 }
 
+// The carried item is held at size 1 whatever its definition's size, so the 16 x 16 icon sits
+// centred just above the head also for an item that would be placed large.
+TEST(Chara, CarriedItemIconSpotIgnoresTheItemsPlacedSize) {
+    for (const int8_t size : {int8_t{1}, int8_t{3}, int8_t{10}}) {
+        CharaFixture fx;
+        fx.Make(0);
+        cEdItem item;
+        item.nSize = size;
+        fx.c.Init(3, cEdChara{}, &item, 0, 0, 0);
+        fx.c.mv.bOnScreen = 1;
+        fx.c.mv.nScrLeft = 100;
+        fx.c.mv.nScrTop = 200;
+        fx.c.pc.nIconCounter = 63;
+        const ItemIconSpot spot = fx.c.ItemIcon();
+        ASSERT_TRUE(spot.bShow) << "size " << int{size};
+        EXPECT_EQ(spot.x, 100 + (fx.c.mv.nCellW >> 1) - 8) << "size " << int{size};
+        EXPECT_EQ(spot.y, 200 - 16) << "size " << int{size};
+    }
+}
+
 TEST(Chara, CarriedItemIconShowsDuringCounts64To95) {
     CharaFixture fx;
     fx.Make(0);

@@ -232,24 +232,46 @@ TEST_F(StatusVanishTest, FlyingChangesTheHerosMovementType) {
     host.hero = nullptr;
 }
 
-TEST_F(StatusVanishTest, SizeSetsTheResizeRequestUnlessTheOldProjectSwitchIsOn) {
+TEST_F(StatusVanishTest, SizeGivesTwoStepsOfSqueezeGraceUnlessTheOldProjectSwitchIsOn) {
     struct Case {
-        int32_t compat831, size, request;
+        int32_t compat831, size, grace;
     };
     for (const Case c : {Case{0, 3, 2}, Case{1, 3, 0}, Case{0, 1, 0}}) {
         SystemData.bCompat831 = c.compat831;
         chara.def.nSize = 1;
-        chara.ch.nResizeReq = 0;
+        chara.ch.nWaitTimer = 0;
         chara.mv.nBaseHitW = 20;
         chara.mv.nHitW = 20;
         Run(Status2(0, SOP2_SIZE, c.size));
-        EXPECT_EQ(chara.ch.nResizeReq, c.request);
+        EXPECT_EQ(chara.ch.nWaitTimer, c.grace);
         EXPECT_EQ(chara.def.nSize, c.size);
         EXPECT_EQ(chara.mv.nHitW, 20 * c.size);
     }
     chara.def.nSize = 2;
     Run(Status2(0, SOP2_SIZE, 0));
     EXPECT_EQ(chara.def.nSize, 1) << "a size below 1 would leave no box";
+}
+
+// Growing pushes the hero's box into whatever is around it: the squeeze checks of the next two
+// logic steps take the hero back instead of counting a miss, then the grace is over.
+TEST_F(StatusVanishTest, AGrownHeroSurvivesASqueezeForTwoStepsOnly) {
+    SystemData.bCompat831 = 0;
+    cHero hero;
+    cEdChara d;
+    d.nOperator = 0;
+    hero.Init(1, d, 0, 0, 0);
+    hero.ch.nHp = 5;
+    host.hero = &hero;
+    SetFlows({FlowOf({Status2(0, SOP2_SIZE, 2)})}, hero);
+    StartFlow(hero, hero.flow.vFlowInsts[0]);
+    RunFlowPass(hero, 0);
+    EXPECT_EQ(hero.def.nSize, 2);
+    EXPECT_EQ(hero.RestoreMovePos(), 1) << "the step of the change";
+    hero.ch.nWaitTimer -= 1;  // what the hero's per-step preparation counts down
+    EXPECT_EQ(hero.RestoreMovePos(), 1) << "the next step";
+    hero.ch.nWaitTimer -= 1;
+    EXPECT_EQ(hero.RestoreMovePos(), 0) << "a squeeze two steps later is a miss again";
+    host.hero = nullptr;
 }
 
 TEST_F(StatusVanishTest, GraphicAnimeSetAndCharacterEffect) {

@@ -486,6 +486,50 @@ TEST_P(PlayDraw, TintCoversTheWholePicture) {
     EXPECT_EQ(At(5, 5) != Colour(16), tinted);
 }
 
+// A picture shown again under its ID keeps its place in the list: with the same file it keeps
+// the loaded bitmap (a file changed on disk meanwhile does not show), with another file it
+// loads that one. Picture 0 without an ID takes every picture away.
+TEST_P(PlayDraw, APictureShownAgainByIdReusesOrReloadsInPlace) {
+    cDbPicture first, second;
+    first.strBitmap = "bmp\\pic.bmp";
+    second.strBitmap = "bmp\\pic2.bmp";
+    Database.Picture = {cDbPicture(), first, second};
+    gfxtest::WriteBmp8(dir_, "bmp/pic2.bmp", 33, 20, Solid(33, 20, kPictureColour + 2));
+    Start();
+    auto show = [&](int number, int id, int offsetY) {
+        cEdCommand cmd;
+        cmd.params.assign(15, 0);
+        cmd.params[0] = number;
+        cmd.params[4] = 100;
+        cmd.params[5] = offsetY;
+        cmd.params[7] = 100;
+        cmd.params[8] = PICTURE_UNTIL_STAGE_END;
+        cmd.params[11] = 1;
+        cmd.params[12] = id != 0;
+        cmd.params[13] = id;
+        return scene->ShowPictureCmd(Hero(), cmd);
+    };
+    ASSERT_NE(show(1, 5, 0), 0);
+    ASSERT_NE(show(1, 6, 100), 0);
+    gfxtest::WriteBmp8(dir_, "bmp/pic.bmp", 33, 20, Solid(33, 20, kPictureColour + 1));
+    ASSERT_NE(show(1, 5, 0), 0);
+    ASSERT_EQ(scene->Pictures().LiveCount(), 2u);
+    EXPECT_EQ(scene->Pictures().At(0)->nId, 5) << "the replacement keeps its place";
+    Draw();
+    EXPECT_EQ(At(420, 240), Colour(kPictureColour)) << "the same file is not loaded again";
+    ASSERT_NE(show(2, 5, 0), 0);
+    ASSERT_EQ(scene->Pictures().LiveCount(), 2u);
+    EXPECT_EQ(scene->Pictures().At(0)->nId, 5);
+    EXPECT_EQ(scene->Pictures().At(0)->surface.strFile, "bmp\\pic2.bmp");
+    Draw();
+    EXPECT_EQ(At(420, 240), Colour(kPictureColour + 2)) << "another file is loaded in place";
+    show(0, 0, 0);
+    EXPECT_EQ(scene->Pictures().LiveCount(), 0u);
+    Draw();
+    EXPECT_EQ(At(420, 240), Colour(16));
+    EXPECT_EQ(At(420, 340), Colour(16));
+}
+
 INSTANTIATE_TEST_SUITE_P(Modes, PlayDraw, ::testing::ValuesIn(playdraw::kAllModes),
                          playdraw::ModeName);
 
