@@ -155,8 +155,11 @@ TEST(QvplayReplay, AsFreeTakesTheFreePlayLivesWhereDirectIsUnlimited) {
     EXPECT_EQ(playLives(direct.lines), 999999);
     EXPECT_EQ(playLives(free.lines), 2);
     // Free play starts in the play scene as the title leaves it, never showing the title.
-    for (const json& line : free.lines)
-        if (line.contains("scene")) EXPECT_EQ(line["scene"], 4) << line.dump();
+    for (const json& line : free.lines) {
+        if (line.contains("scene")) {
+            EXPECT_EQ(line["scene"], 4) << line.dump();
+        }
+    }
 }
 
 TEST(QvplayReplay, RefusesAReplayThatDoesNotLoad) {
