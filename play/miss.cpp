@@ -11,7 +11,6 @@
 
 namespace {
 constexpr int kSoundMiss = 8;
-constexpr int kSoundStageEnd = 14;
 }  // namespace
 
 void cPlayScene::Miss(const char* tag) {
@@ -31,11 +30,6 @@ void cPlayScene::Miss(const char* tag) {
 void cPlayScene::RemoveChara(cCharaBase& chara) {
     // The store unlinks the character and takes it out of its side list and the list at once.
     m_charas.Remove(&chara);
-}
-
-void cPlayScene::EndStage() {
-    PlaySystemSound(kSoundStageEnd);
-    TraceEvent("stageEnd");
 }
 
 int cPlayScene::HandleCharaDeath(cCharaBase& chara) {

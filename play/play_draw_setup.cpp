@@ -13,6 +13,7 @@
 #include "play/picture_obj.h"
 #include "play/play_draw_surfaces.h"
 #include "play/play_scene.h"
+#include "play/stage_flags.h"
 
 bool cPlayScene::LoadStageGraphics(bool firstEntry) {
     // Without a drawing layer (tests of the logic) there is nothing to load into.
@@ -57,6 +58,8 @@ void cPlayScene::FinishHeroMiss() {
         m_nStep = 0;
         return;
     }
+    // A stage that carries the hero's status drops the groups its data names on a miss.
+    if (CarryHeroStatus(LoadedStage())) UserData.ClearCarriedGroups();
     UserData.RestoreVariables(0, gameType, bDirectStage != 0);
     if (gameType == GAMETYPE_STORY && ContinueInStory()) {
         m_nStep = 0;

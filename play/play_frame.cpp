@@ -38,6 +38,11 @@ int cPlayScene::StatePlay() {
         RequestAppClose();
         return 0;
     }
+    if (CheckPauseKey()) {
+        m_nStep = 0;
+        m_nState = PLAY_PAUSE;
+        return 0;
+    }
     if (CheckReplaySaveKey()) return 0;
     ++m_timers.nFrameCounter;
     const bool playback = SceneManager.m_nTitleChoice == 4;

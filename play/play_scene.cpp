@@ -71,13 +71,17 @@ int cPlayScene::Tick() {
             return StateStart();
         case PLAY_PLAY:
             return StatePlay();
+        case PLAY_PAUSE:
+            return StatePause();
+        case PLAY_END:
+            return StateEnd();
+        case PLAY_CONTINUE:
+            return StateContinue();
+        case PLAY_GAME_OVER:
+            return StateGameOver();
         case PLAY_FADE_OUT:
             return FadeOut();
         default:
-            // Pause, end screen, continue and game over come with their screens; until then a
-            // stage that reaches one of them leaves through the fade-out.
-            m_nState = PLAY_FADE_OUT;
-            m_nStep = 0;
             return 0;
     }
 }

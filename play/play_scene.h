@@ -14,8 +14,10 @@
 #include "actors/object_store.h"
 #include "actors/scroll_axis.h"
 #include "app/scene.h"
+#include "data/system/menu_cmd.h"
 #include "engine/engine_host.h"
 #include "play/block_tests.h"
+#include "play/next_stage.h"
 #include "play/play_blocks.h"
 #include "play/screen_effect.h"
 #include "play/screen_effect_tint.h"
@@ -260,6 +262,25 @@ public:
     // The button that closed a menu or a wait is kept from the game until all are let go.
     void HoldOffButtons() { m_control.bButtonHoldOff = 1; }
 
+    // ---- Stage end and the screens over the frozen stage (stage_end.cpp, pause_menu.cpp,
+    // play_screens.cpp): pause menu, end screen, continue menu and game over.
+    int StatePause();
+    int StateEnd();
+    int StateContinue();
+    int StateGameOver();
+    // 1 when the pause key opens the pause menu (the state to return to is saved).
+    int CheckPauseKey();
+    // The stage's results added to the run's totals, with the extra lives they earn.
+    void TallyStage();
+    // Once the end screen finishes: the result recorded and the scene kind that follows.
+    int FinishStage();
+    // The next stage of the series as the stage-clear command chose it.
+    NextStageSource NextStageOf() const;
+    const std::string& NextStageFile() const { return m_strNextStageFile; }
+    // The pause menu's entries as the current game allows them.
+    const std::vector<cCmd>& PauseMenu() const { return m_pauseMenu; }
+    void BuildPauseMenu();
+
     // ---- Block and screen tests of a moving object: 0 go on, 2 destroyed by a block.
     int FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2);
     int FindFloorCell(const cCharaBase& object);
@@ -357,6 +378,12 @@ private:
     // Stage end: the stage file the stage-clear command named ("" none; its number is
     // m_control.nNextStage).
     std::string m_strNextStageFile;
+    std::vector<cCmd> m_pauseMenu;
+    void ShowExtraLifeNotice();
+    bool GoOnToNextStage();
+    void StoreHeroesForNextStage();
+    void ReturnFromPause();
+    void DrawPointer(int x, int y);
 };
 
 // Moves a character's box by (dx, dy).

@@ -38,3 +38,7 @@ bool StartStageFile(const std::string& path, bool fromCommandLine) {
                               UserData.nSuffixB);
     return true;
 }
+
+bool LoadNextStageFile(const std::string& path) {
+    return LoadStage(path, false, &StagePlayCopy(), &g_savedHero).Ok();
+}

@@ -10,3 +10,6 @@
 bool StartStageFile(const std::string& path, bool fromCommandLine);
 // The hero's placement as the stage was loaded; every attempt starts from it.
 const cEdChara& SavedHeroRecord();
+// The next stage of a series: `path` (a found numbered file) loaded with the hero's
+// placement kept for its attempts; false leaves the stage as it was.
+bool LoadNextStageFile(const std::string& path);
