@@ -146,6 +146,8 @@ void BuildBusyStage(const GameCopy& game) {
     ASSERT_TRUE(stage.contains("record"));
     json& s = stage["record"];
     s["timeLimitOn"] = 0;
+    // Ten logic steps a frame: the busiest case for the digests (the default stages run one).
+    s["hitLevel"] = 10;
     const int width = s["width"];
     const json blockModel = s["blocks"][0];
     const auto block = [&](int index, int x, int y) {
