@@ -167,7 +167,7 @@ void BuildBusyStage(const GameCopy& game) {
         blocks.push_back(block(kStone, width - 1, y));
     }
     json chance = block(kBrick, 9, 10);
-    chance["conds"] = {RandomCond(0, 5)};
+    chance["conds"] = json::array({RandomCond(0, 5)});
     blocks.push_back(chance);
     s["blocks"] = blocks;
 
