@@ -114,9 +114,12 @@ protected:
                 if (previous) previous(kind, v, tag);
             });
     }
+    // Stops recording; the rows taken stay.
     void Unwatch() {
         if (m_watching) SetSubStepObserver(m_beforeWatch);
         m_watching = false;
+        m_watched = nullptr;
+        m_triggers.watched = nullptr;
     }
     // Plays frames; the rows then end with the last step played.
     void PlayWatched(cPlayScene& scene, int frames) {
@@ -427,6 +430,7 @@ TEST_F(PlayFrameHeroJump, ReleaseAfterTheHoldTimeChangesNothing) {
         // The jump's hold time is its duration, 18 steps at one step a frame.
         PlayKeys(scene, 30, [release](int frame) { return !release || frame <= 19; });
         (release ? released : held) = Rows();
+        Unwatch();  // the hero goes with its scene
     }
     ASSERT_EQ(held.size(), released.size());
     for (size_t i = 0; i < held.size(); ++i) {
