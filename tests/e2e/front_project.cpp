@@ -95,7 +95,7 @@ void FrontProject::Edit(const std::string& relative,
 void FrontProject::Build(const std::string& source, const std::string& relative,
                          const std::function<void(nlohmann::json&)>& change) {
     // The sources lie beside this file.
-    const fs::path folder = fs::path(__FILE__).parent_path() / "front_project";
+    const fs::path folder = fs::path(QUORVEX_SOURCE_TESTS_DIR) / "e2e/front_project";
     nlohmann::json json = nlohmann::json::parse(ReadText(folder / source));
     std::string error;
     ASSERT_TRUE(qvgame::ExpandRecordSource(json, error)) << error;

@@ -41,7 +41,7 @@ constexpr int kOneStep = 11;
 constexpr int kTwoSteps = 12;
 
 fs::path ScenarioDir() {
-    return fs::path(__FILE__).parent_path() / "move_scenario";
+    return fs::path(QUORVEX_SOURCE_TESTS_DIR) / "e2e/move_scenario";
 }
 
 fs::path TracePath(int steps) {

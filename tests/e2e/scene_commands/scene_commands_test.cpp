@@ -30,7 +30,7 @@ namespace fs = std::filesystem;
 using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 
-const fs::path kFixtures = fs::path(__FILE__).parent_path() / "fixtures";
+const fs::path kFixtures = fs::path(QUORVEX_SOURCE_TESTS_DIR) / "e2e/scene_commands/fixtures";
 const char* const kStage = "data/stg4/SceneCommands.stg4_000";
 constexpr uint64_t kFrames = 600;
 
