@@ -19,38 +19,22 @@
 #include "gfx/font_test_layer.h"
 #include "platform/input_devices.h"
 #include "play/play_scene.h"
+#include "support/striped_bitmap.h"
 
 namespace {
 
-const std::string kGothic = "\x82\x6C\x82\x72\x20\x83\x53\x83\x56\x83\x62\x83\x4E";
-
-std::vector<uint32_t> ColourTable() {
-    std::vector<uint32_t> table(256);
-    for (int i = 0; i < 256; ++i) {
-        const PALETTEENTRY e = TestPaletteColour(i);
-        table[static_cast<size_t>(i)] =
-            (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
-    }
-    return table;
-}
-
-std::string Bitmap(int w, int h, int base) {
-    std::vector<uint8_t> indices(static_cast<size_t>(w) * h);
-    for (int y = 0; y < h; ++y)
-        for (int x = 0; x < w; ++x)
-            indices[static_cast<size_t>(y) * w + x] = static_cast<uint8_t>(base + (y / 16) % 8);
-    const std::vector<uint8_t> bytes = EncodeBitmap8(w, h, ColourTable(), indices);
-    return std::string(bytes.begin(), bytes.end());
-}
+using quorvex::test::StripedBitmap;
+using quorvex::test::TestColourTable;
+const std::string& kGothic = quorvex::test::kGothicFace;
 
 }  // namespace
 
 void PlayFlowTest::SetUp() {
     ASSERT_TRUE(StartTestLayer(kLayerModes[2]));
-    const std::vector<uint8_t> palette = EncodePaletteBitmap(ColourTable());
+    const std::vector<uint8_t> palette = EncodePaletteBitmap(TestColourTable());
     folder_.WriteFile("bmp/plt/Palette.bmp", std::string(palette.begin(), palette.end()));
-    folder_.WriteFile("bmp/Window.bmp", Bitmap(640, 480, 20));
-    folder_.WriteFile("bmp/Accessory.bmp", Bitmap(128, 224, 80));
+    folder_.WriteFile("bmp/Window.bmp", StripedBitmap(640, 480, 20));
+    folder_.WriteFile("bmp/Accessory.bmp", StripedBitmap(128, 224, 80));
     CreateStartFolders();
     ASSERT_TRUE(SysFont[1].Create(kGothic, 0, 16, 16, 16, 241, &FixedSurface[FS_WINDOW], 1, 240,
                                   nullptr, 0));
