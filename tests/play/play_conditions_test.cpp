@@ -13,6 +13,7 @@
 #include "data/user/user_data.h"
 #include "engine/conditions.h"
 #include "engine/status_op.h"
+#include "play/blank_stage_test.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -35,36 +36,21 @@ cEdCond StageVarIs(int number, int32_t value) {
     return c;
 }
 
-class PlayConditions : public ::testing::Test {
+class PlayConditions : public BlankStageTest {
 protected:
     void SetUp() override {
-        SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest&) {
-            AppAnswer a;
-            a.bServed = true;
-            return a;
-        });
-        OpenAppRequests();
-        UserData.Reset();
-        SystemData = cSystemData();
+        BlankStageTest::SetUp();
         SceneManager.m_nTitleChoice = 3;
         SceneManager.m_nPrevKind = SCENE_TITLE;
-        cStageData& s = LoadedStage();
-        s = cStageData();
-        s.nWidth = 40;
-        s.nHeight = 15;
-        s.nStartBanner1 = 0;
-        s.nStartBanner2 = 0;
+        cStageData& s = BlankStage(40, 15);
         cEdChara waiting = Placement(6, 5, 1);
         waiting.conds = {StageVarIs(5, 1)};
         cEdChara latched = waiting;
         latched.nCellX = 8;
         latched.bCondLatch = 1;
         s.charas = {Placement(2, 5, 0), waiting, latched};
-        SetSpeedLevel(s, s.nHitLevel);
-        s.FillPlayCopy(StagePlayCopy());
+        UseStage();
     }
-    void TearDown() override { SetAppRequestHandler(nullptr); }
 };
 
 TEST_F(PlayConditions, AppearanceListsAreJudgedAndLatched) {

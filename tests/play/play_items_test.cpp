@@ -11,6 +11,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/user/user_data.h"
+#include "play/blank_stage_test.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -32,31 +33,16 @@ cEdItem Item(int column, int row, int graphic) {
     return i;
 }
 
-class PlayItems : public ::testing::Test {
+class PlayItems : public BlankStageTest {
 protected:
     void SetUp() override {
-        SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest&) {
-            AppAnswer a;
-            a.bServed = true;
-            return a;
-        });
-        OpenAppRequests();
-        UserData.Reset();
-        SystemData = cSystemData();
-        cStageData& s = LoadedStage();
-        s = cStageData();
-        s.nWidth = 20;
-        s.nHeight = 15;
-        s.nStartBanner1 = 0;
-        s.nStartBanner2 = 0;
+        BlankStageTest::SetUp();
+        cStageData& s = BlankStage(20, 15);
         s.charas = {Chara(2, 5, 0), Chara(6, 5, 1), Chara(9, 5, 1)};
         // One on the second character's cell (carried), two placed, one past the map's right end.
         s.items = {Item(3, 5, 11), Item(6, 5, 12), Item(4, 6, 13), Item(60, 5, 14)};
-        SetSpeedLevel(s, s.nHitLevel);
-        s.FillPlayCopy(StagePlayCopy());
+        UseStage();
     }
-    void TearDown() override { SetAppRequestHandler(nullptr); }
 };
 
 TEST_F(PlayItems, PlacedItemsAndTheCarriedOne) {

@@ -8,29 +8,17 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/user/user_data.h"
+#include "play/blank_stage_test.h"
 #include "play/message_list.h"
 #include "play/play_scene.h"
 
 namespace {
 
-class ScorePopup : public ::testing::Test {
+class ScorePopup : public BlankStageTest {
 protected:
     void SetUp() override {
-        SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest&) {
-            AppAnswer a;
-            a.bServed = true;
-            return a;
-        });
-        OpenAppRequests();
-        UserData.Reset();
-        SystemData = cSystemData();
-        cStageData& s = LoadedStage();
-        s = cStageData();
-        s.nWidth = 20;
-        s.nHeight = 15;
-        s.nStartBanner1 = 0;
-        s.nStartBanner2 = 0;
+        BlankStageTest::SetUp();
+        cStageData& s = BlankStage(20, 15);
         cEdChara hero;
         hero.nCellX = 2;
         hero.nCellY = 5;
@@ -44,10 +32,8 @@ protected:
         item.nGraphic = 17;
         item.nPatternBase = 3;
         s.items = {item};
-        SetSpeedLevel(s, s.nHitLevel);
-        s.FillPlayCopy(StagePlayCopy());
+        UseStage();
     }
-    void TearDown() override { SetAppRequestHandler(nullptr); }
 };
 
 TEST_F(ScorePopup, ATakenItemShowingItselfRisesOverTheHeroForThirtyFrames) {
