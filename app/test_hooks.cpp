@@ -33,6 +33,8 @@ struct Hooks {
     std::vector<uint64_t> pngFrames;
     bool bHashPixels = true;           // the trace's "pix" of every frame
     uint64_t nFrames = 0;              // frames presented
+    uint64_t nModalLimit = 0;          // a headless run's bound on one modal wait (0 none)
+    uint64_t nModalRun = 0;            // frames presented in a row inside modal loops
     const char* pEndReason = nullptr;  // the script ends the run after this frame
     bool bEnded = false;
     std::optional<int> exitCode;
@@ -188,6 +190,16 @@ void TestHooksOnFramePresented() {
     AdvanceFrameClock();
     ++g_hooks.nFrames;
     if (g_hooks.bEnded) return;
+    g_hooks.nModalRun = ModalLoopDepth() > 0 ? g_hooks.nModalRun + 1 : 0;
+    if (g_hooks.nModalLimit > 0 && g_hooks.nModalRun > g_hooks.nModalLimit && !g_hooks.pEndReason) {
+        // Nobody will ever close this wait (the script has run out): a headless run must end.
+        WriteReport("Input script : a modal wait outlasted %llu frames",
+                    static_cast<unsigned long long>(g_hooks.nModalLimit));
+        std::fprintf(stderr, "quorvex: a modal wait outlasted %llu frames\n",
+                     static_cast<unsigned long long>(g_hooks.nModalLimit));
+        g_hooks.exitCode = 3;
+        g_hooks.pEndReason = "timeout";
+    }
     FrameTrace& trace = GetFrameTrace();
     const uint64_t n = g_hooks.nFrames;
     const bool png = !g_hooks.strPngDir.empty() &&
@@ -224,6 +236,9 @@ void TestHooksOnFramePresented() {
         trace.Close(g_hooks.pEndReason, g_hooks.nFrames);
         g_hooks.bEnded = true;
         RequestAppClose(CloseReason::InternalError);
+        // A window would end a running wait on the close; a headless run has no window pumping
+        // inside the wait, so the wait is told here.
+        if (ModalLoopRunning()) RequestModalLoopQuit();
     }
 }
 
@@ -245,6 +260,11 @@ std::optional<ForcedDrawingMode> TestHooksDrawingMode() {
     const std::string name = Env("QUORVEX_MODE");
     if (name.empty()) return std::nullopt;
     return ParseDrawingMode(name);
+}
+
+void SetModalFrameLimit(uint64_t frames) {
+    g_hooks.nModalLimit = frames;
+    if (frames > 0) g_hooks.bActive = true;
 }
 
 std::optional<int> TestHooksExitCode() {

@@ -14,6 +14,7 @@
 // Every frame loop, the main one and the nested ones, polls input through
 // cSceneManager::PollInput and shows its frame through cSceneManager::PresentFrame; those two
 // call the frame hooks below, so a loop built that way is scripted and traced by itself.
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -51,6 +52,11 @@ void StopTestHooks();
 // The frame hooks (game thread): before the pad is read, and after the frame was shown.
 void TestHooksOnInputPoll();
 void TestHooksOnFramePresented();
+
+// A headless run's bound on one modal wait (0, the default after a start: none): a wait that
+// presents more frames in a row ends the run as a script's timeout does. Without a window the
+// run has no other way out of a wait nothing closes.
+void SetModalFrameLimit(uint64_t frames);
 
 // The exit code a hook asks for: 3 when a script's wait ran past its limit.
 std::optional<int> TestHooksExitCode();

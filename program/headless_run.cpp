@@ -29,6 +29,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
         result.exitCode = 2;
         return result;
     }
+    SetModalFrameLimit(maxFrames);
     if (afterStart) afterStart();
     if (!platform::InitWindowSystem(&error) || !platform::CreateMainWindow(640, 480, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());

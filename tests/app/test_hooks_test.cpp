@@ -227,6 +227,29 @@ TEST_F(TestHooksTest, AWaitPastItsLimitEndsWithExitCodeThree) {
     for (const Seen& seen : g_seen) EXPECT_EQ(seen.button, 0);
 }
 
+TEST_F(TestHooksTest, AModalWaitNothingClosesEndsTheRunAfterTheLimit) {
+    TestHookSettings settings;
+    settings.strFrameClock = "fast";
+    settings.strTrace = dir_ / "trace.jsonl";
+    std::string error;
+    ASSERT_TRUE(StartTestHooks(settings, &error)) << error;
+    SetModalFrameLimit(3);
+    TestHooksOnFramePresented();  // frames outside a wait do not count
+    EnterModalLoop();
+    for (int i = 0; i < 3; ++i) TestHooksOnFramePresented();
+    EXPECT_FALSE(ModalLoopQuitRequested());
+    TestHooksOnFramePresented();
+    EXPECT_TRUE(ModalLoopQuitRequested());
+    LeaveModalLoop();
+    StopTestHooks();
+    const std::vector<std::string> lines = SplitLines(dir_.ReadFile("trace.jsonl"));
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(nlohmann::json::parse(lines.back()),
+              nlohmann::json::parse(R"({"done":"timeout","frames":5})"));
+    EXPECT_TRUE(IsAppCloseRequested());
+    EXPECT_EQ(TestHooksExitCode(), 3);
+}
+
 TEST_F(TestHooksTest, UnusableSettingsSayWhich) {
     struct Case {
         TestHookSettings settings;
