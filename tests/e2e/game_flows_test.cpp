@@ -30,7 +30,8 @@ public:
     GameFolder() {
         fs::copy(QUORVEX_GAME_DIR, Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(Path() / "default", Path() / "data", fs::copy_options::recursive);
+        fs::copy(Path() / "default", Path() / "data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 };
 
