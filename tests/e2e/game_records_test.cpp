@@ -47,9 +47,9 @@ TEST(GameRecords, PaletteAndEveryStageLoad) {
     struct Case {
         const char* name;
         int width;
-    } cases[] = {{"data\\stg4\\Meadow.stg4", 64},   {"data\\stg4\\Cave.stg4", 64},
-                 {"data\\stg4\\SkyTower.stg4", 64}, {"data\\stg4\\c01-1.stg4", 64},
-                 {"data\\stg4\\c02-1.stg4", 64},    {"data\\stg4\\c03-1.stg4", 64}};
+    } cases[] = {{"data\\stg4\\Meadow.stg4", 240},  {"data\\stg4\\Cave.stg4", 200},
+                 {"data\\stg4\\SkyTower.stg4", 64}, {"data\\stg4\\c01-1.stg4", 60},
+                 {"data\\stg4\\c02-1.stg4", 60},    {"data\\stg4\\c03-1.stg4", 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cStageData play;

@@ -62,6 +62,8 @@ FlowStarts PlayMeadow(const std::string& keys) {
 TEST(GameTriggers, MeadowFlowsStartOnTheirTriggersAndKeys) {
     const FlowStarts s = PlayMeadow(
         "wait scene 4 state 2 max 300\n"
+        "40 -\n"
+        "tap Z\n"  // the guide's message of the controls
         "20 -\n"
         "30 Right\n"
         "5 -\n"
