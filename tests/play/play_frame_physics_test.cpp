@@ -506,10 +506,12 @@ TEST_F(PlayFrameCharaJump, GivesUpAfterFourFramesWithoutGround) {
     const cCmdInst& jump = c.flow.vFlowInsts[0].vCmds[0];
     EXPECT_EQ(jump.bJumped, 0);
     EXPECT_GT(jump.nRest, 0);
+    const int waited = jump.nCount;
     // After four frames (eight steps at two a frame) of waiting it gives up, without a
-    // take-off; the flow, fired in every step, starts the jump afresh.
+    // take-off; the flow, fired in every step, starts the jump afresh, ready to take off.
     PlayWatched(scene, 1);
-    EXPECT_EQ(jump.bJumped, 1);
+    EXPECT_LT(jump.nCount, waited) << "the command ran again from its start";
+    EXPECT_EQ(jump.bJumped, 0);
     EXPECT_EQ(TakeOffSounds(), 0);
     for (const StepRow& r : Rows()) EXPECT_GE(r.vy, 0) << Format();
 }
