@@ -1,0 +1,172 @@
+// Waits opened from deep inside a play frame, through the real frame and the engine's
+// commands: an item's message command waits for decide while the hero's item pickup is half
+// way through the items, and the extra-life notices wait while the sweep of defeated
+// characters is half way through the characters. The frame goes on afterwards with every
+// list intact (the sanitizer builds run these too).
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "actors/chara.h"
+#include "actors/flow_runner.h"
+#include "actors/hero.h"
+#include "actors/item_obj.h"
+#include "data/behaviour/command_kinds.h"
+#include "data/stage/stage_loader.h"
+#include "data/system/system_data.h"
+#include "data/user/user_data.h"
+#include "engine/engine_flow_runner.h"
+#include "platform/text_encoding.h"
+#include "play/message_list.h"
+#include "play/play_scene.h"
+#include "play_flow_fixture.h"
+
+namespace {
+
+constexpr int kSoundMessageShown = 11;
+constexpr int kSoundMessageClosed = 12;
+constexpr int kSoundExtraLife = 15;
+
+cEdCommand ItemCommand(int kind, std::vector<int32_t> params, std::string text = {}) {
+    cEdCommand c;
+    c.nCmdSet = CMDSET_ITEM;
+    c.nKind = static_cast<uint8_t>(kind);
+    c.params.assign(static_cast<size_t>(std::max(0, CmdParamCount(CMDSET_ITEM, kind))), 0);
+    std::copy_n(params.begin(), std::min(params.size(), c.params.size()), c.params.begin());
+    c.strText = std::move(text);
+    return c;
+}
+
+// Score + `points` (the status command on the stage score).
+cEdCommand AddScore(int32_t points) {
+    return ItemCommand(ICMD_STATUS_OP, {0, 0, 0, 5, 3, 1, 0, points});
+}
+
+cEdItem ItemAt(int column, int row, std::vector<cEdCommand> commands) {
+    cEdItem i;
+    i.nCellX = static_cast<int16_t>(column);
+    i.nCellY = static_cast<int16_t>(row);
+    i.nGraphic = 1;
+    i.bPickupShow = 0;  // no score pop-up windows beside the message
+    i.commands = std::move(commands);
+    return i;
+}
+
+class PlayFlowNestedWaits : public PlayFlowTest {
+protected:
+    void SetUp() override {
+        PlayFlowTest::SetUp();
+        m_previousFlows = SetFlowRunner(&EngineFlows());
+    }
+    void TearDown() override {
+        SetFlowRunner(m_previousFlows);
+        PlayFlowTest::TearDown();
+    }
+    // The stage as changed by the test, set up and in play.
+    cPlayScene& Start() {
+        cStageData& s = LoadedStage();
+        SetSpeedLevel(s, s.nHitLevel);
+        s.FillPlayCopy(StagePlayCopy());
+        cPlayScene& scene = Scene();
+        EXPECT_TRUE(scene.SetStage(0, 1));
+        scene.m_nState = PLAY_PLAY;
+        TakeSounds();
+        return scene;
+    }
+    static int Count(const std::vector<int>& sounds, int id) {
+        return static_cast<int>(std::count(sounds.begin(), sounds.end(), id));
+    }
+
+private:
+    FlowRunner* m_previousFlows = nullptr;
+};
+
+TEST_F(PlayFlowNestedWaits, AnItemsMessageWaitsForDecideInsideThePickupAndThePickupGoesOn) {
+    // Three items on the hero's cell: a score, a message that waits for decide (centred,
+    // framed) and another score after it.
+    LoadedStage().items = {
+        ItemAt(2, 5, {AddScore(10)}),
+        ItemAt(2, 5,
+               {ItemCommand(ICMD_MESSAGE, {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1},
+                            SJ("はじめ"))}),
+        ItemAt(2, 5, {AddScore(100)}),
+    };
+    cPlayScene& scene = Start();
+    ASSERT_EQ(scene.Items().LiveCount(), 3u);
+    UserData.nStageScore = 0;
+    StartScript("15 -\n1 Z\n5 -\n");
+    scene.StatePlay();
+    const std::vector<std::string> trace = StopScript();
+
+    // Locked for 10 frames, closed by the press in the 16th.
+    EXPECT_EQ(ModalFrames(trace), 15);
+    const std::vector<int> sounds = TakeSounds();
+    EXPECT_EQ(Count(sounds, kSoundMessageShown), 1);
+    EXPECT_EQ(Count(sounds, kSoundMessageClosed), 1);
+    // Every item was taken in the same pass, the last one after the wait.
+    EXPECT_EQ(scene.Items().LiveCount(), 0u);
+    EXPECT_EQ(UserData.nStageScore, 110);
+    EXPECT_TRUE(scene.Messages().list.empty()) << "the command took its window away";
+    EXPECT_EQ(scene.m_nState, PLAY_PLAY);
+    // The next frame plays on normally.
+    scene.StatePlay();
+    EXPECT_EQ(scene.m_nState, PLAY_PLAY);
+}
+
+TEST_F(PlayFlowNestedWaits, ExtraLivesAfterAStageEndingDefeatWaitInsideTheSweep) {
+    SystemData.bExtraLife = 1;
+    SystemData.nExtraLifeScore = 100;
+    // A computer character whose death flow clears the stage, between two others that are
+    // defeated in the same sweep.
+    cStageData& s = LoadedStage();
+    cEdChara other = s.charas.front();
+    other.nOperator = 1;
+    other.nSide = 1;
+    other.nCellY = 9;
+    cEdChara clearer = other;
+    cEdCommand clear;
+    clear.nCmdSet = CMDSET_CHARA;
+    clear.nKind = CCMD_STAGE_CLEAR;
+    clear.params.assign(static_cast<size_t>(CmdParamCount(CMDSET_CHARA, CCMD_STAGE_CLEAR)), 0);
+    clear.params[0] = 3;  // no next stage
+    cEdFlow died;
+    died.nTrigger = trig::kDied;
+    died.commands = {clear};
+    clearer.flows = {died};
+    for (const int column : {6, 8, 10}) {
+        s.charas.push_back(column == 8 ? clearer : other);
+        s.charas.back().nCellX = static_cast<int16_t>(column);
+    }
+
+    for (const int keepListed : {0, 1}) {
+        SCOPED_TRACE(keepListed);
+        SystemData.bDefeatMode = keepListed;
+        cPlayScene& scene = Start();
+        // The hero stands apart; the characters are listed in placement order.
+        ASSERT_EQ(scene.Charas().LiveCount(), 3u);
+        const int32_t clearerId = scene.Charas().At(1)->mv.nObjId;
+        const int32_t lastId = scene.Charas().At(2)->mv.nObjId;
+        for (size_t i = 0; i < 3; ++i) scene.Charas().At(i)->ch.nHp = 0;
+        UserData.nLives = 3;
+        UserData.nTotalScore = 0;
+        UserData.nStageScore = 250;  // two steps of 100 crossed: two notices
+
+        StartScript("200 -\n");
+        EXPECT_EQ(scene.SweepDefeated(), 1);
+        const std::vector<std::string> trace = StopScript();
+
+        EXPECT_EQ(scene.m_nState, PLAY_END);
+        EXPECT_EQ(UserData.nLives, 5);
+        EXPECT_EQ(Count(TakeSounds(), kSoundExtraLife), 2);
+        EXPECT_EQ(ModalFrames(trace), 60) << "two notices of 30 frames";
+        EXPECT_TRUE(scene.Messages().list.empty());
+        // The one that ended the stage left the lists once; the sweep stopped there, so the one
+        // after it is still listed.
+        EXPECT_EQ(scene.Charas().FindById(clearerId), nullptr);
+        EXPECT_NE(scene.Charas().FindById(lastId), nullptr);
+        // The end screen runs over what is left.
+        for (int i = 0; i < 3; ++i) scene.StateEnd();
+    }
+}
+
+}  // namespace
