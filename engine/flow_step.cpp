@@ -171,6 +171,9 @@ void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     cmd.bFirstDone = 0;
     cmd.dPhase1 = 0;
     cmd.dPhase2 = 0;
+    // A jump takes off once per run of its command: a flow that runs again (the next press of
+    // the hero's jump key, an enemy's jump loop) jumps again.
+    cmd.bJumped = 0;
     if (KindOf(cmd) == CCMD_ARRANGE) return;
     if (cmd.pCmd) ApplyParamChanges(flow, CmdDef(cmd), owner);
     flow.lstChanges.clear();
