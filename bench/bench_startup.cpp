@@ -30,7 +30,8 @@ struct GameFolder {
     GameFolder() {
         fs::remove_all(dir);
         fs::copy(QUORVEX_GAME_DIR, dir, fs::copy_options::recursive);
-        fs::copy(dir / "default", dir / "data", fs::copy_options::recursive);
+        fs::copy(dir / "default", dir / "data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
     ~GameFolder() {
         std::error_code ignored;

@@ -78,7 +78,8 @@ bool FrontRun::SoundsInOrder(const std::vector<int>& expected) const {
 FrontProject::FrontProject() {
     fs::copy(QUORVEX_GAME_DIR, game_.Path(), fs::copy_options::recursive);
     // The data folder as the first start makes it, without the question.
-    fs::copy(game_.Path() / "default", game_.Path() / "data", fs::copy_options::recursive);
+    fs::copy(game_.Path() / "default", game_.Path() / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 void FrontProject::Edit(const std::string& relative,

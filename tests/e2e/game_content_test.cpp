@@ -26,6 +26,9 @@ namespace {
 using nlohmann::json;
 namespace fs = std::filesystem;
 
+// The story stages and the challenge stages.
+const char* const kStages[] = {"Meadow", "Cave", "SkyTower", "c01-1", "c02-1", "c03-1"};
+
 json LoadSource(const std::string& relative) {
     std::ifstream in(std::string(QUORVEX_GAME_SOURCE_DIR) + "/default/" + relative);
     std::stringstream text;
@@ -174,7 +177,7 @@ TEST(GameContent, NamedFilesAndDatabaseEntriesExist) {
         CollectCommands(item.value("commands", json::array()), false, commands);
     }
     for (const json& c : commands) EXPECT_LT(size_t(Int(c, "sound")), sounds);
-    for (const char* stage : {"Meadow", "Cave", "SkyTower"}) {
+    for (const char* stage : kStages) {
         const json s = LoadSource(std::string("stg4/") + stage + ".stg4_000.json");
         EXPECT_LT(size_t(Int(s, "bgm")), bgms) << stage;
         for (const json& b : s["backgrounds"])
@@ -184,7 +187,7 @@ TEST(GameContent, NamedFilesAndDatabaseEntriesExist) {
 
 TEST(GameContent, StagesAndWorldMapHoldTogether) {
     const json palette = LoadSource("CommonPalette.cplt4.json");
-    for (const char* stage : {"Meadow", "Cave", "SkyTower"}) {
+    for (const char* stage : kStages) {
         SCOPED_TRACE(stage);
         const json s = LoadSource(std::string("stg4/") + stage + ".stg4_000.json");
         const int w = Int(s, "width"), h = Int(s, "height");
@@ -236,6 +239,61 @@ TEST(GameContent, StagesAndWorldMapHoldTogether) {
         }
     }
     EXPECT_EQ(numbers, (std::set<int>{1, 2, 3}));
+}
+
+TEST(GameContent, PauseIsOnAndOnlyTheStoryCountsLives) {
+    const json system = LoadSource("System.dat.json");
+    EXPECT_EQ(Int(system, "pauseKey"), 1);
+    // Story, challenge, free play: the story's five lives make extra lives, the continue menu
+    // and the game over reachable; the other two never run out.
+    EXPECT_EQ(system["livesByType"][0], 5);
+    EXPECT_EQ(system["unlimitedByType"][0], 0);
+    EXPECT_EQ(system["unlimitedByType"][1], 1);
+    EXPECT_EQ(system["unlimitedByType"][2], 1);
+    EXPECT_EQ(Int(system, "extraLife"), 1);
+}
+
+TEST(GameContent, FourEnemyKindsWithFlowsOfTheirOwnArePlaced) {
+    const json palette = LoadSource("CommonPalette.cplt4.json");
+    std::set<int> enemies;
+    for (const char* stage : kStages) {
+        const json s = LoadSource(std::string("stg4/") + stage + ".stg4_000.json");
+        for (const json& c : s["charas"]) {
+            const int index = Int(c, "inheritIndex");
+            const json& def = palette["charas"].at(size_t(index));
+            if (Int(def, "operator", 1) == 1 && Int(def, "side") != 0) enemies.insert(index);
+        }
+    }
+    EXPECT_GE(enemies.size(), 4u);
+    std::set<std::string> flowSets;
+    for (int index : enemies) {
+        const json& def = palette["charas"].at(size_t(index));
+        SCOPED_TRACE(def["name"].get<std::string>());
+        ASSERT_TRUE(def.contains("flows"));
+        EXPECT_FALSE(def["flows"].empty());
+        EXPECT_TRUE(flowSets.insert(def["flows"].dump()).second) << "flows shared with another";
+    }
+}
+
+TEST(GameContent, TheFirstStageShowsTheControlsAndWaitsForTheKey) {
+    const json palette = LoadSource("CommonPalette.cplt4.json");
+    const json meadow = LoadSource("stg4/Meadow.stg4_000.json");
+    int shown = 0;
+    for (const json& c : meadow["charas"]) {
+        std::vector<json> commands;
+        CollectCommands(palette["charas"].at(size_t(Int(c, "inheritIndex")))["flows"], true,
+                        commands);
+        for (const json& cmd : commands) {
+            if (Int(cmd, "kind") != 19) continue;
+            const std::string text = cmd["text"].get<std::string>();
+            for (const char* word : {"walk", "jump", "shoot", "pause"})
+                EXPECT_NE(text.find(word), std::string::npos) << word;
+            EXPECT_EQ(cmd["params"][6], 0) << "shown until the advance key";
+            EXPECT_EQ(cmd["params"][8], 1) << "the game waits for it";
+            ++shown;
+        }
+    }
+    EXPECT_EQ(shown, 1);
 }
 
 }  // namespace

@@ -30,7 +30,8 @@ public:
     GameFolder() {
         fs::copy(QUORVEX_GAME_DIR, Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(Path() / "default", Path() / "data", fs::copy_options::recursive);
+        fs::copy(Path() / "default", Path() / "data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 };
 
@@ -63,7 +64,8 @@ TEST(EngineGameFlows, EveryFlowStepsSixHundredStepsCleanly) {
     size_t flows = 0;
     for (const cEdChara& def : CommonPalette().charas) flows += StepEveryFlow(def);
     for (const char* name :
-         {"data\\stg4\\Meadow.stg4", "data\\stg4\\Cave.stg4", "data\\stg4\\SkyTower.stg4"}) {
+         {"data\\stg4\\Meadow.stg4", "data\\stg4\\Cave.stg4", "data\\stg4\\SkyTower.stg4",
+          "data\\stg4\\c01-1.stg4", "data\\stg4\\c02-1.stg4", "data\\stg4\\c03-1.stg4"}) {
         SCOPED_TRACE(name);
         cStageData play;
         cEdChara hero;

@@ -4,6 +4,7 @@
 // logic step a frame, so the walk keeps the speed its definition gives per frame.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -27,11 +28,26 @@ std::vector<double> HeroSteps(const std::vector<PlayFrame>& frames) {
     return steps;
 }
 
+// Meadow without the guide whose message holds the game at the start: the walk is measured
+// from the first frame of play.
+rec::Json MeadowWithoutGuide() {
+    std::ifstream in(std::string(QUORVEX_GAME_SOURCE_DIR) + "/default/CommonPalette.cplt4.json");
+    const rec::Json palette = rec::Json::parse(in, nullptr, true, true);
+    const rec::Json& charas = palette["record"]["charas"];
+    int guide = -1;
+    for (size_t i = 0; i < charas.size(); ++i)
+        if (charas[i].value("name", "") == "Guide") guide = static_cast<int>(i);
+    rec::Json stage = move_play::DefaultStageJson("stg4/Meadow.stg4_000");
+    rec::Json& placed = stage["record"]["charas"];
+    for (size_t i = placed.size(); i-- > 0;)
+        if (placed[i]["inheritIndex"] == guide) placed.erase(i);
+    return stage;
+}
+
 // Plays Meadow at a hit level and checks the walk's step per frame while Right is held, and
 // that the hero stops at once on release.
 void ExpectWalk(int hitLevel, double perFrame) {
-    const auto stage =
-        move_play::BuildStage(move_play::DefaultStageJson("stg4/Meadow.stg4_000"), hitLevel);
+    const auto stage = move_play::BuildStage(MeadowWithoutGuide(), hitLevel);
     const std::vector<PlayFrame> frames = move_play::Play("Meadow.stg4_000", stage, kKeys, 400);
     const std::vector<double> steps = HeroSteps(frames);
     ASSERT_GT(steps.size(), static_cast<size_t>(kWalkFrames + 20));

@@ -32,7 +32,8 @@ public:
     GameFolder() {
         fs::copy(QUORVEX_GAME_DIR, Path(),
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(Path() / "default", Path() / "data", fs::copy_options::recursive);
+        fs::copy(Path() / "default", Path() / "data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     }
 };
 
@@ -46,9 +47,9 @@ TEST(GameRecords, PaletteAndEveryStageLoad) {
     struct Case {
         const char* name;
         int width;
-    } cases[] = {{"data\\stg4\\Meadow.stg4", 64},   {"data\\stg4\\Cave.stg4", 64},
-                 {"data\\stg4\\SkyTower.stg4", 64}, {"data\\stg4\\c01-1.stg4", 64},
-                 {"data\\stg4\\c02-1.stg4", 64},    {"data\\stg4\\c03-1.stg4", 64}};
+    } cases[] = {{"data\\stg4\\Meadow.stg4", 240},  {"data\\stg4\\Cave.stg4", 200},
+                 {"data\\stg4\\SkyTower.stg4", 64}, {"data\\stg4\\c01-1.stg4", 60},
+                 {"data\\stg4\\c02-1.stg4", 60},    {"data\\stg4\\c03-1.stg4", 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         cStageData play;

@@ -36,7 +36,8 @@ using FlowStarts = std::map<std::pair<int, int>, int>;
 FlowStarts PlayMeadow(const std::string& keys) {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data", fs::copy_options::recursive);
+    fs::copy(game.Path() / "default", game.Path() / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     game.WriteFile("keys.txt", keys);
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
     ::setenv("SDL_AUDIODRIVER", "dummy", 1);
@@ -61,6 +62,8 @@ FlowStarts PlayMeadow(const std::string& keys) {
 TEST(GameTriggers, MeadowFlowsStartOnTheirTriggersAndKeys) {
     const FlowStarts s = PlayMeadow(
         "wait scene 4 state 2 max 300\n"
+        "40 -\n"
+        "tap Z\n"  // the guide's message of the controls
         "20 -\n"
         "30 Right\n"
         "5 -\n"

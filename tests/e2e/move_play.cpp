@@ -97,7 +97,8 @@ std::vector<PlayFrame> Play(const std::string& name, const std::vector<uint8_t>&
                             const std::string& keys, int frames) {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data", fs::copy_options::recursive);
+    fs::copy(game.Path() / "default", game.Path() / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     game.WriteFile("data/stg4/" + name,
                    std::string(reinterpret_cast<const char*>(stageFile.data()), stageFile.size()));
     game.WriteFile("keys.txt", keys);

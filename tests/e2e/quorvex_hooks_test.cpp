@@ -39,8 +39,8 @@ HookedRun PlayScript(const std::string& script, const TempDir& out) {
     TempDir game(false);
     std::filesystem::copy(QUORVEX_GAME_DIR, game.Path(), std::filesystem::copy_options::recursive);
     out.WriteFile("keys.txt", script);
-    // The first start asks whether to make the default data.
-    out.WriteFile("answers.txt", "yes\n");
+    // The built game carries its data folder: the start asks nothing.
+    out.WriteFile("answers.txt", "");
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(game.Path().c_str()) != 0) ::_exit(100);

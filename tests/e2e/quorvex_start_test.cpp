@@ -169,17 +169,18 @@ TEST(QuorvexStart, DefaultDataQuestion) {
 }
 
 TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlacement) {
-    // The built game folder as shipped: the first start copies "default\" to "data\", loads
-    // every project file and runs its frames until the session ends it; it then joins its
-    // threads, shuts down in order and keeps its window placement.
+    // The built game folder as shipped holds "data\" beside "default\": the first start asks
+    // nothing, loads every project file and runs its frames until the session ends it; it then
+    // joins its threads, shuts down in order and keeps its window placement.
     TempDir folder(false);
     std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
                           std::filesystem::copy_options::recursive);
-    const std::vector<std::string> answers{"yes"};
+    ASSERT_TRUE(folder.Exists("data/System.dat"));
+    const std::vector<std::string> answers;
     const PlayerRun run = StartPlayer(folder.Path(), &answers, 4);
     EXPECT_FALSE(run.stoppedEarly) << run.transcript;
     EXPECT_EQ(run.exitCode, 0);
-    EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
+    EXPECT_EQ(run.transcript, "");
     ExpectReportHeader(run.report);
     for (size_t i = 8; i < run.report.size(); ++i) {
         const std::string& line = run.report[i];
@@ -230,7 +231,8 @@ void CopyBuiltGame(const std::filesystem::path& folder) {
     std::filesystem::create_directories(folder);
     std::filesystem::copy(QUORVEX_GAME_DIR, folder, std::filesystem::copy_options::recursive);
     std::filesystem::copy(folder / "default", folder / "data",
-                          std::filesystem::copy_options::recursive);
+                          std::filesystem::copy_options::recursive |
+                              std::filesystem::copy_options::overwrite_existing);
 }
 
 bool HasLineWith(const std::vector<std::string>& lines, const std::string& part) {
@@ -287,6 +289,8 @@ TEST(QuorvexStart, AGameFolderNamedOutsideTheCodePageStartsAndCopiesItsData) {
     const std::filesystem::path folder = scratch.Path() / "Café ★ \xF0\x9F\x8E\xAE";
     std::filesystem::create_directories(folder);
     std::filesystem::copy(QUORVEX_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+    // As a project folder is before its first start: no "data\" yet.
+    std::filesystem::remove_all(folder / "data");
     // With the General MIDI sound bank, when one is installed: the first frame is on the
     // screen before it has loaded, and the report log gives both times.
     const std::string soundFont = platform::FindSoundFont();

@@ -53,7 +53,8 @@ int RunTool(const fs::path& folder, const char* name, const std::vector<std::str
 
 GameCopy::GameCopy() : dir_(false) {
     fs::copy(QUORVEX_GAME_DIR, dir_.Path(), fs::copy_options::recursive);
-    fs::copy(dir_.Path() / "default", dir_.Path() / "data", fs::copy_options::recursive);
+    fs::copy(dir_.Path() / "default", dir_.Path() / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
 }
 
 ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,

@@ -269,3 +269,19 @@ TEST_F(EngineFlowTest, CueStartsItsAnimationWhenTheFlowReachesItsStep) {
 }
 
 }  // namespace
+
+namespace {
+
+// A jump takes off once per run of its command; the next run (the hero's next press of the
+// jump key, an enemy's looping hop) may take off again.
+TEST_F(EngineFlowTest, EveryRunOfACommandStartsWithoutTheLastRunsTakeOff) {
+    SetFlows({FlowOf({Cmd(1)})});
+    for (int run = 0; run < 2; ++run) {
+        StartFlow(chara, Flow(0));
+        Flow(0).vCmds[0].bJumped = 1;  // as the previous run's jump left it
+        EXPECT_EQ(StepFlow(chara, Flow(0)), 1);
+        EXPECT_EQ(Flow(0).vCmds[0].bJumped, 0) << "run " << run;
+    }
+}
+
+}  // namespace

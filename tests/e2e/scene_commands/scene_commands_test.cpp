@@ -68,7 +68,8 @@ struct PlayedRun {
 PlayedRun PlayFixture() {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data", fs::copy_options::recursive);
+    fs::copy(game.Path() / "default", game.Path() / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const nlohmann::json source = ExpandedStageSource();
     const DataFileKind* kind = DataFileKindForFile(kStage);
     EXPECT_NE(kind, nullptr);
