@@ -97,8 +97,8 @@ std::vector<int> GameRun::StageEndPlayFrames() const {
     std::vector<int> ends;
     for (size_t i = 0; i < frames.size(); ++i) {
         const bool end = frames[i].scene == kPlayScene && frames[i].state == kEndState;
-        const bool before = i > 0 && frames[i - 1].scene == kPlayScene &&
-                            frames[i - 1].state == kEndState;
+        const bool before =
+            i > 0 && frames[i - 1].scene == kPlayScene && frames[i - 1].state == kEndState;
         if (end && !before) ends.push_back(frames[i].playFrames);
     }
     return ends;

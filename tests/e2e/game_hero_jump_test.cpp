@@ -11,6 +11,9 @@ namespace {
 
 using move_play::PlayFrame;
 
+// The hero is the common palette's first character.
+constexpr int kHeroPaletteIndex = 1;
+
 // The frames of play on which the hero starts to rise from standing.
 std::vector<int> TakeOffs(const std::vector<PlayFrame>& frames) {
     std::vector<int> takeOffs;
@@ -33,9 +36,14 @@ TEST(GameHeroJump, JumpsAgainOnEveryPressAfterLanding) {
         "90 -\n"
         "tap Z\n"
         "80 -\n";
-    const auto stage = move_play::BuildStage(
-        move_play::DefaultStageJson("stg4/Meadow.stg4_000"),
-        move_play::DefaultStageJson("stg4/Meadow.stg4_000")["record"]["hitLevel"].get<int>());
+    // Meadow with the hero alone: no guide's message and no enemy comes between the presses.
+    rec::Json meadow = move_play::DefaultStageJson("stg4/Meadow.stg4_000");
+    rec::Json alone = rec::Json::array();
+    for (const rec::Json& chara : meadow["record"]["charas"])
+        if (chara["inheritIndex"] == kHeroPaletteIndex) alone.push_back(chara);
+    meadow["record"]["charas"] = alone;
+    const int hitLevel = meadow["record"]["hitLevel"].get<int>();
+    const auto stage = move_play::BuildStage(meadow, hitLevel);
     const std::vector<PlayFrame> frames = move_play::Play("Meadow.stg4_000", stage, keys, 520);
     EXPECT_EQ(TakeOffs(frames).size(), 3u) << ::testing::PrintToString(TakeOffs(frames));
 }
