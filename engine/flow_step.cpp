@@ -171,6 +171,9 @@ void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     cmd.bFirstDone = 0;
     cmd.dPhase1 = 0;
     cmd.dPhase2 = 0;
+    // Whether a jump has taken off belongs to one run: a hero's key jump ends standing with
+    // the flag set, and the next press must be able to take off again.
+    cmd.bJumped = 0;
     if (KindOf(cmd) == CCMD_ARRANGE) return;
     if (cmd.pCmd) ApplyParamChanges(flow, CmdDef(cmd), owner);
     flow.lstChanges.clear();
