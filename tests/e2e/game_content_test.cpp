@@ -83,6 +83,9 @@ int Int(const json& record, const char* key, int fallback = 0) {
 }
 
 // Every command of a list of flows or commands, nested flows included.
+constexpr int kStageClear = 17;      // character command "ステージクリア"
+constexpr int kDedicatedBitmap = 4;  // graphic kind "専用bmp"
+
 void CollectCommands(const json& flowsOrCommands, bool areFlows, std::vector<json>& out) {
     for (const json& entry : flowsOrCommands) {
         const json& commands =
@@ -115,6 +118,8 @@ TEST(GameContent, PictureNumbersShowDrawnCells) {
     for (size_t n = 1; n < palette["charas"].size(); ++n) {
         const json& chara = palette["charas"][n];
         const int g = Int(chara, "graphic");
+        // A dedicated bitmap holds its own cells, checked with the other named files.
+        if (Int(chara, "graphicKind", 1) == kDedicatedBitmap) continue;
         const Sheet page("bmp/Character" + std::to_string(g / 15 + 1) + ".bmp");
         // Every cell the character's base animations and its commands' animations show.
         std::set<int> cells;
@@ -200,11 +205,19 @@ TEST(GameContent, StagesAndWorldMapHoldTogether) {
             if (Int(def, "operator", 1) == 0) ++heroes;
         }
         EXPECT_EQ(heroes, 1);
-        // A goal flag to end the stage.
+        // A way to end the stage: a goal flag, or a character whose flows clear it (a boss).
         bool goal = false;
         for (const json& item : s["items"])
             goal = goal ||
                    palette["items"].at(size_t(Int(item, "inheritIndex")))["name"] == "Goal flag";
+        for (const json& c : s["charas"]) {
+            std::vector<json> commands;
+            CollectCommands(
+                palette["charas"].at(size_t(Int(c, "inheritIndex"))).value("flows", json::array()),
+                true, commands);
+            for (const json& command : commands)
+                goal = goal || (Int(command, "cmdSet") == 0 && Int(command, "kind") == kStageClear);
+        }
         EXPECT_TRUE(goal);
         std::set<std::pair<int, int>> cells;
         for (const json& b : s["blocks"]) {

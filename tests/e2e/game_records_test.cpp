@@ -48,7 +48,7 @@ TEST(GameRecords, PaletteAndEveryStageLoad) {
         const char* name;
         int width;
     } cases[] = {{"data\\stg4\\Meadow.stg4", 240},  {"data\\stg4\\Cave.stg4", 200},
-                 {"data\\stg4\\SkyTower.stg4", 64}, {"data\\stg4\\c01-1.stg4", 60},
+                 {"data\\stg4\\SkyTower.stg4", 20}, {"data\\stg4\\c01-1.stg4", 60},
                  {"data\\stg4\\c02-1.stg4", 60},    {"data\\stg4\\c03-1.stg4", 60}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -33,6 +33,21 @@ TEST_F(EngineFlowTest, BlockingCommandsOfNoTimeEndOneAStep) {
     EXPECT_EQ(StepFlow(chara, Flow(0)), 1);
 }
 
+TEST_F(EngineFlowTest, ARestartClearsTheRunStateOfAJump) {
+    // A jump that took off in one run; the flow starting again must be able to take off anew.
+    SetFlows({FlowOf({Cmd(1, 5)})});
+    StartFlow(chara, Flow(0));
+    StepFlow(chara, Flow(0));
+    cCmdInst& cmd = Flow(0).vCmds[0];
+    cmd.bJumped = 1;
+    cmd.nCount = 7;
+    StopFlow(chara, Flow(0));
+    StartFlow(chara, Flow(0));
+    StepFlow(chara, Flow(0));
+    EXPECT_EQ(cmd.bJumped, 0);
+    EXPECT_EQ(cmd.nCount, 0);
+}
+
 TEST_F(EngineFlowTest, NonBlockingAndBlockingStartTogetherAndTheLastEndsTheFlow) {
     for (int f : {1, 3}) {
         host.stepsPerFrame = f;
