@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actors/chara_base.h"
+#include "actors/chara_effect.h"
 #include "base/close_request.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
@@ -59,17 +60,25 @@ TEST(EngineGameFlows, EveryFlowStepsSixHundredStepsCleanly) {
     GameFolder folder;
     ASSERT_TRUE(Database.LoadAll());
     BuildAnimeFrameTables(AnimeFrameTables, Database.Anime);
+    InitDbWorkTableA();  // the character effects a flow starts (a boss's blink)
     BuildCmdParamTable();
     ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
     size_t flows = 0;
-    for (const cEdChara& def : CommonPalette().charas) flows += StepEveryFlow(def);
+    for (const cEdChara& def : CommonPalette().charas) {
+        flows += StepEveryFlow(def);
+        EXPECT_FALSE(IsAppCloseRequested())
+            << "after " << def.strName << ": "
+            << (folder.ReportLines().empty() ? "" : folder.ReportLines().back());
+    }
     for (const char* name :
          {"data\\stg4\\Meadow.stg4", "data\\stg4\\Cave.stg4", "data\\stg4\\SkyTower.stg4",
           "data\\stg4\\c01-1.stg4", "data\\stg4\\c02-1.stg4", "data\\stg4\\c03-1.stg4"}) {
         SCOPED_TRACE(name);
         cStageData play;
         cEdChara hero;
-        ASSERT_TRUE(LoadStage(name, true, &play, &hero).Ok());
+        const StageLoadResult loaded = LoadStage(name, true, &play, &hero);
+        ASSERT_TRUE(loaded.Ok()) << "outcome " << static_cast<int>(loaded.outcome) << ", closing "
+                                 << IsAppCloseRequested();
         for (const cEdChara& def : LoadedStage().paletteCharas) flows += StepEveryFlow(def);
         flows += StepEveryFlow(hero);
     }
