@@ -1,8 +1,9 @@
 // Replays play back exactly. A busy stage (random conditions, the code language's rand,
 // spreads, summons with lifetimes, a block character, a block that appears by chance in view,
-// characters dying without a death effect, game waits) is built from the default game with
-// qvdata and played for 3,000 frames of seeded random keys with F1 saves in between; the
-// recording played back with other keys in its waits gives the same digest after every play
+// characters dying without a death effect, game waits and messages that wait for decide) is
+// built from the default game with qvdata and played for 3,000 frames of seeded random keys
+// with F1 saves and the pause menu opened and closed in between; the recording played back
+// without pauses and with other delays in its waits gives the same digest after every play
 // frame, and again after its end. A committed replay of that stage gives a committed final
 // digest in every build (QUORVEX_UPDATE_GOLDEN=1 writes both anew).
 #include <gtest/gtest.h>
@@ -18,6 +19,7 @@
 #include <vector>
 
 #include "replay_tools.h"
+#include "stage_flow_scenario.h"
 
 namespace {
 
@@ -136,6 +138,18 @@ void BuildBusyStage(const GameCopy& game) {
     wait["params"] = {1};
     charas[kBat]["flows"].push_back(
         Flow(flowModel, {wait, Command(cmdModel, 1, 60)}, {StageVarAtLeast(1, 99)}));
+    // The highest draws show a message that holds the game until decide: the recording closes
+    // it after the random keys' delay, the playback after its own. The draw is spent first, so
+    // one draw opens one message (the game stands still during it, and the flows of the other
+    // bats and of the other steps of the frame would see it again).
+    // Both act once (a command acts in every step of its time).
+    json spend = Command(cmdModel, 37, 0);
+    spend["text"] = "S1 = 0";
+    json message = Command(cmdModel, 19, 0);
+    message["text"] = "S1";
+    message["params"] = {0, 0, 0, 0, 0, 1, 0, 0, 1, 0, 0, 0, 0, 0, 1, 0, 0, 0};
+    charas[kBat]["flows"].push_back(
+        Flow(flowModel, {spend, message, Command(cmdModel, 1, 60)}, {StageVarAtLeast(1, 98)}));
 
     // Red slimes are block characters the others stand on and bump into.
     charas[kRedSlime]["blockChara"] = 1;
@@ -193,10 +207,24 @@ void BuildBusyStage(const GameCopy& game) {
         if (item["inheritIndex"] != 4) items.push_back(item);
     s["items"] = items;
     ASSERT_TRUE(BuildRecord(game, stage, kStage));
+
+    json system = DumpRecord(game, "data/System.dat");
+    ASSERT_TRUE(system.contains("record"));
+    system["record"]["pauseKey"] = 1;
+    ASSERT_TRUE(BuildRecord(game, system, "data/System.dat"));
 }
 
-// `frames` frames of random keys in runs of 1 to 24 frames, with F1 at `saves` random points.
-std::string RandomKeys(uint32_t seed, int frames, int saves) {
+// Space opens the pause menu; after a random while X (cancel) or Z (its cursor starts on
+// "resume") closes it.
+std::string PauseEpisode(std::mt19937& random) {
+    const int shown = std::uniform_int_distribution<int>(1, 40)(random);
+    const char* close = std::uniform_int_distribution<int>(0, 1)(random) ? "X" : "Z";
+    return "1 Space\n" + std::to_string(shown) + " -\n1 " + close + "\n";
+}
+
+// `frames` frames of random keys in runs of 1 to 24 frames, with F1 at `saves` random points
+// and the pause menu opened and closed at `pauses` others.
+std::string RandomKeys(uint32_t seed, int frames, int saves, int pauses) {
     static const char* const kKeys[] = {"-", "Right",   "Left",   "Right+Z", "Left+Z", "Z",
                                         "X", "Right+X", "Left+X", "Down",    "Up",     "Right+Z+X"};
     std::mt19937 random(seed);
@@ -205,12 +233,17 @@ std::string RandomKeys(uint32_t seed, int frames, int saves) {
     std::vector<int> saveAt;
     for (int i = 0; i < saves; ++i)
         saveAt.push_back(std::uniform_int_distribution<int>(100, frames - 100)(random));
+    std::vector<int> pauseAt;
+    for (int i = 0; i < pauses; ++i)
+        pauseAt.push_back(std::uniform_int_distribution<int>(100, frames - 100)(random));
     int done = 0;
     while (done < frames) {
         const int run = std::uniform_int_distribution<int>(1, 24)(random);
         const char* keys = kKeys[std::uniform_int_distribution<size_t>(0, 11)(random)];
         for (int at : saveAt)
             if (at >= done && at < done + run) script << "1 F1\n";
+        for (int at : pauseAt)
+            if (at >= done && at < done + run) script << PauseEpisode(random);
         script << run << ' ' << keys << '\n';
         done += run;
     }
@@ -232,11 +265,14 @@ TEST(ReplayDeterminism, RecordedBusyStagePlaysBackWithEqualDigestsEveryPlayFrame
     GameCopy game;
     BuildBusyStage(game);
     if (HasFatalFailure()) return;
-    // The waits take their frames from the script too: more keys than play frames.
-    game.Dir().WriteFile("keys.txt", RandomKeys(20261212, 4000, 3));
+    // The waits and the pauses take their frames from the script too: more keys than play
+    // frames.
+    // Decide now and then after them: the frame limit counts no frame of a wait, so the
+    // script must not run out while one is open.
+    game.Dir().WriteFile("keys.txt", RandomKeys(20261212, 4600, 3, 6) + DecideEvery(7, 3000));
     const ToolRun live =
         RunQvplay(game,
-                  {"--frames", "3100", "--input", "keys.txt", "--digest", "--no-pix", "--seed",
+                  {"--frames", "3600", "--input", "keys.txt", "--digest", "--no-pix", "--seed",
                    "4242", "--record", "busy.rpl4_842", kStage},
                   "live.jsonl", "save1.rpl4_842\nsave2.rpl4_842\nsave3.rpl4_842\n");
     ASSERT_EQ(live.exitCode, 0) << live.stderrText;
@@ -261,6 +297,13 @@ TEST(ReplayDeterminism, RecordedBusyStagePlaysBackWithEqualDigestsEveryPlayFrame
     EXPECT_GT(mostCharas, 9) << "a summon joined the nine placed characters";
     EXPECT_GE(mostShots, 3) << "a spread flew";
     EXPECT_TRUE(drew) << "the code language drew S1";
+    // The recording paused and waited for decide.
+    const stageflow::FlowSummary liveFlow = stageflow::Summarise(live.lines);
+    EXPECT_GE(liveFlow.pauses, 4) << testing::PrintToString(liveFlow.states);
+    std::vector<int> liveDecideWaits;
+    for (const stageflow::ModalStretch& w : liveFlow.waits)
+        if (w.closedByDecide) liveDecideWaits.push_back(w.frames);
+    EXPECT_GE(liveDecideWaits.size(), 1u);
 
     // The log's frames, the banners of two laps and the waits, then 300 frames of lap 2.
     game.Dir().WriteFile("decide.txt", DecideEvery(7, 9000));
@@ -270,6 +313,15 @@ TEST(ReplayDeterminism, RecordedBusyStagePlaysBackWithEqualDigestsEveryPlayFrame
                                       "--no-pix", "--replay", "busy.rpl4_842"},
                                      "replay.jsonl");
     ASSERT_EQ(replay.exitCode, 0) << replay.stderrText;
+    // The playback neither paused nor waited as long as the recording did.
+    const stageflow::FlowSummary replayFlow = stageflow::Summarise(replay.lines);
+    EXPECT_EQ(replayFlow.pauseFrames, 0);
+    std::vector<int> replayDecideWaits;
+    for (const stageflow::ModalStretch& w : replayFlow.waits)
+        if (w.closedByDecide) replayDecideWaits.push_back(w.frames);
+    ASSERT_GE(replayDecideWaits.size(), liveDecideWaits.size());
+    replayDecideWaits.resize(liveDecideWaits.size());
+    EXPECT_NE(replayDecideWaits, liveDecideWaits);
     const PlayFrames played = PlayFramesOf(replay.lines);
     const std::map<int64_t, json> first = Lap(played, 0);
     for (const auto& [n, logic] : attempt) {
