@@ -48,7 +48,7 @@ void SetWholeBox(CharaBox& box, int32_t w, int32_t h) {
 }  // namespace
 
 void cChara::Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double startX,
-                  double startY, int16_t clone) {
+                  double startY, int16_t clone, int32_t itemId) {
     cEdChara own = d;
     if (own.nSize == 0) own.nSize = 1;
     ResetForStage(&own, startX, startY, clone);
@@ -93,12 +93,13 @@ void cChara::Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double 
     SetScale(def.nSize, 1, 1);
 
     pc = CharaPlacedState{};
-    item = CarriedItem{};
+    item.bHasItem = 0;
+    item.obj.CopyFrom(cItemObj{});
     if (itemDef) {
-        item.def = *itemDef;
+        item.obj.Init(itemId, *itemDef, 1);
         item.bHasItem = 1;
     } else {
-        item.def.nGraphic = 0;
+        item.obj.def.nGraphic = 0;
     }
     const RangeSkipRow skip = def.nActiveRange < 4 ? kRangeSkip[def.nActiveRange] : kRangeSkip[0];
     pc.bSkipRangeX = skip.skipX;

@@ -7,13 +7,14 @@
 #include <vector>
 
 #include "actors/chara_base.h"
+#include "actors/item_obj.h"
 #include "data/stage/item.h"
 
-// What a character knows of the item it carries until the item object itself exists: the
-// definition it copied and whether there is one.
+// The item a placed character carries: built with the stage's next item id, held inside the
+// character, and taken by the hero when the character is defeated.
 struct CarriedItem {
     int32_t bHasItem = 0;
-    cEdItem def;
+    cItemObj obj;
 };
 
 struct CharaPlacedState {
@@ -47,8 +48,10 @@ public:
     // Builds the character from its definition for a stage; `itemDef` is the item it carries
     // or null. The play scene then places it with PlaceAtTile (placements) or moves it to the
     // summoner's spot.
+    // `itemDef`, when given, is the carried item, built with id `itemId`.
     void Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double startX, double startY,
-              int16_t clone);
+              int16_t clone, int32_t itemId = 0);
+    cItemObj* GetCarriedItem() override { return item.bHasItem ? &item.obj : nullptr; }
     void ResetHitBoxes(int scale) override;
     void UpdateHitBoxX() override;
     void UpdateHitBoxY() override;

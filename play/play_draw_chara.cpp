@@ -12,7 +12,7 @@ void DrawCarriedItemIcon(cCharaBase& chara, DDSURFACEDATA* target) {
     if (!placed || !target) return;
     const ItemIconSpot spot = placed->ItemIcon();
     if (!spot.bShow) return;
-    const cEdItem& item = placed->item.def;
+    const cEdItem& item = placed->item.obj.def;
     DrawObjectIcon(target, spot.x, spot.y, item.nGraphicKind, item.nGraphic, item.nPatternBase);
 }
 

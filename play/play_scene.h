@@ -93,9 +93,10 @@ public:
     bool EvalBlockCond(const cEdBlock& block);
     // Whether the character at list position `index` acts in this step.
     bool IsActing(size_t index) const;
-    // Placed characters of one placement, carrying `carried` when not null; the ids they took.
+    // Placed characters of one placement, carrying `carried` (built with id `carriedId`) when
+    // not null; the ids they took.
     std::vector<int32_t> CreateChara(const cEdChara& def, int column, int row,
-                                     const cEdItem* carried = nullptr);
+                                     const cEdItem* carried = nullptr, int32_t carriedId = 0);
     // Summoned characters with their top-left at (x, y) for a summoner, by the summon record
     // (lifetime, no-score and credit-to-parent); the ids they took.
     std::vector<int32_t> SummonCharas(const cEdChara& def, double x, double y, int facing, int side,

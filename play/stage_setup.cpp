@@ -143,13 +143,13 @@ void cPlayScene::CreateHero() {
 }
 
 std::vector<int32_t> cPlayScene::CreateChara(const cEdChara& def, int column, int row,
-                                             const cEdItem* carried) {
+                                             const cEdItem* carried, int32_t carriedId) {
     std::vector<int32_t> made;
     for (int clone = 0; clone <= def.nCopies; ++clone) {
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, def.nSide);
         chara.Init(id, def, carried, (column + kMapMargin) * 32 + 16, (row + kMapMargin) * 32 + 16,
-                   static_cast<int16_t>(clone));
+                   static_cast<int16_t>(clone), carriedId);
         chara.PlaceAtTile(column, row);
         ApplyPlacementOffset(chara, def, clone);
         if (!chara.IsInStage(true)) {
@@ -175,15 +175,16 @@ void cPlayScene::CreatePlacedObjects() {
     for (const cEdChara& def : stage.charas) {
         if (def.nOperator != 1) continue;
         const cEdItem* item = nullptr;
+        int32_t itemId = 0;
         for (size_t i = 0; i < stage.items.size() && !item; ++i) {
             const cEdItem& candidate = stage.items[i];
             if (carried[i] || candidate.nCellX != def.nCellX || candidate.nCellY != def.nCellY)
                 continue;
             carried[i] = true;
             item = &candidate;
-            ++m_ids.nNextItem;
+            itemId = m_ids.nNextItem++;
         }
-        CreateChara(def, def.nCellX, def.nCellY, item);
+        CreateChara(def, def.nCellX, def.nCellY, item, itemId);
     }
     for (size_t i = 0; i < stage.items.size(); ++i) {
         if (!carried[i]) CreateItem(stage.items[i], stage.items[i].nCellX, stage.items[i].nCellY);

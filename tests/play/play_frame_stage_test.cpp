@@ -212,3 +212,29 @@ TEST_F(PlayFrameStage, ItemBlockGivesItsItemAgainOnlyAfterASecond) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PlayFrameStage, ADefeatedCarrierHandsItsItemToTheHero) {
+    cEdItem item;
+    item.nCellX = 8;
+    item.nCellY = 5;
+    item.nGraphic = 1;
+    item.nSound = 2;
+    LoadedStage().items = {item};
+    LoadedStage().charas.push_back(Placement(8, 5, 1));
+    AddFloor(6);
+    cPlayScene scene;
+    Start(scene);
+    ASSERT_EQ(scene.Items().LiveCount(), 0u) << "a carried item is not placed by itself";
+    auto* carrier = dynamic_cast<cChara*>(scene.Charas().At(0));
+    ASSERT_NE(carrier, nullptr);
+    cItemObj* carried = carrier->GetCarriedItem();
+    ASSERT_NE(carried, nullptr);
+    EXPECT_EQ(carried->mv.nObjId, 0) << "the carried item took the first item id";
+    EXPECT_EQ(carried->it.bCarried, 1);
+    carrier->Defeat();
+    EXPECT_EQ(std::count(sounds.begin(), sounds.end(), 2 + 16), 1) << "the hero took the item";
+}
+
+}  // namespace

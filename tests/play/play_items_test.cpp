@@ -51,7 +51,7 @@ TEST_F(PlayItems, PlacedItemsAndTheCarriedOne) {
     auto* carrier = static_cast<cChara*>(scene.Charas().At(0));
     ASSERT_NE(carrier, nullptr);
     EXPECT_EQ(carrier->item.bHasItem, 1);
-    EXPECT_EQ(carrier->item.def.nGraphic, 12);
+    EXPECT_EQ(carrier->item.obj.def.nGraphic, 12);
     EXPECT_EQ(static_cast<cChara*>(scene.Charas().At(1))->item.bHasItem, 0);
     // The carried item took id 0; the placed ones follow; placing keeps an item inside the
     // map, so the one past its end stands at the edge.
