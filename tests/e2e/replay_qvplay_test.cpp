@@ -14,6 +14,8 @@
 namespace {
 
 using nlohmann::json;
+using replaytest::BuildRecord;
+using replaytest::DumpRecord;
 using replaytest::GameCopy;
 using replaytest::PlayFrames;
 using replaytest::PlayFramesOf;
@@ -47,8 +49,28 @@ const char kWalkAndShoot[] =
 
 constexpr const char* kMeadow = "data/stg4/Meadow.stg4_000";
 
+// Meadow without the guide whose message of the controls holds the game at the start: the
+// scripts' keys act from the first frame of play.
+void DropMeadowsGuide(const GameCopy& game) {
+    const json palette = DumpRecord(game, "data/CommonPalette.cplt4");
+    ASSERT_TRUE(palette.contains("record"));
+    int guide = -1;
+    const json& defs = palette["record"]["charas"];
+    for (size_t i = 0; i < defs.size(); ++i)
+        if (defs[i]["name"] == "Guide") guide = static_cast<int>(i);
+    json stage = DumpRecord(game, kMeadow);
+    ASSERT_TRUE(stage.contains("record"));
+    json kept = json::array();
+    for (const json& c : stage["record"]["charas"])
+        if (c["inheritIndex"] != guide) kept.push_back(c);
+    stage["record"]["charas"] = kept;
+    ASSERT_TRUE(BuildRecord(game, stage, kMeadow));
+}
+
 TEST(QvplayReplay, TwoRunsOfTheSameInputAreByteIdentical) {
     GameCopy game;
+    DropMeadowsGuide(game);
+    if (HasFatalFailure()) return;
     game.Dir().WriteFile("keys.txt", kWalkAndShoot);
     const std::vector<std::string> args = {"--frames",   "300",      "--input", "keys.txt",
                                            "--substeps", "--digest", kMeadow};
@@ -62,6 +84,8 @@ TEST(QvplayReplay, TwoRunsOfTheSameInputAreByteIdentical) {
 
 TEST(QvplayReplay, RecordedRunPlaysBackFrameForFrameAndRepeatsPastItsEnd) {
     GameCopy game;
+    DropMeadowsGuide(game);
+    if (HasFatalFailure()) return;
     game.Dir().WriteFile("keys.txt", kWalkAndShoot);
     const ToolRun live = RunQvplay(game,
                                    {"--frames", "320", "--input", "keys.txt", "--digest", "--seed",
@@ -92,6 +116,8 @@ TEST(QvplayReplay, RecordedRunPlaysBackFrameForFrameAndRepeatsPastItsEnd) {
 
 TEST(QvplayReplay, F1SavesTheAttemptThroughTheDialogUnderTheStagesName) {
     GameCopy game;
+    DropMeadowsGuide(game);
+    if (HasFatalFailure()) return;
     game.Dir().WriteFile("keys.txt",
                          "wait scene 4 state 2 max 400\n"
                          "50 Right\n"
@@ -133,6 +159,8 @@ TEST(QvplayReplay, F1SavesTheAttemptThroughTheDialogUnderTheStagesName) {
 
 TEST(QvplayReplay, AsFreeTakesTheFreePlayLivesWhereDirectIsUnlimited) {
     GameCopy game;
+    DropMeadowsGuide(game);
+    if (HasFatalFailure()) return;
     // Free play with three lives: one of them in play.
     ASSERT_EQ(RunQvdata(game, {"dump", "data/System.dat"}, "system.json"), 0);
     json system = json::parse(game.Dir().ReadFile("system.json"));
