@@ -39,7 +39,9 @@ play() {
 # The play-through, its shot marks made into shots.
 fresh_game
 sed 's/^# shot: */shot /' "$root/game/tests/playthrough.qvin" >"$work/playthrough.qvin"
-play "$work/playthrough.qvin" "$root/game/tests/playthrough.answers"
+# The dialog script's transcript is written beside its answers: a copy keeps it out of the tree.
+cp "$root/game/tests/playthrough.answers" "$work/playthrough.answers"
+play "$work/playthrough.qvin" "$work/playthrough.answers"
 
 # The Sky Tower in play, opened by the title's free play.
 fresh_game
