@@ -29,7 +29,9 @@ bool ValidSlot(int n, size_t count) {
 bool LoadProgress(const std::string& path, cUserData& data) {
     LoadStatus status;
     if (data.LoadFromFile(path, &status)) return true;
-    WriteReport("%s", status.detail.empty() ? path.c_str() : status.detail.c_str());
+    // No file yet is the first visit (a new challenge list, say), not a fault to report.
+    if (status.result != LoadResult::Missing)
+        WriteReport("%s", status.detail.empty() ? path.c_str() : status.detail.c_str());
     return false;
 }
 

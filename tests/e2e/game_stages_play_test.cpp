@@ -20,10 +20,11 @@ using quorvex::test::TempDir;
 
 constexpr uint64_t kFrames = 600;
 
-// Runs right shooting, with a jump (or a message closed) every 40 frames.
+// Runs right shooting and jumps every 40 frames, for longer than the run lasts; the decide
+// key alone, as a message waits for it, closes the guide's message after every miss too.
 std::string RunnerScript() {
     std::string script = "wait scene 4 state 2 max 400\n";
-    for (int i = 0; i < 20; ++i) script += "35 Right+X\n5 Right+X+Z\n";
+    for (int i = 0; i < 500; ++i) script += "30 Right+X\n5 -\ntap Z\n4 Right+Z\n";
     return script;
 }
 
@@ -39,7 +40,7 @@ class GameStagesPlay : public ::testing::TestWithParam<const char*> {};
 TEST_P(GameStagesPlay, PlaysSixHundredFramesWithoutAFaultInTheReport) {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    ASSERT_TRUE(fs::exists(game.Path() / "data" / "stg4" / (std::string(GetParam()) + "_000")))
+    ASSERT_TRUE(fs::exists(game.Path() / "data" / (std::string(GetParam()) + "_000")))
         << "the built game carries its data folder";
     game.WriteFile("keys.txt", RunnerScript());
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -50,7 +51,7 @@ TEST_P(GameStagesPlay, PlaysSixHundredFramesWithoutAFaultInTheReport) {
     ::unsetenv("QUORVEX_TRACE");
     InstallWiring();
     const HeadlessResult result =
-        RunPlayerHeadless(std::string("data/stg4/") + GetParam() + "_000", kFrames);
+        RunPlayerHeadless(std::string("data/") + GetParam() + "_000", kFrames);
     EXPECT_FALSE(result.closed) << "the stage closed the player after " << result.frames;
     EXPECT_EQ(result.frames, kFrames);
     const std::vector<std::string> report = SplitLines(game.ReadFile("Report_Game.txt"));
