@@ -2,6 +2,7 @@
 // the play frame's order.
 #include "actors/actor_world.h"
 #include "actors/attack.h"
+#include "actors/attack_pass.h"
 #include "data/stage/stage.h"
 
 cAttack& AddAttack(cCharaBase* owner, int cmdKind, const cEdShot& shot, const ShotLaunch& launch) {
@@ -25,22 +26,34 @@ void RemoveAttackByCommand(cAttack& attack) {
 }
 
 bool StepAttack(cAttack& attack, bool firstSubStep) {
-    if (attack.Update() == 1) {
+    AttackPass pass(World());
+    return StepAttack(pass, attack, firstSubStep);
+}
+
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep) {
+    AttackPass pass(World());
+    for (size_t i = 0; i < attacks.Size(); ++i) {
+        if (cAttack* attack = attacks.At(i)) StepAttack(pass, *attack, firstSubStep);
+    }
+}
+
+bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep) {
+    if (attack.Update(pass) == 1) {
         EraseAttack(attack);
         return true;
     }
-    attack.ApplyGravity();
-    attack.MoveY();
-    attack.MoveX();
+    if (!attack.mv.bNoGravity) attack.mv.dVy += pass.stage.GravityPerStep;
+    attack.MoveY(pass);
+    attack.MoveX(pass);
     if (firstSubStep) {
-        const auto& rules = World().Stage().screenOut;
+        const auto& rules = pass.stage.screenOut;
         const cEdScreenOut& rule = attack.mv.nOperator == 0 ? rules[3] : rules[4];
         if (attack.IsOutOfArea(rule)) {
             EraseAttack(attack);
             return true;
         }
     }
-    if (attack.HitsBlock()) {
+    if (attack.HitsBlock(pass)) {
         EraseAttack(attack);
         return true;
     }
