@@ -87,7 +87,7 @@ struct AttackState {
     }
 };
 
-class cAttack : public cMover {
+class cAttack final : public cMover {
 public:
     cAttack() = default;
     ~cAttack() override { Unlink(); }
@@ -154,6 +154,10 @@ private:
     // The vertical clamp of a move inside the whole map (only objects shorter than the margin
     // are pushed back), then the box and the rows.
     void ClampYToMap(const cScrollAxis& axisY);
+    // The tail of a clamp as the base's, with the attack box made here rather than through
+    // the hook: the far edge, the box and the corner columns (rows).
+    void SetEdgesX();
+    void SetEdgesY();
 
     friend class cCharaBase;  // UnlinkAll clears the pointer without touching its own list
     cCharaBase* m_pTarget = nullptr;

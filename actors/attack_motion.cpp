@@ -1,6 +1,6 @@
 // Setting up a shot or slash and its motion: the launch speed per step, acceleration, the
 // range and lifetime counted in logic steps, the auto-scroll carry, the moves, the clamp to
-// the map and the block test.
+// the map, the block test, and the step of an attack in the play frame's order.
 #include <algorithm>
 #include <cmath>
 
@@ -273,7 +273,35 @@ void cAttack::ClampYToMap(const cScrollAxis& axis) {
     } else if (mv.dY + h - 1 >= axis.nMapDots) {
         if (pushBack) mv.dY = axis.nMapDots - h;
     }
-    FinishClampY();
+    SetEdgesY();
+}
+
+void cAttack::UpdateHitBoxX() {
+    box.left = TruncToInt(mv.dX) + at.nBoxInsetX;
+    box.right = box.left + at.nBoxW - 1;
+}
+
+void cAttack::UpdateHitBoxY() {
+    box.top = TruncToInt(mv.dY) + at.nBoxInsetY;
+    box.bottom = box.top + at.nBoxH - 1;
+}
+
+void cAttack::SetEdgesX() {
+    mv.dRight = mv.nHitW + mv.dX - 1.0;
+    const int32_t left = TruncToInt(mv.dX);
+    box.left = left + at.nBoxInsetX;  // as UpdateHitBoxX
+    box.right = box.left + at.nBoxW - 1;
+    mv.nLeftCol = left >> 5;
+    mv.nRightCol = TruncToInt(mv.dRight) >> 5;
+}
+
+void cAttack::SetEdgesY() {
+    mv.dBottom = mv.nHitH + mv.dY - 1.0;
+    const int32_t top = TruncToInt(mv.dY);
+    box.top = top + at.nBoxInsetY;  // as UpdateHitBoxY
+    box.bottom = box.top + at.nBoxH - 1;
+    mv.nTopRow = top >> 5;
+    mv.nBottomRow = TruncToInt(mv.dBottom) >> 5;
 }
 
 int cAttack::ClampX() {
@@ -293,7 +321,7 @@ int cAttack::ClampX(const cScrollAxis& axis) {
         mv.dX = axis.nMapDots - w;
         result = CLAMP_MAP_EDGE;
     }
-    FinishClampX();
+    SetEdgesX();
     return result;
 }
 
@@ -363,6 +391,29 @@ bool cAttack::HitsBlock(const AttackPass& pass) const {
             if (col == w - 1) break;
         }
         if (row == h - 1 || h <= 0) break;
+    }
+    return false;
+}
+
+bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep) {
+    if (attack.Update(pass) == 1) {
+        EraseAttack(attack);
+        return true;
+    }
+    if (!attack.mv.bNoGravity) attack.mv.dVy += pass.stage.GravityPerStep;
+    attack.MoveY(pass);
+    attack.MoveX(pass);
+    if (firstSubStep) {
+        const auto& rules = pass.stage.screenOut;
+        const cEdScreenOut& rule = attack.mv.nOperator == 0 ? rules[3] : rules[4];
+        if (attack.IsOutOfArea(rule)) {
+            EraseAttack(attack);
+            return true;
+        }
+    }
+    if (attack.HitsBlock(pass)) {
+        EraseAttack(attack);
+        return true;
     }
     return false;
 }

@@ -1,5 +1,4 @@
-// Attacks entering and leaving the stage's attack store, and one logic step of an attack in
-// the play frame's order.
+// Attacks entering and leaving the stage's attack store, and the pass of logic steps over it.
 #include "actors/actor_world.h"
 #include "actors/attack.h"
 #include "actors/attack_pass.h"
@@ -35,27 +34,4 @@ void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep) {
     for (size_t i = 0; i < attacks.Size(); ++i) {
         if (cAttack* attack = attacks.At(i)) StepAttack(pass, *attack, firstSubStep);
     }
-}
-
-bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep) {
-    if (attack.Update(pass) == 1) {
-        EraseAttack(attack);
-        return true;
-    }
-    if (!attack.mv.bNoGravity) attack.mv.dVy += pass.stage.GravityPerStep;
-    attack.MoveY(pass);
-    attack.MoveX(pass);
-    if (firstSubStep) {
-        const auto& rules = pass.stage.screenOut;
-        const cEdScreenOut& rule = attack.mv.nOperator == 0 ? rules[3] : rules[4];
-        if (attack.IsOutOfArea(rule)) {
-            EraseAttack(attack);
-            return true;
-        }
-    }
-    if (attack.HitsBlock(pass)) {
-        EraseAttack(attack);
-        return true;
-    }
-    return false;
 }
