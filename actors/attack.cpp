@@ -2,8 +2,6 @@
 
 #include <algorithm>
 
-#include "actors/actor_math.h"
-
 namespace {
 
 void DropLink(cCharaBase* chara, const AttackLink& link) {
@@ -47,16 +45,6 @@ bool cAttack::HasHit(int32_t objId) const {
 
 void cAttack::AddHit(int32_t objId) {
     if (!HasHit(objId)) hitIds.push_back(objId);
-}
-
-void cAttack::UpdateHitBoxX() {
-    box.left = TruncToInt(mv.dX) + at.nBoxInsetX;
-    box.right = box.left + at.nBoxW - 1;
-}
-
-void cAttack::UpdateHitBoxY() {
-    box.top = TruncToInt(mv.dY) + at.nBoxInsetY;
-    box.bottom = box.top + at.nBoxH - 1;
 }
 
 bool HasAttackLink(const cCharaBase& chara, const AttackLink& link) {

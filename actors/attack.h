@@ -8,9 +8,13 @@
 #include "actors/attack_launch.h"
 #include "actors/chara_base.h"
 #include "actors/mover.h"
+#include "actors/object_store.h"
 #include "data/behaviour/move_shot.h"
 
 struct DDSURFACEDATA;
+struct cStageData;
+class AttackPass;
+class cScrollAxis;
 
 struct AttackState {
     int32_t nWielderId = 0;  // the owner's object id (a slash finds its wielder by it)
@@ -83,7 +87,7 @@ struct AttackState {
     }
 };
 
-class cAttack : public cMover {
+class cAttack final : public cMover {
 public:
     cAttack() = default;
     ~cAttack() override { Unlink(); }
@@ -119,17 +123,24 @@ public:
               const ShotLaunch& launch);
     // One logic step of the attack's own motion; 1 when it ends now.
     int Update();
+    int Update(AttackPass& pass);
     // Move by the step's movement, after gravity.
     void MoveX();
     void MoveY();
+    void MoveX(const AttackPass& pass);
+    void MoveY(const AttackPass& pass);
     // Keeps the attack inside the whole map; 3 when it was pushed back.
     int ClampX();
+    int ClampX(const cScrollAxis& axisX);
     void ResetHitBoxes(int scale) override;
     void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
     // Whether the attack touches a solid block.
     bool HitsBlock() const;
+    bool HitsBlock(const AttackPass& pass) const;
     // The acceleration split along (vx, vy), per step.
     void SplitAccel(double& outX, double& outY, double vx, double vy) const;
+    void SplitAccel(double& outX, double& outY, double vx, double vy,
+                    const cStageData& stage) const;
     // The step of a slash: 1 when it ends.
     int SwordStep();
     // The trajectory speed of the record and volley, dots per step.
@@ -140,6 +151,14 @@ public:
     void Draw(DDSURFACEDATA* target, bool hold);
 
 private:
+    // The vertical clamp of a move inside the whole map (only objects shorter than the margin
+    // are pushed back), then the box and the rows.
+    void ClampYToMap(const cScrollAxis& axisY);
+    // The tail of a clamp as the base's, with the attack box made here rather than through
+    // the hook: the far edge, the box and the corner columns (rows).
+    void SetEdgesX();
+    void SetEdgesY();
+
     friend class cCharaBase;  // UnlinkAll clears the pointer without touching its own list
     cCharaBase* m_pTarget = nullptr;
     cCharaBase* m_pOwner = nullptr;
@@ -162,3 +181,7 @@ void RemoveAttackByCommand(cAttack& attack);
 // One logic step of an attack in the play frame's order: its own motion, gravity, the moves,
 // on the frame's first step the off-screen test, then the block test. True when it is erased.
 bool StepAttack(cAttack& attack, bool firstSubStep);
+bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep);
+// One logic step of every attack of the store, in list order: by index with the size read
+// afresh, so that an attack added during the pass still steps in it.
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep);

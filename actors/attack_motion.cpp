@@ -1,6 +1,6 @@
 // Setting up a shot or slash and its motion: the launch speed per step, acceleration, the
 // range and lifetime counted in logic steps, the auto-scroll carry, the moves, the clamp to
-// the map and the block test.
+// the map, the block test, and the step of an attack in the play frame's order.
 #include <algorithm>
 #include <cmath>
 
@@ -8,6 +8,7 @@
 #include "actors/actor_math.h"
 #include "actors/actor_world.h"
 #include "actors/attack.h"
+#include "actors/attack_pass.h"
 #include "actors/scroll_axis.h"
 #include "actors/trajectory.h"
 #include "data/database/database.h"
@@ -162,7 +163,14 @@ void cAttack::Init(int32_t id, cCharaBase* owner, int cmdKind, const cEdShot& sh
 }
 
 void cAttack::SplitAccel(double& outX, double& outY, double vx, double vy) const {
-    const double a = PerSecToPerStep(at.dAccel);
+    SplitAccel(outX, outY, vx, vy, World().Stage());
+}
+
+void cAttack::SplitAccel(double& outX, double& outY, double vx, double vy,
+                         const cStageData& stage) const {
+    // Per second to per step, as PerSecToPerStep turns it.
+    const double f = stage.StepsPerFrameReal;
+    const double a = at.dAccel / f / 60;
     if (vx == 0 && vy == 0) {
         outX = outY = 0;
     } else if (vx == 0) {
@@ -173,23 +181,28 @@ void cAttack::SplitAccel(double& outX, double& outY, double vx, double vy) const
         outY = 0;
     } else {
         const double n = std::sqrt(vx * vx + vy * vy);
-        outX = PerSecToPerStep(vx / n * at.dAccel);
-        outY = PerSecToPerStep(vy / n * at.dAccel);
+        outX = vx / n * at.dAccel / f / 60;
+        outY = vy / n * at.dAccel / f / 60;
     }
 }
 
 int cAttack::Update() {
+    AttackPass pass(World());
+    return Update(pass);
+}
+
+int cAttack::Update(AttackPass& pass) {
     if (!at.bShot) return SwordStep();
     // The carry of the auto-scroll.
     double carryX = 0, carryY = 0;
     if (!SysAutoScrollCarry() && mv.bAutoScrollSync) {
-        carryX = World().AxisX().ScrollShare();
-        carryY = World().AxisY().ScrollShare();
+        carryX = pass.axisX.ScrollShare();
+        carryY = pass.axisY.ScrollShare();
     }
     mv.dVx = carryX;
     if (mv.bNoGravity) mv.dVy = carryY;
 
-    RunTrajectory(*this);
+    RunTrajectory(*this, pass);
 
     if (at.bAccelOn) {
         at.dOwnVx += mv.dImpulseX;
@@ -222,24 +235,80 @@ int cAttack::Update() {
 }
 
 void cAttack::MoveX() {
-    // The step's acceleration goes in once more here, as it always did.
-    if (mv.dImpulseX != 0) mv.dVx += mv.dImpulseX;
-    if (mv.dVx == 0) return;
-    const double max = World().Stage().MaxSpeedPerStep;
-    mv.dVx = std::clamp(mv.dVx, -max, max);
-    mv.dX += mv.dVx;
-    ClampX();
+    MoveX(AttackPass(World()));
 }
 
 void cAttack::MoveY() {
+    MoveY(AttackPass(World()));
+}
+
+void cAttack::MoveX(const AttackPass& pass) {
+    // The step's acceleration goes in once more here, as it always did.
+    if (mv.dImpulseX != 0) mv.dVx += mv.dImpulseX;
+    if (mv.dVx == 0) return;
+    const double max = pass.stage.MaxSpeedPerStep;
+    mv.dVx = std::clamp(mv.dVx, -max, max);
+    mv.dX += mv.dVx;
+    ClampX(pass.axisX);
+}
+
+void cAttack::MoveY(const AttackPass& pass) {
     if (mv.dImpulseY != 0) mv.dVy += mv.dImpulseY;
     if (mv.dVy == 0) return;
-    cMover::MoveY(CLAMP_MAP);
-    ClampY(CLAMP_MAP);
+    const double max = pass.stage.MaxSpeedPerStep;
+    if (mv.dVy > max)
+        mv.dVy = max;
+    else if (mv.dVy < -max)
+        mv.dVy = -max;
+    mv.dY += mv.dVy;
+    // The move's map clamp; clamping once more, as the move always did, changes nothing.
+    ClampYToMap(pass.axisY);
+}
+
+void cAttack::ClampYToMap(const cScrollAxis& axis) {
+    const int32_t h = mv.nHitH;
+    const bool pushBack = h < axis.nMargin * 32;
+    if (mv.dY < 0) {
+        if (pushBack) mv.dY = 0;
+    } else if (mv.dY + h - 1 >= axis.nMapDots) {
+        if (pushBack) mv.dY = axis.nMapDots - h;
+    }
+    SetEdgesY();
+}
+
+void cAttack::UpdateHitBoxX() {
+    box.left = TruncToInt(mv.dX) + at.nBoxInsetX;
+    box.right = box.left + at.nBoxW - 1;
+}
+
+void cAttack::UpdateHitBoxY() {
+    box.top = TruncToInt(mv.dY) + at.nBoxInsetY;
+    box.bottom = box.top + at.nBoxH - 1;
+}
+
+void cAttack::SetEdgesX() {
+    mv.dRight = mv.nHitW + mv.dX - 1.0;
+    const int32_t left = TruncToInt(mv.dX);
+    box.left = left + at.nBoxInsetX;  // as UpdateHitBoxX
+    box.right = box.left + at.nBoxW - 1;
+    mv.nLeftCol = left >> 5;
+    mv.nRightCol = TruncToInt(mv.dRight) >> 5;
+}
+
+void cAttack::SetEdgesY() {
+    mv.dBottom = mv.nHitH + mv.dY - 1.0;
+    const int32_t top = TruncToInt(mv.dY);
+    box.top = top + at.nBoxInsetY;  // as UpdateHitBoxY
+    box.bottom = box.top + at.nBoxH - 1;
+    mv.nTopRow = top >> 5;
+    mv.nBottomRow = TruncToInt(mv.dBottom) >> 5;
 }
 
 int cAttack::ClampX() {
-    const cScrollAxis& axis = World().AxisX();
+    return ClampX(World().AxisX());
+}
+
+int cAttack::ClampX(const cScrollAxis& axis) {
     const int32_t w = mv.nHitW;
     const bool pushBack = w < axis.nMargin * 32;
     int result = CLAMP_INSIDE;
@@ -252,7 +321,7 @@ int cAttack::ClampX() {
         mv.dX = axis.nMapDots - w;
         result = CLAMP_MAP_EDGE;
     }
-    FinishClampX();
+    SetEdgesX();
     return result;
 }
 
@@ -273,28 +342,46 @@ void cAttack::AdjustForResize(int scaleNew, int scaleOld, int /*flag*/) {
 }
 
 bool cAttack::HitsBlock() const {
+    return HitsBlock(AttackPass(World()));
+}
+
+bool cAttack::HitsBlock(const AttackPass& pass) const {
     if (shotRec.bPassBlocks == 1) return false;
-    ActorWorld& world = World();
-    const cScrollAxis& ax = world.AxisX();
-    const cScrollAxis& ay = world.AxisY();
+    ActorWorld& world = pass.world;
+    const cScrollAxis& ax = pass.axisX;
+    const cScrollAxis& ay = pass.axisY;
     if (ax.nMapBlocks <= 0 || ay.nMapBlocks <= 0) return false;
     // A point of the hit box reads the map cell under it; past the map, the nearest edge cell.
+    auto cellOf = [&](int column, int row) {
+        return world.CellIndex(std::clamp(column, 0, ax.nMapBlocks - 1),
+                               std::clamp(row, 0, ay.nMapBlocks - 1));
+    };
+    auto solid = [&](int index) { return index >= 0 && world.CellHit(index, mv.nSide) != 0; };
+    if (mv.nHitW <= 32) {
+        // The corner cells: top-left, bottom-left, top-right, bottom-right. A narrow attack
+        // has them in one column or one row, and a cell is asked once.
+        const int topLeft = cellOf(mv.nLeftCol, mv.nTopRow);
+        if (solid(topLeft)) return true;
+        const bool twoRows = mv.nBottomRow != mv.nTopRow;
+        const int bottomLeft = twoRows ? cellOf(mv.nLeftCol, mv.nBottomRow) : topLeft;
+        if (bottomLeft != topLeft && solid(bottomLeft)) return true;
+        if (mv.nRightCol == mv.nLeftCol) return false;
+        const int topRight = cellOf(mv.nRightCol, mv.nTopRow);
+        if (topRight != bottomLeft && topRight != topLeft && solid(topRight)) return true;
+        const int bottomRight = twoRows ? cellOf(mv.nRightCol, mv.nBottomRow) : topRight;
+        return bottomRight != topRight && bottomRight != bottomLeft && bottomRight != topLeft &&
+               solid(bottomRight);
+    }
+    // Wide attacks: a grid of points 32 dots apart over the hit box, its far edges included,
+    // so no block between two corners is missed. Neighbouring points mostly share a cell: its
+    // hit is asked once.
     int lastIndex = -1;
     auto solidAt = [&](int column, int row) {
-        const int index = world.CellIndex(std::clamp(column, 0, ax.nMapBlocks - 1),
-                                          std::clamp(row, 0, ay.nMapBlocks - 1));
-        // Neighbouring points mostly share a cell: its hit is asked once.
+        const int index = cellOf(column, row);
         if (index == lastIndex || index < 0) return false;
         lastIndex = index;
         return world.CellHit(index, mv.nSide) != 0;
     };
-    if (mv.nHitW <= 32) {
-        // The four corner cells: top-left, bottom-left, top-right, bottom-right.
-        return solidAt(mv.nLeftCol, mv.nTopRow) || solidAt(mv.nLeftCol, mv.nBottomRow) ||
-               solidAt(mv.nRightCol, mv.nTopRow) || solidAt(mv.nRightCol, mv.nBottomRow);
-    }
-    // Wide attacks: a grid of points 32 dots apart over the hit box, its far edges included,
-    // so no block between two corners is missed.
     const int32_t w = mv.nHitW, h = mv.nHitH;
     for (int32_t dy = 0;; dy += 32) {
         const int32_t row = dy < h - 1 ? dy : h - 1;
@@ -304,6 +391,29 @@ bool cAttack::HitsBlock() const {
             if (col == w - 1) break;
         }
         if (row == h - 1 || h <= 0) break;
+    }
+    return false;
+}
+
+bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep) {
+    if (attack.Update(pass) == 1) {
+        EraseAttack(attack);
+        return true;
+    }
+    if (!attack.mv.bNoGravity) attack.mv.dVy += pass.stage.GravityPerStep;
+    attack.MoveY(pass);
+    attack.MoveX(pass);
+    if (firstSubStep) {
+        const auto& rules = pass.stage.screenOut;
+        const cEdScreenOut& rule = attack.mv.nOperator == 0 ? rules[3] : rules[4];
+        if (attack.IsOutOfArea(rule)) {
+            EraseAttack(attack);
+            return true;
+        }
+    }
+    if (attack.HitsBlock(pass)) {
+        EraseAttack(attack);
+        return true;
     }
     return false;
 }

@@ -1,7 +1,7 @@
-// Attacks entering and leaving the stage's attack store, and one logic step of an attack in
-// the play frame's order.
+// Attacks entering and leaving the stage's attack store, and the pass of logic steps over it.
 #include "actors/actor_world.h"
 #include "actors/attack.h"
+#include "actors/attack_pass.h"
 #include "data/stage/stage.h"
 
 cAttack& AddAttack(cCharaBase* owner, int cmdKind, const cEdShot& shot, const ShotLaunch& launch) {
@@ -25,24 +25,13 @@ void RemoveAttackByCommand(cAttack& attack) {
 }
 
 bool StepAttack(cAttack& attack, bool firstSubStep) {
-    if (attack.Update() == 1) {
-        EraseAttack(attack);
-        return true;
+    AttackPass pass(World());
+    return StepAttack(pass, attack, firstSubStep);
+}
+
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep) {
+    AttackPass pass(World());
+    for (size_t i = 0; i < attacks.Size(); ++i) {
+        if (cAttack* attack = attacks.At(i)) StepAttack(pass, *attack, firstSubStep);
     }
-    attack.ApplyGravity();
-    attack.MoveY();
-    attack.MoveX();
-    if (firstSubStep) {
-        const auto& rules = World().Stage().screenOut;
-        const cEdScreenOut& rule = attack.mv.nOperator == 0 ? rules[3] : rules[4];
-        if (attack.IsOutOfArea(rule)) {
-            EraseAttack(attack);
-            return true;
-        }
-    }
-    if (attack.HitsBlock()) {
-        EraseAttack(attack);
-        return true;
-    }
-    return false;
 }

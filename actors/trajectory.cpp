@@ -7,6 +7,7 @@
 #include "actors/actor_math.h"
 #include "actors/actor_world.h"
 #include "actors/attack.h"
+#include "actors/attack_pass.h"
 #include "data/stage/stage.h"
 
 namespace {
@@ -17,28 +18,22 @@ bool Usable(const cCharaBase* c) {
     return c && !c->ch.bDying;
 }
 
-// The velocity of the trajectory speed from the centre of the attack's screen rectangle to
-// the centre of q's, corrected for the auto-scroll.
+// The velocity of the trajectory speed from the centre of the attack's screen rectangle (made
+// by the caller this step) to the centre of q's, corrected for the auto-scroll.
 void AimVelocity(cAttack& a, const cCharaBase& q, double& vx, double& vy) {
-    a.CalcScreenRect();
     int32_t dir = 0;
     a.CalcAimVelocity(vx, vy, dir, &q, a.CentreScreenX(), a.CentreScreenY(), q.CentreScreenX(),
                       q.CentreScreenY(), a.at.dTrajSpeed, a.mv.bAutoScrollSync, 1, 0);
 }
 
-cCharaBase* Hero() {
-    return World().Heroes().At(0);
-}
-
-cCharaBase* NearestOfSide(cAttack& a, int side) {
-    a.CalcScreenRect();
-    // A side outside the eight lists has nobody in it.
-    return a.FindNearestToCentre(World().Charas().SideList(side));
+// A side outside the eight lists has nobody in it.
+cCharaBase* NearestOfSide(cAttack& a, AttackPass& pass, int side) {
+    return pass.NearestOfSide(side, a.CentreScreenX(), a.CentreScreenY());
 }
 
 // Kinds 1..3: one aim when the switch step comes.
 template <int Kind>
-void AimOnce(cAttack& a) {
+void AimOnce(cAttack& a, AttackPass& pass) {
     AttackState& s = a.at;
     if (s.bTrajDone) return;
     if (s.nStepCount == 0) {
@@ -47,19 +42,22 @@ void AimOnce(cAttack& a) {
     }
     if (s.nStepCount == s.nSwitchStep) {
         cCharaBase* q = nullptr;
-        if (Kind == 1) q = Hero();
-        if (Kind == 2) q = NearestOfSide(a, a.shotRec.trajValues[1]);
+        if (Kind == 1) q = pass.Hero();
+        // The screen rectangle is made for the search, else only for the aim.
+        if (Kind == 2 || q || (Kind == 3 && Usable(a.Target()))) a.CalcScreenRect();
+        if (Kind == 2) q = NearestOfSide(a, pass, a.shotRec.trajValues[1]);
         if (Kind == 3 && Usable(a.Target())) q = a.Target();
         if (q) {
             AimVelocity(a, *q, s.dOwnVx, s.dOwnVy);
-            if (s.bAccelOn) a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, s.dOwnVx, s.dOwnVy);
+            if (s.bAccelOn)
+                a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, s.dOwnVx, s.dOwnVy, pass.stage);
         }
         s.bTrajDone = 1;
     }
     ++s.nStepCount;
 }
 
-void HomingStep(cAttack& a, const cCharaBase& q) {
+void HomingStep(cAttack& a, AttackPass& pass, const cCharaBase& q) {
     AttackState& s = a.at;
     double vx = 0, vy = 0;
     AimVelocity(a, q, vx, vy);
@@ -73,12 +71,12 @@ void HomingStep(cAttack& a, const cCharaBase& q) {
         s.dOwnVx = vx;
         s.dOwnVy = vy;
     }
-    a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, vx, vy);
+    a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, vx, vy, pass.stage);
 }
 
 // Kinds 4..7: homing between the start and end distances.
 template <int Kind>
-void Homing(cAttack& a) {
+void Homing(cAttack& a, AttackPass& pass) {
     AttackState& s = a.at;
     if (s.bTrajDone) return;
     if (s.nStepCount == 0) {
@@ -94,10 +92,10 @@ void Homing(cAttack& a) {
     if (s.nStepCount >= s.nSwitchStep) {
         a.CalcScreenRect();
         cCharaBase* q = nullptr;
-        if (Kind == 4) q = Hero();
-        if (Kind == 5) q = NearestOfSide(a, a.shotRec.trajValues[2]);
+        if (Kind == 4) q = pass.Hero();
+        if (Kind == 5) q = NearestOfSide(a, pass, a.shotRec.trajValues[2]);
         if (Kind == 6 && Usable(a.Target())) q = a.Target();
-        if (q) HomingStep(a, *q);
+        if (q) HomingStep(a, pass, *q);
     }
     ++s.nStepCount;
 }
@@ -108,9 +106,9 @@ double NoSignFlip(double before, double after) {
     return after;
 }
 
-void Wave(cAttack& a) {
+void Wave(cAttack& a, AttackPass& pass) {
     AttackState& s = a.at;
-    const double f = World().Stage().StepsPerFrameReal;
+    const double f = pass.stage.StepsPerFrameReal;
     const double speed = a.shotRec.trajValues[1];
     if (s.nStepCount == 0) {
         s.dWaveAmp = a.shotRec.trajValues[0] * 16.0;
@@ -132,10 +130,10 @@ void Wave(cAttack& a) {
         s.dOwnVx = NoSignFlip(s.dOwnVx, s.dOwnVx + g * s.dWaveCos);
         s.dOwnVy = NoSignFlip(s.dOwnVy, s.dOwnVy + g * s.dWaveSin);
     }
-    if (s.bAccelOn) a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, s.dOwnVx, s.dOwnVy);
+    if (s.bAccelOn) a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, s.dOwnVx, s.dOwnVy, pass.stage);
 }
 
-void Fall(cAttack& a) {
+void Fall(cAttack& a, AttackPass&) {
     AttackState& s = a.at;
     if (s.bTrajDone) return;
     if (s.nStepCount == 0) {
@@ -151,7 +149,7 @@ void Fall(cAttack& a) {
     ++s.nStepCount;
 }
 
-void Straight(cAttack&) {}
+void Straight(cAttack&, AttackPass&) {}
 
 }  // namespace
 
@@ -159,9 +157,10 @@ const std::array<TrajectoryFn, kTrajectoryCount> TrajectoryTable = {
     Straight,  AimOnce<1>, AimOnce<2>, AimOnce<3>, Homing<4>,
     Homing<5>, Homing<6>,  Homing<5>,  Wave,       Fall};
 
-void RunTrajectory(cAttack& attack) {
+void RunTrajectory(cAttack& attack, AttackPass& pass) {
     const int kind = attack.shotRec.nTrajectory;
-    if (kind >= 0 && kind < kTrajectoryCount) TrajectoryTable[static_cast<size_t>(kind)](attack);
+    if (kind >= 0 && kind < kTrajectoryCount)
+        TrajectoryTable[static_cast<size_t>(kind)](attack, pass);
 }
 
 int DistanceSteps(const cAttack& attack, int hbl) {

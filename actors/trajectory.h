@@ -4,15 +4,16 @@
 // hand its vertical motion to gravity.
 #include <array>
 
+class AttackPass;
 class cAttack;
 
-using TrajectoryFn = void (*)(cAttack& attack);
+using TrajectoryFn = void (*)(cAttack& attack, AttackPass& pass);
 inline constexpr int kTrajectoryCount = 10;
 extern const std::array<TrajectoryFn, kTrajectoryCount> TrajectoryTable;
 
 // Runs the trajectory of the attack's kind; a kind outside the table flies straight (the
 // byte is also a slash's sword type and is never repaired).
-void RunTrajectory(cAttack& attack);
+void RunTrajectory(cAttack& attack, AttackPass& pass);
 
 // Half blocks to trajectory steps at the attack's trajectory speed (0 for 0 half blocks or
 // a shot that does not move).

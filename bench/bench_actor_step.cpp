@@ -92,8 +92,7 @@ struct Stage {
         return c;
     }
     void Step() {
-        for (size_t i = 0; i < world.attacks.Size(); ++i)
-            if (cAttack* a = world.attacks.At(i)) StepAttack(*a, false);
+        StepAttacks(world.attacks, false);
         world.attacks.Compact();
     }
     FakeWorld world;

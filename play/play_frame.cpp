@@ -178,9 +178,7 @@ bool cPlayScene::RunSubStep(int index) {
 
 void cPlayScene::StepAttacks(int index) {
     // By index with the size read afresh: an attack may launch others as it moves.
-    for (size_t i = 0; i < m_attacks.Size(); ++i) {
-        if (cAttack* attack = m_attacks.At(i)) StepAttack(*attack, index == 1);
-    }
+    ::StepAttacks(m_attacks, index == 1);
 }
 
 void cPlayScene::DeleteOffScreen() {

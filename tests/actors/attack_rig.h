@@ -66,10 +66,7 @@ struct AttackRig {
         return *Attacks().back();
     }
     // Steps every attack once in the play frame's order; erased ones leave the store.
-    void Step(bool firstSubStep = false) {
-        for (size_t i = 0; i < world.attacks.Size(); ++i)
-            if (cAttack* a = world.attacks.At(i)) StepAttack(*a, firstSubStep);
-    }
+    void Step(bool firstSubStep = false) { StepAttacks(world.attacks, firstSubStep); }
 
     static constexpr int kOwnerId = 100;
     FakeWorld world;
