@@ -220,6 +220,45 @@ void BM_PlayFrameLogic_ListWalk(benchmark::State& state) {
     Frame(state, true);
 }
 
+// The parts of the frame this stage spends most in, alone, ten times as a frame runs them, on
+// the stage as its warm-up frames left it: the contact pass, and the solid characters against
+// every walker and the hero.
+enum class Part { kContacts, kSolids };
+
+void PartAlone(benchmark::State& state, Part part) {
+    SetUpProcess();
+    std::unique_ptr<cPlayScene> scene = BuildStage(false);
+    if (!scene) {
+        state.SkipWithError("the stage did not set up");
+        return;
+    }
+    for (auto _ : state) {
+        for (int step = 0; step < kHitLevel; ++step) {
+            if (part == Part::kContacts) {
+                benchmark::DoNotOptimize(scene->CheckContacts());
+            } else {
+                if (cHero* hero = scene->HeroObject()) scene->ResolveContacts(*hero);
+                ObjectStore<cCharaBase>& charas = scene->Charas();
+                for (size_t i = 0; i < charas.Size(); ++i) {
+                    cCharaBase* c = charas.At(i);
+                    if (c && !c->def.bBlockChara) scene->ResolveContacts(*c);
+                }
+            }
+            scene->Charas().Compact();
+            scene->Attacks().Compact();
+        }
+    }
+}
+
+void BM_ContactPassAlone(benchmark::State& state) {
+    PartAlone(state, Part::kContacts);
+}
+void BM_SolidsAlone(benchmark::State& state) {
+    PartAlone(state, Part::kSolids);
+}
+
+BENCHMARK(BM_ContactPassAlone)->Unit(benchmark::kMillisecond)->Iterations(300);
+BENCHMARK(BM_SolidsAlone)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_PlayFrameLogic_Grid)->Unit(benchmark::kMillisecond)->Iterations(300);
 BENCHMARK(BM_PlayFrameLogic_ListWalk)->Unit(benchmark::kMillisecond)->Iterations(60);
 

@@ -49,6 +49,11 @@ public:
     bool Empty() const { return m_entries.empty(); }
 
 private:
+    // Up to this many cells a query merges the cells' ascending lists; more are gathered and
+    // sorted.
+    static constexpr size_t kMergedCells = 6;
+    std::span<const uint32_t> QueryMany(const CellSpan& span, std::vector<uint32_t>& out) const;
+
     int m_cols = 0;
     std::vector<uint32_t> m_cellStart;  // cols * rows + 1 offsets into m_entries
     std::vector<uint32_t> m_entries;    // positions, cell by cell, ascending in each cell
