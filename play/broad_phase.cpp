@@ -9,10 +9,6 @@ namespace {
 constexpr double kCellDots = 64;
 constexpr int kMaxCellsPerAxis = 512;
 
-bool HasNan(const cDRect& r) {
-    return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
-}
-
 int CellCount(double extent) {
     if (!(extent > 0)) return 1;
     return static_cast<int>(std::min<double>(std::ceil(extent / kCellDots), kMaxCellsPerAxis));
@@ -25,24 +21,6 @@ GridFrame::GridFrame(double width, double height)
     // The last cells take everything beyond the covered extent.
     m_scaleX = 1.0 / kCellDots;
     m_scaleY = 1.0 / kCellDots;
-}
-
-// Compared and clamped in double before truncating, so that huge or infinite coordinates land
-// in an edge cell; the mapping never decreases, so two touching hulls share a cell.
-int GridFrame::Cell(double v, double scale, int count) {
-    const double t = v * scale;
-    if (!(t > 0)) return 0;
-    if (t >= count - 1) return count - 1;
-    return static_cast<int>(t);
-}
-
-CellSpan GridFrame::SpanOf(const cDRect& box) const {
-    if (HasNan(box)) return {};
-    // An inverted box (left past right) can still touch: its hull is filed.
-    return {Cell(std::min(box.left, box.right), m_scaleX, m_cols),
-            Cell(std::max(box.left, box.right), m_scaleX, m_cols),
-            Cell(std::min(box.top, box.bottom), m_scaleY, m_rows),
-            Cell(std::max(box.top, box.bottom), m_scaleY, m_rows)};
 }
 
 void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {

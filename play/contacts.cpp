@@ -108,11 +108,19 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
         }
         return spans;
     }
+    // Both boxes of an attack at one reading of it: a side's attacks that meet characters
+    // mostly meet other attacks too.
+    SideBoxes& hit = m_work.boxes[kBoxAttackHit][static_cast<size_t>(side)];
+    SideBoxes& pos = m_work.boxes[kBoxAttackPos][static_cast<size_t>(side)];
+    hit.spansReady = pos.spansReady = true;
     const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
-    spans.assign(attacks.size(), CellSpan{});
+    hit.spans.assign(attacks.size(), CellSpan{});
+    pos.spans.assign(attacks.size(), CellSpan{});
     for (size_t p = 0; p < attacks.size(); ++p) {
-        if (const cAttack* a = attacks[p])
-            spans[p] = frame.SpanOf(kind == kBoxAttackHit ? a->box : PositionBox(*a));
+        if (const cAttack* a = attacks[p]) {
+            hit.spans[p] = frame.SpanOf(a->box);
+            pos.spans[p] = frame.SpanOf(PositionBox(*a));
+        }
     }
     return spans;
 }
