@@ -92,20 +92,21 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
     std::vector<CellSpan>& spans = boxes.spans;
     if (kind == kBoxCharaShot || kind == kBoxCharaBody) {
         const CharaSideView charas = Charas(side);
-        spans.assign(charas.Size(), CellSpan{});
+        // Every entry is written: nothing is filled first only to be overwritten.
+        spans.resize(charas.Size());
         for (size_t p = 0; p < charas.Size(); ++p) {
-            if (const cCharaBase* c = charas.At(p))
-                spans[p] = frame.SpanOf(kind == kBoxCharaShot ? c->shot.rect : c->body.rect);
+            const cCharaBase* c = charas.At(p);
+            spans[p] =
+                c ? frame.SpanOf(kind == kBoxCharaShot ? c->shot.rect : c->body.rect) : CellSpan{};
         }
         return spans;
     }
     if (kind == kBoxBreakable) {
         const std::vector<CellSpan>& positions = Spans(kBoxAttackPos, side);
         const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
-        spans.assign(attacks.size(), CellSpan{});
-        for (size_t p = 0; p < attacks.size(); ++p) {
-            if (attacks[p] && IsBreakable(*attacks[p])) spans[p] = positions[p];
-        }
+        spans.resize(attacks.size());
+        for (size_t p = 0; p < attacks.size(); ++p)
+            spans[p] = attacks[p] && IsBreakable(*attacks[p]) ? positions[p] : CellSpan{};
         return spans;
     }
     // Both boxes of an attack at one reading of it: a side's attacks that meet characters
@@ -114,13 +115,12 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
     SideBoxes& pos = m_work.boxes[kBoxAttackPos][static_cast<size_t>(side)];
     hit.spansReady = pos.spansReady = true;
     const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
-    hit.spans.assign(attacks.size(), CellSpan{});
-    pos.spans.assign(attacks.size(), CellSpan{});
+    hit.spans.resize(attacks.size());
+    pos.spans.resize(attacks.size());
     for (size_t p = 0; p < attacks.size(); ++p) {
-        if (const cAttack* a = attacks[p]) {
-            hit.spans[p] = frame.SpanOf(a->box);
-            pos.spans[p] = frame.SpanOf(PositionBox(*a));
-        }
+        const cAttack* a = attacks[p];
+        hit.spans[p] = a ? frame.SpanOf(a->box) : CellSpan{};
+        pos.spans[p] = a ? frame.SpanOf(PositionBox(*a)) : CellSpan{};
     }
     return spans;
 }
