@@ -6,12 +6,15 @@
 // without the draw. A fresh stage is set up, untimed, every `kFramesPerStage` frames and run for
 // two frames before timing, so that the grids and lists have their memory.
 // Target: a median at or under 1.67 ms a frame (10 % of a 60 fps frame) with the grids; the
-// list walk is timed beside it for comparison. Counters: p50_ms and p99_ms.
+// list walk is timed beside it for comparison. Counters: p50_ms and p99_ms by the wall clock,
+// cpu_p50_ms and cpu_p99_ms by the thread's processor time.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
 #include <chrono>
+#include <ctime>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "actors/attack.h"
@@ -176,10 +179,26 @@ std::unique_ptr<cPlayScene> BuildStage(bool literal) {
     return scene;
 }
 
+// The thread's processor time: on a shared machine the wall clock also counts the time other
+// programs had the core.
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) * 1e-6;
+}
+
+void Percentiles(benchmark::State& state, std::vector<double>& ms, const std::string& prefix) {
+    if (ms.empty()) return;
+    std::sort(ms.begin(), ms.end());
+    state.counters[prefix + "p50_ms"] = ms[ms.size() / 2];
+    state.counters[prefix + "p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
+}
+
 void Frame(benchmark::State& state, bool literal) {
     SetUpProcess();
     std::unique_ptr<cPlayScene> scene;
     std::vector<double> ms;
+    std::vector<double> cpuMs;
     int frames = 0;
     int undrawn = 0;  // frames a miss or the stage's end stopped: none expected
     for (auto _ : state) {
@@ -194,9 +213,11 @@ void Frame(benchmark::State& state, bool literal) {
             state.ResumeTiming();
         }
         ++frames;
+        const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         const bool drawn = scene->StepFrameLogic();
         const auto end = std::chrono::steady_clock::now();
+        cpuMs.push_back(ThreadCpuMs() - cpuStart);
         if (!drawn) ++undrawn;
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
@@ -206,11 +227,8 @@ void Frame(benchmark::State& state, bool literal) {
         state.counters["shots"] = static_cast<double>(scene->Attacks().LiveCount());
     }
     scene.reset();
-    std::sort(ms.begin(), ms.end());
-    if (!ms.empty()) {
-        state.counters["p50_ms"] = ms[ms.size() / 2];
-        state.counters["p99_ms"] = ms[std::min(ms.size() - 1, ms.size() * 99 / 100)];
-    }
+    Percentiles(state, ms, "");
+    Percentiles(state, cpuMs, "cpu_");
 }
 
 void BM_PlayFrameLogic_Grid(benchmark::State& state) {
