@@ -1,16 +1,13 @@
 #include "play/broad_phase.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
 
 constexpr double kCellDots = 64;
 constexpr int kMaxCellsPerAxis = 512;
-
-bool HasNan(const cDRect& r) {
-    return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
-}
 
 int CellCount(double extent) {
     if (!(extent > 0)) return 1;
@@ -24,24 +21,6 @@ GridFrame::GridFrame(double width, double height)
     // The last cells take everything beyond the covered extent.
     m_scaleX = 1.0 / kCellDots;
     m_scaleY = 1.0 / kCellDots;
-}
-
-// Compared and clamped in double before truncating, so that huge or infinite coordinates land
-// in an edge cell; the mapping never decreases, so two touching hulls share a cell.
-int GridFrame::Cell(double v, double scale, int count) {
-    const double t = v * scale;
-    if (!(t > 0)) return 0;
-    if (t >= count - 1) return count - 1;
-    return static_cast<int>(t);
-}
-
-CellSpan GridFrame::SpanOf(const cDRect& box) const {
-    if (HasNan(box)) return {};
-    // An inverted box (left past right) can still touch: its hull is filed.
-    return {Cell(std::min(box.left, box.right), m_scaleX, m_cols),
-            Cell(std::max(box.left, box.right), m_scaleX, m_cols),
-            Cell(std::min(box.top, box.bottom), m_scaleY, m_rows),
-            Cell(std::max(box.top, box.bottom), m_scaleY, m_rows)};
 }
 
 void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
@@ -76,12 +55,47 @@ void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
 std::span<const uint32_t> BoxGrid::Query(const CellSpan& span, std::vector<uint32_t>& out) const {
     out.clear();
     if (m_entries.empty() || span.Empty()) return {};
-    if (span.col0 == span.col1 && span.row0 == span.row1) {
-        // One cell: its positions are already ascending and distinct.
-        const size_t cell = static_cast<size_t>(span.row0) * static_cast<size_t>(m_cols) +
-                            static_cast<size_t>(span.col0);
-        return {m_entries.data() + m_cellStart[cell], m_cellStart[cell + 1] - m_cellStart[cell]};
+    const size_t cols = static_cast<size_t>(span.col1 - span.col0 + 1);
+    const size_t rows = static_cast<size_t>(span.row1 - span.row0 + 1);
+    if (cols * rows > kMergedCells) return QueryMany(span, out);
+    // A box of the usual size covers a few cells: their lists, each ascending, are merged.
+    struct Run {
+        const uint32_t* at;
+        const uint32_t* end;
+    };
+    std::array<Run, kMergedCells> runs;
+    size_t count = 0;
+    for (int r = span.row0; r <= span.row1; ++r) {
+        const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_cols);
+        for (int c = span.col0; c <= span.col1; ++c) {
+            const size_t cell = row + static_cast<size_t>(c);
+            if (m_cellStart[cell] == m_cellStart[cell + 1]) continue;
+            runs[count++] = {m_entries.data() + m_cellStart[cell],
+                             m_entries.data() + m_cellStart[cell + 1]};
+        }
     }
+    if (count == 0) return {};
+    if (count == 1) return {runs[0].at, static_cast<size_t>(runs[0].end - runs[0].at)};
+    for (;;) {
+        uint32_t least = UINT32_MAX;
+        bool any = false;
+        for (size_t i = 0; i < count; ++i) {
+            if (runs[i].at == runs[i].end) continue;
+            any = true;
+            least = std::min(least, *runs[i].at);
+        }
+        if (!any) break;
+        out.push_back(least);
+        // A box filed in several of these cells is taken once.
+        for (size_t i = 0; i < count; ++i) {
+            if (runs[i].at != runs[i].end && *runs[i].at == least) ++runs[i].at;
+        }
+    }
+    return out;
+}
+
+std::span<const uint32_t> BoxGrid::QueryMany(const CellSpan& span,
+                                             std::vector<uint32_t>& out) const {
     if (++m_queryStamp == 0) {
         std::fill(m_seen.begin(), m_seen.end(), 0);
         m_queryStamp = 1;

@@ -4,6 +4,8 @@
 // that the caller runs its pair test on them in list order: the grid only leaves out pairs the
 // pair test would have skipped, and the order of triggers, sounds and removals stays that of a
 // walk through the whole list.
+#include <algorithm>
+#include <cmath>
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -27,12 +29,28 @@ class GridFrame {
 public:
     GridFrame() = default;
     GridFrame(double width, double height);
-    CellSpan SpanOf(const cDRect& box) const;
+    // Inline: the pass works out thousands a step.
+    CellSpan SpanOf(const cDRect& box) const {
+        if (std::isnan(box.left) || std::isnan(box.top) || std::isnan(box.right) ||
+            std::isnan(box.bottom))
+            return {};
+        const double lastCol = m_cols - 1;
+        const double lastRow = m_rows - 1;
+        // An inverted box (left past right) can still touch: its hull is filed.
+        return {Cell(std::min(box.left, box.right), m_scaleX, lastCol),
+                Cell(std::max(box.left, box.right), m_scaleX, lastCol),
+                Cell(std::min(box.top, box.bottom), m_scaleY, lastRow),
+                Cell(std::max(box.top, box.bottom), m_scaleY, lastRow)};
+    }
     int Cols() const { return m_cols; }
     int Rows() const { return m_rows; }
 
 private:
-    static int Cell(double v, double scale, int count);
+    // Clamped in double before truncating, so that huge or infinite coordinates land in an
+    // edge cell; the mapping never decreases, so two touching hulls share a cell.
+    static int Cell(double v, double scale, double last) {
+        return static_cast<int>(std::min(std::max(0.0, v * scale), last));
+    }
     double m_scaleX = 1.0 / 64;
     double m_scaleY = 1.0 / 64;
     int m_cols = 1;
@@ -49,6 +67,11 @@ public:
     bool Empty() const { return m_entries.empty(); }
 
 private:
+    // Up to this many cells a query merges the cells' ascending lists; more are gathered and
+    // sorted.
+    static constexpr size_t kMergedCells = 6;
+    std::span<const uint32_t> QueryMany(const CellSpan& span, std::vector<uint32_t>& out) const;
+
     int m_cols = 0;
     std::vector<uint32_t> m_cellStart;  // cols * rows + 1 offsets into m_entries
     std::vector<uint32_t> m_entries;    // positions, cell by cell, ascending in each cell

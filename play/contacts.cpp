@@ -2,6 +2,7 @@
 // and attacks against attacks, in the order of the side lists.
 #include <memory>
 #include <span>
+#include <vector>
 
 #include "actors/attack.h"
 #include "actors/chara_base.h"
@@ -56,13 +57,10 @@ CharaSideView ContactPass::Charas(int side) const {
 }
 
 template <class SizeFn, class Body>
-int ContactPass::Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, size_t index,
-                      SizeFn size, Body body) {
+int ContactPass::Walk(std::span<const uint32_t> candidates, SizeFn size, Body body) {
     size_t next = 0;
     if (!m_walkLists) {
-        const std::span<const uint32_t> candidates = grid.Query(spans[index], m_work.candidates);
-        for (size_t i = 0; i < candidates.size(); ++i) {
-            const uint32_t p = candidates[i];
+        for (const uint32_t p : candidates) {
             if (const int r = body(p)) return r;
             if (m_walkLists) {
                 next = p + 1;
@@ -77,47 +75,72 @@ int ContactPass::Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, s
     return 0;
 }
 
-void ContactPass::BuildGrids() {
+void ContactPass::StartGrids() {
     const cStageData& stage = m_scene.Stage();
     // The map: the stage and a margin of 10 blocks on every side.
     m_work.frame = GridFrame((stage.nWidth + 20) * 32.0, (stage.nHeight + 20) * 32.0);
-    const GridFrame& frame = m_work.frame;
-    for (int side = 0; side < kSideCount; ++side) {
-        const CharaSideView charas = Charas(side);
-        auto& shotSpans = m_work.charaShotSpans[side];
-        auto& bodySpans = m_work.charaBodySpans[side];
-        shotSpans.assign(charas.Size(), CellSpan{});
-        bodySpans.assign(charas.Size(), CellSpan{});
-        for (size_t p = 0; p < charas.Size(); ++p) {
-            if (const cCharaBase* c = charas.At(p)) {
-                shotSpans[p] = frame.SpanOf(c->shot.rect);
-                bodySpans[p] = frame.SpanOf(c->body.rect);
-            }
-        }
-        m_work.charaShotGrids[side].Build(frame, shotSpans);
-        m_work.charaBodyGrids[side].Build(frame, bodySpans);
-
-        const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
-        auto& hitSpans = m_work.attackHitSpans[side];
-        auto& posSpans = m_work.attackSpans[side];
-        auto& breakable = m_work.breakableSpans;
-        hitSpans.assign(attacks.size(), CellSpan{});
-        posSpans.assign(attacks.size(), CellSpan{});
-        breakable.assign(attacks.size(), CellSpan{});
-        for (size_t p = 0; p < attacks.size(); ++p) {
-            if (const cAttack* a = attacks[p]) {
-                hitSpans[p] = frame.SpanOf(a->box);
-                posSpans[p] = frame.SpanOf(PositionBox(*a));
-                if (IsBreakable(*a)) breakable[p] = posSpans[p];
-            }
-        }
-        m_work.attackGrids[side].Build(frame, posSpans);
-        m_work.breakableGrids[side].Build(frame, breakable);
+    for (auto& kind : m_work.boxes) {
+        for (SideBoxes& side : kind) side.spansReady = side.gridReady = false;
     }
 }
 
+const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
+    SideBoxes& boxes = m_work.boxes[kind][static_cast<size_t>(side)];
+    if (boxes.spansReady) return boxes.spans;
+    boxes.spansReady = true;
+    const GridFrame& frame = m_work.frame;
+    std::vector<CellSpan>& spans = boxes.spans;
+    if (kind == kBoxCharaShot || kind == kBoxCharaBody) {
+        const CharaSideView charas = Charas(side);
+        // Every entry is written: nothing is filled first only to be overwritten.
+        spans.resize(charas.Size());
+        for (size_t p = 0; p < charas.Size(); ++p) {
+            const cCharaBase* c = charas.At(p);
+            spans[p] =
+                c ? frame.SpanOf(kind == kBoxCharaShot ? c->shot.rect : c->body.rect) : CellSpan{};
+        }
+        return spans;
+    }
+    if (kind == kBoxBreakable) {
+        const std::vector<CellSpan>& positions = Spans(kBoxAttackPos, side);
+        const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
+        spans.resize(attacks.size());
+        for (size_t p = 0; p < attacks.size(); ++p)
+            spans[p] = attacks[p] && IsBreakable(*attacks[p]) ? positions[p] : CellSpan{};
+        return spans;
+    }
+    // Both boxes of an attack at one reading of it: a side's attacks that meet characters
+    // mostly meet other attacks too.
+    SideBoxes& hit = m_work.boxes[kBoxAttackHit][static_cast<size_t>(side)];
+    SideBoxes& pos = m_work.boxes[kBoxAttackPos][static_cast<size_t>(side)];
+    hit.spansReady = pos.spansReady = true;
+    const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
+    hit.spans.resize(attacks.size());
+    pos.spans.resize(attacks.size());
+    for (size_t p = 0; p < attacks.size(); ++p) {
+        const cAttack* a = attacks[p];
+        hit.spans[p] = a ? frame.SpanOf(a->box) : CellSpan{};
+        pos.spans[p] = a ? frame.SpanOf(PositionBox(*a)) : CellSpan{};
+    }
+    return spans;
+}
+
+const BoxGrid& ContactPass::Grid(ContactBoxKind kind, int side) {
+    SideBoxes& boxes = m_work.boxes[kind][static_cast<size_t>(side)];
+    if (!boxes.gridReady) {
+        boxes.grid.Build(m_work.frame, Spans(kind, side));
+        boxes.gridReady = true;
+    }
+    return boxes.grid;
+}
+
+std::span<const uint32_t> ContactPass::Candidates(ContactBoxKind kind, int side,
+                                                  const CellSpan& span) {
+    return Grid(kind, side).Query(span, m_work.candidates);
+}
+
 int ContactPass::Run() {
-    if (!m_walkLists) BuildGrids();
+    if (!m_walkLists) StartGrids();
     const cStageData& stage = m_scene.Stage();
     bool testAttacks = true;
     if (AttackTestCount(stage) != 0) {
@@ -143,22 +166,23 @@ int ContactPass::AttacksAgainstCharas() {
         for (int c = 0; c < kSideCount; ++c) {
             if (c == a) continue;
             const CharaSideView charas = Charas(c);
-            // A side without characters, or none the grid could offer, meets nothing; no
+            if (charas.Size() == 0) continue;
+            // No attack the grids could offer a character of this side meets anything; no
             // command can run before the next side.
-            if (charas.Size() == 0 || (!m_walkLists && m_work.charaShotGrids[c].Empty())) continue;
+            if (!m_walkLists && !PairAttacksWithCharas(a, c)) continue;
             for (size_t i = 0; i < attacks.size(); ++i) {
-                // Most attacks touch nobody: the grid tells without reading the attack.
-                if (!m_walkLists && m_work.charaShotGrids[c]
-                                        .Query(m_work.attackHitSpans[a][i], m_work.candidates)
-                                        .empty())
-                    continue;
+                std::span<const uint32_t> candidates;
+                if (!m_walkLists) {
+                    // Most attacks touch nobody: the pairs tell without reading the attack.
+                    candidates = CharasTouching(i);
+                    if (candidates.empty()) continue;
+                }
                 cAttack* attack = attacks[i];
                 if (!attack || attack->at.bDead) continue;
                 if (m_onScreenOnly && !attack->mv.bOnScreen) continue;
                 bool vanish = false;
                 const int r = Walk(
-                    m_work.charaShotGrids[c], m_work.attackHitSpans[a], i,
-                    [&] { return charas.Size(); },
+                    candidates, [&] { return charas.Size(); },
                     [&](size_t p) {
                         cCharaBase* chara = charas.At(p);
                         return chara ? AttackMeetsChara(*attack, *chara, vanish) : 0;
@@ -173,6 +197,38 @@ int ContactPass::AttacksAgainstCharas() {
         }
     }
     return 0;
+}
+
+bool ContactPass::PairAttacksWithCharas(int a, int c) {
+    // Characters are few and attacks many: each character's box is looked up among the
+    // attacks, and the pairs are filed by attack, each attack's characters in list order.
+    const BoxGrid& hits = Grid(kBoxAttackHit, a);
+    const std::vector<CellSpan>& charaSpans = Spans(kBoxCharaShot, c);
+    std::vector<uint32_t>& start = m_work.pairStart;
+    std::vector<uint32_t>& fill = m_work.pairFill;
+    std::vector<uint32_t>& pairs = m_work.pairs;
+    start.assign(m_scene.Attacks().SideList(a).size() + 1, 0);
+    pairs.clear();
+    for (size_t p = 0; p < charaSpans.size(); ++p) {
+        for (const uint32_t i : hits.Query(charaSpans[p], m_work.candidates)) {
+            pairs.push_back(i);
+            pairs.push_back(static_cast<uint32_t>(p));
+            ++start[i + 1];
+        }
+    }
+    if (pairs.empty()) return false;
+    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
+    fill.assign(start.begin(), start.end() - 1);
+    std::vector<uint32_t>& charas = m_work.pairCharas;
+    charas.resize(pairs.size() / 2);
+    // By character, ascending: every attack's list comes out ascending too.
+    for (size_t k = 0; k < pairs.size(); k += 2) charas[fill[pairs[k]]++] = pairs[k + 1];
+    return true;
+}
+
+std::span<const uint32_t> ContactPass::CharasTouching(size_t attack) const {
+    const std::vector<uint32_t>& start = m_work.pairStart;
+    return {m_work.pairCharas.data() + start[attack], start[attack + 1] - start[attack]};
 }
 
 int ContactPass::AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vanish) {
@@ -265,13 +321,17 @@ int ContactPass::CharasAgainstCharas() {
         for (int j = i + 1; j < kSideCount; ++j) {
             const CharaSideView ws = Charas(j);
             if (us.Size() == 0 || ws.Size() == 0) continue;
-            if (!m_walkLists && m_work.charaBodyGrids[j].Empty()) continue;
+            if (!m_walkLists && Grid(kBoxCharaBody, j).Empty()) continue;
             for (size_t p = 0; p < us.Size(); ++p) {
                 cCharaBase* u = us.At(p);
                 if (!u) continue;
+                std::span<const uint32_t> candidates;
+                if (!m_walkLists) {
+                    candidates = Candidates(kBoxCharaBody, j, Spans(kBoxCharaBody, i)[p]);
+                    if (candidates.empty()) continue;
+                }
                 const int r = Walk(
-                    m_work.charaBodyGrids[j], m_work.charaBodySpans[i], p,
-                    [&] { return ws.Size(); },
+                    candidates, [&] { return ws.Size(); },
                     [&](size_t q) {
                         cCharaBase* w = ws.At(q);
                         return w ? CharaMeetsChara(*u, *w) : 0;
@@ -361,20 +421,20 @@ void ContactPass::AttacksAgainstAttacks() {
         for (int k = j + 1; k < kSideCount; ++k) {
             const std::vector<cAttack*>& bs = store.SideList(k);
             if (as.empty() || bs.empty()) continue;
-            if (!m_walkLists && m_work.attackGrids[k].Empty()) continue;
+            if (!m_walkLists && Grid(kBoxAttackPos, k).Empty()) continue;
             for (size_t p = 0; p < as.size(); ++p) {
-                if (!m_walkLists && m_work.attackGrids[k]
-                                        .Query(m_work.attackSpans[j][p], m_work.candidates)
-                                        .empty())
-                    continue;
                 cAttack* a = as[p];
                 if (!a) continue;
+                std::span<const uint32_t> candidates;
+                if (!m_walkLists) {
+                    // An unbreakable attack only meets breakable ones.
+                    candidates = Candidates(IsBreakable(*a) ? kBoxAttackPos : kBoxBreakable, k,
+                                            Spans(kBoxAttackPos, j)[p]);
+                    if (candidates.empty()) continue;
+                }
                 bool beaten = false;
-                // An unbreakable attack only meets breakable ones.
-                const BoxGrid& grid =
-                    IsBreakable(*a) ? m_work.attackGrids[k] : m_work.breakableGrids[k];
                 Walk(
-                    grid, m_work.attackSpans[j], p, [&] { return bs.size(); },
+                    candidates, [&] { return bs.size(); },
                     [&](size_t q) {
                         if (cAttack* b = bs[q]) AttackMeetsAttack(*a, *b, beaten);
                         return 0;

@@ -7,6 +7,7 @@
 // longer describe the stage.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "actors/object_store.h"
@@ -34,20 +35,37 @@ private:
     const std::vector<cCharaBase*>& m_charas;
 };
 
+// The kinds of box the pass files in grids, by side.
+enum ContactBoxKind : uint8_t {
+    kBoxCharaShot,  // a character's box for attacks
+    kBoxCharaBody,  // a character's box for other characters
+    kBoxAttackHit,  // an attack's box for characters
+    kBoxAttackPos,  // an attack's position box, for other attacks
+    kBoxBreakable,  // the position box of a breakable attack; nothing for others
+    kBoxKindCount
+};
+
+// The cells of one kind of box of one side's list, and the grid filed from them. Both are made
+// when the pass first needs them: until the pass runs commands nothing moves, so they describe
+// the stage as the pass found it, and most kinds of most sides are never asked for.
+struct SideBoxes {
+    std::vector<CellSpan> spans;  // by list position
+    BoxGrid grid;
+    bool spansReady = false;
+    bool gridReady = false;
+};
+
 // The grids and buffers of the pass, kept by the scene so that a pass reuses their memory.
 struct ContactWorkspace {
     GridFrame frame;
-    // The cells of every box the pass tests, by side and list position.
-    std::array<std::vector<CellSpan>, kSideCount> charaShotSpans;
-    std::array<std::vector<CellSpan>, kSideCount> charaBodySpans;
-    std::array<std::vector<CellSpan>, kSideCount> attackHitSpans;
-    std::array<std::vector<CellSpan>, kSideCount> attackSpans;  // position boxes
-    std::array<BoxGrid, kSideCount> charaShotGrids;
-    std::array<BoxGrid, kSideCount> charaBodyGrids;
-    std::array<BoxGrid, kSideCount> attackGrids;
-    std::array<BoxGrid, kSideCount> breakableGrids;
-    std::vector<CellSpan> breakableSpans;
+    std::array<std::array<SideBoxes, kSideCount>, kBoxKindCount> boxes;
     std::vector<uint32_t> candidates;
+    // The characters of one side each attack of another may touch: by attack position,
+    // `pairCharas[pairStart[i] .. pairStart[i + 1])`, ascending.
+    std::vector<uint32_t> pairStart;
+    std::vector<uint32_t> pairFill;
+    std::vector<uint32_t> pairCharas;
+    std::vector<uint32_t> pairs;  // (attack, character) as found
 };
 
 class ContactPass {
@@ -58,6 +76,10 @@ public:
 
 private:
     int AttacksAgainstCharas();
+    // Files the characters of side `c` each attack of side `a` may touch; false when there
+    // are none.
+    bool PairAttacksWithCharas(int a, int c);
+    std::span<const uint32_t> CharasTouching(size_t attack) const;
     int AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vanish);
     int ApplyAttackItem(const cAttack& attack);
     void EraseDeadAttacks();
@@ -70,14 +92,17 @@ private:
 
     bool SkipsChara(const cCharaBase& chara) const;
     CharaSideView Charas(int side) const;
+    // The cells of the boxes of one kind of one side, and their grid, made on first use.
+    const std::vector<CellSpan>& Spans(ContactBoxKind kind, int side);
+    const BoxGrid& Grid(ContactBoxKind kind, int side);
+    // The positions of the boxes of `kind` of `side` that may touch `span`, ascending.
+    std::span<const uint32_t> Candidates(ContactBoxKind kind, int side, const CellSpan& span);
     // Runs `body(position)` on the positions of a list of `size()` entries in list order:
-    // the grid's candidates for the cells of `spans[index]` while the grids hold, every
-    // position from there on once the pass has run commands. A non-zero result of the body
-    // ends the walk.
+    // `candidates` while the grids hold, every position from there on once the pass has run
+    // commands. A non-zero result of the body ends the walk.
     template <class SizeFn, class Body>
-    int Walk(const BoxGrid& grid, const std::vector<CellSpan>& spans, size_t index, SizeFn size,
-             Body body);
-    void BuildGrids();
+    int Walk(std::span<const uint32_t> candidates, SizeFn size, Body body);
+    void StartGrids();
 
     cPlayScene& m_scene;
     ContactWorkspace& m_work;

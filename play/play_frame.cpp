@@ -48,6 +48,11 @@ int cPlayScene::StatePlay() {
     const bool playback = SceneManager.m_nTitleChoice == 4;
     if (!(playback ? TakePlaybackInput() : TakeLiveInput())) return 0;
 
+    if (StepFrameLogic()) Draw(1, 0, 1, 1);
+    return 0;
+}
+
+bool cPlayScene::StepFrameLogic() {
     StepPlayTime();
     cHero* hero = HeroObject();
     if (StepTimeLimit(-1) && hero && !hero->ch.bDying) {
@@ -57,7 +62,7 @@ int cPlayScene::StatePlay() {
             m_nState = PLAY_END;
             m_nStep = 0;
         }
-        return 0;
+        return false;
     }
 
     if (hero && !hero->ch.bDying) ClearFlowFlags(*hero);
@@ -77,10 +82,9 @@ int cPlayScene::StatePlay() {
         m_charas.Compact();
         m_items.Compact();
         m_attacks.Compact();
-        if (!goOn) return 0;
+        if (!goOn) return false;
     }
-    Draw(1, 0, 1, 1);
-    return 0;
+    return true;
 }
 
 void cPlayScene::StepPlayTime() {

@@ -247,6 +247,9 @@ public:
     int32_t m_bItemMessageOpen = 0;
 
     // ---- The play frame: input, play time, time limit and the logic sub-steps.
+    // The frame's logic once its input is taken: play time, time limit and every sub-step;
+    // false when the frame stops here without drawing.
+    bool StepFrameLogic();
     void StepPlayTime();
     // 1 when the time limit ran out in this frame.
     int StepTimeLimit(int delta);

@@ -100,7 +100,28 @@ private:
     bool m_any = false;
     bool m_landed = false;
     Candidate m_l, m_r, m_t, m_b;
+    // The edges of the start-of-step box a solid character touches (left, right, top,
+    // bottom), noted on the way through Gather for the crush test.
+    bool m_startEdges[4] = {false, false, false, false};
 };
+
+// A box whose lines lie inside it: whatever touches one of its edges touches the box.
+bool IsUpright(const cDRect& r) {
+    return r.left <= r.right && r.top <= r.bottom;
+}
+
+cDRect EdgeOf(const cDRect& r, int edge) {
+    switch (edge) {
+        case 0:
+            return {r.left, r.top, r.left, r.bottom};
+        case 1:
+            return {r.right, r.top, r.right, r.bottom};
+        case 2:
+            return {r.left, r.top, r.right, r.top};
+        default:
+            return {r.left, r.bottom, r.right, r.bottom};
+    }
+}
 
 void GravityResolver::Gather() {
     const double f = m_scene.StepsPerFrame();
@@ -108,9 +129,13 @@ void GravityResolver::Gather() {
     const double k04 = 0.4 / f;
     const int hh = m_o.mv.nHitH;
     const cDRect p = SavedBox(m_o);
+    const bool uprightStart = IsUpright(p);
     ForEachSolid([&](cCharaBase& k) {
         const cDRect ob = PositionBox(m_o);
         const cDRect kb = PositionBox(k);
+        if (!uprightStart || kb.Overlaps(p)) {
+            for (int e = 0; e < 4; ++e) m_startEdges[e] |= kb.Overlaps(EdgeOf(p, e));
+        }
         if (!ob.Overlaps(kb)) return false;
         m_any = true;
         const double cy = ob.top + hh / 2;
@@ -260,6 +285,10 @@ void GravityResolver::SidePushes() {
 bool GravityResolver::Crushed() {
     if (m_o.ch.bPushedLeft && m_o.ch.bPushedRight) return true;
     if (m_o.ch.bPushedTop && m_o.ch.bPushedBottom) return true;
+    // Untouched by any solid character, the object has not moved since Gather, so no solid
+    // character touches its present edges: it is enclosed only when the start edges all are.
+    if (!m_any && IsUpright(PositionBox(m_o)))
+        return m_startEdges[0] && m_startEdges[1] && m_startEdges[2] && m_startEdges[3];
     return m_scene.IsEnclosed(m_o, SavedBox(m_o)) != 0;
 }
 
