@@ -108,7 +108,8 @@ void cChara::JumpStep(cCmdInst* cmd) {
 
 ItemIconSpot cChara::ItemIcon() {
     ItemIconSpot spot;
-    if (!item.bHasItem || !mv.bOnScreen || def.bTransparent || item.obj.def.bTransparent) return spot;
+    if (!item.bHasItem || !mv.bOnScreen || def.bTransparent || item.obj.def.bTransparent)
+        return spot;
     ++pc.nIconCounter;
     if (pc.nIconCounter >= 96) pc.nIconCounter = 0;
     if (pc.nIconCounter >= 64) {
