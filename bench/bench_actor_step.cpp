@@ -74,22 +74,7 @@ struct Stage {
         }
     }
     TestChara& Add(ObjectStore<cCharaBase>& store, int id, int side, int op, double x, double y) {
-        TestChara& c = store.Emplace<TestChara>(id, side);
-        MoverInit in;
-        in.id = id;
-        in.op = op;
-        in.side = side;
-        in.hitW = in.hitH = in.cellW = in.cellH = 32;
-        in.moveType = 1;
-        c.Init(in);
-        c.mv.dX = x;
-        c.mv.dY = y;
-        c.mv.bActive = 1;
-        c.ClampX(CLAMP_MAP);
-        c.ClampY(CLAMP_MAP);
-        c.CalcScreenRect();
-        c.mv.bOnScreen = c.IsOnScreen() ? 1 : 0;
-        return c;
+        return AddTestChara(store, id, side, op, x, y);
     }
     void Step() {
         StepAttacks(world.attacks, false);

@@ -27,6 +27,11 @@ public:
     cItemObj* carried = nullptr;
 };
 
+// A 32 x 32 flier added to `store` at (x, y), kept inside the map and marked on screen as the
+// play scene would mark it.
+TestChara& AddTestChara(ObjectStore<cCharaBase>& store, int id, int side, int op, double x,
+                        double y, int facing = 0);
+
 class FakeWorld final : public ActorWorld {
 public:
     // A stage of width x height blocks at a speed level and gravity; no blocks.

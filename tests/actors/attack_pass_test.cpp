@@ -83,22 +83,7 @@ struct CrowdedStage {
         }
     }
     TestChara& Add(ObjectStore<cCharaBase>& store, int id, int side, int op, double x, double y) {
-        TestChara& c = store.Emplace<TestChara>(id, side);
-        MoverInit in;
-        in.id = id;
-        in.op = op;
-        in.side = side;
-        in.hitW = in.hitH = in.cellW = in.cellH = 32;
-        in.moveType = 1;
-        c.Init(in);
-        c.mv.dX = x;
-        c.mv.dY = y;
-        c.mv.bActive = 1;
-        c.ClampX(CLAMP_MAP);
-        c.ClampY(CLAMP_MAP);
-        c.CalcScreenRect();
-        c.mv.bOnScreen = c.IsOnScreen() ? 1 : 0;
-        return c;
+        return AddTestChara(store, id, side, op, x, y);
     }
     // Steps as the play frame does, a frame of 10 steps at a time, with the screen scrolling
     // and one character moving between steps; the digest of every step's shots.

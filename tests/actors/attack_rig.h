@@ -36,22 +36,7 @@ struct AttackRig {
 
     // A character of side 2 whose 32 x 32 cell has its top-left at map (x, y).
     TestChara& AddChara(int id, double x, double y, int side = 2) {
-        TestChara& c = world.charas.Emplace<TestChara>(id, side);
-        MoverInit in;
-        in.id = id;
-        in.op = 1;
-        in.side = side;
-        in.hitW = in.hitH = in.cellW = in.cellH = 32;
-        in.moveType = 1;
-        c.Init(in);
-        c.mv.dX = x;
-        c.mv.dY = y;
-        c.mv.bActive = 1;
-        c.ClampX(CLAMP_MAP);
-        c.ClampY(CLAMP_MAP);
-        c.CalcScreenRect();
-        c.mv.bOnScreen = c.IsOnScreen() ? 1 : 0;
-        return c;
+        return AddTestChara(world.charas, id, side, 1, x, y);
     }
 
     // The attacks in the store, in creation order.

@@ -20,26 +20,9 @@ namespace {
 
 constexpr int kSteps = 200;
 
-TestChara& AddChara(FakeWorld& world, ObjectStore<cCharaBase>& store, int id, int side, int op,
-                    double x, double y, int facing) {
-    TestChara& c = store.Emplace<TestChara>(id, side);
-    MoverInit in;
-    in.id = id;
-    in.op = op;
-    in.side = side;
-    in.hitW = in.hitH = in.cellW = in.cellH = 32;
-    in.facing = facing;
-    in.moveType = 1;
-    c.Init(in);
-    c.mv.dX = x;
-    c.mv.dY = y;
-    c.mv.bActive = 1;
-    c.ClampX(CLAMP_MAP);
-    c.ClampY(CLAMP_MAP);
-    c.CalcScreenRect();
-    c.mv.bOnScreen = c.IsOnScreen() ? 1 : 0;
-    (void)world;
-    return c;
+TestChara& AddChara(FakeWorld&, ObjectStore<cCharaBase>& store, int id, int side, int op, double x,
+                    double y, int facing) {
+    return AddTestChara(store, id, side, op, x, y, facing);
 }
 
 void Check(const std::vector<cCharaBase*>& charas, FakeWorld& world) {
