@@ -271,7 +271,7 @@ void SpawnThunder(const FormationCtx& ctx, ShotLaunch& l) {
         case DIR_LEFT:
         case DIR_RIGHT:
             l.dBaseX = s.code == DIR_LEFT ? s.sx + 640 - s.w : s.sx;
-            l.dBaseY = s.sy + ty - s.h / 2 - (rows - 1) * gap / 2;
+            l.dBaseY = s.sy + ty - s.h / 2 - WrapMul(rows - 1, gap) / 2;
             l.dStepX = s.code == DIR_LEFT ? -(s.w + p) : s.w + p;
             l.dStepY = 0;
             l.nRowStepX = 0;
@@ -279,7 +279,7 @@ void SpawnThunder(const FormationCtx& ctx, ShotLaunch& l) {
             break;
         case DIR_UP:
         case DIR_DOWN:
-            l.dBaseX = s.sx + tx - s.w / 2 - (rows - 1) * gap / 2;
+            l.dBaseX = s.sx + tx - s.w / 2 - WrapMul(rows - 1, gap) / 2;
             l.dBaseY = s.code == DIR_UP ? s.sy + 480 - s.h : s.sy;
             l.dStepX = 0;
             l.dStepY = s.code == DIR_UP ? -(s.h + p) : s.h + p;

@@ -325,3 +325,10 @@ TEST(Summons, BlocksAndItemsAndTheToggleListOfModeTwo) {
 }
 
 }  // namespace
+
+TEST(FormationThunder, RowSpanPastTwoToThe31WrapsAsA32BitProduct) {
+    // 12,850 rows 205,600 dots apart: the span wraps exactly as the 32-bit game computed it.
+    EXPECT_EQ(WrapMul(12849, 205600), -1653212896);
+    EXPECT_EQ(WrapMul(-32769, 524272), 16);  // -4 x 2^32 + 16
+    EXPECT_EQ(WrapMul(2, 16), 32);
+}
