@@ -14,10 +14,15 @@ inline int32_t TruncToInt(double value) {
     return static_cast<int32_t>(value);
 }
 
-// A 32-bit product that wraps as the game's 32-bit integers always did, without the undefined
-// behaviour of a signed overflow (a formation's row count times its spacing can pass 2^31).
+// A 32-bit product (and sum) that wraps as the game's 32-bit integers always did, without the
+// undefined behaviour of a signed overflow (a formation's row count times its spacing can pass
+// 2^31).
 inline int32_t WrapMul(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) * static_cast<uint32_t>(b));
+}
+
+inline int32_t WrapAdd(int32_t a, int32_t b) {
+    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
 }
 
 inline int32_t ClampToInt(int64_t value) {

@@ -323,8 +323,8 @@ void SpawnThunder(const FormationCtx& ctx, ShotLaunch& l) {
             l.nX = x;
             l.nY = y;
             CreateAttack(ctx, l);
-            x += l.nRowStepX;
-            y += l.nRowStepY;
+            x = WrapAdd(x, l.nRowStepX);
+            y = WrapAdd(y, l.nRowStepY);
         }
         bx += l.dStepX;
         by += l.dStepY;
