@@ -6,6 +6,7 @@
 #include <string>
 
 #include "actors/chara_base.h"
+#include "actors/chara_effect.h"
 #include "base/close_request.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
@@ -58,6 +59,8 @@ TEST(EngineGameFlows, EveryFlowStepsSixHundredStepsCleanly) {
     GameFolder folder;
     ASSERT_TRUE(Database.LoadAll());
     BuildAnimeFrameTables(AnimeFrameTables, Database.Anime);
+    // The character effects' prepared tables, built at start-up: a blink on a hit runs here.
+    InitDbWorkTableA();
     BuildCmdParamTable();
     ASSERT_TRUE(LoadCommonPalette("data\\CommonPalette.cplt4"));
     size_t flows = 0;
