@@ -507,9 +507,12 @@ TEST_F(PlayFrameCharaJump, GivesUpAfterFourFramesWithoutGround) {
     EXPECT_EQ(jump.bJumped, 0);
     EXPECT_GT(jump.nRest, 0);
     // After four frames (eight steps at two a frame) of waiting it gives up, without a
-    // take-off; the flow, fired in every step, starts the jump afresh.
+    // take-off; the flow, fired in every step, starts the jump afresh, a run of its own that
+    // has not taken off either.
+    const int32_t restBefore = jump.nRest;
     PlayWatched(scene, 1);
-    EXPECT_EQ(jump.bJumped, 1);
+    EXPECT_EQ(jump.bJumped, 0);
+    EXPECT_GT(jump.nRest, restBefore - 2) << "a fresh run";
     EXPECT_EQ(TakeOffSounds(), 0);
     for (const StepRow& r : Rows()) EXPECT_GE(r.vy, 0) << Format();
 }
