@@ -70,7 +70,8 @@ struct FightLog {
 FightLog Fight(const std::string& keys, int frames) {
     TempDir game;
     fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data", fs::copy_options::recursive);
+    fs::copy(game.Path() / "default", game.Path() / "data",
+             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
     const std::vector<uint8_t> stage = ArenaStage();
     game.WriteFile("data/stg4/SkyTower.stg4_000",
                    std::string(reinterpret_cast<const char*>(stage.data()), stage.size()));
