@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "headless_game.h"
 #include "move_play.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
@@ -42,10 +43,6 @@ constexpr int kSoundStageEnd = 14;
 constexpr int kStatePlaying = 2;
 constexpr int kHitLevel = 11;  // the tower's own
 
-uint32_t SeedOne() {
-    return 1;
-}
-
 // The tower with the hero placed on the arena floor, left of the bat's perch, and sturdy.
 std::vector<uint8_t> ArenaStage() {
     rec::Json doc = move_play::DefaultStageJson("stg4/SkyTower.stg4_000");
@@ -69,24 +66,12 @@ struct FightLog {
 
 FightLog Fight(const std::string& keys, int frames) {
     TempDir game;
-    fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    headless_game::CopyBuiltGame(game);
     const std::vector<uint8_t> stage = ArenaStage();
     game.WriteFile("data/stg4/SkyTower.stg4_000",
                    std::string(reinterpret_cast<const char*>(stage.data()), stage.size()));
-    game.WriteFile("keys.txt", keys);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-    ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
-    ::setenv("QUORVEX_TRACE", (game / "trace.jsonl").c_str(), 1);
-    ::setenv("QUORVEX_INPUT_SCRIPT", (game / "keys.txt").c_str(), 1);
-    InstallWiring();
-    SetStageSeedSource(&SeedOne);
-    RunPlayerHeadless("data/stg4/SkyTower.stg4_000", static_cast<uint64_t>(frames));
-    ::unsetenv("QUORVEX_TRACE");
-    ::unsetenv("QUORVEX_INPUT_SCRIPT");
+    headless_game::PlayStage(game, "data/stg4/SkyTower.stg4_000", keys,
+                             static_cast<uint64_t>(frames));
     FightLog log;
     for (const std::string& line : SplitLines(game.ReadFile("trace.jsonl"))) {
         nlohmann::json frame = nlohmann::json::parse(line);

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "headless_game.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
@@ -26,28 +27,13 @@ constexpr int kHeroId = 0;
 constexpr int kWalkRightFlow = 1;  // "常時", repeat, key step "→"
 constexpr int kJumpFlow = 2;       // "常時", once per entry, key step Z
 
-uint32_t SeedOne() {
-    return 1;
-}
-
 // Flow starts by (object id, flow index).
 using FlowStarts = std::map<std::pair<int, int>, int>;
 
 FlowStarts PlayMeadow(const std::string& keys) {
     TempDir game;
-    fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    game.WriteFile("keys.txt", keys);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-    ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
-    ::setenv("QUORVEX_TRACE", (game / "trace.jsonl").c_str(), 1);
-    ::setenv("QUORVEX_INPUT_SCRIPT", (game / "keys.txt").c_str(), 1);
-    InstallWiring();
-    SetStageSeedSource(&SeedOne);
-    RunPlayerHeadless("data/stg4/Meadow.stg4_000", 200);
+    headless_game::CopyBuiltGame(game);
+    headless_game::PlayStage(game, "data/stg4/Meadow.stg4_000", keys, 200);
     FlowStarts starts;
     for (const std::string& line : SplitLines(game.ReadFile("trace.jsonl"))) {
         const nlohmann::json frame = nlohmann::json::parse(line);

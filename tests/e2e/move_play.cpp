@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "data/data_file_kinds.h"
+#include "headless_game.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
@@ -26,10 +27,6 @@ using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 
 constexpr int kStatePlaying = 2;
-
-uint32_t SeedOne() {
-    return 1;
-}
 
 const DataFileKind& StageKind() {
     const DataFileKind* kind = FindDataFileKind("stage");
@@ -96,23 +93,10 @@ rec::Json DefaultStageJson(const std::string& relative) {
 std::vector<PlayFrame> Play(const std::string& name, const std::vector<uint8_t>& stageFile,
                             const std::string& keys, int frames) {
     TempDir game;
-    fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    headless_game::CopyBuiltGame(game);
     game.WriteFile("data/stg4/" + name,
                    std::string(reinterpret_cast<const char*>(stageFile.data()), stageFile.size()));
-    game.WriteFile("keys.txt", keys);
-    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
-    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-    ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-    ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
-    ::setenv("QUORVEX_TRACE", (game / "trace.jsonl").c_str(), 1);
-    ::setenv("QUORVEX_INPUT_SCRIPT", (game / "keys.txt").c_str(), 1);
-    InstallWiring();
-    SetStageSeedSource(&SeedOne);
-    RunPlayerHeadless("data/stg4/" + name, static_cast<uint64_t>(frames));
-    ::unsetenv("QUORVEX_TRACE");
-    ::unsetenv("QUORVEX_INPUT_SCRIPT");
+    headless_game::PlayStage(game, "data/stg4/" + name, keys, static_cast<uint64_t>(frames));
     std::vector<PlayFrame> played;
     for (const std::string& line : SplitLines(game.ReadFile("trace.jsonl"))) {
         const nlohmann::json frame = nlohmann::json::parse(line);
