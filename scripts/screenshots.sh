@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Screenshots of the default game, taken by its own input scripts: screenshots.sh [BUILD] [OUT]
 # (defaults: build/ and build/screenshots/). The recorded play-through marks its moments with
-# "# shot: NAME" comments (title, world map, the stages it plays, a message, the end screen,
-# the continue menu, pause, the challenge list); here they become "shot NAME" lines. A free play
-# shows the Sky Tower, and a last short run loses every life of a new game for the game over. Under Xvfb when it is there (the program
-# draws to a real X display), else headless; the pictures are the same frames either way.
+# "# shot: NAME" comments (title, world map, the three stages, a message, the giant bat's fight,
+# the end screens, the continue menu, pause, the challenge list); here they become "shot NAME"
+# lines. A last short run loses every life of a new game for the game over. Under Xvfb when it
+# is there (the program draws to a real X display), else headless; the pictures are the same
+# frames either way.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 build=$(cd "${1:-$root/build}" && pwd)
@@ -42,20 +43,6 @@ sed 's/^# shot: */shot /' "$root/game/tests/playthrough.qvin" >"$work/playthroug
 # The dialog script's transcript is written beside its answers: a copy keeps it out of the tree.
 cp "$root/game/tests/playthrough.answers" "$work/playthrough.answers"
 play "$work/playthrough.qvin" "$work/playthrough.answers"
-
-# The Sky Tower in play, opened by the title's free play.
-fresh_game
-printf 'open data/stg4/SkyTower.stg4_000\n' >"$work/tower.answers"
-cat >"$work/tower.qvin" <<'KEYS'
-wait scene 0 state 1 max 600
-tap Down 3
-tap Z
-wait scene 4 state 2 max 900
-90 Right+X
-shot sky_tower
-quit
-KEYS
-play "$work/tower.qvin" "$work/tower.answers"
 
 # Game over: a new game on the first stage, every life lost in its first pit.
 fresh_game

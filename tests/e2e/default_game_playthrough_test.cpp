@@ -1,6 +1,7 @@
 // The default game played through by its recorded play-through (game/tests/playthrough.qvin):
-// from the title a new story game over the world map, the stages it clears with their results
-// registered in the rankings, a life lost on purpose and the continue menu, the first stage's
+// from the title a new story game over the world map, its three stages cleared (the last one
+// with the giant bat's fight) with their results registered in the rankings, a life lost on
+// purpose and the continue menu, the first stage's
 // replay saved at its end and played back from the title, the map menu's save, the challenge
 // list, back to the title and out. The dialogs (ranking names, the replay's file) are answered
 // by game/tests/playthrough.answers.
@@ -41,6 +42,8 @@ constexpr BgmCase kBgms[] = {
     {2, 0, "the challenge list"},
     {kStageSlot, 3, "Starleaf Meadow"},
     {kStageSlot, 4, "Crystal Cave"},
+    {kStageSlot, 5, "Sky Tower"},
+    {kStageSlot, 7, "the giant bat's fight"},
 };
 
 // The stages the play-through clears, in order: the world map's stage number and the ranking
@@ -49,7 +52,7 @@ struct ClearedStage {
     int number;
     const char* ranking;
 };
-constexpr ClearedStage kCleared[] = {{1, "Meadow.rkg"}};
+constexpr ClearedStage kCleared[] = {{1, "Meadow.rkg"}, {2, "Cave.rkg"}, {3, "SkyTower.rkg"}};
 const char* const kRegisteredName = "QVP";
 
 class DefaultGamePlaythrough : public ::testing::Test {
