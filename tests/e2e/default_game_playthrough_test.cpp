@@ -55,37 +55,11 @@ struct ClearedStage {
 constexpr ClearedStage kCleared[] = {{1, "Meadow.rkg"}, {2, "Cave.rkg"}, {3, "SkyTower.rkg"}};
 const char* const kRegisteredName = "QVP";
 
-class DefaultGamePlaythrough : public ::testing::Test {
-protected:
-    static void SetUpTestSuite() {
-        game_ = new DefaultGame;
-        run_ = new GameRun(
-            game_->Play(GameTestFile("playthrough.qvin"), GameTestFile("playthrough.answers")));
-    }
-    static void TearDownTestSuite() {
-        delete run_;
-        delete game_;
-        run_ = nullptr;
-        game_ = nullptr;
-    }
-
-    static DefaultGame* game_;
-    static GameRun* run_;
-};
-
-DefaultGame* DefaultGamePlaythrough::game_ = nullptr;
-GameRun* DefaultGamePlaythrough::run_ = nullptr;
-
-TEST_F(DefaultGamePlaythrough, PlaysThroughFromTitleToSavedProgress) {
-    const GameRun& run = *run_;
-    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
-    const std::vector<std::string> problems = ReportProblems(game_->ReadFile("Report_Game.txt"));
-    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
-    // Every dialog the run met was one the answers expected.
-    EXPECT_EQ(run.transcript.find("unexpected"), std::string::npos) << run.transcript;
-
+// The saved progress: every stage's clear flag, one result per stage and their total, and the
+// registered name in each stage's ranking file.
+void ExpectSavedProgress(DefaultGame& game) {
     cUserData saved;
-    ASSERT_TRUE(game_->LoadStorySlot(1, &saved));
+    ASSERT_TRUE(game.LoadStorySlot(1, &saved));
     for (const ClearedStage& stage : kCleared) {
         ASSERT_GT(saved.ClearFlags.size(), static_cast<size_t>(stage.number));
         EXPECT_EQ(saved.ClearFlags[stage.number], 1) << stage.ranking;
@@ -99,37 +73,70 @@ TEST_F(DefaultGamePlaythrough, PlaysThroughFromTitleToSavedProgress) {
     EXPECT_EQ(saved.nResultTotal, total);
 
     for (const ClearedStage& stage : kCleared) {
-        const std::string ranking =
-            game_->ReadFile(std::string("user_data/story/") + stage.ranking);
+        const std::string ranking = game.ReadFile(std::string("user_data/story/") + stage.ranking);
         EXPECT_NE(ranking.find(kRegisteredName), std::string::npos) << stage.ranking;
     }
 }
 
-TEST_F(DefaultGamePlaythrough, SoundsOfEveryKindOfEvent) {
-    for (const SoundCase& c : kSounds) EXPECT_TRUE(run_->HasSound(c.sound)) << c.what;
+void ExpectSoundsOfEveryKindOfEvent(const GameRun& run) {
+    for (const SoundCase& c : kSounds) EXPECT_TRUE(run.HasSound(c.sound)) << c.what;
 }
 
-TEST_F(DefaultGamePlaythrough, EverySceneAndStagePlaysItsMusic) {
-    const std::vector<std::pair<int, int>> requests = run_->BgmRequests();
+void ExpectEverySceneAndStageToPlayItsMusic(const GameRun& run) {
+    const std::vector<std::pair<int, int>> requests = run.BgmRequests();
     for (const BgmCase& c : kBgms)
         EXPECT_NE(std::find(requests.begin(), requests.end(), std::make_pair(c.slot, c.number)),
                   requests.end())
             << c.what;
 }
 
-TEST_F(DefaultGamePlaythrough, TheMissOnPurposeShowsTheContinueMenu) {
+void ExpectTheMissOnPurposeToShowTheContinueMenu(const GameRun& run) {
     constexpr int kPlayScene = 4, kContinueState = 5;
-    const std::vector<std::pair<int, int>> steps = run_->Steps();
+    const std::vector<std::pair<int, int>> steps = run.Steps();
     EXPECT_NE(std::find(steps.begin(), steps.end(), std::make_pair(kPlayScene, kContinueState)),
               steps.end());
 }
 
 // The replay saved with F1 at the first stage's end, played from the title, ends the stage on
 // the play frame the live run ended it on.
-TEST_F(DefaultGamePlaythrough, TheSavedReplayReachesTheStageEndOnTheSamePlayFrame) {
-    const std::vector<int> ends = run_->StageEndPlayFrames();
+void ExpectTheSavedReplayToEndOnTheSamePlayFrame(const GameRun& run) {
+    const std::vector<int> ends = run.StageEndPlayFrames();
     ASSERT_GE(ends.size(), 2u);
     EXPECT_EQ(ends.back(), ends.front()) << ::testing::PrintToString(ends);
+}
+
+// One run of the whole play-through (it is long: a minute and more under the sanitizers), every
+// part of it checked on that run.
+TEST(DefaultGamePlaythrough, PlaysThroughFromTitleToSavedProgress) {
+    DefaultGame game;
+    const GameRun run =
+        game.Play(GameTestFile("playthrough.qvin"), GameTestFile("playthrough.answers"));
+    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<std::string> problems = ReportProblems(game.ReadFile("Report_Game.txt"));
+    EXPECT_TRUE(problems.empty()) << ::testing::PrintToString(problems);
+    // Every dialog the run met was one the answers expected.
+    EXPECT_EQ(run.transcript.find("unexpected"), std::string::npos) << run.transcript;
+
+    {
+        SCOPED_TRACE("saved progress and rankings");
+        ExpectSavedProgress(game);
+    }
+    {
+        SCOPED_TRACE("sounds");
+        ExpectSoundsOfEveryKindOfEvent(run);
+    }
+    {
+        SCOPED_TRACE("music");
+        ExpectEverySceneAndStageToPlayItsMusic(run);
+    }
+    {
+        SCOPED_TRACE("the continue menu");
+        ExpectTheMissOnPurposeToShowTheContinueMenu(run);
+    }
+    {
+        SCOPED_TRACE("the replay from the title");
+        ExpectTheSavedReplayToEndOnTheSamePlayFrame(run);
+    }
 }
 
 }  // namespace
