@@ -56,6 +56,8 @@ void FakeWorld::SetLevel(int level, double gravity) {
 void FakeWorld::SetBlock(int column, int row, int8_t hit) {
     const int index = CellIndex(column + axisX.nMargin, row + axisY.nMargin);
     hits[static_cast<size_t>(index)] = hit;
+    // A block that hits has a graphic; an empty cell hits nothing, as in the play scene.
+    cells[static_cast<size_t>(index)].block.nGraphic = hit != 0 ? 1 : 0;
 }
 
 void FakeWorld::Floor(int row) {
@@ -74,6 +76,7 @@ const cMapCell* FakeWorld::CellAt(int index) {
 }
 
 int FakeWorld::CellHit(int index, int) {
+    ++cellHitAsks;
     return index < 0 ? 0 : hits[static_cast<size_t>(index)];
 }
 
