@@ -202,7 +202,7 @@ int cAttack::Update(AttackPass& pass) {
     mv.dVx = carryX;
     if (mv.bNoGravity) mv.dVy = carryY;
 
-    RunTrajectory(*this, pass);
+    if (TrajectoryWorks(shotRec.nTrajectory, at.bTrajDone != 0)) RunTrajectory(*this, pass);
 
     if (at.bAccelOn) {
         at.dOwnVx += mv.dImpulseX;
