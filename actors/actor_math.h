@@ -8,10 +8,11 @@
 // Truncates toward zero like a C cast, but defined for every double: NaN gives 0, values
 // beyond the int32 range give its nearest end.
 inline int32_t TruncToInt(double value) {
+    // Everything that truncates into the range takes the cast (a NaN fails both tests); the
+    // motion asks this several times per object and step.
+    if (value > -2147483649.0 && value < 2147483648.0) return static_cast<int32_t>(value);
     if (std::isnan(value)) return 0;
-    if (value >= 2147483647.0) return INT32_MAX;
-    if (value <= -2147483648.0) return INT32_MIN;
-    return static_cast<int32_t>(value);
+    return value > 0 ? INT32_MAX : INT32_MIN;
 }
 
 // A 32-bit product (and sum) that wraps as the game's 32-bit integers always did, without the

@@ -35,7 +35,8 @@ public:
     // The cell of an index from CellIndex, null for -1.
     virtual const cMapCell* CellAt(int index) = 0;
     // The hit the block of that cell gives a side (its conditions tested in the running
-    // scene): 0 passable, 1 solid, 2 solid for computer-operated and deadly for the hero.
+    // scene): 0 passable, 1 solid, 2 solid for computer-operated and deadly for the hero. A
+    // cell whose block has no graphic (0) is empty: 0 for every side.
     virtual int CellHit(int index, int side) = 0;
 
     // The object stores: the hero vector (element 0 is the hero), the stage's characters,

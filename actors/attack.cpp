@@ -4,16 +4,18 @@
 
 namespace {
 
+// An attack is in a character's list at most once per role: SetTarget and SetOwner drop the
+// old link before they add a new one. So a link is added without a search and the one entry
+// is removed; a command that fires thousands of shots at once stays linear.
 void DropLink(cCharaBase* chara, const AttackLink& link) {
     if (!chara) return;
     auto& list = chara->links.attackLinks;
-    list.erase(std::remove(list.begin(), list.end(), link), list.end());
+    const auto found = std::find(list.begin(), list.end(), link);
+    if (found != list.end()) list.erase(found);
 }
 
 void AddLink(cCharaBase* chara, const AttackLink& link) {
-    if (!chara) return;
-    auto& list = chara->links.attackLinks;
-    if (std::find(list.begin(), list.end(), link) == list.end()) list.push_back(link);
+    if (chara) chara->links.attackLinks.push_back(link);
 }
 
 }  // namespace

@@ -202,7 +202,7 @@ int cAttack::Update(AttackPass& pass) {
     mv.dVx = carryX;
     if (mv.bNoGravity) mv.dVy = carryY;
 
-    RunTrajectory(*this, pass);
+    if (TrajectoryWorks(shotRec.nTrajectory, at.bTrajDone != 0)) RunTrajectory(*this, pass);
 
     if (at.bAccelOn) {
         at.dOwnVx += mv.dImpulseX;
@@ -345,42 +345,19 @@ bool cAttack::HitsBlock() const {
     return HitsBlock(AttackPass(World()));
 }
 
-bool cAttack::HitsBlock(const AttackPass& pass) const {
-    if (shotRec.bPassBlocks == 1) return false;
-    ActorWorld& world = pass.world;
-    const cScrollAxis& ax = pass.axisX;
-    const cScrollAxis& ay = pass.axisY;
-    if (ax.nMapBlocks <= 0 || ay.nMapBlocks <= 0) return false;
-    // A point of the hit box reads the map cell under it; past the map, the nearest edge cell.
-    auto cellOf = [&](int column, int row) {
-        return world.CellIndex(std::clamp(column, 0, ax.nMapBlocks - 1),
-                               std::clamp(row, 0, ay.nMapBlocks - 1));
-    };
-    auto solid = [&](int index) { return index >= 0 && world.CellHit(index, mv.nSide) != 0; };
-    if (mv.nHitW <= 32) {
-        // The corner cells: top-left, bottom-left, top-right, bottom-right. A narrow attack
-        // has them in one column or one row, and a cell is asked once.
-        const int topLeft = cellOf(mv.nLeftCol, mv.nTopRow);
-        if (solid(topLeft)) return true;
-        const bool twoRows = mv.nBottomRow != mv.nTopRow;
-        const int bottomLeft = twoRows ? cellOf(mv.nLeftCol, mv.nBottomRow) : topLeft;
-        if (bottomLeft != topLeft && solid(bottomLeft)) return true;
-        if (mv.nRightCol == mv.nLeftCol) return false;
-        const int topRight = cellOf(mv.nRightCol, mv.nTopRow);
-        if (topRight != bottomLeft && topRight != topLeft && solid(topRight)) return true;
-        const int bottomRight = twoRows ? cellOf(mv.nRightCol, mv.nBottomRow) : topRight;
-        return bottomRight != topRight && bottomRight != bottomLeft && bottomRight != topLeft &&
-               solid(bottomRight);
-    }
-    // Wide attacks: a grid of points 32 dots apart over the hit box, its far edges included,
-    // so no block between two corners is missed. Neighbouring points mostly share a cell: its
-    // hit is asked once.
+namespace {
+
+// Whether an attack wider than a block touches a solid one: a grid of points 32 dots apart
+// over the hit box, its far edges included, so no block between two corners is missed.
+// Neighbouring points mostly share a cell: its hit is asked once. Out of line, so that the
+// common narrow test stays small.
+[[gnu::noinline]] bool GridHitsBlock(const AttackCellView& cells, const MoverState& mv) {
     int lastIndex = -1;
     auto solidAt = [&](int column, int row) {
-        const int index = cellOf(column, row);
+        const int index = cells.Index(cells.ClampColumn(column), cells.ClampRow(row));
         if (index == lastIndex || index < 0) return false;
         lastIndex = index;
-        return world.CellHit(index, mv.nSide) != 0;
+        return cells.Solid(index, mv.nSide);
     };
     const int32_t w = mv.nHitW, h = mv.nHitH;
     for (int32_t dy = 0;; dy += 32) {
@@ -395,7 +372,22 @@ bool cAttack::HitsBlock(const AttackPass& pass) const {
     return false;
 }
 
-bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep) {
+}  // namespace
+
+bool cAttack::HitsBlock(const AttackPass& pass) const {
+    if (shotRec.bPassBlocks == 1) return false;
+    const AttackCellView& cells = pass.cells;
+    if (cells.Empty()) return false;
+    if (mv.nHitW > 32) return GridHitsBlock(cells, mv);
+    // The corner cells: a narrow attack has them in one or two columns and one or two rows.
+    // A corner past the map reads the nearest edge cell.
+    return cells.AnySolid(cells.ClampColumn(mv.nLeftCol), cells.ClampColumn(mv.nRightCol),
+                          cells.ClampRow(mv.nTopRow), cells.ClampRow(mv.nBottomRow), mv.nSide);
+}
+
+// Every call of the step that this file defines is made in place: thousands of shots take
+// it every step.
+[[gnu::flatten]] bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep) {
     if (attack.Update(pass) == 1) {
         EraseAttack(attack);
         return true;

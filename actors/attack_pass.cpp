@@ -46,6 +46,7 @@ AttackPass::AttackPass(ActorWorld& w)
       stage(w.Stage()),
       axisX(w.AxisX()),
       axisY(w.AxisY()),
+      cells(w, axisX, axisY),
       m_charas(w.Charas()),
       m_candidates(TakeSharedCandidates()) {
     if (m_candidates) m_candidates->inUse = true;

@@ -1,10 +1,13 @@
 #pragma once
 // One pass of logic steps over a stage's attacks. Every step of every shot reads the stage's
 // tuning values and both scroll axes, and a homing shot searches a side's characters for the
-// nearest one; the pass fetches the world's parts once and, since no character moves or
+// nearest one, and every block test asks map cells; the pass fetches the world's parts (and
+// a view of its cells) once and, since no character moves or
 // changes while the attacks step, keeps each searched side's candidates (the live,
 // searchable characters with their screen centres, in list order) for the rest of the pass.
 #include <cstdint>
+
+#include "actors/attack_cells.h"
 
 class ActorWorld;
 class cCharaBase;
@@ -24,6 +27,7 @@ public:
     const cStageData& stage;
     const cScrollAxis& axisX;
     const cScrollAxis& axisY;
+    const AttackCellView cells;  // the block test's map cells
 
     // The hero (element 0 of the hero vector), or null.
     cCharaBase* Hero() const;

@@ -27,6 +27,14 @@ struct FormationCtx {
     int cmdKind;
 };
 
+// The most a record asks of a formation as the editor and the commands give it: objects per
+// volley ("発射数"), volleys after the first ("発射数に対する分身数") and thunder rows ("列の数").
+// A record from a damaged file may hold more, up to millions of objects at one command; it is
+// held to these.
+inline constexpr int kMaxFormationCount = 127;
+inline constexpr int kMaxVolleyCopies = 20;
+inline constexpr int kMaxThunderRows = 50;
+
 using FormationSpawner = void (*)(const FormationCtx& ctx, ShotLaunch& launch);
 inline constexpr int kFormationCount = 6;
 extern const std::array<FormationSpawner, kFormationCount> FormationSpawnTable;

@@ -1,5 +1,6 @@
 // The shot command's volleys and the summons, the aim angle and the rotated launch point the
 // spawners use, and the making of each object of a formation.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/actor_math.h"
@@ -162,7 +163,8 @@ void FireShot(cCharaBase& owner, const cEdShot& rec, int inputCode) {
     if (rec.nSpread != 0) a += GetRand(-rec.nSpread, rec.nSpread);
     int32_t range = rec.nRange, life = rec.nLife;
     const FormationCtx ctx{owner, rec, 11};
-    for (int i = 0; i <= rec.nCopies; ++i) {
+    const int copies = std::min<int>(rec.nCopies, kMaxVolleyCopies);
+    for (int i = 0; i <= copies; ++i) {
         l.nVolley = static_cast<int16_t>(i);
         l.dSpeed = v;
         l.nAngle = TruncToInt(a);

@@ -1,5 +1,6 @@
 // The six formation spawners. Positions are map dots (the owner's screen rectangle plus the
 // scroll position), truncated where the placement rules truncate; speeds are dots per frame.
+#include <algorithm>
 #include <cmath>
 
 #include "actors/actor_math.h"
@@ -27,7 +28,7 @@ struct Sym {
           w(l.nW),
           h(l.nH),
           i(ctx.rec.formValues[0] * 16),
-          n(ctx.rec.nCount),
+          n(std::min<int32_t>(ctx.rec.nCount, kMaxFormationCount)),
           code(PlacementCode(l.nDir, ctx.owner.mv.nFacing)) {}
     double sx, sy;
     int32_t lo, to, ro, bo, bw, bh, w, h, i, n;
@@ -264,7 +265,7 @@ void SpawnThunder(const FormationCtx& ctx, ShotLaunch& l) {
     const double k = kInvSqrt2;
     const int32_t tx = t->CentreScreenX();
     const int32_t ty = t->CentreScreenY();
-    const int32_t rows = ctx.rec.formValues[1];
+    const int32_t rows = std::min<int32_t>(ctx.rec.formValues[1], kMaxThunderRows);
     const int32_t gap = ctx.rec.formValues[2] * 16;
     const int32_t p = SysThunderNoInterval() ? 0 : s.i;
     switch (s.code) {

@@ -106,6 +106,16 @@ double NoSignFlip(double before, double after) {
     return after;
 }
 
+// WaveOffsetY of a phase step of 1 and no offset, with the stage the pass fetched: the same
+// arithmetic in the same order.
+double WaveAccelY(double amplitude, double frequency, double& phase, double f) {
+    const double k = frequency * kRadPerDegree;
+    const double result = -(amplitude * k * k * std::sin(k * (phase / f + 0.0))) / (f * f);
+    phase += 1.0;
+    if (phase >= 360 * f) phase -= 360 * f;
+    return result;
+}
+
 void Wave(cAttack& a, AttackPass& pass) {
     AttackState& s = a.at;
     const double f = pass.stage.StepsPerFrameReal;
@@ -126,7 +136,7 @@ void Wave(cAttack& a, AttackPass& pass) {
         s.dOwnVx += h * s.dWaveCos;
         s.dOwnVy += h * s.dWaveSin;
     } else {
-        const double g = WaveOffsetY(s.dWaveAmp, speed, s.dWavePhase, 1.0, 0.0);
+        const double g = WaveAccelY(s.dWaveAmp, speed, s.dWavePhase, f);
         s.dOwnVx = NoSignFlip(s.dOwnVx, s.dOwnVx + g * s.dWaveCos);
         s.dOwnVy = NoSignFlip(s.dOwnVy, s.dOwnVy + g * s.dWaveSin);
     }

@@ -14,6 +14,12 @@ extern const std::array<TrajectoryFn, kTrajectoryCount> TrajectoryTable;
 // Runs the trajectory of the attack's kind; a kind outside the table flies straight (the
 // byte is also a slash's sword type and is never repaired).
 void RunTrajectory(cAttack& attack, AttackPass& pass);
+// Whether RunTrajectory has anything to do for a kind in this state: straight flight and
+// kinds outside the table never have, the aiming, homing and falling kinds stop once done,
+// the wave never is. Most shots of a crowded stage step past it.
+inline bool TrajectoryWorks(int kind, bool done) {
+    return kind == 8 || (kind >= 1 && kind < kTrajectoryCount && !done);
+}
 
 // Half blocks to trajectory steps at the attack's trajectory speed (0 for 0 half blocks or
 // a shot that does not move).

@@ -1,7 +1,10 @@
 #include "actor_fakes.h"
 
 #include <algorithm>
+#include <set>
 #include <sstream>
+#include <unordered_set>
+#include <utility>
 
 TestChara& AddTestChara(ObjectStore<cCharaBase>& store, int id, int side, int op, double x,
                         double y, int facing) {
@@ -56,6 +59,8 @@ void FakeWorld::SetLevel(int level, double gravity) {
 void FakeWorld::SetBlock(int column, int row, int8_t hit) {
     const int index = CellIndex(column + axisX.nMargin, row + axisY.nMargin);
     hits[static_cast<size_t>(index)] = hit;
+    // A block that hits has a graphic; an empty cell hits nothing, as in the play scene.
+    cells[static_cast<size_t>(index)].block.nGraphic = hit != 0 ? 1 : 0;
 }
 
 void FakeWorld::Floor(int row) {
@@ -74,12 +79,14 @@ const cMapCell* FakeWorld::CellAt(int index) {
 }
 
 int FakeWorld::CellHit(int index, int) {
+    ++cellHitAsks;
     return index < 0 ? 0 : hits[static_cast<size_t>(index)];
 }
 
 std::string CheckLinks(const std::vector<cCharaBase*>& charas,
                        const std::vector<cAttack*>& attacks) {
     std::ostringstream out;
+    const std::unordered_set<const cAttack*> knownAttacks(attacks.begin(), attacks.end());
     const auto known = [&](const cCharaBase* c) {
         return std::find(charas.begin(), charas.end(), c) != charas.end();
     };
@@ -109,7 +116,7 @@ std::string CheckLinks(const std::vector<cCharaBase*>& charas,
             }
         }
         for (const AttackLink& l : c->links.attackLinks) {
-            if (std::find(attacks.begin(), attacks.end(), l.attack) == attacks.end()) {
+            if (!knownAttacks.count(l.attack)) {
                 out << "attack link to a stranger; ";
             } else if ((l.kind == kAttackLinkTarget ? l.attack->Target() : l.attack->Owner()) !=
                        c) {
@@ -117,13 +124,17 @@ std::string CheckLinks(const std::vector<cCharaBase*>& charas,
             }
         }
     }
+    // Looked up rather than searched: a volley of a damaged record makes thousands of shots.
+    std::set<std::pair<const cCharaBase*, std::pair<const cAttack*, int>>> linked;
+    for (cCharaBase* c : charas)
+        for (const AttackLink& l : c->links.attackLinks) linked.insert({c, {l.attack, l.kind}});
     for (cAttack* a : attacks) {
         if (cCharaBase* t = a->Target()) {
-            if (!known(t) || !HasAttackLink(*t, AttackLink{a, kAttackLinkTarget}))
+            if (!known(t) || !linked.count({t, {a, kAttackLinkTarget}}))
                 out << "attack target not linked back; ";
         }
         if (cCharaBase* o = a->Owner()) {
-            if (!known(o) || !HasAttackLink(*o, AttackLink{a, kAttackLinkOwner}))
+            if (!known(o) || !linked.count({o, {a, kAttackLinkOwner}}))
                 out << "attack owner not linked back; ";
         }
     }

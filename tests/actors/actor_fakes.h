@@ -96,7 +96,8 @@ public:
     cScrollAxis axisY;
     std::vector<cMapCell> cells;
     std::vector<int8_t> hits;
-    int cellLookups = 0;
+    int cellLookups = 0;  // CellIndex calls
+    int cellHitAsks = 0;  // CellHit calls
     ObjectStore<cCharaBase> heroes;
     ObjectStore<cCharaBase> charas;
     ObjectStore<cItemObj> items;

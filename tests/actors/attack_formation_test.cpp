@@ -218,6 +218,32 @@ TEST(FormationMends, CountZeroBurstAndSurroundCreateNothing) {
     }
 }
 
+TEST(FormationMends, ADamagedRecordIsHeldToTheEditorsCounts) {
+    struct Case {
+        int count, rows, copies;
+        size_t made;
+    };
+    // Counts past the editor's ranges (a thunder of 74 x 576 shots came from a damaged file),
+    // and the largest the editor gives, which stays as it is.
+    for (const Case& c :
+         {Case{200, 1, 0, 127}, Case{1, 600, 0, 50}, Case{1, 1, 30, 21}, Case{74, 576, 0, 74 * 50},
+          Case{127, 1, 0, 127}, Case{1, 50, 0, 50}, Case{1, 1, 20, 21}}) {
+        AttackRig rig(1);
+        rig.rec.nFormation = 3;
+        rig.rec.nPlaceRef = 2;
+        rig.rec.nDirection = DIR_RIGHT;
+        rig.rec.nCount = static_cast<uint8_t>(c.count);
+        rig.rec.formValues = {0, static_cast<int16_t>(c.rows), 1};
+        rig.rec.nCopies = static_cast<uint8_t>(c.copies);
+        FireShot(rig.owner, rig.rec);
+        EXPECT_EQ(rig.world.attacks.LiveCount(), c.made) << c.count << " " << c.rows;
+        // Each shot is in its owner's link list once.
+        EXPECT_EQ(rig.owner.links.attackLinks.size(), c.made);
+        for (cAttack* a : rig.Attacks()) EraseAttack(*a);
+        EXPECT_TRUE(rig.owner.links.attackLinks.empty());
+    }
+}
+
 TEST(FormationMends, UnknownFormationCreatesNothing) {
     AttackRig rig(1);
     rig.rec.nFormation = 9;

@@ -177,13 +177,18 @@ TEST(AttackBlocks, AWideShotTestsAGridThatFindsTheMiddleColumn) {
     // Only the middle column is solid: the corners would not see it.
     rig.world.SetBlock(17 - 10, 13 - 10, 1);
     EXPECT_EQ(a.cMover::HitsBlock(), 0);
-    const int before = rig.world.cellLookups;
+    int before = rig.world.cellHitAsks;
     EXPECT_TRUE(a.HitsBlock());
-    EXPECT_EQ(rig.world.cellLookups - before, 2);  // row y: column 16, then 17 is solid
+    EXPECT_EQ(rig.world.cellHitAsks - before, 1);  // row y: column 16 is empty, 17 is solid
     rig.world.SetBlock(17 - 10, 13 - 10, 0);
-    const int all = rig.world.cellLookups;
+    // Blocks that let the shot through (drawn, hit 0) are asked for.
+    for (int column = 16; column <= 18; ++column)
+        for (int row = 13; row <= 15; ++row)
+            rig.world.cells[static_cast<size_t>(rig.world.CellIndex(column, row))].block.nGraphic =
+                3;
+    before = rig.world.cellHitAsks;
     EXPECT_FALSE(a.HitsBlock());
-    EXPECT_EQ(rig.world.cellLookups - all, 9);  // 3 rows x 3 columns
+    EXPECT_EQ(rig.world.cellHitAsks - before, 9);  // 3 x 3 points, no two in a row share a cell
     a.shotRec.bPassBlocks = 1;
     rig.world.SetBlock(16 - 10, 13 - 10, 1);
     EXPECT_FALSE(a.HitsBlock());
