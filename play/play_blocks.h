@@ -103,14 +103,38 @@ struct PlayCulling {
     static constexpr auto Fields() { return std::tuple{sf::F("flags", &PlayCulling::flags)}; }
 };
 
+// What a block test reads of a cell, packed small beside the cells: a crowded stage samples
+// cells thousands of times a step, and the cells themselves (whole block records) are far too
+// big to stay in the cache. A block with conditions is judged from its cell every time.
+struct CellHitInfo {
+    enum Kind : uint8_t { kEmpty, kPlain, kConditional };
+    int8_t hit = 0;        // the block's hit mode as GetHit gives it
+    int8_t passSide = -1;  // the side passing through
+    Kind kind = kEmpty;
+
+    static CellHitInfo Of(const cEdBlock& block) {
+        if (block.nGraphic == 0) return {};
+        return {static_cast<int8_t>(block.nHit), block.nPassSide,
+                block.conds.empty() ? kPlain : kConditional};
+    }
+};
+
 // The play map: the stage with a margin of 10 blocks on every side, rows of 2^shift cells.
 struct PlayMap {
     std::vector<cMapCell> cells;
+    // One entry per cell; every write to a cell's block refreshes its entry (NoteCellChanged).
+    std::vector<CellHitInfo> hits;
     int32_t nShift = 0;
     // Cells a toggle summon changed while the play scene lives (kept across retries).
     std::vector<int32_t> toggledCells;
     // The logic steps of a frame in which attacks are tested.
     std::vector<uint8_t> attackTestSteps;
+
+    void NoteAllCellsChanged() {
+        hits.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) hits[i] = CellHitInfo::Of(cells[i].block);
+    }
+    void NoteCellChanged(size_t index) { hits[index] = CellHitInfo::Of(cells[index].block); }
 
     static constexpr auto Fields() {
         using S = PlayMap;

@@ -27,9 +27,18 @@ const cMapCell* cPlayScene::CellAt(int index) {
 }
 
 int cPlayScene::CellHit(int index, int side) {
-    const cMapCell* cell = CellAt(index);
-    if (!cell || cell->block.nGraphic == 0) return 0;
-    return cell->block.GetHit(side, EvalBlockCond(cell->block));
+    if (index < 0 || static_cast<size_t>(index) >= m_map.hits.size()) return 0;
+    const CellHitInfo& info = m_map.hits[static_cast<size_t>(index)];
+    switch (info.kind) {
+        case CellHitInfo::kEmpty:
+            return 0;
+        case CellHitInfo::kPlain:
+            return info.passSide == side ? 0 : info.hit;
+        default: {
+            const cEdBlock& block = m_map.cells[static_cast<size_t>(index)].block;
+            return block.GetHit(side, EvalBlockCond(block));
+        }
+    }
 }
 
 // Hit effects are drawn by the effect list, which comes with the draw pass; the contact that

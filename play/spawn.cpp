@@ -187,10 +187,12 @@ bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, i
         const cMapCell previous = cell;
         cell.block = block;
         cell.nState = 0;
+        m_map.NoteCellChanged(static_cast<size_t>(index));
         const int cancel = PlaceBlockHits(block, static_cast<int>(column), static_cast<int>(row),
                                           heroCancel, charaCancel);
         if (cancel && (heroCancel || charaCancel)) {
             cell = previous;
+            m_map.NoteCellChanged(static_cast<size_t>(index));
             return false;
         }
         return true;
@@ -199,6 +201,7 @@ bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, i
         const cStageData& stage = LoadedStage();
         cell.block = stage.paletteBlocks.empty() ? cEdBlock() : stage.paletteBlocks[0];
         cell.nState = 0;
+        m_map.NoteCellChanged(static_cast<size_t>(index));
     };
     switch (mode) {
         case 0:
