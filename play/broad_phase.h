@@ -73,9 +73,8 @@ private:
     std::span<const uint32_t> QueryMany(const CellSpan& span, std::vector<uint32_t>& out) const;
 
     int m_cols = 0;
-    std::vector<uint32_t> m_cellStart;  // cols * rows + 1 offsets into m_entries
-    std::vector<uint32_t> m_entries;    // positions, cell by cell, ascending in each cell
-    std::vector<uint32_t> m_fill;
+    std::vector<uint32_t> m_cellStart;     // cols * rows + 1 offsets into m_entries
+    std::vector<uint32_t> m_entries;       // positions, cell by cell, ascending in each cell
     mutable std::vector<uint32_t> m_seen;  // per position: the query that took it last
     mutable uint32_t m_queryStamp = 0;
 };
