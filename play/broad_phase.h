@@ -29,8 +29,8 @@ class GridFrame {
 public:
     GridFrame() = default;
     GridFrame(double width, double height);
-    // Inline: the pass works out thousands a step.
-    CellSpan SpanOf(const cDRect& box) const {
+    // Inline, always: the pass works out thousands a step.
+    [[gnu::always_inline]] CellSpan SpanOf(const cDRect& box) const {
         if (std::isnan(box.left) || std::isnan(box.top) || std::isnan(box.right) ||
             std::isnan(box.bottom))
             return {};
