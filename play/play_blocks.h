@@ -105,24 +105,19 @@ struct PlayCulling {
 
 // What a block test reads of a cell, packed small beside the cells: a crowded stage samples
 // cells thousands of times a step, and the cells themselves (whole block records) are far too
-// big to stay in the cache. A block with conditions is judged from its cell every time.
+// big to stay in the cache. The kinds, a byte a cell, are read first: most cells are empty. A
+// block with conditions is judged from its cell every time.
+enum CellHitKind : uint8_t { kCellEmpty, kCellPlain, kCellConditional };
 struct CellHitInfo {
-    enum Kind : uint8_t { kEmpty, kPlain, kConditional };
     int8_t hit = 0;        // the block's hit mode as GetHit gives it
     int8_t passSide = -1;  // the side passing through
-    Kind kind = kEmpty;
-
-    static CellHitInfo Of(const cEdBlock& block) {
-        if (block.nGraphic == 0) return {};
-        return {static_cast<int8_t>(block.nHit), block.nPassSide,
-                block.conds.empty() ? kPlain : kConditional};
-    }
 };
 
 // The play map: the stage with a margin of 10 blocks on every side, rows of 2^shift cells.
 struct PlayMap {
     std::vector<cMapCell> cells;
-    // One entry per cell; every write to a cell's block refreshes its entry (NoteCellChanged).
+    // One entry each per cell; every write to a cell's block refreshes them (NoteCellChanged).
+    std::vector<uint8_t> hitKinds;  // CellHitKind
     std::vector<CellHitInfo> hits;
     int32_t nShift = 0;
     // Cells a toggle summon changed while the play scene lives (kept across retries).
@@ -131,10 +126,17 @@ struct PlayMap {
     std::vector<uint8_t> attackTestSteps;
 
     void NoteAllCellsChanged() {
+        hitKinds.resize(cells.size());
         hits.resize(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i) hits[i] = CellHitInfo::Of(cells[i].block);
+        for (size_t i = 0; i < cells.size(); ++i) NoteCellChanged(i);
     }
-    void NoteCellChanged(size_t index) { hits[index] = CellHitInfo::Of(cells[index].block); }
+    void NoteCellChanged(size_t index) {
+        const cEdBlock& block = cells[index].block;
+        hitKinds[index] = block.nGraphic == 0   ? kCellEmpty
+                          : block.conds.empty() ? kCellPlain
+                                                : kCellConditional;
+        hits[index] = {static_cast<int8_t>(block.nHit), block.nPassSide};
+    }
 
     static constexpr auto Fields() {
         using S = PlayMap;

@@ -27,13 +27,14 @@ const cMapCell* cPlayScene::CellAt(int index) {
 }
 
 int cPlayScene::CellHit(int index, int side) {
-    if (index < 0 || static_cast<size_t>(index) >= m_map.hits.size()) return 0;
-    const CellHitInfo& info = m_map.hits[static_cast<size_t>(index)];
-    switch (info.kind) {
-        case CellHitInfo::kEmpty:
+    if (index < 0 || static_cast<size_t>(index) >= m_map.hitKinds.size()) return 0;
+    switch (m_map.hitKinds[static_cast<size_t>(index)]) {
+        case kCellEmpty:
             return 0;
-        case CellHitInfo::kPlain:
+        case kCellPlain: {
+            const CellHitInfo& info = m_map.hits[static_cast<size_t>(index)];
             return info.passSide == side ? 0 : info.hit;
+        }
         default: {
             const cEdBlock& block = m_map.cells[static_cast<size_t>(index)].block;
             return block.GetHit(side, EvalBlockCond(block));
