@@ -1,6 +1,7 @@
 #pragma once
 // The play scene's state, in blocks that are each reset by `= {}` and list their fields once
 // (the trace line, the state digest and a debug dump walk the same lists).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -124,6 +125,29 @@ struct PlayMap {
     std::vector<int32_t> toggledCells;
     // The logic steps of a frame in which attacks are tested.
     std::vector<uint8_t> attackTestSteps;
+
+    // The index of cell (column, row), each clamped to the map; -1 without cells.
+    int IndexOf(int column, int row) const {
+        if (cells.empty()) return -1;
+        const int rows = static_cast<int>(cells.size() >> nShift);
+        column = std::clamp(column, 0, (1 << nShift) - 1);
+        row = std::clamp(row, 0, rows - 1);
+        return column + (row << nShift);
+    }
+    // The hit for `side` of cell `index` (on the map) when its block needs no condition
+    // judged; false for a block with conditions, which only the play scene can judge.
+    bool PlainHit(size_t index, int side, int& hit) const {
+        switch (hitKinds[index]) {
+            case kCellEmpty:
+                hit = 0;
+                return true;
+            case kCellPlain:
+                hit = hits[index].passSide == side ? 0 : hits[index].hit;
+                return true;
+            default:
+                return false;
+        }
+    }
 
     void NoteAllCellsChanged() {
         hitKinds.resize(cells.size());
