@@ -7,13 +7,18 @@
 // two frames before timing, so that the grids and lists have their memory.
 // Target: a median at or under 1.67 ms a frame (10 % of a 60 fps frame) with the grids; the
 // list walk is timed beside it for comparison. Counters: p50_ms and p99_ms by the wall clock,
-// cpu_p50_ms and cpu_p99_ms by the thread's processor time.
+// cpu_p50_ms and cpu_p99_ms by the thread's processor time, allocs_per_frame the memory
+// requests made inside the timed frames (the program counts every operator new), which after
+// the warm-up should be none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <atomic>
 #include <chrono>
+#include <cstdlib>
 #include <ctime>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -29,6 +34,26 @@
 #include "data/user/user_data.h"
 #include "engine/engine_flow_runner.h"
 #include "play/play_scene.h"
+
+namespace {
+
+std::atomic<uint64_t> allocations{0};
+
+}  // namespace
+
+// Every allocation of the program is counted; a frame's count is read around it. Kept out of
+// line: seen inlined, the compiler would pair each new with the free below and warn.
+[[gnu::noinline]] void* operator new(std::size_t size) {
+    allocations.fetch_add(1, std::memory_order_relaxed);
+    if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
+    throw std::bad_alloc();
+}
+[[gnu::noinline]] void operator delete(void* p) noexcept {
+    std::free(p);
+}
+[[gnu::noinline]] void operator delete(void* p, std::size_t) noexcept {
+    std::free(p);
+}
 
 namespace {
 
@@ -201,6 +226,7 @@ void Frame(benchmark::State& state, bool literal) {
     std::vector<double> cpuMs;
     int frames = 0;
     int undrawn = 0;  // frames a miss or the stage's end stopped: none expected
+    uint64_t allocated = 0;
     for (auto _ : state) {
         if (frames % kFramesPerStage == 0) {
             state.PauseTiming();
@@ -213,15 +239,19 @@ void Frame(benchmark::State& state, bool literal) {
             state.ResumeTiming();
         }
         ++frames;
+        const uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
         const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         const bool drawn = scene->StepFrameLogic();
         const auto end = std::chrono::steady_clock::now();
         cpuMs.push_back(ThreadCpuMs() - cpuStart);
+        allocated += allocations.load(std::memory_order_relaxed) - allocationsBefore;
         if (!drawn) ++undrawn;
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     state.counters["undrawn"] = undrawn;
+    state.counters["allocs_per_frame"] =
+        frames == 0 ? 0.0 : static_cast<double>(allocated) / static_cast<double>(frames);
     if (scene) {
         state.counters["charas"] = static_cast<double>(scene->Charas().LiveCount());
         state.counters["shots"] = static_cast<double>(scene->Attacks().LiveCount());

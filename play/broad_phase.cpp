@@ -34,22 +34,23 @@ void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
     const size_t cells = static_cast<size_t>(m_cols) * static_cast<size_t>(frame.Rows());
     m_cellStart.assign(cells + 1, 0);
     if (m_seen.size() < spans.size()) m_seen.resize(spans.size(), 0);
-    // Two sweeps: count per cell, then file the positions in list order.
-    const auto each = [&](auto file) {
-        for (size_t p = 0; p < spans.size(); ++p) {
-            const CellSpan& s = spans[p];
-            for (int r = s.row0; r <= s.row1; ++r) {
-                const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_cols);
-                for (int c = s.col0; c <= s.col1; ++c)
-                    file(row + static_cast<size_t>(c), static_cast<uint32_t>(p));
-            }
+    const auto file = [&](size_t p, auto fn) {
+        const CellSpan& s = spans[p];
+        for (int r = s.row0; r <= s.row1; ++r) {
+            const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_cols);
+            for (int c = s.col0; c <= s.col1; ++c) fn(row + static_cast<size_t>(c));
         }
     };
-    each([&](size_t cell, uint32_t) { ++m_cellStart[cell + 1]; });
-    for (size_t i = 1; i <= cells; ++i) m_cellStart[i] += m_cellStart[i - 1];
+    // Two sweeps: count per cell, then file the positions from the last, each cell filled
+    // from its end, so that the counts become the cells' starts and every cell comes out in
+    // list order.
+    for (size_t p = 0; p < spans.size(); ++p) file(p, [&](size_t cell) { ++m_cellStart[cell]; });
+    for (size_t i = 1; i < cells; ++i) m_cellStart[i] += m_cellStart[i - 1];
+    m_cellStart[cells] = m_cellStart[cells - 1];
     m_entries.resize(m_cellStart[cells]);
-    m_fill.assign(m_cellStart.begin(), m_cellStart.end() - 1);
-    each([&](size_t cell, uint32_t p) { m_entries[m_fill[cell]++] = p; });
+    for (size_t p = spans.size(); p-- > 0;) {
+        file(p, [&](size_t cell) { m_entries[--m_cellStart[cell]] = static_cast<uint32_t>(p); });
+    }
 }
 
 std::span<const uint32_t> BoxGrid::Query(const CellSpan& span, std::vector<uint32_t>& out) const {

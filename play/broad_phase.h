@@ -29,8 +29,8 @@ class GridFrame {
 public:
     GridFrame() = default;
     GridFrame(double width, double height);
-    // Inline: the pass works out thousands a step.
-    CellSpan SpanOf(const cDRect& box) const {
+    // Inline, always: the pass works out thousands a step.
+    [[gnu::always_inline]] CellSpan SpanOf(const cDRect& box) const {
         if (std::isnan(box.left) || std::isnan(box.top) || std::isnan(box.right) ||
             std::isnan(box.bottom))
             return {};
@@ -73,9 +73,8 @@ private:
     std::span<const uint32_t> QueryMany(const CellSpan& span, std::vector<uint32_t>& out) const;
 
     int m_cols = 0;
-    std::vector<uint32_t> m_cellStart;  // cols * rows + 1 offsets into m_entries
-    std::vector<uint32_t> m_entries;    // positions, cell by cell, ascending in each cell
-    std::vector<uint32_t> m_fill;
+    std::vector<uint32_t> m_cellStart;     // cols * rows + 1 offsets into m_entries
+    std::vector<uint32_t> m_entries;       // positions, cell by cell, ascending in each cell
     mutable std::vector<uint32_t> m_seen;  // per position: the query that took it last
     mutable uint32_t m_queryStamp = 0;
 };

@@ -44,6 +44,17 @@ bool IsEffective(const cAttack& attack) {
            attack.shotRec.nItemSource != 0;
 }
 
+// The attacks of a side list lie scattered over more memory than the cache holds: the list
+// walk asks for the parts of an attack it reads some attacks ahead.
+constexpr size_t kReadAhead = 8;
+
+void Prefetch(const cAttack* a) {
+    if (!a) return;
+    __builtin_prefetch(&a->mv.dX);
+    __builtin_prefetch(&a->box);
+    __builtin_prefetch(&a->shotRec.bCancellable);
+}
+
 }  // namespace
 
 ContactPass::ContactPass(cPlayScene& scene, ContactWorkspace& work, bool literal)
@@ -103,10 +114,10 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
     }
     if (kind == kBoxBreakable) {
         const std::vector<CellSpan>& positions = Spans(kBoxAttackPos, side);
-        const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
-        spans.resize(attacks.size());
-        for (size_t p = 0; p < attacks.size(); ++p)
-            spans[p] = attacks[p] && IsBreakable(*attacks[p]) ? positions[p] : CellSpan{};
+        const std::vector<uint8_t>& breakable = m_work.breakable[static_cast<size_t>(side)];
+        spans.resize(positions.size());
+        for (size_t p = 0; p < positions.size(); ++p)
+            spans[p] = breakable[p] ? positions[p] : CellSpan{};
         return spans;
     }
     // Both boxes of an attack at one reading of it: a side's attacks that meet characters
@@ -115,12 +126,16 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
     SideBoxes& pos = m_work.boxes[kBoxAttackPos][static_cast<size_t>(side)];
     hit.spansReady = pos.spansReady = true;
     const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
+    std::vector<uint8_t>& breakable = m_work.breakable[static_cast<size_t>(side)];
     hit.spans.resize(attacks.size());
     pos.spans.resize(attacks.size());
+    breakable.resize(attacks.size());
     for (size_t p = 0; p < attacks.size(); ++p) {
+        if (p + kReadAhead < attacks.size()) Prefetch(attacks[p + kReadAhead]);
         const cAttack* a = attacks[p];
         hit.spans[p] = a ? frame.SpanOf(a->box) : CellSpan{};
         pos.spans[p] = a ? frame.SpanOf(PositionBox(*a)) : CellSpan{};
+        breakable[p] = a && IsBreakable(*a) ? 1 : 0;
     }
     return spans;
 }
@@ -428,8 +443,9 @@ void ContactPass::AttacksAgainstAttacks() {
                 std::span<const uint32_t> candidates;
                 if (!m_walkLists) {
                     // An unbreakable attack only meets breakable ones.
-                    candidates = Candidates(IsBreakable(*a) ? kBoxAttackPos : kBoxBreakable, k,
-                                            Spans(kBoxAttackPos, j)[p]);
+                    const CellSpan& span = Spans(kBoxAttackPos, j)[p];
+                    const bool breakable = m_work.breakable[static_cast<size_t>(j)][p] != 0;
+                    candidates = Candidates(breakable ? kBoxAttackPos : kBoxBreakable, k, span);
                     if (candidates.empty()) continue;
                 }
                 bool beaten = false;

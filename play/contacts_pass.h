@@ -59,6 +59,9 @@ struct SideBoxes {
 struct ContactWorkspace {
     GridFrame frame;
     std::array<std::array<SideBoxes, kSideCount>, kBoxKindCount> boxes;
+    // Per side, by list position: whether the attack is breakable, noted with its boxes so that
+    // the attack against attack pass reads an attack only when its boxes meet another's.
+    std::array<std::vector<uint8_t>, kSideCount> breakable;
     std::vector<uint32_t> candidates;
     // The characters of one side each attack of another may touch: by attack position,
     // `pairCharas[pairStart[i] .. pairStart[i + 1])`, ascending.

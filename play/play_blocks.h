@@ -1,6 +1,7 @@
 #pragma once
 // The play scene's state, in blocks that are each reset by `= {}` and list their fields once
 // (the trace line, the state digest and a debug dump walk the same lists).
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -103,14 +104,63 @@ struct PlayCulling {
     static constexpr auto Fields() { return std::tuple{sf::F("flags", &PlayCulling::flags)}; }
 };
 
+// What a block test reads of a cell, packed small beside the cells: a crowded stage samples
+// cells thousands of times a step, and the cells themselves (whole block records) are far too
+// big to stay in the cache. The kinds, a byte a cell, are read first: most cells are empty. A
+// block with conditions is judged from its cell every time.
+enum CellHitKind : uint8_t { kCellEmpty, kCellPlain, kCellConditional };
+struct CellHitInfo {
+    int8_t hit = 0;        // the block's hit mode as GetHit gives it
+    int8_t passSide = -1;  // the side passing through
+};
+
 // The play map: the stage with a margin of 10 blocks on every side, rows of 2^shift cells.
 struct PlayMap {
     std::vector<cMapCell> cells;
+    // One entry each per cell; every write to a cell's block refreshes them (NoteCellChanged).
+    std::vector<uint8_t> hitKinds;  // CellHitKind
+    std::vector<CellHitInfo> hits;
     int32_t nShift = 0;
     // Cells a toggle summon changed while the play scene lives (kept across retries).
     std::vector<int32_t> toggledCells;
     // The logic steps of a frame in which attacks are tested.
     std::vector<uint8_t> attackTestSteps;
+
+    // The index of cell (column, row), each clamped to the map; -1 without cells.
+    int IndexOf(int column, int row) const {
+        if (cells.empty()) return -1;
+        const int rows = static_cast<int>(cells.size() >> nShift);
+        column = std::clamp(column, 0, (1 << nShift) - 1);
+        row = std::clamp(row, 0, rows - 1);
+        return column + (row << nShift);
+    }
+    // The hit for `side` of cell `index` (on the map) when its block needs no condition
+    // judged; false for a block with conditions, which only the play scene can judge.
+    bool PlainHit(size_t index, int side, int& hit) const {
+        switch (hitKinds[index]) {
+            case kCellEmpty:
+                hit = 0;
+                return true;
+            case kCellPlain:
+                hit = hits[index].passSide == side ? 0 : hits[index].hit;
+                return true;
+            default:
+                return false;
+        }
+    }
+
+    void NoteAllCellsChanged() {
+        hitKinds.resize(cells.size());
+        hits.resize(cells.size());
+        for (size_t i = 0; i < cells.size(); ++i) NoteCellChanged(i);
+    }
+    void NoteCellChanged(size_t index) {
+        const cEdBlock& block = cells[index].block;
+        hitKinds[index] = block.nGraphic == 0   ? kCellEmpty
+                          : block.conds.empty() ? kCellPlain
+                                                : kCellConditional;
+        hits[index] = {static_cast<int8_t>(block.nHit), block.nPassSide};
+    }
 
     static constexpr auto Fields() {
         using S = PlayMap;

@@ -134,9 +134,15 @@ public:
     const cStageData& Stage() override;
     cScrollAxis& AxisX() override { return m_axisX; }
     cScrollAxis& AxisY() override { return m_axisY; }
-    int CellIndex(int column, int row) override;
+    // Inline: the block tests sample cells thousands of times a step.
+    int CellIndex(int column, int row) override { return m_map.IndexOf(column, row); }
     const cMapCell* CellAt(int index) override;
-    int CellHit(int index, int side) override;
+    int CellHit(int index, int side) override {
+        if (index < 0 || static_cast<size_t>(index) >= m_map.hitKinds.size()) return 0;
+        int hit = 0;
+        return m_map.PlainHit(static_cast<size_t>(index), side, hit) ? hit
+                                                                     : JudgedCellHit(index, side);
+    }
     ObjectStore<cCharaBase>& Heroes() override { return m_heroes; }
     ObjectStore<cCharaBase>& Charas() override { return m_charas; }
     ObjectStore<cItemObj>& Items() override { return m_items; }
@@ -331,6 +337,8 @@ private:
     bool HandleCheck(int result);
     bool HeroMiss(const char* tag);
     int SampleHit(int cell, const cCharaBase& object);
+    // The hit of a cell whose block has conditions, judged now.
+    int JudgedCellHit(int index, int side);
     static constexpr int kFloorRising = 3;
     int LandOnFloorCell(cCharaBase& object, int hit, int cell, bool findFloor);
     bool ShowBanners();

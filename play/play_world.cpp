@@ -13,23 +13,14 @@ const cStageData& cPlayScene::Stage() {
     return LoadedStage();
 }
 
-int cPlayScene::CellIndex(int column, int row) {
-    if (m_map.cells.empty()) return -1;
-    const int rows = static_cast<int>(m_map.cells.size() >> m_map.nShift);
-    column = std::clamp(column, 0, (1 << m_map.nShift) - 1);
-    row = std::clamp(row, 0, rows - 1);
-    return column + (row << m_map.nShift);
-}
-
 const cMapCell* cPlayScene::CellAt(int index) {
     if (index < 0 || static_cast<size_t>(index) >= m_map.cells.size()) return nullptr;
     return &m_map.cells[static_cast<size_t>(index)];
 }
 
-int cPlayScene::CellHit(int index, int side) {
-    const cMapCell* cell = CellAt(index);
-    if (!cell || cell->block.nGraphic == 0) return 0;
-    return cell->block.GetHit(side, EvalBlockCond(cell->block));
+int cPlayScene::JudgedCellHit(int index, int side) {
+    const cEdBlock& block = m_map.cells[static_cast<size_t>(index)].block;
+    return block.GetHit(side, EvalBlockCond(block));
 }
 
 // Hit effects are drawn by the effect list, which comes with the draw pass; the contact that

@@ -1,6 +1,9 @@
 // Solid characters against an object under gravity: the landing on a carrier (also after a
 // fall so fast that the carrier already reaches into the upper half), head contacts, side
 // pushes, the crush tests, unsticking from blocks and the ride that goes on.
+#include <algorithm>
+#include <cmath>
+
 #include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "data/stage/stage.h"
@@ -59,6 +62,17 @@ void RememberCarrier(cCharaBase& o, const cCharaBase& k) {
     o.ch.dCarrierBottom = k.mv.dBottom;
 }
 
+bool HasNaN(const cDRect& r) {
+    return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
+}
+
+// Whether `k` may touch `hull`: the four comparisons of an overlap test, all evaluated, which
+// costs less than the branches of a test most solid characters fail.
+bool MayTouch(const cDRect& k, const cDRect& hull) {
+    return (k.left <= hull.right) & (k.right >= hull.left) & (k.top <= hull.bottom) &
+           (k.bottom >= hull.top);
+}
+
 class GravityResolver {
 public:
     GravityResolver(cPlayScene& scene, cCharaBase& o) : m_scene(scene), m_o(o), m_entryX(o.mv.dX) {}
@@ -85,6 +99,15 @@ private:
     template <class Fn>
     void ForEachSolid(Fn fn) {
         for (cCharaBase* k : m_scene.BlockCharas()) {
+            if (!IsLiveSolid(*k) || k->mv.nObjId == m_o.mv.nObjId) continue;
+            if (fn(*k)) return;
+        }
+    }
+    // The same, passing over every solid character whose box misses `hull` first.
+    template <class Fn>
+    void ForEachSolidNear(const cDRect& hull, Fn fn) {
+        for (cCharaBase* k : m_scene.BlockCharas()) {
+            if (!MayTouch(PositionBox(*k), hull)) continue;
             if (!IsLiveSolid(*k) || k->mv.nObjId == m_o.mv.nObjId) continue;
             if (fn(*k)) return;
         }
@@ -130,7 +153,16 @@ void GravityResolver::Gather() {
     const int hh = m_o.mv.nHitH;
     const cDRect p = SavedBox(m_o);
     const bool uprightStart = IsUpright(p);
-    ForEachSolid([&](cCharaBase& k) {
+    // Gather moves nothing. With an upright start box, a solid character that touches neither
+    // the start box nor the present one does nothing here, and it touches neither when it
+    // misses their hull (every comparison of an overlap test only gets easier for the hull).
+    // The hull is read first, before anything else of the solid character; a NaN edge leaves
+    // every one to the full tests.
+    const cDRect now = PositionBox(m_o);
+    const bool useHull = uprightStart && !HasNaN(p) && !HasNaN(now);
+    const cDRect hull{std::min(p.left, now.left), std::min(p.top, now.top),
+                      std::max(p.right, now.right), std::max(p.bottom, now.bottom)};
+    const auto visit = [&](cCharaBase& k) {
         const cDRect ob = PositionBox(m_o);
         const cDRect kb = PositionBox(k);
         if (!uprightStart || kb.Overlaps(p)) {
@@ -167,7 +199,11 @@ void GravityResolver::Gather() {
             if (kb.Overlaps(feet)) LandingCandidate(k);
         }
         return false;
-    });
+    };
+    if (useHull)
+        ForEachSolidNear(hull, visit);
+    else
+        ForEachSolid(visit);
 }
 
 void GravityResolver::SideContact(cCharaBase& k, bool movingLeft, const cDRect& rightLine,

@@ -69,6 +69,22 @@ int32_t cPlayScene::SummonLifeSteps(const cEdShot& rec) {
     return static_cast<int32_t>(static_cast<int64_t>(rec.nRange) * StepsPerFrame() * 6);
 }
 
+namespace {
+
+// The screen test of cMover::IsOnScreen with the screen's place read once for a whole list: a
+// crowded stage tests thousands of attacks a step.
+struct ScreenArea {
+    double x;
+    double y;
+
+    static ScreenArea Now() { return {World().AxisX().dPos, World().AxisY().dPos}; }
+    bool Shows(const cMover& m) const {
+        return m.mv.dRight >= x && x + 640 > m.mv.dX && m.mv.dBottom >= y && y + 480 > m.mv.dY;
+    }
+};
+
+}  // namespace
+
 void cPlayScene::ActivateCharas() {
     if (cHero* hero = HeroObject()) {
         hero->mv.bActive = 1;
@@ -102,11 +118,13 @@ void cPlayScene::ActivateCharas() {
         item->mv.bActive = present ? 1 : 0;
         item->mv.bOnScreen = present && item->IsOnScreen() ? 1 : 0;
     }
+    // Only flags change in this loop, so the screen is where it was at its start.
+    const ScreenArea screen = ScreenArea::Now();
     for (size_t i = 0; i < m_attacks.Size(); ++i) {
         cAttack* attack = m_attacks.At(i);
         if (!attack) continue;
         attack->mv.bActive = 1;
-        attack->mv.bOnScreen = attack->IsOnScreen() ? 1 : 0;
+        attack->mv.bOnScreen = screen.Shows(*attack) ? 1 : 0;
     }
 }
 
@@ -187,10 +205,12 @@ bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, i
         const cMapCell previous = cell;
         cell.block = block;
         cell.nState = 0;
+        m_map.NoteCellChanged(static_cast<size_t>(index));
         const int cancel = PlaceBlockHits(block, static_cast<int>(column), static_cast<int>(row),
                                           heroCancel, charaCancel);
         if (cancel && (heroCancel || charaCancel)) {
             cell = previous;
+            m_map.NoteCellChanged(static_cast<size_t>(index));
             return false;
         }
         return true;
@@ -199,6 +219,7 @@ bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, i
         const cStageData& stage = LoadedStage();
         cell.block = stage.paletteBlocks.empty() ? cEdBlock() : stage.paletteBlocks[0];
         cell.nState = 0;
+        m_map.NoteCellChanged(static_cast<size_t>(index));
     };
     switch (mode) {
         case 0:

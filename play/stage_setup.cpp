@@ -95,6 +95,7 @@ void cPlayScene::BuildMapCells() {
             continue;
         m_map.cells[static_cast<size_t>(column + (row << m_map.nShift))].block = block;
     }
+    m_map.NoteAllCellsChanged();
 }
 
 void cPlayScene::SetupScrollAxes() {
