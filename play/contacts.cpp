@@ -176,20 +176,24 @@ int ContactPass::Run() {
 
 int ContactPass::AttacksAgainstCharas() {
     ObjectStore<cAttack>& store = m_scene.Attacks();
+    if (!m_walkLists) MarkCharaCells();
     for (int a = 0; a < kSideCount; ++a) {
         const std::vector<cAttack*>& attacks = store.SideList(a);
+        if (attacks.empty()) continue;
+        // By attack, the sides whose characters share a cell with it: most attacks share none
+        // and are passed over without being read.
+        if (!m_walkLists) MarkAttackSides(a);
+        const std::vector<uint8_t>& sides = m_work.attackSides;
         for (int c = 0; c < kSideCount; ++c) {
             if (c == a) continue;
             const CharaSideView charas = Charas(c);
             if (charas.Size() == 0) continue;
-            // No attack the grids could offer a character of this side meets anything; no
-            // command can run before the next side.
-            if (!m_walkLists && !PairAttacksWithCharas(a, c)) continue;
             for (size_t i = 0; i < attacks.size(); ++i) {
                 std::span<const uint32_t> candidates;
                 if (!m_walkLists) {
-                    // Most attacks touch nobody: the pairs tell without reading the attack.
-                    candidates = CharasTouching(i);
+                    if (!(sides[i] & (1u << c))) continue;
+                    candidates =
+                        Candidates(kBoxCharaShot, c, m_work.boxes[kBoxAttackHit][a].spans[i]);
                     if (candidates.empty()) continue;
                 }
                 cAttack* attack = attacks[i];
@@ -214,36 +218,37 @@ int ContactPass::AttacksAgainstCharas() {
     return 0;
 }
 
-bool ContactPass::PairAttacksWithCharas(int a, int c) {
-    // Characters are few and attacks many: each character's box is looked up among the
-    // attacks, and the pairs are filed by attack, each attack's characters in list order.
-    const BoxGrid& hits = Grid(kBoxAttackHit, a);
-    const std::vector<CellSpan>& charaSpans = Spans(kBoxCharaShot, c);
-    std::vector<uint32_t>& start = m_work.pairStart;
-    std::vector<uint32_t>& fill = m_work.pairFill;
-    std::vector<uint32_t>& pairs = m_work.pairs;
-    start.assign(m_scene.Attacks().SideList(a).size() + 1, 0);
-    pairs.clear();
-    for (size_t p = 0; p < charaSpans.size(); ++p) {
-        for (const uint32_t i : hits.Query(charaSpans[p], m_work.candidates)) {
-            pairs.push_back(i);
-            pairs.push_back(static_cast<uint32_t>(p));
-            ++start[i + 1];
+void ContactPass::MarkCharaCells() {
+    const GridFrame& frame = m_work.frame;
+    std::vector<uint8_t>& cells = m_work.charaCells;
+    cells.assign(static_cast<size_t>(frame.Cols()) * static_cast<size_t>(frame.Rows()), 0);
+    for (int c = 0; c < kSideCount; ++c) {
+        if (Charas(c).Size() == 0) continue;
+        const uint8_t bit = static_cast<uint8_t>(1u << c);
+        for (const CellSpan& s : Spans(kBoxCharaShot, c)) {
+            for (int r = s.row0; r <= s.row1; ++r) {
+                uint8_t* row = cells.data() + static_cast<size_t>(r) * frame.Cols();
+                for (int col = s.col0; col <= s.col1; ++col) row[col] |= bit;
+            }
         }
     }
-    if (pairs.empty()) return false;
-    for (size_t i = 1; i < start.size(); ++i) start[i] += start[i - 1];
-    fill.assign(start.begin(), start.end() - 1);
-    std::vector<uint32_t>& charas = m_work.pairCharas;
-    charas.resize(pairs.size() / 2);
-    // By character, ascending: every attack's list comes out ascending too.
-    for (size_t k = 0; k < pairs.size(); k += 2) charas[fill[pairs[k]]++] = pairs[k + 1];
-    return true;
 }
 
-std::span<const uint32_t> ContactPass::CharasTouching(size_t attack) const {
-    const std::vector<uint32_t>& start = m_work.pairStart;
-    return {m_work.pairCharas.data() + start[attack], start[attack + 1] - start[attack]};
+void ContactPass::MarkAttackSides(int a) {
+    const GridFrame& frame = m_work.frame;
+    const std::vector<uint8_t>& cells = m_work.charaCells;
+    const std::vector<CellSpan>& spans = Spans(kBoxAttackHit, a);
+    std::vector<uint8_t>& sides = m_work.attackSides;
+    sides.resize(spans.size());
+    for (size_t i = 0; i < spans.size(); ++i) {
+        const CellSpan& s = spans[i];
+        uint8_t any = 0;
+        for (int r = s.row0; r <= s.row1; ++r) {
+            const uint8_t* row = cells.data() + static_cast<size_t>(r) * frame.Cols();
+            for (int col = s.col0; col <= s.col1; ++col) any |= row[col];
+        }
+        sides[i] = any;
+    }
 }
 
 int ContactPass::AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vanish) {

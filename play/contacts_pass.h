@@ -63,12 +63,10 @@ struct ContactWorkspace {
     // the attack against attack pass reads an attack only when its boxes meet another's.
     std::array<std::vector<uint8_t>, kSideCount> breakable;
     std::vector<uint32_t> candidates;
-    // The characters of one side each attack of another may touch: by attack position,
-    // `pairCharas[pairStart[i] .. pairStart[i + 1])`, ascending.
-    std::vector<uint32_t> pairStart;
-    std::vector<uint32_t> pairFill;
-    std::vector<uint32_t> pairCharas;
-    std::vector<uint32_t> pairs;  // (attack, character) as found
+    // By cell of the frame, a bit for each side with a character's box for attacks in it.
+    std::vector<uint8_t> charaCells;
+    // By position in one side's attack list, the bits of the cells its box covers.
+    std::vector<uint8_t> attackSides;
 };
 
 class ContactPass {
@@ -79,10 +77,10 @@ public:
 
 private:
     int AttacksAgainstCharas();
-    // Files the characters of side `c` each attack of side `a` may touch; false when there
-    // are none.
-    bool PairAttacksWithCharas(int a, int c);
-    std::span<const uint32_t> CharasTouching(size_t attack) const;
+    // The sides of the characters in each cell, then those each attack of side `a` meets
+    // there; the grids must still hold.
+    void MarkCharaCells();
+    void MarkAttackSides(int a);
     int AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vanish);
     int ApplyAttackItem(const cAttack& attack);
     void EraseDeadAttacks();
