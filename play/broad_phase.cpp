@@ -26,13 +26,23 @@ GridFrame::GridFrame(double width, double height)
 void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
     m_cols = frame.Cols();
     m_entries.clear();
-    // Most sides of a stage are empty: nothing to file, no cells to clear.
-    if (std::all_of(spans.begin(), spans.end(), [](const CellSpan& s) { return s.Empty(); })) {
+    // The rows the boxes cover: only they are counted and summed, the cells above start at 0
+    // and those below at the end. Most sides of a stage are empty: nothing to file at all.
+    int rowMin = INT32_MAX, rowMax = -1;
+    for (const CellSpan& s : spans) {
+        if (s.Empty()) continue;
+        rowMin = std::min(rowMin, s.row0);
+        rowMax = std::max(rowMax, s.row1);
+    }
+    if (rowMax < 0) {
         m_cellStart.clear();
         return;
     }
     const size_t cells = static_cast<size_t>(m_cols) * static_cast<size_t>(frame.Rows());
-    m_cellStart.assign(cells + 1, 0);
+    const size_t first = static_cast<size_t>(rowMin) * static_cast<size_t>(m_cols);
+    const size_t end = static_cast<size_t>(rowMax + 1) * static_cast<size_t>(m_cols);
+    m_cellStart.resize(cells + 1);
+    std::fill(m_cellStart.begin(), m_cellStart.begin() + static_cast<std::ptrdiff_t>(end), 0);
     if (m_seen.size() < spans.size()) m_seen.resize(spans.size(), 0);
     const auto file = [&](size_t p, auto fn) {
         const CellSpan& s = spans[p];
@@ -45,9 +55,10 @@ void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
     // from its end, so that the counts become the cells' starts and every cell comes out in
     // list order.
     for (size_t p = 0; p < spans.size(); ++p) file(p, [&](size_t cell) { ++m_cellStart[cell]; });
-    for (size_t i = 1; i < cells; ++i) m_cellStart[i] += m_cellStart[i - 1];
-    m_cellStart[cells] = m_cellStart[cells - 1];
-    m_entries.resize(m_cellStart[cells]);
+    for (size_t i = first + 1; i < end; ++i) m_cellStart[i] += m_cellStart[i - 1];
+    const uint32_t total = m_cellStart[end - 1];
+    std::fill(m_cellStart.begin() + static_cast<std::ptrdiff_t>(end), m_cellStart.end(), total);
+    m_entries.resize(total);
     for (size_t p = spans.size(); p-- > 0;) {
         file(p, [&](size_t cell) { m_entries[--m_cellStart[cell]] = static_cast<uint32_t>(p); });
     }

@@ -46,6 +46,37 @@ TEST(PlayContactsGrid, EveryTouchingPairIsACandidateInListOrder) {
     }
 }
 
+// A grid rebuilt over a band of rows, after a build over the whole map: each query gives
+// exactly the positions whose cells meet its cells, above, inside and below the band.
+TEST(PlayContactsGrid, RebuiltOverABandOfRowsFindsExactlyTheSharedCells) {
+    const GridFrame frame(1280, 1120);
+    BoxGrid grid;
+    std::vector<CellSpan> everywhere;
+    for (int i = 0; i < 60; ++i)
+        everywhere.push_back(frame.SpanOf({i * 20.0, i * 18.0, i * 20.0 + 30, i * 18.0 + 30}));
+    grid.Build(frame, everywhere);
+    const std::vector<CellSpan> band{frame.SpanOf({100, 330, 140, 360}), CellSpan{},
+                                     frame.SpanOf({120, 400, 300, 450}),
+                                     frame.SpanOf({1200, 330, 1279, 340})};
+    grid.Build(frame, band);
+    const auto shares = [](const CellSpan& a, const CellSpan& b) {
+        return !a.Empty() && !b.Empty() && a.col0 <= b.col1 && b.col0 <= a.col1 &&
+               a.row0 <= b.row1 && b.row0 <= a.row1;
+    };
+    std::vector<uint32_t> scratch;
+    for (int row = 0; row < frame.Rows(); ++row) {
+        for (int col = 0; col < frame.Cols(); col += 3) {
+            const CellSpan q{col, std::min(col + 1, frame.Cols() - 1), row, row};
+            std::vector<uint32_t> expected;
+            for (uint32_t p = 0; p < band.size(); ++p)
+                if (shares(q, band[p])) expected.push_back(p);
+            const auto found = grid.Query(q, scratch);
+            EXPECT_EQ(std::vector<uint32_t>(found.begin(), found.end()), expected)
+                << "row " << row << " col " << col;
+        }
+    }
+}
+
 TEST(PlayContactsGrid, NanBoxIsFiledNowhereAndFindsNothing) {
     const GridFrame frame(640, 480);
     EXPECT_TRUE(frame.SpanOf({kNan, 0, 10, 10}).Empty());
