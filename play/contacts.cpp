@@ -176,13 +176,17 @@ int ContactPass::Run() {
 
 int ContactPass::AttacksAgainstCharas() {
     ObjectStore<cAttack>& store = m_scene.Attacks();
-    if (!m_walkLists) MarkCharaCells();
+    bool charaCellsMarked = false;  // not at all on a stage without attacks
     for (int a = 0; a < kSideCount; ++a) {
         const std::vector<cAttack*>& attacks = store.SideList(a);
         if (attacks.empty()) continue;
         // By attack, the sides whose characters share a cell with it: most attacks share none
         // and are passed over without being read.
-        if (!m_walkLists) MarkAttackSides(a);
+        if (!m_walkLists) {
+            if (!charaCellsMarked) MarkCharaCells();
+            charaCellsMarked = true;
+            MarkAttackSides(a);
+        }
         const std::vector<uint8_t>& sides = m_work.attackSides;
         for (int c = 0; c < kSideCount; ++c) {
             if (c == a) continue;
