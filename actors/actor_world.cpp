@@ -5,6 +5,7 @@
 #include "actors/attack.h"
 #include "actors/chara_base.h"
 #include "actors/scroll_axis.h"
+#include "actors/world_axes.h"
 #include "data/stage/stage.h"
 
 namespace {
@@ -53,6 +54,8 @@ EmptyWorld& Empty() {
 }
 
 ActorWorld* installedWorld = nullptr;
+const cScrollAxis* installedAxisX = nullptr;
+const cScrollAxis* installedAxisY = nullptr;
 
 }  // namespace
 
@@ -63,7 +66,17 @@ ActorWorld& World() {
 ActorWorld* SetActorWorld(ActorWorld* world) {
     ActorWorld* previous = installedWorld ? installedWorld : &Empty();
     installedWorld = world;
+    installedAxisX = world ? &world->AxisX() : nullptr;
+    installedAxisY = world ? &world->AxisY() : nullptr;
     return previous;
+}
+
+const cScrollAxis& InstalledAxisX() {
+    return installedAxisX ? *installedAxisX : Empty().AxisX();
+}
+
+const cScrollAxis& InstalledAxisY() {
+    return installedAxisY ? *installedAxisY : Empty().AxisY();
 }
 
 int MapCellIndex(int column, int row) {

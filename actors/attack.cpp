@@ -42,7 +42,7 @@ void cAttack::Unlink() {
 }
 
 bool cAttack::HasHit(int32_t objId) const {
-    return std::find(hitIds.begin(), hitIds.end(), objId) != hitIds.end();
+    return hitIds.contains(objId);
 }
 
 void cAttack::AddHit(int32_t objId) {

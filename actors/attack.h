@@ -7,6 +7,7 @@
 
 #include "actors/attack_launch.h"
 #include "actors/chara_base.h"
+#include "actors/hit_id_list.h"
 #include "actors/mover.h"
 #include "actors/object_store.h"
 #include "data/behaviour/move_shot.h"
@@ -93,9 +94,9 @@ public:
     ~cAttack() override { Unlink(); }
 
     AttackState at;
-    cEdShot shotRec;              // the command's shot record
-    cDRect box;                   // the box the contact pass tests
-    std::vector<int32_t> hitIds;  // object ids of the characters already hit
+    cEdShot shotRec;   // the command's shot record
+    cDRect box;        // the box the contact pass tests
+    HitIdList hitIds;  // object ids of the characters already hit
 
     // The store removed this attack: it leaves its target's and owner's link lists.
     void OnStoreRemove() { Unlink(); }

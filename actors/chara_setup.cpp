@@ -42,6 +42,8 @@ void cCharaBase::ResetForStage(const cEdChara* d, double startX, double startY, 
     if (def.nCharaEffect != 0) effect.Start(def.nCharaEffect, def.nEffectDir, def.bEffectRepeat);
     ch.nInvincible = 0;
     immunity.clear();
+    // Room for a few attackers at once, so the first hits of a busy stage take no allocation.
+    immunity.reserve(4);
     ch.nAnimeSet = def.nAnimeSet;
     SetAnimeSet(def.nAnimeSet, 1);
     flow.animeReqs.clear();

@@ -3,6 +3,7 @@
 #include "actors/actor_math.h"
 #include "actors/actor_world.h"
 #include "actors/scroll_axis.h"
+#include "actors/world_axes.h"
 #include "data/stage/stage.h"
 
 namespace {
@@ -81,7 +82,7 @@ void cMover::FinishClampY() {
 }
 
 int cMover::ClampX(int mode) {
-    const cScrollAxis& axis = World().AxisX();
+    const cScrollAxis& axis = InstalledAxisX();
     const int32_t w = mv.nHitW;
     const double r = mv.dX + w - 1;
     int result = CLAMP_INSIDE;
@@ -121,7 +122,7 @@ int cMover::ClampX(int mode) {
 }
 
 int cMover::ClampY(int mode) {
-    const cScrollAxis& axis = World().AxisY();
+    const cScrollAxis& axis = InstalledAxisY();
     const int32_t h = mv.nHitH;
     const double b = mv.dY + h - 1;
     int result = CLAMP_INSIDE;

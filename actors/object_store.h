@@ -79,33 +79,48 @@ public:
         ++m_generation;
     }
 
-    // Frees removed objects; never while a pass may hold one of them.
+    // Frees removed objects; never while a pass may hold one of them. Only what moved is
+    // touched: a crowded stage frees a few shots a step out of thousands, and rebuilding the
+    // whole address index for them cost more than the step's moves.
     void Compact() {
         if (m_live == m_slots.size() && !m_sideHoles) return;
         ++m_generation;
-        size_t out = 0;
-        for (size_t i = 0; i < m_slots.size(); ++i) {
-            if (m_slots[i].live) {
-                if (out != i) m_slots[out] = std::move(m_slots[i]);
-                m_slotOf[m_slots[out].object.get()] = out;
-                ++out;
-            } else {
-                m_slotOf.erase(m_slots[i].object.get());
-            }
-        }
-        m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(out), m_slots.end());
-        for (auto& list : m_sides) {
+        // Side lists first: each survivor's new place, from the list's first hole on.
+        size_t firstHole[kSideCount];
+        for (int s = 0; s < kSideCount; ++s) {
+            std::vector<T*>& list = m_sides[s];
+            std::vector<size_t>& moved = m_sideMoves[s];
             size_t w = 0;
-            for (size_t r = 0; r < list.size(); ++r) {
-                if (list[r]) list[w++] = list[r];
+            while (w < list.size() && list[w]) ++w;
+            firstHole[s] = w;
+            moved.clear();
+            if (w == list.size()) continue;
+            moved.resize(list.size() - w, kNoSidePos);
+            for (size_t r = w; r < list.size(); ++r) {
+                if (!list[r]) continue;
+                moved[r - firstHole[s]] = w;
+                list[w++] = list[r];
             }
             list.resize(w);
         }
-        // The side positions of the survivors moved with the holes.
-        for (Slot& slot : m_slots) slot.sidePos = kNoSidePos;
-        for (auto& list : m_sides) {
-            for (size_t r = 0; r < list.size(); ++r) m_slots[m_slotOf[list[r]]].sidePos = r;
+        size_t out = 0;
+        for (size_t i = 0; i < m_slots.size(); ++i) {
+            Slot& slot = m_slots[i];
+            if (!slot.live) {
+                m_slotOf.erase(slot.object.get());
+                continue;
+            }
+            if (InSide(slot.side) && slot.sidePos != kNoSidePos &&
+                slot.sidePos >= firstHole[slot.side]) {
+                slot.sidePos = m_sideMoves[slot.side][slot.sidePos - firstHole[slot.side]];
+            }
+            if (out != i) {
+                m_slots[out] = std::move(slot);
+                m_slotOf.find(m_slots[out].object.get())->second = out;
+            }
+            ++out;
         }
+        m_slots.erase(m_slots.begin() + static_cast<std::ptrdiff_t>(out), m_slots.end());
         m_sideHoles = false;
     }
 
@@ -217,6 +232,7 @@ private:
     std::vector<Slot> m_slots;
     std::unordered_map<const T*, size_t> m_slotOf;  // address -> slot; lookups only
     std::vector<T*> m_sides[kSideCount];
+    std::vector<size_t> m_sideMoves[kSideCount];  // Compact's scratch: new side positions
     size_t m_live = 0;
     uint64_t m_generation = 0;
     bool m_idsAscending = true;
