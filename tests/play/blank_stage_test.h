@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/requests.h"
+#include "data/behaviour/cond.h"
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
@@ -42,3 +43,13 @@ protected:
         s.FillPlayCopy(StagePlayCopy());
     }
 };
+
+// A condition that holds while stage variable `number` equals `value`.
+inline cEdCond StageVarIs(int number, int32_t value) {
+    cEdCond c;
+    c.nKind = COND_STAGE_VAR;
+    c.nLeftIndex = static_cast<int16_t>(number);
+    c.nCompare = CMP_EQUAL;
+    c.nValue = value;
+    return c;
+}

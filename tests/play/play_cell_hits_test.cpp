@@ -14,15 +14,6 @@ namespace {
 
 constexpr int kMargin = 10;  // the play map's margin of blocks round the stage
 
-cEdCond StageVarIs(int number, int32_t value) {
-    cEdCond c;
-    c.nKind = COND_STAGE_VAR;
-    c.nLeftIndex = static_cast<int16_t>(number);
-    c.nCompare = CMP_EQUAL;
-    c.nValue = value;
-    return c;
-}
-
 cEdBlock Block(int column, int row, int hit, int passSide = -1, int graphic = 1) {
     cEdBlock b;
     b.nCellX = static_cast<int16_t>(column);

@@ -27,15 +27,6 @@ cEdChara Placement(int column, int row, int op) {
     return c;
 }
 
-cEdCond StageVarIs(int number, int32_t value) {
-    cEdCond c;
-    c.nKind = COND_STAGE_VAR;
-    c.nLeftIndex = static_cast<int16_t>(number);
-    c.nCompare = CMP_EQUAL;
-    c.nValue = value;
-    return c;
-}
-
 class PlayConditions : public BlankStageTest {
 protected:
     void SetUp() override {
