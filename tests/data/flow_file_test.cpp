@@ -12,6 +12,7 @@
 #include "data/data_file_kinds.h"
 #include "data_test_util.h"
 #include "flow_fixture.h"
+#include "support/built_programs.h"
 #include "support/temp_dir.h"
 
 using datatest::FixtureFlowSet;
@@ -72,10 +73,7 @@ TEST(FlowFile, DataToolDumpBuildsTheSameFile) {
 
 TEST(FlowFile, DataToolProgramRoundTrips) {
     // The tool sits beside the tests in the build folder.
-    const std::string path =
-        (std::filesystem::read_symlink("/proc/self/exe").parent_path().parent_path() / "tools" /
-         "qvdata")
-            .string();
+    const std::string path = quorvex::test::ToolBinary("qvdata");
     if (!std::filesystem::exists(path)) GTEST_SKIP() << "qvdata not built at " << path;
     quorvex::test::TempDir dir(false);
     cFlowSet source = FixtureFlowSet(3);

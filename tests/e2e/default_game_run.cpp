@@ -1,4 +1,5 @@
 #include "default_game_run.h"
+#include "support/built_programs.h"
 
 #include <gtest/gtest.h>
 
@@ -18,19 +19,11 @@
 namespace default_game {
 
 namespace fs = std::filesystem;
+using quorvex::test::PlayerBinary;
 using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 
 namespace {
-
-fs::path BuildFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
-
-std::string PlayerBinary() {
-    if (const char* path = std::getenv("QUORVEX_BINARY")) return path;
-    return (BuildFolder() / "quorvex").string();
-}
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "support/built_programs.h"
 #include "tools/qvgame/record_source.h"
 
 namespace fronte2e {
@@ -20,10 +21,6 @@ using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 
 namespace {
-
-fs::path BuildFolder() {
-    return fs::read_symlink("/proc/self/exe").parent_path().parent_path();
-}
 
 std::string Quote(const std::string& text) {
     std::string out = "'";
@@ -54,12 +51,11 @@ void BuildFromJson(const nlohmann::json& json, const fs::path& target) {
 }  // namespace
 
 std::string DataToolBinary() {
-    return (BuildFolder() / "tools" / "qvdata").string();
+    return quorvex::test::ToolBinary("qvdata");
 }
 
 std::string PlayerBinary() {
-    if (const char* path = std::getenv("QUORVEX_BINARY")) return path;
-    return (BuildFolder() / "quorvex").string();
+    return quorvex::test::PlayerBinary();
 }
 
 bool FrontRun::Reached(int scene, int state) const {

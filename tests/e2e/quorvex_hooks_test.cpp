@@ -13,18 +13,14 @@
 #include <vector>
 
 #include "platform/png_file.h"
+#include "support/built_programs.h"
 #include "support/temp_dir.h"
 
+using quorvex::test::PlayerBinary;
 using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 
 namespace {
-
-std::string PlayerBinary() {
-    if (const char* path = std::getenv("QUORVEX_BINARY")) return path;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "quorvex").string();
-}
 
 struct HookedRun {
     int exitCode = -1;

@@ -15,20 +15,16 @@
 #include <vector>
 
 #include "platform/audio/fluid_synth.h"
+#include "support/built_programs.h"
 #include "support/temp_dir.h"
 
+using quorvex::test::PlayerBinary;
 using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 
 namespace {
 
 // The player binary of this build: beside the tests folder, or QUORVEX_BINARY.
-std::string PlayerBinary() {
-    if (const char* path = std::getenv("QUORVEX_BINARY")) return path;
-    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "quorvex").string();
-}
-
 std::string ReadText(const std::filesystem::path& path) {
     std::ifstream in(path, std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());

@@ -1,4 +1,5 @@
 #include "replay_tools.h"
+#include "support/built_programs.h"
 
 #include <sys/wait.h>
 #include <unistd.h>
@@ -11,13 +12,9 @@ namespace replaytest {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using quorvex::test::ToolBinary;
 
 namespace {
-
-std::string ToolBinary(const char* name) {
-    const fs::path self = fs::read_symlink("/proc/self/exe");
-    return (self.parent_path().parent_path() / "tools" / name).string();
-}
 
 // Runs a tool in `folder` with its standard output and error in files there.
 int RunTool(const fs::path& folder, const char* name, const std::vector<std::string>& args,
