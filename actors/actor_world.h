@@ -76,6 +76,8 @@ public:
     // 1 while the play scene's contact pass runs: an attack a command removes then only takes
     // its dead flag, and the pass erases it at its end.
     virtual int ContactPassRunning() { return 0; }
+    // An attack took its dead flag: the pass has one to erase.
+    virtual void NoteDeadAttack() {}
 
     // The next attack's object id; the counter moves on by 1.
     virtual int32_t TakeAttackId() { return m_nNextAttackId++; }

@@ -14,6 +14,7 @@
 
 struct DDSURFACEDATA;
 struct cStageData;
+class AttackBoxes;
 class AttackPass;
 class cScrollAxis;
 
@@ -184,5 +185,6 @@ void RemoveAttackByCommand(cAttack& attack);
 bool StepAttack(cAttack& attack, bool firstSubStep);
 bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep);
 // One logic step of every attack of the store, in list order: by index with the size read
-// afresh, so that an attack added during the pass still steps in it.
-void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep);
+// afresh, so that an attack added during the pass still steps in it. With `boxes`, the boxes
+// of the attacks that stay are recorded for the contact pass.
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep, AttackBoxes* boxes = nullptr);

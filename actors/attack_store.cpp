@@ -1,6 +1,7 @@
 // Attacks entering and leaving the stage's attack store, and the pass of logic steps over it.
 #include "actors/actor_world.h"
 #include "actors/attack.h"
+#include "actors/attack_boxes.h"
 #include "actors/attack_pass.h"
 #include "data/stage/stage.h"
 
@@ -18,10 +19,12 @@ void EraseAttack(cAttack& attack) {
 }
 
 void RemoveAttackByCommand(cAttack& attack) {
-    if (World().ContactPassRunning() != 0)
+    if (World().ContactPassRunning() != 0) {
         attack.at.bDead = 1;
-    else
+        World().NoteDeadAttack();
+    } else {
         EraseAttack(attack);
+    }
 }
 
 bool StepAttack(cAttack& attack, bool firstSubStep) {
@@ -29,9 +32,13 @@ bool StepAttack(cAttack& attack, bool firstSubStep) {
     return StepAttack(pass, attack, firstSubStep);
 }
 
-void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep) {
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep, AttackBoxes* boxes) {
     AttackPass pass(World());
+    if (boxes) boxes->Start();
     for (size_t i = 0; i < attacks.Size(); ++i) {
-        if (cAttack* attack = attacks.At(i)) StepAttack(pass, *attack, firstSubStep);
+        cAttack* attack = attacks.At(i);
+        if (!attack || StepAttack(pass, *attack, firstSubStep)) continue;
+        if (boxes) boxes->Record(attacks, i, *attack);
     }
+    if (boxes) boxes->Finish(attacks);
 }

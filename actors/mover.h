@@ -257,6 +257,11 @@ protected:
     void FinishClampY();
 };
 
+// The position box of a moving object (x, y, right edge, bottom edge).
+inline cDRect PositionBox(const cMover& m) {
+    return {m.mv.dX, m.mv.dY, m.mv.dRight, m.mv.dBottom};
+}
+
 // The per-step change of A x sin(k t), t in frames, k = F degrees; the phase (steps) advances
 // by `phaseStep` and wraps at 360 x f. Y gives the change of its derivative.
 double WaveOffsetX(double amplitude, double frequency, double& phase, double phaseStep,

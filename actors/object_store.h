@@ -162,6 +162,17 @@ public:
         return found != m_slotOf.end() && m_slots[found->second].live;
     }
 
+    // Where the object at `index` of the list stands in its side list: false for a removed
+    // object or one without a side list.
+    bool SidePlace(size_t index, int& side, size_t& position) const {
+        if (index >= m_slots.size()) return false;
+        const Slot& slot = m_slots[index];
+        if (!slot.live || !InSide(slot.side) || slot.sidePos == kNoSidePos) return false;
+        side = slot.side;
+        position = slot.sidePos;
+        return true;
+    }
+
     // The list of one side: a removed object's entry is null until the next Compact, so an
     // index loop over it neither skips nor repeats anything. A side outside 0..7 has no list.
     const std::vector<T*>& SideList(int side) const {

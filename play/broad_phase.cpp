@@ -19,8 +19,9 @@ int CellCount(double extent) {
 GridFrame::GridFrame(double width, double height)
     : m_cols(CellCount(width)), m_rows(CellCount(height)) {
     // The last cells take everything beyond the covered extent.
-    m_scaleX = 1.0 / kCellDots;
-    m_scaleY = 1.0 / kCellDots;
+    m_scale[0] = m_scale[1] = 1.0 / kCellDots;
+    m_lastCell[0] = m_cols - 1;
+    m_lastCell[1] = m_rows - 1;
 }
 
 void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {

@@ -1,5 +1,7 @@
 // The contact pass between sides: attacks against characters, characters against characters
 // and attacks against attacks, in the order of the side lists.
+#include <algorithm>
+#include <limits>
 #include <memory>
 #include <span>
 #include <vector>
@@ -43,6 +45,10 @@ bool IsEffective(const cAttack& attack) {
     return attack.shotRec.nPower != 0 || attack.shotRec.nImpact != 0 ||
            attack.shotRec.nItemSource != 0;
 }
+
+// The box of a removed character: NaN edges touch nothing.
+constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+constexpr cDRect kTouchesNothing{kNaN, kNaN, kNaN, kNaN};
 
 // The attacks of a side list lie scattered over more memory than the cache holds: the list
 // walk asks for the parts of an attack it reads some attacks ahead.
@@ -93,6 +99,9 @@ void ContactPass::StartGrids() {
     for (auto& kind : m_work.boxes) {
         for (SideBoxes& side : kind) side.spansReady = side.gridReady = false;
     }
+    const ObjectStore<cAttack>& attacks = m_scene.Attacks();
+    for (int side = 0; side < kSideCount; ++side)
+        m_records[static_cast<size_t>(side)] = m_work.attackBoxes.Side(attacks, side);
 }
 
 const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
@@ -105,10 +114,19 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
         const CharaSideView charas = Charas(side);
         // Every entry is written: nothing is filled first only to be overwritten.
         spans.resize(charas.Size());
+        if (kind == kBoxCharaShot) {
+            std::vector<cDRect>& rects = m_work.charaShotRects[static_cast<size_t>(side)];
+            rects.resize(charas.Size());
+            for (size_t p = 0; p < charas.Size(); ++p) {
+                const cCharaBase* c = charas.At(p);
+                rects[p] = c ? c->shot.rect : kTouchesNothing;
+                spans[p] = c ? frame.SpanOf(rects[p]) : CellSpan{};
+            }
+            return spans;
+        }
         for (size_t p = 0; p < charas.Size(); ++p) {
             const cCharaBase* c = charas.At(p);
-            spans[p] =
-                c ? frame.SpanOf(kind == kBoxCharaShot ? c->shot.rect : c->body.rect) : CellSpan{};
+            spans[p] = c ? frame.SpanOf(c->body.rect) : CellSpan{};
         }
         return spans;
     }
@@ -130,6 +148,16 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
     hit.spans.resize(attacks.size());
     pos.spans.resize(attacks.size());
     breakable.resize(attacks.size());
+    if (const std::vector<AttackBoxRecord>* records = m_records[static_cast<size_t>(side)]) {
+        for (size_t p = 0; p < attacks.size(); ++p) {
+            const AttackBoxRecord& r = (*records)[p];
+            const bool listed = attacks[p] != nullptr;
+            hit.spans[p] = listed ? frame.SpanOf(r.hit) : CellSpan{};
+            pos.spans[p] = listed ? frame.SpanOf(r.position) : CellSpan{};
+            breakable[p] = listed ? r.breakable : 0;
+        }
+        return spans;
+    }
     for (size_t p = 0; p < attacks.size(); ++p) {
         if (p + kReadAhead < attacks.size()) Prefetch(attacks[p + kReadAhead]);
         const cAttack* a = attacks[p];
@@ -152,6 +180,29 @@ const BoxGrid& ContactPass::Grid(ContactBoxKind kind, int side) {
 std::span<const uint32_t> ContactPass::Candidates(ContactBoxKind kind, int side,
                                                   const CellSpan& span) {
     return Grid(kind, side).Query(span, m_work.candidates);
+}
+
+std::span<const uint32_t> ContactPass::TouchingCharas(const cDRect& hit, int c,
+                                                      std::span<const uint32_t> candidates) {
+    const std::vector<cDRect>& rects = m_work.charaShotRects[static_cast<size_t>(c)];
+    std::vector<uint32_t>& touching = m_work.touching;
+    touching.clear();
+    for (const uint32_t p : candidates) {
+        if (rects[p].Overlaps(hit)) touching.push_back(p);
+    }
+    return touching;
+}
+
+std::span<const uint32_t> ContactPass::TouchingAttacks(const AttackBoxRecord& a, int k,
+                                                       std::span<const uint32_t> candidates) {
+    const std::vector<AttackBoxRecord>& records = *m_records[static_cast<size_t>(k)];
+    std::vector<uint32_t>& touching = m_work.touching;
+    touching.clear();
+    for (const uint32_t q : candidates) {
+        const AttackBoxRecord& b = records[q];
+        if ((a.breakable || b.breakable) && a.position.Overlaps(b.position)) touching.push_back(q);
+    }
+    return touching;
 }
 
 int ContactPass::Run() {
@@ -198,6 +249,11 @@ int ContactPass::AttacksAgainstCharas() {
                     if (!(sides[i] & (1u << c))) continue;
                     candidates =
                         Candidates(kBoxCharaShot, c, m_work.boxes[kBoxAttackHit][a].spans[i]);
+                    // Of the characters sharing a cell, most are out of reach: with the step's
+                    // boxes the attack itself is read only for those it touches.
+                    if (const auto* records = m_records[static_cast<size_t>(a)];
+                        records && !candidates.empty())
+                        candidates = TouchingCharas((*records)[i].hit, c, candidates);
                     if (candidates.empty()) continue;
                 }
                 cAttack* attack = attacks[i];
@@ -325,6 +381,9 @@ int ContactPass::Defeat(cCharaBase& chara) {
 }
 
 void ContactPass::EraseDeadAttacks() {
+    // Only a command run inside a pass leaves an attack dead: most passes have none to erase.
+    if (m_work.deadAttacks == 0) return;
+    m_work.deadAttacks = 0;
     ObjectStore<cAttack>& store = m_scene.Attacks();
     for (size_t i = 0; i < store.Size(); ++i) {
         cAttack* attack = store.At(i);
@@ -445,6 +504,11 @@ void ContactPass::AttacksAgainstAttacks() {
         for (int k = j + 1; k < kSideCount; ++k) {
             const std::vector<cAttack*>& bs = store.SideList(k);
             if (as.empty() || bs.empty()) continue;
+            if (!m_walkLists && m_records[static_cast<size_t>(j)] &&
+                m_records[static_cast<size_t>(k)]) {
+                BreakingPairs(j, k);
+                continue;
+            }
             if (!m_walkLists && Grid(kBoxAttackPos, k).Empty()) continue;
             for (size_t p = 0; p < as.size(); ++p) {
                 cAttack* a = as[p];
@@ -455,6 +519,10 @@ void ContactPass::AttacksAgainstAttacks() {
                     const CellSpan& span = Spans(kBoxAttackPos, j)[p];
                     const bool breakable = m_work.breakable[static_cast<size_t>(j)][p] != 0;
                     candidates = Candidates(breakable ? kBoxAttackPos : kBoxBreakable, k, span);
+                    if (m_records[static_cast<size_t>(j)] && m_records[static_cast<size_t>(k)] &&
+                        !candidates.empty())
+                        candidates =
+                            TouchingAttacks((*m_records[static_cast<size_t>(j)])[p], k, candidates);
                     if (candidates.empty()) continue;
                 }
                 bool beaten = false;
@@ -470,6 +538,54 @@ void ContactPass::AttacksAgainstAttacks() {
                 }
             }
         }
+    }
+}
+
+void ContactPass::BreakingPairs(int j, int k) {
+    const std::vector<cAttack*>& as = m_scene.Attacks().SideList(j);
+    const std::vector<cAttack*>& bs = m_scene.Attacks().SideList(k);
+    const std::vector<AttackBoxRecord>& ra = *m_records[static_cast<size_t>(j)];
+    const std::vector<AttackBoxRecord>& rb = *m_records[static_cast<size_t>(k)];
+    // (p, q) in one number, so that sorting them gives the order of the walk.
+    std::vector<uint64_t>& pairs = m_work.pairs;
+    pairs.clear();
+    const auto touch = [&](uint32_t p, uint32_t q) {
+        if (ra[p].position.Overlaps(rb[q].position))
+            pairs.push_back(static_cast<uint64_t>(p) << 32 | q);
+    };
+    // Every attack of side j against the breakable ones of side k...
+    if (const BoxGrid& breakableK = Grid(kBoxBreakable, k); !breakableK.Empty()) {
+        const std::vector<CellSpan>& spans = Spans(kBoxAttackPos, j);
+        for (uint32_t p = 0; p < spans.size(); ++p) {
+            for (const uint32_t q : breakableK.Query(spans[p], m_work.candidates)) touch(p, q);
+        }
+    }
+    // ... and the unbreakable ones of side k against the breakable ones of side j.
+    if (const BoxGrid& breakableJ = Grid(kBoxBreakable, j); !breakableJ.Empty()) {
+        const std::vector<CellSpan>& spans = Spans(kBoxAttackPos, k);
+        const std::vector<uint8_t>& breakable = m_work.breakable[static_cast<size_t>(k)];
+        for (uint32_t q = 0; q < spans.size(); ++q) {
+            if (breakable[q]) continue;
+            for (const uint32_t p : breakableJ.Query(spans[q], m_work.candidates)) touch(p, q);
+        }
+    }
+    std::sort(pairs.begin(), pairs.end());
+    for (size_t i = 0; i < pairs.size();) {
+        const uint32_t p = static_cast<uint32_t>(pairs[i] >> 32);
+        size_t end = i;
+        while (end < pairs.size() && pairs[end] >> 32 == p) ++end;
+        if (cAttack* a = as[p]) {
+            bool beaten = false;
+            for (; i < end; ++i) {
+                if (cAttack* b = bs[static_cast<uint32_t>(pairs[i])])
+                    AttackMeetsAttack(*a, *b, beaten);
+            }
+            if (beaten) {
+                if (TraceOn()) TraceEvent("attackBroken", {{"attack", a->mv.nObjId}});
+                EraseAttack(*a);
+            }
+        }
+        i = end;
     }
 }
 
@@ -495,11 +611,18 @@ void ContactPass::AttackMeetsAttack(cAttack& a, cAttack& b, bool& beaten) {
 
 // ---- The scene's entry.
 
+void cPlayScene::NoteDeadAttack() {
+    if (m_contacts.work) ++m_contacts.work->deadAttacks;
+}
+
 int cPlayScene::CheckContacts() {
     if (!m_contacts.work) m_contacts.work = std::make_shared<ContactWorkspace>();
     m_contacts.nPassRunning = 1;
     ContactPass pass(*this, *m_contacts.work, m_contacts.bLiteral);
     const int r = pass.Run();
     m_contacts.nPassRunning = 0;
+    // The boxes are the attack step's of this sub-step: a later pass without a step between
+    // reads the attacks themselves.
+    m_contacts.work->attackBoxes.Invalidate();
     return r;
 }

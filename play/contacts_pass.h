@@ -10,6 +10,7 @@
 #include <span>
 #include <vector>
 
+#include "actors/attack_boxes.h"
 #include "actors/object_store.h"
 #include "play/broad_phase.h"
 
@@ -67,6 +68,18 @@ struct ContactWorkspace {
     std::vector<uint8_t> charaCells;
     // By position in one side's attack list, the bits of the cells its box covers.
     std::vector<uint8_t> attackSides;
+    // Per side, by list position: the characters' boxes for attacks (a removed character's
+    // touches nothing), read with their cells.
+    std::array<std::vector<cDRect>, kSideCount> charaShotRects;
+    // The candidates whose boxes really touch, taken from `candidates`.
+    std::vector<uint32_t> touching;
+    // The attacks' boxes as the attack step left them.
+    AttackBoxes attackBoxes;
+    // The pairs of attacks that touch and can break, (p << 32) | q.
+    std::vector<uint64_t> pairs;
+    // Attacks commands removed while a pass ran, left dead for the pass to erase; 0 when
+    // there are surely none.
+    int deadAttacks = 0;
 };
 
 class ContactPass {
@@ -88,6 +101,10 @@ private:
     int CharaMeetsChara(cCharaBase& u, cCharaBase& w);
     void AttacksAgainstAttacks();
     void AttackMeetsAttack(cAttack& a, cAttack& b, bool& beaten);
+    // Side j's attacks against side k's, from the attack step's boxes: only the pairs that
+    // touch and hold a breakable attack are gathered, through the grids of each side's
+    // breakable attacks, and met in the order of a walk through both lists.
+    void BreakingPairs(int j, int k);
     // A defeat inside the pass; it may run the character's death flows.
     int Defeat(cCharaBase& chara);
 
@@ -104,9 +121,19 @@ private:
     template <class SizeFn, class Body>
     int Walk(std::span<const uint32_t> candidates, SizeFn size, Body body);
     void StartGrids();
+    // The candidates of `candidates` whose boxes touch: an attack's hit box against the
+    // characters' boxes of side `c`, or an attack's position box against the attacks of side
+    // `k` that it can break or be broken by. Only while the grids hold.
+    std::span<const uint32_t> TouchingCharas(const cDRect& hit, int c,
+                                             std::span<const uint32_t> candidates);
+    std::span<const uint32_t> TouchingAttacks(const AttackBoxRecord& a, int k,
+                                              std::span<const uint32_t> candidates);
 
     cPlayScene& m_scene;
     ContactWorkspace& m_work;
     bool m_walkLists;  // pair by pair: asked for, or commands have run
     bool m_onScreenOnly;
+    // Per side, the attack step's boxes of its attacks, or null where the pass reads the
+    // attacks themselves.
+    std::array<const std::vector<AttackBoxRecord>*, kSideCount> m_records{};
 };

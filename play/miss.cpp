@@ -6,6 +6,7 @@
 #include "actors/item_obj.h"
 #include "app/frame_trace.h"
 #include "base/report_log.h"
+#include "play/contacts_pass.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 
@@ -51,6 +52,8 @@ int cPlayScene::HandleCharaDeath(cCharaBase& chara) {
 }
 
 int cPlayScene::TakeItemEffect(cItemObj* item, cCharaBase& taker) {
+    // An item's commands act on the stage: the attack step's boxes no longer describe it.
+    if (m_contacts.work) m_contacts.work->attackBoxes.Invalidate();
     if (!item || item->def.nTakeRule == TAKE_NEVER || !item->mv.bActive) return 0;
     if (item->def.bPickupShow != 0) {
         const cEdItem& def = item->def;

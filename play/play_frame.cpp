@@ -15,6 +15,7 @@
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
 #include "engine/trigger.h"
+#include "play/contacts_pass.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 #include "play/replay_save_key.h"
@@ -181,8 +182,10 @@ bool cPlayScene::RunSubStep(int index) {
 }
 
 void cPlayScene::StepAttacks(int index) {
-    // By index with the size read afresh: an attack may launch others as it moves.
-    ::StepAttacks(m_attacks, index == 1);
+    // By index with the size read afresh: an attack may launch others as it moves. The
+    // contact pass of this sub-step reads the boxes the step leaves.
+    if (!m_contacts.work) m_contacts.work = std::make_shared<ContactWorkspace>();
+    ::StepAttacks(m_attacks, index == 1, &m_contacts.work->attackBoxes);
 }
 
 void cPlayScene::DeleteOffScreen() {

@@ -180,6 +180,10 @@ public:
     // of the contact operations: 0 go on, 1 the stage ends, 2 a miss.
     int CheckContacts();
     int ContactPassRunning() override { return m_contacts.nPassRunning; }
+    void NoteDeadAttack() override;
+    // The frame's attack step of sub-step `index`: the contact pass of the same sub-step reads
+    // the boxes it leaves.
+    void StepAttacks(int index);
     int ResolveDefeat(cCharaBase& chara);
     int CheckItemPickup(cHero& hero);
     int SweepDefeated();
@@ -331,7 +335,6 @@ private:
     bool RunSubStep(int index);
     bool StepHero(cHero& hero);
     bool StepChara(size_t index, bool solid);
-    void StepAttacks(int index);
     void DeleteOffScreen();
     // 0 go on, otherwise the frame stops (the end or the miss has been handled).
     bool HandleCheck(int result);

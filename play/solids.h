@@ -2,10 +2,6 @@
 // The geometry the solid characters share: position boxes, lines and overlap sizes.
 #include "actors/chara_base.h"
 
-// The position box of a moving object (x, y, right edge, bottom edge).
-inline cDRect PositionBox(const cMover& m) {
-    return {m.mv.dX, m.mv.dY, m.mv.dRight, m.mv.dBottom};
-}
 // The box an object had at the start of its step.
 inline cDRect SavedBox(const cCharaBase& c) {
     return {c.ch.dSavedX, c.ch.dSavedY, c.ch.dSavedRight, c.ch.dSavedBottom};

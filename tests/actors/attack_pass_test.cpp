@@ -4,10 +4,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 #include "actor_fakes.h"
 #include "actors/attack.h"
+#include "actors/attack_boxes.h"
 #include "actors/attack_pass.h"
 #include "actors/chara_search.h"
 #include "actors/formation.h"
@@ -130,8 +132,58 @@ TEST(AttackPass, ACrowdedStageFliesAsItAlwaysDid) {
         CrowdedStage one(c.homing, c.contactOption);
         EXPECT_EQ(one.Run(StepOneByOne), c.digest) << c.homing << " homing, one by one";
         CrowdedStage pass(c.homing, c.contactOption);
-        EXPECT_EQ(pass.Run(StepAttacks), c.digest) << c.homing << " homing, in one pass";
+        EXPECT_EQ(pass.Run([](ObjectStore<cAttack>& a, bool first) { StepAttacks(a, first); }),
+                  c.digest)
+            << c.homing << " homing, in one pass";
+        // Recording the boxes for the contact pass changes nothing, and every record is the
+        // box its attack has after the step, shots leaving and hitting blocks among them.
+        CrowdedStage recorded(c.homing, c.contactOption);
+        AttackBoxes boxes;
+        int checkedPasses = 0;
+        const uint64_t digest = recorded.Run([&](ObjectStore<cAttack>& attacks, bool first) {
+            StepAttacks(attacks, first, &boxes);
+            for (int side = 0; side < kSideCount; ++side) {
+                const std::vector<AttackBoxRecord>* records = boxes.Side(attacks, side);
+                ASSERT_NE(records, nullptr);
+                const std::vector<cAttack*>& list = attacks.SideList(side);
+                ASSERT_EQ(records->size(), list.size());
+                for (size_t p = 0; p < list.size(); ++p) {
+                    if (!list[p]) continue;
+                    const AttackBoxRecord& r = (*records)[p];
+                    EXPECT_EQ(std::memcmp(&r.hit, &list[p]->box, sizeof(cDRect)), 0);
+                    const cDRect position = PositionBox(*list[p]);
+                    EXPECT_EQ(std::memcmp(&r.position, &position, sizeof(cDRect)), 0);
+                    EXPECT_EQ(r.breakable, list[p]->shotRec.bCancellable != 0 ? 1 : 0);
+                }
+            }
+            ++checkedPasses;
+        });
+        EXPECT_EQ(digest, c.digest) << c.homing << " homing, boxes recorded";
+        EXPECT_EQ(checkedPasses, 300);
     }
+}
+
+TEST(AttackPass, RecordedBoxesHoldOnlyUntilTheStoreChanges) {
+    CrowdedStage stage(0, 1);
+    ObjectStore<cAttack>& attacks = stage.world.attacks;
+    AttackBoxes boxes;
+    StepAttacks(attacks, false, &boxes);
+    int side = -1;
+    for (int s = 0; s < kSideCount && side < 0; ++s)
+        if (!attacks.SideList(s).empty()) side = s;
+    ASSERT_GE(side, 0);
+    ASSERT_NE(boxes.Side(attacks, side), nullptr);
+    // A removal by anything but the step itself.
+    cAttack* first = nullptr;
+    for (cAttack* a : attacks.SideList(side))
+        if (a && !first) first = a;
+    ASSERT_NE(first, nullptr);
+    EraseAttack(*first);
+    EXPECT_EQ(boxes.Side(attacks, side), nullptr);
+    StepAttacks(attacks, false, &boxes);
+    EXPECT_NE(boxes.Side(attacks, side), nullptr);
+    boxes.Invalidate();
+    EXPECT_EQ(boxes.Side(attacks, side), nullptr);
 }
 
 // The pass's kept candidates choose what the search of the whole side list chooses: ties to

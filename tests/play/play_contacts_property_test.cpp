@@ -55,7 +55,15 @@ std::string StateOf(ContactRig& rig) {
     return out.str();
 }
 
-Outcome RunStage(uint32_t seed, bool literal) {
+// How the pass runs: the list walk or the grids, straight on the placed stage or after the
+// attacks' step (whose boxes the grids then take instead of reading the attacks).
+struct PassMode {
+    bool literal;
+    bool stepFirst;
+};
+
+Outcome RunStage(uint32_t seed, PassMode mode) {
+    const bool literal = mode.literal;
     std::mt19937 g(seed);
     ContactRig rig;
     rig.Scene().UseLiteralContactPass(literal);
@@ -85,6 +93,10 @@ Outcome RunStage(uint32_t seed, bool literal) {
         a.shotRec.bCancellable = PickInt(g, 0, 4) == 0;
         a.shotRec.nVanish = static_cast<uint8_t>(PickInt(g, 0, 3));
         a.mv.bOnScreen = PickInt(g, 0, 5) != 0;
+        // Held where they were placed through their step: a shot with its box and no speed.
+        a.mv.bNoGravity = 1;
+        a.mv.nHitW = a.at.nBoxW = static_cast<int32_t>(a.box.right - a.box.left) + 1;
+        a.mv.nHitH = a.at.nBoxH = static_cast<int32_t>(a.box.bottom - a.box.top) + 1;
     }
     // Death flows that change the stage under the pass, the same in both runs.
     rig.flows.onFlowPass = [&](cCharaBase& dying) {
@@ -120,6 +132,7 @@ Outcome RunStage(uint32_t seed, bool literal) {
     };
     Outcome out;
     for (int pass = 0; pass < 2 && out.result == 0; ++pass) {
+        if (mode.stepFirst) rig.Scene().StepAttacks(2);
         out.result = rig.Scene().CheckContacts();
         rig.Scene().Charas().Compact();
         rig.Scene().Attacks().Compact();
@@ -133,13 +146,19 @@ TEST(PlayContactsProperty, GridPassEqualsTheListWalkOnRandomStages) {
     uint32_t seeds = 300;
     if (const char* env = std::getenv("QUORVEX_CONTACT_SEEDS"))
         seeds = static_cast<uint32_t>(std::atoi(env));
+    size_t eventsAfterSteps = 0;
     for (uint32_t seed = 1; seed <= seeds; ++seed) {
-        const Outcome literal = RunStage(seed, true);
-        const Outcome grid = RunStage(seed, false);
-        ASSERT_EQ(grid.result, literal.result) << "seed " << seed;
-        ASSERT_EQ(grid.log, literal.log) << "seed " << seed;
-        ASSERT_EQ(grid.state, literal.state) << "seed " << seed;
+        for (const bool stepFirst : {false, true}) {
+            const Outcome literal = RunStage(seed, {true, stepFirst});
+            const Outcome grid = RunStage(seed, {false, stepFirst});
+            ASSERT_EQ(grid.result, literal.result) << "seed " << seed << " step " << stepFirst;
+            ASSERT_EQ(grid.log, literal.log) << "seed " << seed << " step " << stepFirst;
+            ASSERT_EQ(grid.state, literal.state) << "seed " << seed << " step " << stepFirst;
+            if (stepFirst) eventsAfterSteps += literal.log.size();
+        }
     }
+    // The attacks are still there to meet after their step.
+    EXPECT_GT(eventsAfterSteps, seeds * 2);
 }
 
 }  // namespace
