@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "actors/attack_launch.h"
+#include "actors/box_cells.h"
 #include "actors/chara_base.h"
 #include "actors/hit_id_list.h"
 #include "actors/mover.h"
@@ -186,5 +187,6 @@ bool StepAttack(cAttack& attack, bool firstSubStep);
 bool StepAttack(AttackPass& pass, cAttack& attack, bool firstSubStep);
 // One logic step of every attack of the store, in list order: by index with the size read
 // afresh, so that an attack added during the pass still steps in it. With `boxes`, the boxes
-// of the attacks that stay are recorded for the contact pass.
-void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep, AttackBoxes* boxes = nullptr);
+// of the attacks that stay, and their cells in `frame`, are recorded for the contact pass.
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep, AttackBoxes* boxes = nullptr,
+                 const GridFrame& frame = GridFrame());

@@ -2,38 +2,63 @@
 
 #include "actors/attack.h"
 
-void AttackBoxes::Start() {
+void AttackBoxes::Start(const ObjectStore<cAttack>& store, const GridFrame& frame) {
     m_valid = false;
+    m_overflow = false;
     m_recorded = 0;
+    m_frame = frame;
+    // The step adds no attack: the lists keep their sizes through it.
+    for (int s = 0; s < kSideCount; ++s) {
+        const size_t size = store.SideList(s).size();
+        AttackBoxSide& side = m_sides[static_cast<size_t>(s)];
+        side.hit.resize(size);
+        side.position.resize(size);
+        side.hitCells.resize(size);
+        side.positionCells.resize(size);
+        side.breakable.resize(size);
+    }
 }
 
 void AttackBoxes::Record(const ObjectStore<cAttack>& store, size_t index, const cAttack& attack) {
-    int side = 0;
-    size_t position = 0;
-    if (!store.SidePlace(index, side, position)) return;
-    std::vector<AttackBoxRecord>& records = m_sides[static_cast<size_t>(side)];
-    if (records.size() <= position) records.resize(store.SideList(side).size());
-    AttackBoxRecord& r = records[position];
-    r.hit = attack.box;
-    r.position = PositionBox(attack);
-    r.breakable = attack.shotRec.bCancellable != 0 ? 1 : 0;
+    int s = 0;
+    size_t p = 0;
+    if (!store.SidePlace(index, s, p)) return;
+    AttackBoxSide& side = m_sides[static_cast<size_t>(s)];
+    if (p >= side.hit.size()) {
+        m_overflow = true;
+        return;
+    }
+    side.hit[p] = attack.box;
+    side.position[p] = PositionBox(attack);
+    side.hitCells[p] = m_frame.SpanOf(side.hit[p]);
+    side.positionCells[p] = m_frame.SpanOf(side.position[p]);
+    side.breakable[p] = attack.shotRec.bCancellable != 0 ? 1 : 0;
     ++m_recorded;
 }
 
 void AttackBoxes::Finish(const ObjectStore<cAttack>& store) {
     size_t listed = 0;
-    for (int side = 0; side < kSideCount; ++side) {
-        const size_t size = store.SideList(side).size();
-        m_sides[static_cast<size_t>(side)].resize(size);
-        for (const cAttack* a : store.SideList(side)) listed += a ? 1 : 0;
+    for (int s = 0; s < kSideCount; ++s) {
+        const std::vector<cAttack*>& list = store.SideList(s);
+        AttackBoxSide& side = m_sides[static_cast<size_t>(s)];
+        if (list.size() != side.hit.size()) m_overflow = true;
+        for (size_t p = 0; p < list.size() && p < side.hit.size(); ++p) {
+            if (list[p]) {
+                ++listed;
+                continue;
+            }
+            side.hitCells[p] = side.positionCells[p] = CellSpan{};
+            side.breakable[p] = 0;
+        }
     }
     m_generation = store.Generation();
-    m_valid = m_recorded == listed;
+    m_valid = !m_overflow && m_recorded == listed;
 }
 
-const std::vector<AttackBoxRecord>* AttackBoxes::Side(const ObjectStore<cAttack>& store,
-                                                      int side) const {
-    if (!m_valid || store.Generation() != m_generation || side < 0 || side >= kSideCount)
+const AttackBoxSide* AttackBoxes::Side(const ObjectStore<cAttack>& store, int side,
+                                       const GridFrame& frame) const {
+    if (!m_valid || store.Generation() != m_generation || side < 0 || side >= kSideCount ||
+        !(frame == m_frame))
         return nullptr;
     return &m_sides[static_cast<size_t>(side)];
 }

@@ -32,9 +32,10 @@ bool StepAttack(cAttack& attack, bool firstSubStep) {
     return StepAttack(pass, attack, firstSubStep);
 }
 
-void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep, AttackBoxes* boxes) {
+void StepAttacks(ObjectStore<cAttack>& attacks, bool firstSubStep, AttackBoxes* boxes,
+                 const GridFrame& frame) {
     AttackPass pass(World());
-    if (boxes) boxes->Start();
+    if (boxes) boxes->Start(attacks, frame);
     for (size_t i = 0; i < attacks.Size(); ++i) {
         cAttack* attack = attacks.At(i);
         if (!attack || StepAttack(pass, *attack, firstSubStep)) continue;

@@ -92,28 +92,34 @@ int ContactPass::Walk(std::span<const uint32_t> candidates, SizeFn size, Body bo
     return 0;
 }
 
-void ContactPass::StartGrids() {
-    const cStageData& stage = m_scene.Stage();
+GridFrame ContactGridFrame(const cStageData& stage) {
     // The map: the stage and a margin of 10 blocks on every side.
-    m_work.frame = GridFrame((stage.nWidth + 20) * 32.0, (stage.nHeight + 20) * 32.0);
+    return GridFrame((stage.nWidth + 20) * 32.0, (stage.nHeight + 20) * 32.0);
+}
+
+void ContactPass::StartGrids() {
+    m_work.frame = ContactGridFrame(m_scene.Stage());
     for (auto& kind : m_work.boxes) {
         for (SideBoxes& side : kind) side.spansReady = side.gridReady = false;
     }
     const ObjectStore<cAttack>& attacks = m_scene.Attacks();
-    for (int side = 0; side < kSideCount; ++side)
-        m_records[static_cast<size_t>(side)] = m_work.attackBoxes.Side(attacks, side);
+    for (int side = 0; side < kSideCount; ++side) {
+        m_records[static_cast<size_t>(side)] = m_work.attackBoxes.Side(attacks, side, m_work.frame);
+    }
 }
 
-const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
+std::span<const CellSpan> ContactPass::Spans(ContactBoxKind kind, int side) {
     SideBoxes& boxes = m_work.boxes[kind][static_cast<size_t>(side)];
-    if (boxes.spansReady) return boxes.spans;
+    if (boxes.spansReady) return boxes.view;
     boxes.spansReady = true;
     const GridFrame& frame = m_work.frame;
     std::vector<CellSpan>& spans = boxes.spans;
+    boxes.view = spans;
     if (kind == kBoxCharaShot || kind == kBoxCharaBody) {
         const CharaSideView charas = Charas(side);
         // Every entry is written: nothing is filled first only to be overwritten.
         spans.resize(charas.Size());
+        boxes.view = spans;
         if (kind == kBoxCharaShot) {
             std::vector<cDRect>& rects = m_work.charaShotRects[static_cast<size_t>(side)];
             rects.resize(charas.Size());
@@ -122,42 +128,42 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
                 rects[p] = c ? c->shot.rect : kTouchesNothing;
                 spans[p] = c ? frame.SpanOf(rects[p]) : CellSpan{};
             }
-            return spans;
+            return boxes.view;
         }
         for (size_t p = 0; p < charas.Size(); ++p) {
             const cCharaBase* c = charas.At(p);
             spans[p] = c ? frame.SpanOf(c->body.rect) : CellSpan{};
         }
-        return spans;
+        return boxes.view;
     }
     if (kind == kBoxBreakable) {
-        const std::vector<CellSpan>& positions = Spans(kBoxAttackPos, side);
-        const std::vector<uint8_t>& breakable = m_work.breakable[static_cast<size_t>(side)];
+        const std::span<const CellSpan> positions = Spans(kBoxAttackPos, side);
+        const std::span<const uint8_t> breakable = m_breakable[static_cast<size_t>(side)];
         spans.resize(positions.size());
+        boxes.view = spans;
         for (size_t p = 0; p < positions.size(); ++p)
             spans[p] = breakable[p] ? positions[p] : CellSpan{};
-        return spans;
+        return boxes.view;
     }
     // Both boxes of an attack at one reading of it: a side's attacks that meet characters
     // mostly meet other attacks too.
     SideBoxes& hit = m_work.boxes[kBoxAttackHit][static_cast<size_t>(side)];
     SideBoxes& pos = m_work.boxes[kBoxAttackPos][static_cast<size_t>(side)];
     hit.spansReady = pos.spansReady = true;
+    if (const AttackBoxSide* records = m_records[static_cast<size_t>(side)]) {
+        hit.view = records->hitCells;
+        pos.view = records->positionCells;
+        m_breakable[static_cast<size_t>(side)] = records->breakable;
+        return boxes.view;
+    }
     const std::vector<cAttack*>& attacks = m_scene.Attacks().SideList(side);
     std::vector<uint8_t>& breakable = m_work.breakable[static_cast<size_t>(side)];
     hit.spans.resize(attacks.size());
     pos.spans.resize(attacks.size());
     breakable.resize(attacks.size());
-    if (const std::vector<AttackBoxRecord>* records = m_records[static_cast<size_t>(side)]) {
-        for (size_t p = 0; p < attacks.size(); ++p) {
-            const AttackBoxRecord& r = (*records)[p];
-            const bool listed = attacks[p] != nullptr;
-            hit.spans[p] = listed ? frame.SpanOf(r.hit) : CellSpan{};
-            pos.spans[p] = listed ? frame.SpanOf(r.position) : CellSpan{};
-            breakable[p] = listed ? r.breakable : 0;
-        }
-        return spans;
-    }
+    hit.view = hit.spans;
+    pos.view = pos.spans;
+    m_breakable[static_cast<size_t>(side)] = breakable;
     for (size_t p = 0; p < attacks.size(); ++p) {
         if (p + kReadAhead < attacks.size()) Prefetch(attacks[p + kReadAhead]);
         const cAttack* a = attacks[p];
@@ -165,7 +171,7 @@ const std::vector<CellSpan>& ContactPass::Spans(ContactBoxKind kind, int side) {
         pos.spans[p] = a ? frame.SpanOf(PositionBox(*a)) : CellSpan{};
         breakable[p] = a && IsBreakable(*a) ? 1 : 0;
     }
-    return spans;
+    return boxes.view;
 }
 
 const BoxGrid& ContactPass::Grid(ContactBoxKind kind, int side) {
@@ -189,18 +195,6 @@ std::span<const uint32_t> ContactPass::TouchingCharas(const cDRect& hit, int c,
     touching.clear();
     for (const uint32_t p : candidates) {
         if (rects[p].Overlaps(hit)) touching.push_back(p);
-    }
-    return touching;
-}
-
-std::span<const uint32_t> ContactPass::TouchingAttacks(const AttackBoxRecord& a, int k,
-                                                       std::span<const uint32_t> candidates) {
-    const std::vector<AttackBoxRecord>& records = *m_records[static_cast<size_t>(k)];
-    std::vector<uint32_t>& touching = m_work.touching;
-    touching.clear();
-    for (const uint32_t q : candidates) {
-        const AttackBoxRecord& b = records[q];
-        if ((a.breakable || b.breakable) && a.position.Overlaps(b.position)) touching.push_back(q);
     }
     return touching;
 }
@@ -248,12 +242,12 @@ int ContactPass::AttacksAgainstCharas() {
                 if (!m_walkLists) {
                     if (!(sides[i] & (1u << c))) continue;
                     candidates =
-                        Candidates(kBoxCharaShot, c, m_work.boxes[kBoxAttackHit][a].spans[i]);
+                        Candidates(kBoxCharaShot, c, m_work.boxes[kBoxAttackHit][a].view[i]);
                     // Of the characters sharing a cell, most are out of reach: with the step's
                     // boxes the attack itself is read only for those it touches.
                     if (const auto* records = m_records[static_cast<size_t>(a)];
                         records && !candidates.empty())
-                        candidates = TouchingCharas((*records)[i].hit, c, candidates);
+                        candidates = TouchingCharas(records->hit[i], c, candidates);
                     if (candidates.empty()) continue;
                 }
                 cAttack* attack = attacks[i];
@@ -278,37 +272,51 @@ int ContactPass::AttacksAgainstCharas() {
     return 0;
 }
 
+namespace {
+
+// A byte per cell of the frame, a bit per kind of box in it: most boxes are then passed over
+// by the bits of their few cells, without a grid query.
+void ClearCellBits(std::vector<uint8_t>& cells, const GridFrame& frame) {
+    cells.assign(static_cast<size_t>(frame.Cols()) * static_cast<size_t>(frame.Rows()), 0);
+}
+
+void MarkCells(std::vector<uint8_t>& cells, const GridFrame& frame, const CellSpan& s,
+               uint8_t bit) {
+    for (int r = s.row0; r <= s.row1; ++r) {
+        uint8_t* row = cells.data() + static_cast<size_t>(r) * static_cast<size_t>(frame.Cols());
+        for (int col = s.col0; col <= s.col1; ++col) row[col] |= bit;
+    }
+}
+
+uint8_t CellBits(const std::vector<uint8_t>& cells, const GridFrame& frame, const CellSpan& s) {
+    uint8_t any = 0;
+    for (int r = s.row0; r <= s.row1; ++r) {
+        const uint8_t* row =
+            cells.data() + static_cast<size_t>(r) * static_cast<size_t>(frame.Cols());
+        for (int col = s.col0; col <= s.col1; ++col) any |= row[col];
+    }
+    return any;
+}
+
+}  // namespace
+
 void ContactPass::MarkCharaCells() {
     const GridFrame& frame = m_work.frame;
     std::vector<uint8_t>& cells = m_work.charaCells;
-    cells.assign(static_cast<size_t>(frame.Cols()) * static_cast<size_t>(frame.Rows()), 0);
+    ClearCellBits(cells, frame);
     for (int c = 0; c < kSideCount; ++c) {
         if (Charas(c).Size() == 0) continue;
         const uint8_t bit = static_cast<uint8_t>(1u << c);
-        for (const CellSpan& s : Spans(kBoxCharaShot, c)) {
-            for (int r = s.row0; r <= s.row1; ++r) {
-                uint8_t* row = cells.data() + static_cast<size_t>(r) * frame.Cols();
-                for (int col = s.col0; col <= s.col1; ++col) row[col] |= bit;
-            }
-        }
+        for (const CellSpan& s : Spans(kBoxCharaShot, c)) MarkCells(cells, frame, s, bit);
     }
 }
 
 void ContactPass::MarkAttackSides(int a) {
-    const GridFrame& frame = m_work.frame;
-    const std::vector<uint8_t>& cells = m_work.charaCells;
-    const std::vector<CellSpan>& spans = Spans(kBoxAttackHit, a);
+    const std::span<const CellSpan> spans = Spans(kBoxAttackHit, a);
     std::vector<uint8_t>& sides = m_work.attackSides;
     sides.resize(spans.size());
-    for (size_t i = 0; i < spans.size(); ++i) {
-        const CellSpan& s = spans[i];
-        uint8_t any = 0;
-        for (int r = s.row0; r <= s.row1; ++r) {
-            const uint8_t* row = cells.data() + static_cast<size_t>(r) * frame.Cols();
-            for (int col = s.col0; col <= s.col1; ++col) any |= row[col];
-        }
-        sides[i] = any;
-    }
+    for (size_t i = 0; i < spans.size(); ++i)
+        sides[i] = CellBits(m_work.charaCells, m_work.frame, spans[i]);
 }
 
 int ContactPass::AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vanish) {
@@ -517,12 +525,8 @@ void ContactPass::AttacksAgainstAttacks() {
                 if (!m_walkLists) {
                     // An unbreakable attack only meets breakable ones.
                     const CellSpan& span = Spans(kBoxAttackPos, j)[p];
-                    const bool breakable = m_work.breakable[static_cast<size_t>(j)][p] != 0;
+                    const bool breakable = m_breakable[static_cast<size_t>(j)][p] != 0;
                     candidates = Candidates(breakable ? kBoxAttackPos : kBoxBreakable, k, span);
-                    if (m_records[static_cast<size_t>(j)] && m_records[static_cast<size_t>(k)] &&
-                        !candidates.empty())
-                        candidates =
-                            TouchingAttacks((*m_records[static_cast<size_t>(j)])[p], k, candidates);
                     if (candidates.empty()) continue;
                 }
                 bool beaten = false;
@@ -544,29 +548,48 @@ void ContactPass::AttacksAgainstAttacks() {
 void ContactPass::BreakingPairs(int j, int k) {
     const std::vector<cAttack*>& as = m_scene.Attacks().SideList(j);
     const std::vector<cAttack*>& bs = m_scene.Attacks().SideList(k);
-    const std::vector<AttackBoxRecord>& ra = *m_records[static_cast<size_t>(j)];
-    const std::vector<AttackBoxRecord>& rb = *m_records[static_cast<size_t>(k)];
+    const std::vector<cDRect>& ra = m_records[static_cast<size_t>(j)]->position;
+    const std::vector<cDRect>& rb = m_records[static_cast<size_t>(k)]->position;
     // (p, q) in one number, so that sorting them gives the order of the walk.
     std::vector<uint64_t>& pairs = m_work.pairs;
     pairs.clear();
     const auto touch = [&](uint32_t p, uint32_t q) {
-        if (ra[p].position.Overlaps(rb[q].position))
-            pairs.push_back(static_cast<uint64_t>(p) << 32 | q);
+        if (ra[p].Overlaps(rb[q])) pairs.push_back(static_cast<uint64_t>(p) << 32 | q);
     };
+    const std::span<const CellSpan> spansJ = Spans(kBoxAttackPos, j);
+    const std::span<const CellSpan> spansK = Spans(kBoxAttackPos, k);
+    const std::span<const uint8_t> breakableJ = m_breakable[static_cast<size_t>(j)];
+    const std::span<const uint8_t> breakableK = m_breakable[static_cast<size_t>(k)];
+    // The cells of each side's breakable attacks.
+    constexpr uint8_t kBreakableOfK = 1, kBreakableOfJ = 2;
+    std::vector<uint8_t>& cells = m_work.breakableCells;
+    const GridFrame& frame = m_work.frame;
+    ClearCellBits(cells, frame);
+    uint8_t sides = 0;
+    for (size_t q = 0; q < spansK.size(); ++q) {
+        if (!breakableK[q]) continue;
+        MarkCells(cells, frame, spansK[q], kBreakableOfK);
+        sides |= kBreakableOfK;
+    }
+    for (size_t p = 0; p < spansJ.size(); ++p) {
+        if (!breakableJ[p]) continue;
+        MarkCells(cells, frame, spansJ[p], kBreakableOfJ);
+        sides |= kBreakableOfJ;
+    }
     // Every attack of side j against the breakable ones of side k...
-    if (const BoxGrid& breakableK = Grid(kBoxBreakable, k); !breakableK.Empty()) {
-        const std::vector<CellSpan>& spans = Spans(kBoxAttackPos, j);
-        for (uint32_t p = 0; p < spans.size(); ++p) {
-            for (const uint32_t q : breakableK.Query(spans[p], m_work.candidates)) touch(p, q);
+    if (sides & kBreakableOfK) {
+        const BoxGrid& grid = Grid(kBoxBreakable, k);
+        for (uint32_t p = 0; p < spansJ.size(); ++p) {
+            if (!(CellBits(cells, frame, spansJ[p]) & kBreakableOfK)) continue;
+            for (const uint32_t q : grid.Query(spansJ[p], m_work.candidates)) touch(p, q);
         }
     }
     // ... and the unbreakable ones of side k against the breakable ones of side j.
-    if (const BoxGrid& breakableJ = Grid(kBoxBreakable, j); !breakableJ.Empty()) {
-        const std::vector<CellSpan>& spans = Spans(kBoxAttackPos, k);
-        const std::vector<uint8_t>& breakable = m_work.breakable[static_cast<size_t>(k)];
-        for (uint32_t q = 0; q < spans.size(); ++q) {
-            if (breakable[q]) continue;
-            for (const uint32_t p : breakableJ.Query(spans[q], m_work.candidates)) touch(p, q);
+    if (sides & kBreakableOfJ) {
+        const BoxGrid& grid = Grid(kBoxBreakable, j);
+        for (uint32_t q = 0; q < spansK.size(); ++q) {
+            if (breakableK[q] || !(CellBits(cells, frame, spansK[q]) & kBreakableOfJ)) continue;
+            for (const uint32_t p : grid.Query(spansK[q], m_work.candidates)) touch(p, q);
         }
     }
     std::sort(pairs.begin(), pairs.end());

@@ -17,6 +17,7 @@
 class cPlayScene;
 class cCharaBase;
 class cAttack;
+struct cStageData;
 struct cDRect;
 
 // The characters of one side as the contact pass sees them: the hero's list first, then the
@@ -50,7 +51,8 @@ enum ContactBoxKind : uint8_t {
 // when the pass first needs them: until the pass runs commands nothing moves, so they describe
 // the stage as the pass found it, and most kinds of most sides are never asked for.
 struct SideBoxes {
-    std::vector<CellSpan> spans;  // by list position
+    std::vector<CellSpan> spans;     // by list position, where the pass works them out
+    std::span<const CellSpan> view;  // the cells in use: `spans`, or the attack step's
     BoxGrid grid;
     bool spansReady = false;
     bool gridReady = false;
@@ -66,6 +68,8 @@ struct ContactWorkspace {
     std::vector<uint32_t> candidates;
     // By cell of the frame, a bit for each side with a character's box for attacks in it.
     std::vector<uint8_t> charaCells;
+    // By cell of the frame, a bit for the breakable attacks of each of two sides.
+    std::vector<uint8_t> breakableCells;
     // By position in one side's attack list, the bits of the cells its box covers.
     std::vector<uint8_t> attackSides;
     // Per side, by list position: the characters' boxes for attacks (a removed character's
@@ -81,6 +85,9 @@ struct ContactWorkspace {
     // there are surely none.
     int deadAttacks = 0;
 };
+
+// The grid of a stage's contact passes: the stage and a margin of 10 blocks on every side.
+GridFrame ContactGridFrame(const cStageData& stage);
 
 class ContactPass {
 public:
@@ -111,7 +118,7 @@ private:
     bool SkipsChara(const cCharaBase& chara) const;
     CharaSideView Charas(int side) const;
     // The cells of the boxes of one kind of one side, and their grid, made on first use.
-    const std::vector<CellSpan>& Spans(ContactBoxKind kind, int side);
+    std::span<const CellSpan> Spans(ContactBoxKind kind, int side);
     const BoxGrid& Grid(ContactBoxKind kind, int side);
     // The positions of the boxes of `kind` of `side` that may touch `span`, ascending.
     std::span<const uint32_t> Candidates(ContactBoxKind kind, int side, const CellSpan& span);
@@ -121,13 +128,10 @@ private:
     template <class SizeFn, class Body>
     int Walk(std::span<const uint32_t> candidates, SizeFn size, Body body);
     void StartGrids();
-    // The candidates of `candidates` whose boxes touch: an attack's hit box against the
-    // characters' boxes of side `c`, or an attack's position box against the attacks of side
-    // `k` that it can break or be broken by. Only while the grids hold.
+    // The characters of side `c` among `candidates` whose boxes for attacks touch `hit`.
+    // Only while the grids hold.
     std::span<const uint32_t> TouchingCharas(const cDRect& hit, int c,
                                              std::span<const uint32_t> candidates);
-    std::span<const uint32_t> TouchingAttacks(const AttackBoxRecord& a, int k,
-                                              std::span<const uint32_t> candidates);
 
     cPlayScene& m_scene;
     ContactWorkspace& m_work;
@@ -135,5 +139,7 @@ private:
     bool m_onScreenOnly;
     // Per side, the attack step's boxes of its attacks, or null where the pass reads the
     // attacks themselves.
-    std::array<const std::vector<AttackBoxRecord>*, kSideCount> m_records{};
+    std::array<const AttackBoxSide*, kSideCount> m_records{};
+    // Per side, by list position: 1 for a breakable attack; set with the attacks' cells.
+    std::array<std::span<const uint8_t>, kSideCount> m_breakable{};
 };

@@ -185,7 +185,7 @@ void cPlayScene::StepAttacks(int index) {
     // By index with the size read afresh: an attack may launch others as it moves. The
     // contact pass of this sub-step reads the boxes the step leaves.
     if (!m_contacts.work) m_contacts.work = std::make_shared<ContactWorkspace>();
-    ::StepAttacks(m_attacks, index == 1, &m_contacts.work->attackBoxes);
+    ::StepAttacks(m_attacks, index == 1, &m_contacts.work->attackBoxes, ContactGridFrame(Stage()));
 }
 
 void cPlayScene::DeleteOffScreen() {

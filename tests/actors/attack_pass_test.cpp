@@ -136,24 +136,31 @@ TEST(AttackPass, ACrowdedStageFliesAsItAlwaysDid) {
                   c.digest)
             << c.homing << " homing, in one pass";
         // Recording the boxes for the contact pass changes nothing, and every record is the
-        // box its attack has after the step, shots leaving and hitting blocks among them.
+        // box its attack has after the step, and its cells, shots leaving and hitting blocks
+        // among them.
         CrowdedStage recorded(c.homing, c.contactOption);
         AttackBoxes boxes;
+        const GridFrame frame(2000, 1200);
         int checkedPasses = 0;
         const uint64_t digest = recorded.Run([&](ObjectStore<cAttack>& attacks, bool first) {
-            StepAttacks(attacks, first, &boxes);
+            StepAttacks(attacks, first, &boxes, frame);
             for (int side = 0; side < kSideCount; ++side) {
-                const std::vector<AttackBoxRecord>* records = boxes.Side(attacks, side);
+                const AttackBoxSide* records = boxes.Side(attacks, side, frame);
                 ASSERT_NE(records, nullptr);
                 const std::vector<cAttack*>& list = attacks.SideList(side);
-                ASSERT_EQ(records->size(), list.size());
+                ASSERT_EQ(records->hit.size(), list.size());
                 for (size_t p = 0; p < list.size(); ++p) {
-                    if (!list[p]) continue;
-                    const AttackBoxRecord& r = (*records)[p];
-                    EXPECT_EQ(std::memcmp(&r.hit, &list[p]->box, sizeof(cDRect)), 0);
+                    if (!list[p]) {
+                        EXPECT_TRUE(records->hitCells[p].Empty());
+                        EXPECT_TRUE(records->positionCells[p].Empty());
+                        continue;
+                    }
+                    EXPECT_EQ(std::memcmp(&records->hit[p], &list[p]->box, sizeof(cDRect)), 0);
                     const cDRect position = PositionBox(*list[p]);
-                    EXPECT_EQ(std::memcmp(&r.position, &position, sizeof(cDRect)), 0);
-                    EXPECT_EQ(r.breakable, list[p]->shotRec.bCancellable != 0 ? 1 : 0);
+                    EXPECT_EQ(std::memcmp(&records->position[p], &position, sizeof(cDRect)), 0);
+                    const CellSpan cells = frame.SpanOf(position);
+                    EXPECT_EQ(std::memcmp(&records->positionCells[p], &cells, sizeof(cells)), 0);
+                    EXPECT_EQ(records->breakable[p], list[p]->shotRec.bCancellable != 0 ? 1 : 0);
                 }
             }
             ++checkedPasses;
@@ -163,27 +170,29 @@ TEST(AttackPass, ACrowdedStageFliesAsItAlwaysDid) {
     }
 }
 
-TEST(AttackPass, RecordedBoxesHoldOnlyUntilTheStoreChanges) {
+TEST(AttackPass, RecordedBoxesHoldOnlyUntilTheStoreChangesAndInTheirGrid) {
     CrowdedStage stage(0, 1);
     ObjectStore<cAttack>& attacks = stage.world.attacks;
     AttackBoxes boxes;
-    StepAttacks(attacks, false, &boxes);
+    const GridFrame frame(2000, 1200);
+    StepAttacks(attacks, false, &boxes, frame);
     int side = -1;
     for (int s = 0; s < kSideCount && side < 0; ++s)
         if (!attacks.SideList(s).empty()) side = s;
     ASSERT_GE(side, 0);
-    ASSERT_NE(boxes.Side(attacks, side), nullptr);
+    ASSERT_NE(boxes.Side(attacks, side, frame), nullptr);
+    EXPECT_EQ(boxes.Side(attacks, side, GridFrame(4000, 1200)), nullptr) << "another grid";
     // A removal by anything but the step itself.
     cAttack* first = nullptr;
     for (cAttack* a : attacks.SideList(side))
         if (a && !first) first = a;
     ASSERT_NE(first, nullptr);
     EraseAttack(*first);
-    EXPECT_EQ(boxes.Side(attacks, side), nullptr);
-    StepAttacks(attacks, false, &boxes);
-    EXPECT_NE(boxes.Side(attacks, side), nullptr);
+    EXPECT_EQ(boxes.Side(attacks, side, frame), nullptr);
+    StepAttacks(attacks, false, &boxes, frame);
+    EXPECT_NE(boxes.Side(attacks, side, frame), nullptr);
     boxes.Invalidate();
-    EXPECT_EQ(boxes.Side(attacks, side), nullptr);
+    EXPECT_EQ(boxes.Side(attacks, side, frame), nullptr);
 }
 
 // The pass's kept candidates choose what the search of the whole side list chooses: ties to
