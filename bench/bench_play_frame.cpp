@@ -270,7 +270,8 @@ void BM_PlayFrameLogic_ListWalk(benchmark::State& state) {
 
 // The parts of the frame this stage spends most in, alone, ten times as a frame runs them, on
 // the stage as its warm-up frames left it: the contact pass, and the solid characters against
-// every walker and the hero.
+// every walker and the hero. Without the attack step before it, the contact pass alone reads
+// the attacks' boxes from the attacks themselves, as it does after an item's commands.
 enum class Part { kContacts, kSolids };
 
 void PartAlone(benchmark::State& state, Part part) {
