@@ -29,7 +29,7 @@ concept HasFields = requires {
 };
 
 template <class>
-inline constexpr bool kUnreadable = false;
+[[maybe_unused]] inline constexpr bool kUnreadable = false;
 
 // FNV-1a over the bytes of every value in walk order; sizes of lists go in first, so that
 // moving a value from one list into the next changes the digest.
