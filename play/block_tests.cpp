@@ -70,29 +70,94 @@ int cPlayScene::SampleHit(int cell, const cCharaBase& object) {
     return cell < 0 ? 0 : CellHit(cell, object.mv.nSide);
 }
 
+namespace {
+
+// The map's shape read once for the samples of one edge: a sample is then two clamps, a shift
+// and a byte read (most cells are empty) instead of the full accessor chain, which re-reads
+// the axes and the map's size for every sample. It gives exactly what DotCellIndex and
+// SampleHit give: dots clamped to the map, cells clamped to the rows, -1 without cells.
+class EdgeSampler {
+public:
+    EdgeSampler(const cScrollAxis& ax, const cScrollAxis& ay, const PlayMap& map)
+        : m_lastX(std::max<int64_t>(ax.nMapDots - 1, 0)),
+          m_lastY(std::max<int64_t>(ay.nMapDots - 1, 0)),
+          m_shift(map.nShift),
+          m_lastColumn((1 << map.nShift) - 1),
+          m_lastRow(static_cast<int>(map.cells.size() >> map.nShift) - 1),
+          m_noCells(map.cells.empty()),
+          m_kinds(map.hitKinds.data()),
+          m_hits(map.hits.data()),
+          m_hitCount(map.hitKinds.size()) {}
+
+    int64_t ClampX(int64_t x) const { return Within<int64_t>(x, 0, m_lastX); }
+    int64_t ClampY(int64_t y) const { return Within<int64_t>(y, 0, m_lastY); }
+    // The column and the row of dots already clamped to the map.
+    int Column(int64_t cx) const { return Within(static_cast<int>(cx >> 5), 0, m_lastColumn); }
+    int Row(int64_t cy) const { return Within(static_cast<int>(cy >> 5), 0, m_lastRow); }
+    int Index(int column, int row) const { return m_noCells ? -1 : column + (row << m_shift); }
+
+    // The hit of `cell` for `side`; a block with conditions goes to the scene's judge.
+    template <class Judge>
+    int Hit(int cell, int side, Judge&& judge) const {
+        if (cell < 0 || static_cast<size_t>(cell) >= m_hitCount) return 0;
+        const size_t i = static_cast<size_t>(cell);
+        switch (m_kinds[i]) {
+            case kCellEmpty:
+                return 0;
+            case kCellPlain:
+                return m_hits[i].passSide == side ? 0 : m_hits[i].hit;
+            default:
+                return judge(cell, side);
+        }
+    }
+
+private:
+    // std::clamp's own order of tests, so that a map without rows clamps as the accessor does.
+    template <class T>
+    static T Within(T v, T lo, T hi) {
+        return v < lo ? lo : hi < v ? hi : v;
+    }
+
+    int64_t m_lastX, m_lastY;
+    int m_shift, m_lastColumn, m_lastRow;
+    bool m_noCells;
+    const uint8_t* m_kinds;
+    const CellHitInfo* m_hits;
+    size_t m_hitCount;
+};
+
+}  // namespace
+
 int cPlayScene::FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2) {
-    const int64_t w = m_axisX.nMapDots, h = m_axisY.nMapDots;
-    const int64_t ix1 = ClampDot(x1, static_cast<int32_t>(w));
-    const int64_t iy1 = ClampDot(y1, static_cast<int32_t>(h));
-    const int64_t ix2 = ClampDot(x2, static_cast<int32_t>(w));
-    const int64_t iy2 = ClampDot(y2, static_cast<int32_t>(h));
-    const int samples = static_cast<int8_t>(object.def.nSize) < 0 ? 0 : object.def.nSize + 1;
+    const int32_t w = m_axisX.nMapDots, h = m_axisY.nMapDots;
+    const int64_t ix1 = ClampDot(x1, w);
+    const int64_t iy1 = ClampDot(y1, h);
+    const int64_t ix2 = ClampDot(x2, w);
+    const int64_t iy2 = ClampDot(y2, h);
+    const int samples = object.def.nSize < 0 ? 0 : object.def.nSize + 1;
+    const int side = object.mv.nSide;
+    const EdgeSampler map(m_axisX, m_axisY, m_map);
+    const auto judge = [this](int cell, int s) { return JudgedCellHit(cell, s); };
     int best = -1, bestHit = -1;
     if (ix1 == ix2) {
+        // A vertical edge: one column for every sample.
+        const int column = map.Column(ix1);
         const int64_t step = object.mv.nBaseHitH - 1;
         for (int k = 0; k < samples; ++k) {
-            const int cell = DotCellIndex(*this, ix1, iy1 + k * step);
-            const int hit = SampleHit(cell, object);
+            const int cell = map.Index(column, map.Row(map.ClampY(iy1 + k * step)));
+            const int hit = map.Hit(cell, side, judge);
             if (hit > bestHit) best = cell, bestHit = hit;
         }
     } else if (iy1 == iy2) {
+        // A horizontal edge: one row; equal hits go to the sample nearest the middle.
+        const int row = map.Row(iy1);
         const int64_t step = object.mv.nBaseHitW - 1;
         const int64_t mid = (ix1 + ix2) / 2;
         int64_t bestDist = 0;
         for (int k = 0; k < samples; ++k) {
-            const int64_t sx = std::clamp<int64_t>(ix1 + k * step, 0, std::max<int64_t>(w - 1, 0));
-            const int cell = DotCellIndex(*this, sx, iy1);
-            const int hit = SampleHit(cell, object);
+            const int64_t sx = map.ClampX(ix1 + k * step);
+            const int cell = map.Index(map.Column(sx), row);
+            const int hit = map.Hit(cell, side, judge);
             const int64_t dist = std::llabs(sx - mid);
             if (hit > bestHit || (hit == bestHit && dist < bestDist)) {
                 best = cell, bestHit = hit, bestDist = dist;
