@@ -158,7 +158,9 @@ int cChara::StepX() {
         mv.dVx += mv.dImpulseX;
     }
     const int r = MoveX(CLAMP_MAP);
-    BoundX();
+    // The move's own map clamp moves the character only when it answers "map edge"; any
+    // other answer leaves a place that a second clamp would leave as it is.
+    if (r == CLAMP_MAP_EDGE) BoundX();
     return r == CLAMP_MAP_EDGE ? CLAMP_CHARA_MAP_EDGE : r;
 }
 
@@ -169,7 +171,8 @@ int cChara::StepY() {
         mv.dVy += mv.dImpulseY;
     }
     const int r = MoveY(CLAMP_MAP);
-    BoundY();
+    // As in StepX: only a push back at the map's top or bottom moved the character.
+    if (r == CLAMP_MAP_EDGE || r == CLAMP_MAP_BOTTOM) BoundY();
     if (mv.bNoGravity) {
         if (r == CLAMP_MAP_EDGE || r == CLAMP_MAP_BOTTOM) return CLAMP_FLOAT_MAP_EDGE;
     } else if (r == CLAMP_BELOW_STAGE || r == CLAMP_MAP_BOTTOM) {

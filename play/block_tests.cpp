@@ -72,99 +72,139 @@ int cPlayScene::SampleHit(int cell, const cCharaBase& object) {
 
 namespace {
 
-// The map's shape read once for the samples of one edge: a sample is then two clamps, a shift
-// and a byte read (most cells are empty) instead of the full accessor chain, which re-reads
-// the axes and the map's size for every sample. It gives exactly what DotCellIndex and
-// SampleHit give: dots clamped to the map, cells clamped to the rows, -1 without cells.
+// The samples along one edge of one object, with the map's shape read once: a sample is then
+// two clamps, a shift and a byte read (most cells are empty) instead of the full accessor
+// chain, which re-reads the axes and the map's size for every sample. It gives exactly what
+// DotCellIndex and the scene's CellHit give: dots clamped to the map, cells clamped to the
+// rows, -1 without cells. A block with conditions is judged by the scene.
+// The cell an edge's samples picked and its hit. A block with conditions is judged again when
+// its hit is asked for, as a fresh test of the cell would.
+struct EdgeSample {
+    int cell = -1;
+    int hit = 0;
+    bool judged = false;
+};
+
 class EdgeSampler {
 public:
-    EdgeSampler(const cScrollAxis& ax, const cScrollAxis& ay, const PlayMap& map)
-        : m_lastX(std::max<int64_t>(ax.nMapDots - 1, 0)),
-          m_lastY(std::max<int64_t>(ay.nMapDots - 1, 0)),
-          m_shift(map.nShift),
-          m_lastColumn((1 << map.nShift) - 1),
-          m_lastRow(static_cast<int>(map.cells.size() >> map.nShift) - 1),
-          m_noCells(map.cells.empty()),
-          m_kinds(map.hitKinds.data()),
-          m_hits(map.hits.data()),
-          m_hitCount(map.hitKinds.size()) {}
+    EdgeSampler(cPlayScene& scene, const cCharaBase& object)
+        : m_scene(scene),
+          m_mapW(scene.AxisX().nMapDots),
+          m_mapH(scene.AxisY().nMapDots),
+          m_lastX(std::max<int64_t>(m_mapW - 1, 0)),
+          m_lastY(std::max<int64_t>(m_mapH - 1, 0)),
+          m_shift(scene.Map().nShift),
+          m_lastColumn((1 << scene.Map().nShift) - 1),
+          m_lastRow(static_cast<int>(scene.Map().cells.size() >> scene.Map().nShift) - 1),
+          m_noCells(scene.Map().cells.empty()),
+          m_kinds(scene.Map().hitKinds.data()),
+          m_hits(scene.Map().hits.data()),
+          m_hitCount(scene.Map().hitKinds.size()),
+          m_samples(object.def.nSize < 0 ? 0 : object.def.nSize + 1),
+          m_side(object.mv.nSide),
+          m_stepDown(object.mv.nBaseHitH - 1),
+          m_stepAcross(object.mv.nBaseHitW - 1) {}
 
-    int64_t ClampX(int64_t x) const { return Within<int64_t>(x, 0, m_lastX); }
-    int64_t ClampY(int64_t y) const { return Within<int64_t>(y, 0, m_lastY); }
+    // The cell of the edge from (x1, y1) to (x2, y2): the samples of a vertical or a
+    // horizontal edge (vertical when both are, once clamped), none for a slanted one.
+    EdgeSample Edge(double x1, double y1, double x2, double y2) const {
+        const int64_t ix1 = DotX(x1), ix2 = x2 == x1 ? ix1 : DotX(x2);
+        const int64_t iy1 = DotY(y1);
+        if (ix1 == ix2) return Down(ix1, iy1);
+        const int64_t iy2 = y2 == y1 ? iy1 : DotY(y2);
+        return iy1 == iy2 ? Across(ix1, ix2, iy1) : EdgeSample{};
+    }
+    // The same for an edge known to be vertical: x1 == x2.
+    EdgeSample VerticalEdge(double x, double y1) const { return Down(DotX(x), DotY(y1)); }
+    // The same for an edge known to lie along one row: y1 == y2.
+    EdgeSample HorizontalEdge(double x1, double x2, double y) const {
+        const int64_t ix1 = DotX(x1), ix2 = DotX(x2), iy = DotY(y);
+        return ix1 == ix2 ? Down(ix1, iy) : Across(ix1, ix2, iy);
+    }
+    // What testing the picked cell gives: 0 for none.
+    int HitOf(const EdgeSample& s) const {
+        if (s.cell < 0) return 0;
+        return s.judged ? m_scene.cPlayScene::CellHit(s.cell, m_side) : s.hit;
+    }
+
+private:
+    int64_t DotX(double x) const { return ClampDot(x, m_mapW); }
+    int64_t DotY(double y) const { return ClampDot(y, m_mapH); }
+
+    // One column, a sample every base height down from the top.
+    EdgeSample Down(int64_t ix, int64_t iy) const {
+        const int column = Column(ix);
+        EdgeSample best{-1, -1, false};
+        for (int k = 0; k < m_samples; ++k) {
+            const int cell = Index(column, Row(Within<int64_t>(iy + k * m_stepDown, 0, m_lastY)));
+            bool judged = false;
+            const int hit = Hit(cell, judged);
+            if (hit > best.hit) best = {cell, hit, judged};
+        }
+        return best;
+    }
+    // One row, a sample every base width across; equal hits go to the sample nearest the
+    // middle.
+    EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
+        const int row = Row(iy);
+        const int64_t mid = (ix1 + ix2) / 2;
+        EdgeSample best{-1, -1, false};
+        int64_t bestDist = 0;
+        for (int k = 0; k < m_samples; ++k) {
+            const int64_t sx = Within<int64_t>(ix1 + k * m_stepAcross, 0, m_lastX);
+            const int cell = Index(Column(sx), row);
+            bool judged = false;
+            const int hit = Hit(cell, judged);
+            const int64_t dist = std::llabs(sx - mid);
+            if (hit > best.hit || (hit == best.hit && dist < bestDist)) {
+                best = {cell, hit, judged};
+                bestDist = dist;
+            }
+        }
+        return best;
+    }
+
     // The column and the row of dots already clamped to the map.
     int Column(int64_t cx) const { return Within(static_cast<int>(cx >> 5), 0, m_lastColumn); }
     int Row(int64_t cy) const { return Within(static_cast<int>(cy >> 5), 0, m_lastRow); }
     int Index(int column, int row) const { return m_noCells ? -1 : column + (row << m_shift); }
 
-    // The hit of `cell` for `side`; a block with conditions goes to the scene's judge.
-    template <class Judge>
-    int Hit(int cell, int side, Judge&& judge) const {
+    int Hit(int cell, bool& judged) const {
         if (cell < 0 || static_cast<size_t>(cell) >= m_hitCount) return 0;
         const size_t i = static_cast<size_t>(cell);
         switch (m_kinds[i]) {
             case kCellEmpty:
                 return 0;
             case kCellPlain:
-                return m_hits[i].passSide == side ? 0 : m_hits[i].hit;
+                return m_hits[i].passSide == m_side ? 0 : m_hits[i].hit;
             default:
-                return judge(cell, side);
+                judged = true;
+                return m_scene.cPlayScene::CellHit(cell, m_side);
         }
     }
 
-private:
     // std::clamp's own order of tests, so that a map without rows clamps as the accessor does.
     template <class T>
     static T Within(T v, T lo, T hi) {
         return v < lo ? lo : hi < v ? hi : v;
     }
 
+    cPlayScene& m_scene;
+    int32_t m_mapW, m_mapH;
     int64_t m_lastX, m_lastY;
     int m_shift, m_lastColumn, m_lastRow;
     bool m_noCells;
     const uint8_t* m_kinds;
     const CellHitInfo* m_hits;
     size_t m_hitCount;
+    int m_samples, m_side;
+    int64_t m_stepDown, m_stepAcross;
 };
 
 }  // namespace
 
 int cPlayScene::FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2) {
-    const int32_t w = m_axisX.nMapDots, h = m_axisY.nMapDots;
-    const int64_t ix1 = ClampDot(x1, w);
-    const int64_t iy1 = ClampDot(y1, h);
-    const int64_t ix2 = ClampDot(x2, w);
-    const int64_t iy2 = ClampDot(y2, h);
-    const int samples = object.def.nSize < 0 ? 0 : object.def.nSize + 1;
-    const int side = object.mv.nSide;
-    const EdgeSampler map(m_axisX, m_axisY, m_map);
-    const auto judge = [this](int cell, int s) { return JudgedCellHit(cell, s); };
-    int best = -1, bestHit = -1;
-    if (ix1 == ix2) {
-        // A vertical edge: one column for every sample.
-        const int column = map.Column(ix1);
-        const int64_t step = object.mv.nBaseHitH - 1;
-        for (int k = 0; k < samples; ++k) {
-            const int cell = map.Index(column, map.Row(map.ClampY(iy1 + k * step)));
-            const int hit = map.Hit(cell, side, judge);
-            if (hit > bestHit) best = cell, bestHit = hit;
-        }
-    } else if (iy1 == iy2) {
-        // A horizontal edge: one row; equal hits go to the sample nearest the middle.
-        const int row = map.Row(iy1);
-        const int64_t step = object.mv.nBaseHitW - 1;
-        const int64_t mid = (ix1 + ix2) / 2;
-        int64_t bestDist = 0;
-        for (int k = 0; k < samples; ++k) {
-            const int64_t sx = map.ClampX(ix1 + k * step);
-            const int cell = map.Index(map.Column(sx), row);
-            const int hit = map.Hit(cell, side, judge);
-            const int64_t dist = std::llabs(sx - mid);
-            if (hit > bestHit || (hit == bestHit && dist < bestDist)) {
-                best = cell, bestHit = hit, bestDist = dist;
-            }
-        }
-    }
-    return best;
+    return EdgeSampler(*this, object).Edge(x1, y1, x2, y2).cell;
 }
 
 int cPlayScene::FindFloorCell(const cCharaBase& object) {
@@ -217,7 +257,8 @@ void cPlayScene::StickToGround(cCharaBase& object) {
 int cPlayScene::TestBlockLeft(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int hit = SampleHit(FindEdgeCell(object, mv.dX, mv.dY, mv.dX, mv.dBottom), object);
+    const EdgeSampler edges(*this, object);
+    const int hit = edges.HitOf(edges.VerticalEdge(mv.dX, mv.dY));
     if (Stops(hit, object)) {
         if (DiesOnBlocks(object)) return BLOCK_TEST_DESTROYED;
         object.ch.bPushedLeft = 1;
@@ -239,8 +280,8 @@ int cPlayScene::TestBlockLeft(cCharaBase& object) {
 int cPlayScene::TestBlockRight(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int hit =
-        SampleHit(FindEdgeCell(object, mv.dRight, mv.dY, mv.dRight, mv.dBottom), object);
+    const EdgeSampler edges(*this, object);
+    const int hit = edges.HitOf(edges.VerticalEdge(mv.dRight, mv.dY));
     if (Stops(hit, object)) {
         if (DiesOnBlocks(object)) return BLOCK_TEST_DESTROYED;
         object.ch.bPushedRight = 1;
@@ -298,8 +339,10 @@ int cPlayScene::TestFloor(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
     CharaState& ch = object.ch;
-    const int cell = FindEdgeCell(object, mv.dX, mv.dBottom, mv.dRight, mv.dBottom);
-    const int hit = SampleHit(cell, object);
+    const EdgeSampler edges(*this, object);
+    const EdgeSample floor = edges.HorizontalEdge(mv.dX, mv.dRight, mv.dBottom);
+    const int cell = floor.cell;
+    const int hit = edges.HitOf(floor);
     ch.nFootCell = cell;
     if (hit == BLOCK_HIT_NONE) {
         ch.nFootCell = -1;
@@ -315,7 +358,8 @@ int cPlayScene::TestFloor(cCharaBase& object) {
 int cPlayScene::TestCeiling(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int hit = SampleHit(FindEdgeCell(object, mv.dX, mv.dY, mv.dRight, mv.dY), object);
+    const EdgeSampler edges(*this, object);
+    const int hit = edges.HitOf(edges.HorizontalEdge(mv.dX, mv.dRight, mv.dY));
     if (Stops(hit, object)) {
         if (DiesOnBlocks(object)) return BLOCK_TEST_DESTROYED;
         object.HitCeiling();
@@ -340,8 +384,10 @@ int cPlayScene::TestBlocksY(cCharaBase& object) {
 int cPlayScene::TestBlocksYAgain(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int cell = FindEdgeCell(object, mv.dX, mv.dBottom, mv.dRight, mv.dBottom);
-    const int hit = SampleHit(cell, object);
+    const EdgeSampler edges(*this, object);
+    const EdgeSample floor = edges.HorizontalEdge(mv.dX, mv.dRight, mv.dBottom);
+    const int cell = floor.cell;
+    const int hit = edges.HitOf(floor);
     if (hit != BLOCK_HIT_NONE) {
         object.ch.nFootCell = cell;
         const int r = LandOnFloorCell(object, hit, cell, true);

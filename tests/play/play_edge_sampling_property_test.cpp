@@ -9,6 +9,7 @@
 #include <limits>
 #include <random>
 
+#include "actors/chara.h"
 #include "play/blank_stage_test.h"
 #include "play/cell_access.h"
 #include "play_frame_fixture.h"
@@ -131,6 +132,72 @@ TEST_F(PlayEdgeSampling, PicksTheCellThePlainSamplingPicks) {
     EXPECT_GT(vertical, 30000);
     EXPECT_GT(horizontal, 30000);
     EXPECT_GT(hits, 12000);
+}
+
+// The wall and floor tests act on the hit of the cell their edge picks, on random places on
+// random maps the hit plain sampling and a fresh test of that cell give: a computer-operated
+// walker is pushed by every positive hit and lands on any hit but 0, its foot cell the cell
+// picked; the hero dies on a deadly block (2) and is pushed by the others.
+TEST_F(PlayEdgeSampling, WallAndFloorTestsActOnThePickedCellsHit) {
+    std::mt19937 rng(7);
+    int pushes = 0, landings = 0, deaths = 0;
+    for (int stage = 0; stage < 4; ++stage) {
+        RandomBlocks(rng);
+        cPlayScene scene;
+        Start(scene);
+        cEdChara def = Placement(0, 0, 1);
+        cChara& cpu = scene.Charas().Emplace<cChara>(99, 1);
+        cpu.Init(99, def, nullptr, 0, 0, 0);
+        cHero& hero = *scene.HeroObject();
+        const int w = scene.AxisX().nMapDots, h = scene.AxisY().nMapDots;
+        for (int n = 0; n < 4000; ++n) {
+            if (n % 100 == 0) scene.StageVars()[3] = static_cast<int32_t>(rng() % 2);
+            const bool player = rng() % 2 == 0;
+            cCharaBase& o = player ? static_cast<cCharaBase&>(hero) : cpu;
+            o.def.nSize = static_cast<int8_t>(rng() % 4);
+            o.mv.nSide = static_cast<int32_t>(rng() % 4);
+            const double x = std::uniform_real_distribution<double>(280, w - 280)(rng);
+            const double y = std::uniform_real_distribution<double>(280, h - 280)(rng);
+            const auto place = [&] {
+                o.ch = CharaState{};
+                o.mv.dVx = o.mv.dVy = 0;
+                o.mv.dX = x;
+                o.mv.dY = y;
+                o.ClampX(CLAMP_MAP);
+                o.ClampY(CLAMP_MAP);
+            };
+            const auto plainHit = [&](double x1, double y1, double x2, double y2) {
+                const int cell = PlainEdgeCell(scene, o, x1, y1, x2, y2);
+                return std::pair{cell, cell < 0 ? 0 : scene.CellHit(cell, o.mv.nSide)};
+            };
+            const auto kills = [&](int hit) { return player && hit == BLOCK_HIT_DEADLY; };
+            const auto pushedBy = [&](int hit) { return hit > 0 && !kills(hit) ? 1 : 0; };
+
+            place();
+            int hit = plainHit(o.mv.dX, o.mv.dY, o.mv.dX, o.mv.dBottom).second;
+            ASSERT_EQ(scene.TestBlockLeft(o), kills(hit) ? BLOCK_TEST_DESTROYED : 0) << n;
+            ASSERT_EQ(o.ch.bPushedLeft, pushedBy(hit)) << "left, case " << n;
+            pushes += pushedBy(hit);
+            deaths += kills(hit);
+
+            place();
+            hit = plainHit(o.mv.dRight, o.mv.dY, o.mv.dRight, o.mv.dBottom).second;
+            ASSERT_EQ(scene.TestBlockRight(o), kills(hit) ? BLOCK_TEST_DESTROYED : 0) << n;
+            ASSERT_EQ(o.ch.bPushedRight, pushedBy(hit)) << "right, case " << n;
+
+            place();
+            const auto [cell, floorHit] =
+                plainHit(o.mv.dX, o.mv.dBottom, o.mv.dRight, o.mv.dBottom);
+            ASSERT_EQ(scene.TestFloor(o), kills(floorHit) ? BLOCK_TEST_DESTROYED : 0) << n;
+            if (floorHit == 0 || !player) {
+                ASSERT_EQ(o.ch.nFootCell, floorHit == 0 ? -1 : cell) << "floor, case " << n;
+            }
+            landings += floorHit != 0;
+        }
+    }
+    EXPECT_GT(pushes, 2000);
+    EXPECT_GT(landings, 2000);
+    EXPECT_GT(deaths, 200);
 }
 
 }  // namespace
