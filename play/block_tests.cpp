@@ -72,11 +72,6 @@ int cPlayScene::SampleHit(int cell, const cCharaBase& object) {
 
 namespace {
 
-// The samples along one edge of one object, with the map's shape read once: a sample is then
-// two clamps, a shift and a byte read (most cells are empty) instead of the full accessor
-// chain, which re-reads the axes and the map's size for every sample. It gives exactly what
-// DotCellIndex and the scene's CellHit give: dots clamped to the map, cells clamped to the
-// rows, -1 without cells. A block with conditions is judged by the scene.
 // The cell an edge's samples picked and its hit. A block with conditions is judged again when
 // its hit is asked for, as a fresh test of the cell would.
 struct EdgeSample {
@@ -85,21 +80,20 @@ struct EdgeSample {
     bool judged = false;
 };
 
+// The samples along one edge of one object, with the map's shape read once: a sample is then
+// a clamp, a shift and a byte read (most cells are empty) instead of the full accessor chain,
+// which re-reads the axes and the map's size for every sample. It gives exactly what
+// DotCellIndex and the scene's CellHit give: dots clamped to the map, cells clamped to the
+// rows, -1 without cells. A block with conditions is judged by the scene.
 class EdgeSampler {
 public:
     EdgeSampler(cPlayScene& scene, const cCharaBase& object)
         : m_scene(scene),
+          m_map(scene.Map()),
           m_mapW(scene.AxisX().nMapDots),
           m_mapH(scene.AxisY().nMapDots),
-          m_lastX(std::max<int64_t>(m_mapW - 1, 0)),
-          m_lastY(std::max<int64_t>(m_mapH - 1, 0)),
-          m_shift(scene.Map().nShift),
-          m_lastColumn((1 << scene.Map().nShift) - 1),
-          m_lastRow(static_cast<int>(scene.Map().cells.size() >> scene.Map().nShift) - 1),
-          m_noCells(scene.Map().cells.empty()),
-          m_kinds(scene.Map().hitKinds.data()),
-          m_hits(scene.Map().hits.data()),
-          m_hitCount(scene.Map().hitKinds.size()),
+          m_lastX(std::max<int32_t>(m_mapW - 1, 0)),
+          m_lastY(std::max<int32_t>(m_mapH - 1, 0)),
           m_samples(object.def.nSize < 0 ? 0 : object.def.nSize + 1),
           m_side(object.mv.nSide),
           m_stepDown(object.mv.nBaseHitH - 1),
@@ -131,30 +125,79 @@ private:
     int64_t DotX(double x) const { return ClampDot(x, m_mapW); }
     int64_t DotY(double y) const { return ClampDot(y, m_mapH); }
 
-    // One column, a sample every base height down from the top.
+    // A map whose rows cover the axes' dots and whose hit entries cover its cells: a dot
+    // clamped to the axes then lies in a cell of the map as it is, with nothing to clamp or
+    // check. Every stage's map is made so; anything else takes the careful way.
+    bool Direct() const {
+        const size_t rows = m_map.cells.size() >> m_map.nShift;
+        return rows > 0 && (m_lastX >> 5) < (int64_t{1} << m_map.nShift) &&
+               static_cast<size_t>(m_lastY >> 5) < rows &&
+               m_map.hitKinds.size() >= (rows << m_map.nShift) &&
+               m_map.hits.size() >= (rows << m_map.nShift);
+    }
     EdgeSample Down(int64_t ix, int64_t iy) const {
-        const int column = Column(ix);
+        return Direct() ? Down<DirectCells>(ix, iy) : Down<CarefulCells>(ix, iy);
+    }
+    EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
+        return Direct() ? Across<DirectCells>(ix1, ix2, iy) : Across<CarefulCells>(ix1, ix2, iy);
+    }
+
+    // The cells of dots already clamped to the axes, each clamped to the map, -1 without
+    // cells, and their hits, 0 off the hit entries: the accessors' own steps.
+    struct CarefulCells {
+        const PlayMap& map;
+        int Column(int64_t cx) const {
+            return Within(static_cast<int>(cx >> 5), 0, (1 << map.nShift) - 1);
+        }
+        int Row(int64_t cy) const {
+            return Within(static_cast<int>(cy >> 5), 0,
+                          static_cast<int>(map.cells.size() >> map.nShift) - 1);
+        }
+        int Index(int column, int row) const {
+            return map.cells.empty() ? -1 : column + (row << map.nShift);
+        }
+        bool OnEntries(int cell) const {
+            return cell >= 0 && static_cast<size_t>(cell) < map.hitKinds.size();
+        }
+    };
+    // The same on a map checked Direct: every step is the plain one.
+    struct DirectCells {
+        const PlayMap& map;
+        int Column(int64_t cx) const { return static_cast<int>(cx >> 5); }
+        int Row(int64_t cy) const { return static_cast<int>(cy >> 5); }
+        int Index(int column, int row) const { return column + (row << map.nShift); }
+        bool OnEntries(int) const { return true; }
+    };
+
+    // One column, a sample every base height down from the top.
+    template <class Cells>
+    EdgeSample Down(int64_t ix, int64_t iy) const {
+        const Cells cells{m_map};
+        const int column = cells.Column(ix);
         EdgeSample best{-1, -1, false};
         for (int k = 0; k < m_samples; ++k) {
-            const int cell = Index(column, Row(Within<int64_t>(iy + k * m_stepDown, 0, m_lastY)));
+            const int64_t sy = Within<int64_t>(iy + k * m_stepDown, 0, m_lastY);
+            const int cell = cells.Index(column, cells.Row(sy));
             bool judged = false;
-            const int hit = Hit(cell, judged);
+            const int hit = cells.OnEntries(cell) ? Hit(cell, judged) : 0;
             if (hit > best.hit) best = {cell, hit, judged};
         }
         return best;
     }
     // One row, a sample every base width across; equal hits go to the sample nearest the
     // middle.
+    template <class Cells>
     EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
-        const int row = Row(iy);
+        const Cells cells{m_map};
+        const int row = cells.Row(iy);
         const int64_t mid = (ix1 + ix2) / 2;
         EdgeSample best{-1, -1, false};
         int64_t bestDist = 0;
         for (int k = 0; k < m_samples; ++k) {
             const int64_t sx = Within<int64_t>(ix1 + k * m_stepAcross, 0, m_lastX);
-            const int cell = Index(Column(sx), row);
+            const int cell = cells.Index(cells.Column(sx), row);
             bool judged = false;
-            const int hit = Hit(cell, judged);
+            const int hit = cells.OnEntries(cell) ? Hit(cell, judged) : 0;
             const int64_t dist = std::llabs(sx - mid);
             if (hit > best.hit || (hit == best.hit && dist < bestDist)) {
                 best = {cell, hit, judged};
@@ -164,19 +207,14 @@ private:
         return best;
     }
 
-    // The column and the row of dots already clamped to the map.
-    int Column(int64_t cx) const { return Within(static_cast<int>(cx >> 5), 0, m_lastColumn); }
-    int Row(int64_t cy) const { return Within(static_cast<int>(cy >> 5), 0, m_lastRow); }
-    int Index(int column, int row) const { return m_noCells ? -1 : column + (row << m_shift); }
-
+    // The hit of a cell on the hit entries.
     int Hit(int cell, bool& judged) const {
-        if (cell < 0 || static_cast<size_t>(cell) >= m_hitCount) return 0;
         const size_t i = static_cast<size_t>(cell);
-        switch (m_kinds[i]) {
+        switch (m_map.hitKinds[i]) {
             case kCellEmpty:
                 return 0;
             case kCellPlain:
-                return m_hits[i].passSide == m_side ? 0 : m_hits[i].hit;
+                return m_map.hits[i].passSide == m_side ? 0 : m_map.hits[i].hit;
             default:
                 judged = true;
                 return m_scene.cPlayScene::CellHit(cell, m_side);
@@ -190,13 +228,9 @@ private:
     }
 
     cPlayScene& m_scene;
+    const PlayMap& m_map;
     int32_t m_mapW, m_mapH;
     int64_t m_lastX, m_lastY;
-    int m_shift, m_lastColumn, m_lastRow;
-    bool m_noCells;
-    const uint8_t* m_kinds;
-    const CellHitInfo* m_hits;
-    size_t m_hitCount;
     int m_samples, m_side;
     int64_t m_stepDown, m_stepAcross;
 };

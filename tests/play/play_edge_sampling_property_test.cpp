@@ -96,6 +96,11 @@ TEST_F(PlayEdgeSampling, PicksTheCellThePlainSamplingPicks) {
         RandomBlocks(rng);
         cPlayScene scene;
         Start(scene);
+        if (stage == 5) {
+            // Axes reaching past the map's cells: every sample's cell is clamped to the map.
+            scene.AxisX().nMapDots += 90;
+            scene.AxisY().nMapDots += 70;
+        }
         cHero& o = *scene.HeroObject();
         const int w = scene.AxisX().nMapDots, h = scene.AxisY().nMapDots;
         for (int n = 0; n < 20000; ++n) {
