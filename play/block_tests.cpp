@@ -73,7 +73,9 @@ int cPlayScene::SampleHit(int cell, const cCharaBase& object) {
 namespace {
 
 // The cell an edge's samples picked and its hit. A block with conditions is judged again when
-// its hit is asked for, as a fresh test of the cell would.
+// its hit is asked for, as a fresh test of the cell would. The sampling is inlined into each
+// test: returned from a call, this small record goes through memory and the test's first read
+// of it waits for the stores.
 struct EdgeSample {
     int cell = -1;
     int hit = 0;
@@ -101,7 +103,7 @@ public:
 
     // The cell of the edge from (x1, y1) to (x2, y2): the samples of a vertical or a
     // horizontal edge (vertical when both are, once clamped), none for a slanted one.
-    EdgeSample Edge(double x1, double y1, double x2, double y2) const {
+    [[gnu::always_inline]] EdgeSample Edge(double x1, double y1, double x2, double y2) const {
         const int64_t ix1 = DotX(x1), ix2 = x2 == x1 ? ix1 : DotX(x2);
         const int64_t iy1 = DotY(y1);
         if (ix1 == ix2) return Down(ix1, iy1);
@@ -109,9 +111,11 @@ public:
         return iy1 == iy2 ? Across(ix1, ix2, iy1) : EdgeSample{};
     }
     // The same for an edge known to be vertical: x1 == x2.
-    EdgeSample VerticalEdge(double x, double y1) const { return Down(DotX(x), DotY(y1)); }
+    [[gnu::always_inline]] EdgeSample VerticalEdge(double x, double y1) const {
+        return Down(DotX(x), DotY(y1));
+    }
     // The same for an edge known to lie along one row: y1 == y2.
-    EdgeSample HorizontalEdge(double x1, double x2, double y) const {
+    [[gnu::always_inline]] EdgeSample HorizontalEdge(double x1, double x2, double y) const {
         const int64_t ix1 = DotX(x1), ix2 = DotX(x2), iy = DotY(y);
         return ix1 == ix2 ? Down(ix1, iy) : Across(ix1, ix2, iy);
     }
@@ -135,10 +139,10 @@ private:
                m_map.hitKinds.size() >= (rows << m_map.nShift) &&
                m_map.hits.size() >= (rows << m_map.nShift);
     }
-    EdgeSample Down(int64_t ix, int64_t iy) const {
+    [[gnu::always_inline]] EdgeSample Down(int64_t ix, int64_t iy) const {
         return Direct() ? Down<DirectCells>(ix, iy) : Down<CarefulCells>(ix, iy);
     }
-    EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
+    [[gnu::always_inline]] EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
         return Direct() ? Across<DirectCells>(ix1, ix2, iy) : Across<CarefulCells>(ix1, ix2, iy);
     }
 
@@ -171,7 +175,7 @@ private:
 
     // One column, a sample every base height down from the top.
     template <class Cells>
-    EdgeSample Down(int64_t ix, int64_t iy) const {
+    [[gnu::always_inline]] EdgeSample Down(int64_t ix, int64_t iy) const {
         const Cells cells{m_map};
         const int column = cells.Column(ix);
         EdgeSample best{-1, -1, false};
@@ -187,7 +191,7 @@ private:
     // One row, a sample every base width across; equal hits go to the sample nearest the
     // middle.
     template <class Cells>
-    EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
+    [[gnu::always_inline]] EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
         const Cells cells{m_map};
         const int row = cells.Row(iy);
         const int64_t mid = (ix1 + ix2) / 2;
