@@ -21,13 +21,16 @@ bool IsFloatingType(int moveType) {
     return moveType >= 1 && moveType <= 3;
 }
 
+// The box's edge is summed as a double: a place truncated to the end of the int range (a
+// character far off the map) plus its inset would overflow an int. Any sum an int holds is
+// the same either way.
 void PlaceBoxX(CharaBox& box, int32_t x) {
-    box.rect.left = x + box.nInsetX;
+    box.rect.left = static_cast<double>(x) + box.nInsetX;
     box.rect.right = box.rect.left + box.nW - 1;
 }
 
 void PlaceBoxY(CharaBox& box, int32_t y) {
-    box.rect.top = y + box.nInsetY;
+    box.rect.top = static_cast<double>(y) + box.nInsetY;
     box.rect.bottom = box.rect.top + box.nH - 1;
 }
 

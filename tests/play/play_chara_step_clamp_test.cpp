@@ -120,4 +120,25 @@ TEST_F(PlayCharaStepClamp, OneClampPlacesAsTwoDo) {
     EXPECT_GT(pushedBack[1], 2000);
 }
 
+// A character the clamps leave far off the map (taller than the margin, so never pushed
+// back) has its hit boxes at the truncated place plus their insets, not wrapped round the int
+// range to the other side of the map.
+TEST_F(PlayCharaStepClamp, BoxesFarOffTheMapStayOnTheirSide) {
+    cPlayScene scene;
+    Start(scene);
+    cChara& c = scene.Charas().Emplace<cChara>(99, 1);
+    c.Init(99, Placement(0, 0, 1), nullptr, 0, 0, 0);
+    c.shot.nInsetX = c.shot.nInsetY = -7;
+    c.mv.nHitH = 5000;
+    for (const double far : {-1e18, 1e18}) {
+        c.mv.dX = c.mv.dY = far;
+        c.ClampY(CLAMP_MAP);
+        c.UpdateHitBoxX();
+        ASSERT_EQ(c.mv.dY, far) << "left where it is";
+        const double end = far < 0 ? -2147483648.0 : 2147483647.0;
+        EXPECT_EQ(c.shot.rect.top, end - 7) << far;
+        EXPECT_EQ(c.shot.rect.left, end - 7) << far;
+    }
+}
+
 }  // namespace
