@@ -21,13 +21,16 @@ bool IsFloatingType(int moveType) {
     return moveType >= 1 && moveType <= 3;
 }
 
+// The box's edge is summed as a double: a place truncated to the end of the int range (a
+// character far off the map) plus its inset would overflow an int. Any sum an int holds is
+// the same either way.
 void PlaceBoxX(CharaBox& box, int32_t x) {
-    box.rect.left = x + box.nInsetX;
+    box.rect.left = static_cast<double>(x) + box.nInsetX;
     box.rect.right = box.rect.left + box.nW - 1;
 }
 
 void PlaceBoxY(CharaBox& box, int32_t y) {
-    box.rect.top = y + box.nInsetY;
+    box.rect.top = static_cast<double>(y) + box.nInsetY;
     box.rect.bottom = box.rect.top + box.nH - 1;
 }
 
@@ -158,7 +161,9 @@ int cChara::StepX() {
         mv.dVx += mv.dImpulseX;
     }
     const int r = MoveX(CLAMP_MAP);
-    BoundX();
+    // The move's own map clamp moves the character only when it answers "map edge"; any
+    // other answer leaves a place that a second clamp would leave as it is.
+    if (r == CLAMP_MAP_EDGE) BoundX();
     return r == CLAMP_MAP_EDGE ? CLAMP_CHARA_MAP_EDGE : r;
 }
 
@@ -169,7 +174,8 @@ int cChara::StepY() {
         mv.dVy += mv.dImpulseY;
     }
     const int r = MoveY(CLAMP_MAP);
-    BoundY();
+    // As in StepX: only a push back at the map's top or bottom moved the character.
+    if (r == CLAMP_MAP_EDGE || r == CLAMP_MAP_BOTTOM) BoundY();
     if (mv.bNoGravity) {
         if (r == CLAMP_MAP_EDGE || r == CLAMP_MAP_BOTTOM) return CLAMP_FLOAT_MAP_EDGE;
     } else if (r == CLAMP_BELOW_STAGE || r == CLAMP_MAP_BOTTOM) {

@@ -215,8 +215,8 @@ void cMover::ApplyFriction(double& speed, int enabled) const {
 }
 
 void cMover::CalcScreenRect() {
-    const cScrollAxis& ax = World().AxisX();
-    const cScrollAxis& ay = World().AxisY();
+    const cScrollAxis& ax = InstalledAxisX();
+    const cScrollAxis& ay = InstalledAxisY();
     if (!mv.bNoGravity) {
         mv.nScrLeft = TruncToInt(mv.dX - mv.nInsetX - TruncToInt(ax.dPos));
     } else if (ax.IsAutoScrolling()) {
@@ -238,18 +238,18 @@ void cMover::CalcScreenRect() {
 }
 
 bool cMover::IsOnScreen() const {
-    const double sx = World().AxisX().dPos;
-    const double sy = World().AxisY().dPos;
+    const double sx = InstalledAxisX().dPos;
+    const double sy = InstalledAxisY().dPos;
     return mv.dRight >= sx && sx + 640 > mv.dX && mv.dBottom >= sy && sy + 480 > mv.dY;
 }
 
 bool cMover::IsInView(bool skipX, bool skipY) const {
     if (!skipX) {
-        const double sx = World().AxisX().dPos;
+        const double sx = InstalledAxisX().dPos;
         if (!(mv.dRight >= sx && sx + 640 > mv.dX)) return false;
     }
     if (skipY) return true;
-    const double sy = World().AxisY().dPos;
+    const double sy = InstalledAxisY().dPos;
     return mv.dBottom >= sy && sy + 480 > mv.dY;
 }
 

@@ -70,36 +70,179 @@ int cPlayScene::SampleHit(int cell, const cCharaBase& object) {
     return cell < 0 ? 0 : CellHit(cell, object.mv.nSide);
 }
 
-int cPlayScene::FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2) {
-    const int64_t w = m_axisX.nMapDots, h = m_axisY.nMapDots;
-    const int64_t ix1 = ClampDot(x1, static_cast<int32_t>(w));
-    const int64_t iy1 = ClampDot(y1, static_cast<int32_t>(h));
-    const int64_t ix2 = ClampDot(x2, static_cast<int32_t>(w));
-    const int64_t iy2 = ClampDot(y2, static_cast<int32_t>(h));
-    const int samples = static_cast<int8_t>(object.def.nSize) < 0 ? 0 : object.def.nSize + 1;
-    int best = -1, bestHit = -1;
-    if (ix1 == ix2) {
-        const int64_t step = object.mv.nBaseHitH - 1;
-        for (int k = 0; k < samples; ++k) {
-            const int cell = DotCellIndex(*this, ix1, iy1 + k * step);
-            const int hit = SampleHit(cell, object);
-            if (hit > bestHit) best = cell, bestHit = hit;
+namespace {
+
+// The cell an edge's samples picked and its hit. A block with conditions is judged again when
+// its hit is asked for, as a fresh test of the cell would. The sampling is inlined into each
+// test: returned from a call, this small record goes through memory and the test's first read
+// of it waits for the stores.
+struct EdgeSample {
+    int cell = -1;
+    int hit = 0;
+    bool judged = false;
+};
+
+// The samples along one edge of one object, with the map's shape read once: a sample is then
+// a clamp, a shift and a byte read (most cells are empty) instead of the full accessor chain,
+// which re-reads the axes and the map's size for every sample. It gives exactly what
+// DotCellIndex and the scene's CellHit give: dots clamped to the map, cells clamped to the
+// rows, -1 without cells. A block with conditions is judged by the scene.
+class EdgeSampler {
+public:
+    EdgeSampler(cPlayScene& scene, const cCharaBase& object)
+        : m_scene(scene),
+          m_map(scene.Map()),
+          m_mapW(scene.AxisX().nMapDots),
+          m_mapH(scene.AxisY().nMapDots),
+          m_lastX(std::max<int32_t>(m_mapW - 1, 0)),
+          m_lastY(std::max<int32_t>(m_mapH - 1, 0)),
+          m_samples(object.def.nSize < 0 ? 0 : object.def.nSize + 1),
+          m_side(object.mv.nSide),
+          m_stepDown(object.mv.nBaseHitH - 1),
+          m_stepAcross(object.mv.nBaseHitW - 1) {}
+
+    // The cell of the edge from (x1, y1) to (x2, y2): the samples of a vertical or a
+    // horizontal edge (vertical when both are, once clamped), none for a slanted one.
+    [[gnu::always_inline]] EdgeSample Edge(double x1, double y1, double x2, double y2) const {
+        const int64_t ix1 = DotX(x1), ix2 = x2 == x1 ? ix1 : DotX(x2);
+        const int64_t iy1 = DotY(y1);
+        if (ix1 == ix2) return Down(ix1, iy1);
+        const int64_t iy2 = y2 == y1 ? iy1 : DotY(y2);
+        return iy1 == iy2 ? Across(ix1, ix2, iy1) : EdgeSample{};
+    }
+    // The same for an edge known to be vertical: x1 == x2.
+    [[gnu::always_inline]] EdgeSample VerticalEdge(double x, double y1) const {
+        return Down(DotX(x), DotY(y1));
+    }
+    // The same for an edge known to lie along one row: y1 == y2.
+    [[gnu::always_inline]] EdgeSample HorizontalEdge(double x1, double x2, double y) const {
+        const int64_t ix1 = DotX(x1), ix2 = DotX(x2), iy = DotY(y);
+        return ix1 == ix2 ? Down(ix1, iy) : Across(ix1, ix2, iy);
+    }
+    // What testing the picked cell gives: 0 for none.
+    int HitOf(const EdgeSample& s) const {
+        if (s.cell < 0) return 0;
+        return s.judged ? m_scene.cPlayScene::CellHit(s.cell, m_side) : s.hit;
+    }
+
+private:
+    int64_t DotX(double x) const { return ClampDot(x, m_mapW); }
+    int64_t DotY(double y) const { return ClampDot(y, m_mapH); }
+
+    // A map whose rows cover the axes' dots and whose hit entries cover its cells: a dot
+    // clamped to the axes then lies in a cell of the map as it is, with nothing to clamp or
+    // check. Every stage's map is made so; anything else takes the careful way.
+    bool Direct() const {
+        const size_t rows = m_map.cells.size() >> m_map.nShift;
+        return rows > 0 && (m_lastX >> 5) < (int64_t{1} << m_map.nShift) &&
+               static_cast<size_t>(m_lastY >> 5) < rows &&
+               m_map.hitKinds.size() >= (rows << m_map.nShift) &&
+               m_map.hits.size() >= (rows << m_map.nShift);
+    }
+    [[gnu::always_inline]] EdgeSample Down(int64_t ix, int64_t iy) const {
+        return Direct() ? Down<DirectCells>(ix, iy) : Down<CarefulCells>(ix, iy);
+    }
+    [[gnu::always_inline]] EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
+        return Direct() ? Across<DirectCells>(ix1, ix2, iy) : Across<CarefulCells>(ix1, ix2, iy);
+    }
+
+    // The cells of dots already clamped to the axes, each clamped to the map, -1 without
+    // cells, and their hits, 0 off the hit entries: the accessors' own steps.
+    struct CarefulCells {
+        const PlayMap& map;
+        int Column(int64_t cx) const {
+            return Within(static_cast<int>(cx >> 5), 0, (1 << map.nShift) - 1);
         }
-    } else if (iy1 == iy2) {
-        const int64_t step = object.mv.nBaseHitW - 1;
+        int Row(int64_t cy) const {
+            return Within(static_cast<int>(cy >> 5), 0,
+                          static_cast<int>(map.cells.size() >> map.nShift) - 1);
+        }
+        int Index(int column, int row) const {
+            return map.cells.empty() ? -1 : column + (row << map.nShift);
+        }
+        bool OnEntries(int cell) const {
+            return cell >= 0 && static_cast<size_t>(cell) < map.hitKinds.size();
+        }
+    };
+    // The same on a map checked Direct: every step is the plain one.
+    struct DirectCells {
+        const PlayMap& map;
+        int Column(int64_t cx) const { return static_cast<int>(cx >> 5); }
+        int Row(int64_t cy) const { return static_cast<int>(cy >> 5); }
+        int Index(int column, int row) const { return column + (row << map.nShift); }
+        bool OnEntries(int) const { return true; }
+    };
+
+    // One column, a sample every base height down from the top.
+    template <class Cells>
+    [[gnu::always_inline]] EdgeSample Down(int64_t ix, int64_t iy) const {
+        const Cells cells{m_map};
+        const int column = cells.Column(ix);
+        EdgeSample best{-1, -1, false};
+        for (int k = 0; k < m_samples; ++k) {
+            const int64_t sy = Within<int64_t>(iy + k * m_stepDown, 0, m_lastY);
+            const int cell = cells.Index(column, cells.Row(sy));
+            bool judged = false;
+            const int hit = cells.OnEntries(cell) ? Hit(cell, judged) : 0;
+            if (hit > best.hit) best = {cell, hit, judged};
+        }
+        return best;
+    }
+    // One row, a sample every base width across; equal hits go to the sample nearest the
+    // middle.
+    template <class Cells>
+    [[gnu::always_inline]] EdgeSample Across(int64_t ix1, int64_t ix2, int64_t iy) const {
+        const Cells cells{m_map};
+        const int row = cells.Row(iy);
         const int64_t mid = (ix1 + ix2) / 2;
+        EdgeSample best{-1, -1, false};
         int64_t bestDist = 0;
-        for (int k = 0; k < samples; ++k) {
-            const int64_t sx = std::clamp<int64_t>(ix1 + k * step, 0, std::max<int64_t>(w - 1, 0));
-            const int cell = DotCellIndex(*this, sx, iy1);
-            const int hit = SampleHit(cell, object);
+        for (int k = 0; k < m_samples; ++k) {
+            const int64_t sx = Within<int64_t>(ix1 + k * m_stepAcross, 0, m_lastX);
+            const int cell = cells.Index(cells.Column(sx), row);
+            bool judged = false;
+            const int hit = cells.OnEntries(cell) ? Hit(cell, judged) : 0;
             const int64_t dist = std::llabs(sx - mid);
-            if (hit > bestHit || (hit == bestHit && dist < bestDist)) {
-                best = cell, bestHit = hit, bestDist = dist;
+            if (hit > best.hit || (hit == best.hit && dist < bestDist)) {
+                best = {cell, hit, judged};
+                bestDist = dist;
             }
         }
+        return best;
     }
-    return best;
+
+    // The hit of a cell on the hit entries.
+    int Hit(int cell, bool& judged) const {
+        const size_t i = static_cast<size_t>(cell);
+        switch (m_map.hitKinds[i]) {
+            case kCellEmpty:
+                return 0;
+            case kCellPlain:
+                return m_map.hits[i].passSide == m_side ? 0 : m_map.hits[i].hit;
+            default:
+                judged = true;
+                return m_scene.cPlayScene::CellHit(cell, m_side);
+        }
+    }
+
+    // std::clamp's own order of tests, so that a map without rows clamps as the accessor does.
+    template <class T>
+    static T Within(T v, T lo, T hi) {
+        return v < lo ? lo : hi < v ? hi : v;
+    }
+
+    cPlayScene& m_scene;
+    const PlayMap& m_map;
+    int32_t m_mapW, m_mapH;
+    int64_t m_lastX, m_lastY;
+    int m_samples, m_side;
+    int64_t m_stepDown, m_stepAcross;
+};
+
+}  // namespace
+
+int cPlayScene::FindEdgeCell(const cCharaBase& object, double x1, double y1, double x2, double y2) {
+    return EdgeSampler(*this, object).Edge(x1, y1, x2, y2).cell;
 }
 
 int cPlayScene::FindFloorCell(const cCharaBase& object) {
@@ -152,7 +295,8 @@ void cPlayScene::StickToGround(cCharaBase& object) {
 int cPlayScene::TestBlockLeft(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int hit = SampleHit(FindEdgeCell(object, mv.dX, mv.dY, mv.dX, mv.dBottom), object);
+    const EdgeSampler edges(*this, object);
+    const int hit = edges.HitOf(edges.VerticalEdge(mv.dX, mv.dY));
     if (Stops(hit, object)) {
         if (DiesOnBlocks(object)) return BLOCK_TEST_DESTROYED;
         object.ch.bPushedLeft = 1;
@@ -174,8 +318,8 @@ int cPlayScene::TestBlockLeft(cCharaBase& object) {
 int cPlayScene::TestBlockRight(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int hit =
-        SampleHit(FindEdgeCell(object, mv.dRight, mv.dY, mv.dRight, mv.dBottom), object);
+    const EdgeSampler edges(*this, object);
+    const int hit = edges.HitOf(edges.VerticalEdge(mv.dRight, mv.dY));
     if (Stops(hit, object)) {
         if (DiesOnBlocks(object)) return BLOCK_TEST_DESTROYED;
         object.ch.bPushedRight = 1;
@@ -233,8 +377,10 @@ int cPlayScene::TestFloor(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
     CharaState& ch = object.ch;
-    const int cell = FindEdgeCell(object, mv.dX, mv.dBottom, mv.dRight, mv.dBottom);
-    const int hit = SampleHit(cell, object);
+    const EdgeSampler edges(*this, object);
+    const EdgeSample floor = edges.HorizontalEdge(mv.dX, mv.dRight, mv.dBottom);
+    const int cell = floor.cell;
+    const int hit = edges.HitOf(floor);
     ch.nFootCell = cell;
     if (hit == BLOCK_HIT_NONE) {
         ch.nFootCell = -1;
@@ -250,7 +396,8 @@ int cPlayScene::TestFloor(cCharaBase& object) {
 int cPlayScene::TestCeiling(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int hit = SampleHit(FindEdgeCell(object, mv.dX, mv.dY, mv.dRight, mv.dY), object);
+    const EdgeSampler edges(*this, object);
+    const int hit = edges.HitOf(edges.HorizontalEdge(mv.dX, mv.dRight, mv.dY));
     if (Stops(hit, object)) {
         if (DiesOnBlocks(object)) return BLOCK_TEST_DESTROYED;
         object.HitCeiling();
@@ -275,8 +422,10 @@ int cPlayScene::TestBlocksY(cCharaBase& object) {
 int cPlayScene::TestBlocksYAgain(cCharaBase& object) {
     if (SkipsBlocks(object)) return BLOCK_TEST_OK;
     MoverState& mv = object.mv;
-    const int cell = FindEdgeCell(object, mv.dX, mv.dBottom, mv.dRight, mv.dBottom);
-    const int hit = SampleHit(cell, object);
+    const EdgeSampler edges(*this, object);
+    const EdgeSample floor = edges.HorizontalEdge(mv.dX, mv.dRight, mv.dBottom);
+    const int cell = floor.cell;
+    const int hit = edges.HitOf(floor);
     if (hit != BLOCK_HIT_NONE) {
         object.ch.nFootCell = cell;
         const int r = LandOnFloorCell(object, hit, cell, true);

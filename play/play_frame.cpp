@@ -132,24 +132,27 @@ bool cPlayScene::RunSubStep(int index) {
 
     ActivateCharas();
 
-    if (!heroDying) {
-        for (size_t i = 0; i < m_charas.Size(); ++i) {
-            cCharaBase* chara = m_charas.At(i);
-            if (!chara || chara->ch.bDying || chara->mv.nLifeLeft == kForever) continue;
-            if (--chara->mv.nLifeLeft < 0) RemoveChara(*chara);
+    // One pass over the characters: a summoned character's life runs out, then whoever is
+    // left starts the step (its invincibility, its pushes, its saved place). Taking one out
+    // only unlinks others, and the start of a step reads no links, so each character may be
+    // taken out and started in turn; the items' lives are theirs alone.
+    for (size_t i = 0; i < m_charas.Size(); ++i) {
+        cCharaBase* chara = m_charas.At(i);
+        if (!chara) continue;
+        if (!heroDying && !chara->ch.bDying && chara->mv.nLifeLeft != kForever &&
+            --chara->mv.nLifeLeft < 0) {
+            RemoveChara(*chara);
+            continue;
         }
+        chara->TickInvincible();
+        chara->ClearHitFlags();
+        chara->SavePosition();
+    }
+    if (!heroDying) {
         for (size_t i = 0; i < m_items.Size(); ++i) {
             cItemObj* item = m_items.At(i);
             if (!item || item->mv.nLifeLeft == kForever) continue;
             if (--item->mv.nLifeLeft < 0) m_items.Remove(item);
-        }
-    }
-
-    for (size_t i = 0; i < m_charas.Size(); ++i) {
-        if (cCharaBase* chara = m_charas.At(i)) {
-            chara->TickInvincible();
-            chara->ClearHitFlags();
-            chara->SavePosition();
         }
     }
     if (hero) {

@@ -3,6 +3,10 @@
 // pushes, the crush tests, unsticking from blocks and the ride that goes on.
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "actors/flow_runner.h"
 #include "actors/hero.h"
@@ -66,12 +70,42 @@ bool HasNaN(const cDRect& r) {
     return std::isnan(r.left) || std::isnan(r.top) || std::isnan(r.right) || std::isnan(r.bottom);
 }
 
-// Whether `k` may touch `hull`: the four comparisons of an overlap test, all evaluated, which
-// costs less than the branches of a test most solid characters fail.
-bool MayTouch(const cDRect& k, const cDRect& hull) {
-    return (k.left <= hull.right) & (k.right >= hull.left) & (k.top <= hull.bottom) &
-           (k.bottom >= hull.top);
-}
+// Whether a mover's place may touch `hull`: the four comparisons of an overlap test, all
+// evaluated, which costs less than the branches of a test most solid characters fail; two at
+// a time where the processor has them (left and top against the hull's right and bottom,
+// right and bottom against its left and top). A NaN fails its comparison either way.
+class HullTest {
+public:
+#if defined(__SSE2__)
+    explicit HullTest(const cDRect& hull)
+        : m_rightBottom(_mm_set_pd(hull.bottom, hull.right)),
+          m_leftTop(_mm_set_pd(hull.top, hull.left)) {}
+#else
+    explicit HullTest(const cDRect& hull) : m_hull(hull) {}
+#endif
+    bool MayTouch(const cMover& k) const {
+#if defined(__SSE2__)
+        static_assert(offsetof(MoverState, dY) == offsetof(MoverState, dX) + sizeof(double));
+        static_assert(offsetof(MoverState, dBottom) ==
+                      offsetof(MoverState, dRight) + sizeof(double));
+        const __m128d leftTop = _mm_loadu_pd(&k.mv.dX);
+        const __m128d rightBottom = _mm_loadu_pd(&k.mv.dRight);
+        const __m128d both =
+            _mm_and_pd(_mm_cmple_pd(leftTop, m_rightBottom), _mm_cmpge_pd(rightBottom, m_leftTop));
+        return _mm_movemask_pd(both) == 3;
+#else
+        return (k.mv.dX <= m_hull.right) & (k.mv.dRight >= m_hull.left) &
+               (k.mv.dY <= m_hull.bottom) & (k.mv.dBottom >= m_hull.top);
+#endif
+    }
+
+private:
+#if defined(__SSE2__)
+    __m128d m_rightBottom, m_leftTop;
+#else
+    cDRect m_hull;
+#endif
+};
 
 class GravityResolver {
 public:
@@ -106,8 +140,9 @@ private:
     // The same, passing over every solid character whose box misses `hull` first.
     template <class Fn>
     void ForEachSolidNear(const cDRect& hull, Fn fn) {
+        const HullTest near(hull);
         for (cCharaBase* k : m_scene.BlockCharas()) {
-            if (!MayTouch(PositionBox(*k), hull)) continue;
+            if (!near.MayTouch(*k)) continue;
             if (!IsLiveSolid(*k) || k->mv.nObjId == m_o.mv.nObjId) continue;
             if (fn(*k)) return;
         }
