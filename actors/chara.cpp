@@ -4,6 +4,7 @@
 #include "actors/actor_geometry.h"
 #include "actors/actor_math.h"
 #include "actors/actor_world.h"
+#include "actors/chara_boxes.h"
 #include "actors/flow_runner.h"
 #include "actors/scroll_axis.h"
 
@@ -16,30 +17,6 @@ struct RangeSkipRow {
     int32_t skipY;
 };
 constexpr RangeSkipRow kRangeSkip[] = {{0, 0}, {0, 1}, {1, 0}, {1, 1}};
-
-bool IsFloatingType(int moveType) {
-    return moveType >= 1 && moveType <= 3;
-}
-
-// The box's edge is summed as a double: a place truncated to the end of the int range (a
-// character far off the map) plus its inset would overflow an int. Any sum an int holds is
-// the same either way.
-void PlaceBoxX(CharaBox& box, int32_t x) {
-    box.rect.left = static_cast<double>(x) + box.nInsetX;
-    box.rect.right = box.rect.left + box.nW - 1;
-}
-
-void PlaceBoxY(CharaBox& box, int32_t y) {
-    box.rect.top = static_cast<double>(y) + box.nInsetY;
-    box.rect.bottom = box.rect.top + box.nH - 1;
-}
-
-void ScaleBox(CharaBox& box, int scale) {
-    box.nInsetX = scale * box.nBaseInsetX;
-    box.nInsetY = scale * box.nBaseInsetY;
-    box.nW = scale * box.nBaseW;
-    box.nH = scale * box.nBaseH;
-}
 
 void SetWholeBox(CharaBox& box, int32_t w, int32_t h) {
     box.nInsetX = box.nBaseInsetX = 0;

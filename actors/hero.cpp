@@ -7,6 +7,7 @@
 #include "actors/actor_math.h"
 #include "actors/actor_world.h"
 #include "actors/box_colour.h"
+#include "actors/chara_boxes.h"
 #include "actors/flow_runner.h"
 #include "app/input.h"
 #include "data/stage/stage.h"
@@ -15,27 +16,6 @@
 namespace {
 
 enum : int32_t { BOX_HIT = 0, BOX_BODY = 1, BOX_EXTRA = 2, BOX_SHOT = 3 };
-
-bool IsFloatingType(int moveType) {
-    return moveType >= 1 && moveType <= 3;
-}
-
-void ScaleBox(CharaBox& box, int scale) {
-    box.nInsetX = scale * box.nBaseInsetX;
-    box.nInsetY = scale * box.nBaseInsetY;
-    box.nW = scale * box.nBaseW;
-    box.nH = scale * box.nBaseH;
-}
-
-void PlaceBoxX(CharaBox& box, int32_t x) {
-    box.rect.left = x + box.nInsetX;
-    box.rect.right = box.rect.left + box.nW - 1;
-}
-
-void PlaceBoxY(CharaBox& box, int32_t y) {
-    box.rect.top = y + box.nInsetY;
-    box.rect.bottom = box.rect.top + box.nH - 1;
-}
 
 }  // namespace
 
