@@ -1,5 +1,7 @@
 #include "actors/attack_boxes.h"
 
+#include <emmintrin.h>
+
 #include "actors/attack.h"
 
 void AttackBoxes::Start(const ObjectStore<cAttack>& store, const GridFrame& frame) {
@@ -28,10 +30,17 @@ void AttackBoxes::Record(const ObjectStore<cAttack>& store, size_t index, const 
         m_overflow = true;
         return;
     }
-    side.hit[p] = attack.box;
-    side.position[p] = PositionBox(attack);
-    side.hitCells[p] = m_frame.SpanOf(side.hit[p]);
-    side.positionCells[p] = m_frame.SpanOf(side.position[p]);
+    // Each box read once into registers, stored and counted in cells from there.
+    const __m128d hitLeftTop = _mm_loadu_pd(&attack.box.left);
+    const __m128d hitRightBottom = _mm_loadu_pd(&attack.box.right);
+    const __m128d leftTop = _mm_set_pd(attack.mv.dY, attack.mv.dX);
+    const __m128d rightBottom = _mm_set_pd(attack.mv.dBottom, attack.mv.dRight);
+    _mm_storeu_pd(&side.hit[p].left, hitLeftTop);
+    _mm_storeu_pd(&side.hit[p].right, hitRightBottom);
+    _mm_storeu_pd(&side.position[p].left, leftTop);
+    _mm_storeu_pd(&side.position[p].right, rightBottom);
+    side.hitCells[p] = m_frame.SpanOf(hitLeftTop, hitRightBottom);
+    side.positionCells[p] = m_frame.SpanOf(leftTop, rightBottom);
     side.breakable[p] = attack.shotRec.bCancellable != 0 ? 1 : 0;
     ++m_recorded;
 }

@@ -28,8 +28,10 @@ public:
     [[gnu::always_inline]] CellSpan SpanOf(const cDRect& box) const {
         static_assert(offsetof(cDRect, top) == offsetof(cDRect, left) + sizeof(double) &&
                       offsetof(cDRect, bottom) == offsetof(cDRect, right) + sizeof(double));
-        const __m128d leftTop = _mm_loadu_pd(&box.left);
-        const __m128d rightBottom = _mm_loadu_pd(&box.right);
+        return SpanOf(_mm_loadu_pd(&box.left), _mm_loadu_pd(&box.right));
+    }
+    // The same for a box already in registers: (left, top) and (right, bottom).
+    [[gnu::always_inline]] CellSpan SpanOf(__m128d leftTop, __m128d rightBottom) const {
         if (_mm_movemask_pd(_mm_cmpunord_pd(leftTop, rightBottom)) != 0) return {};
         // An inverted box (left past right) can still touch: its hull is filed.
         const __m128i first = Cells(_mm_min_pd(leftTop, rightBottom));
