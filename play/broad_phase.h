@@ -20,6 +20,21 @@ public:
     // cell's entries, or of `out` where several cells were merged.
     std::span<const uint32_t> Query(const CellSpan& span, std::vector<uint32_t>& out) const;
     bool Empty() const { return m_entries.empty(); }
+    // Calls `take(position)` for every entry filed in the cells of `span`, cell by cell: a
+    // box filed in several of them comes once per cell. For a caller that keeps only the few
+    // entries that pass its own test, then sorts them, rather than merging every cell's list.
+    template <class Take>
+    void VisitCells(const CellSpan& span, Take take) const {
+        if (m_entries.empty()) return;
+        for (int r = span.row0; r <= span.row1; ++r) {
+            const size_t row = static_cast<size_t>(r) * static_cast<size_t>(m_cols);
+            for (int c = span.col0; c <= span.col1; ++c) {
+                const size_t cell = row + static_cast<size_t>(c);
+                for (uint32_t i = m_cellStart[cell]; i < m_cellStart[cell + 1]; ++i)
+                    take(m_entries[i]);
+            }
+        }
+    }
 
 private:
     // Up to this many cells a query merges the cells' ascending lists; more are gathered and

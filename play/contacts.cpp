@@ -46,6 +46,15 @@ bool IsEffective(const cAttack& attack) {
            attack.shotRec.nItemSource != 0;
 }
 
+// Ascending, each once.
+std::span<const uint32_t> SortedOnce(std::vector<uint32_t>& positions) {
+    if (positions.size() > 1) {
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+    }
+    return positions;
+}
+
 // The box of a removed character: NaN edges touch nothing.
 constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
 constexpr cDRect kTouchesNothing{kNaN, kNaN, kNaN, kNaN};
@@ -188,15 +197,15 @@ std::span<const uint32_t> ContactPass::Candidates(ContactBoxKind kind, int side,
     return Grid(kind, side).Query(span, m_work.candidates);
 }
 
-std::span<const uint32_t> ContactPass::TouchingCharas(const cDRect& hit, int c,
-                                                      std::span<const uint32_t> candidates) {
+std::span<const uint32_t> ContactPass::TouchingCharas(const cDRect& hit, const CellSpan& cells,
+                                                      int c) {
     const std::vector<cDRect>& rects = m_work.charaShotRects[static_cast<size_t>(c)];
     std::vector<uint32_t>& touching = m_work.touching;
     touching.clear();
-    for (const uint32_t p : candidates) {
+    Grid(kBoxCharaShot, c).VisitCells(cells, [&](uint32_t p) {
         if (rects[p].Overlaps(hit)) touching.push_back(p);
-    }
-    return touching;
+    });
+    return SortedOnce(touching);
 }
 
 int ContactPass::Run() {
@@ -241,13 +250,12 @@ int ContactPass::AttacksAgainstCharas() {
                 std::span<const uint32_t> candidates;
                 if (!m_walkLists) {
                     if (!(sides[i] & (1u << c))) continue;
-                    candidates =
-                        Candidates(kBoxCharaShot, c, m_work.boxes[kBoxAttackHit][a].view[i]);
+                    const CellSpan& cells = m_work.boxes[kBoxAttackHit][a].view[i];
                     // Of the characters sharing a cell, most are out of reach: with the step's
                     // boxes the attack itself is read only for those it touches.
-                    if (const auto* records = m_records[static_cast<size_t>(a)];
-                        records && !candidates.empty())
-                        candidates = TouchingCharas(records->hit[i], c, candidates);
+                    const AttackBoxSide* records = m_records[static_cast<size_t>(a)];
+                    candidates = records ? TouchingCharas(records->hit[i], cells, c)
+                                         : Candidates(kBoxCharaShot, c, cells);
                     if (candidates.empty()) continue;
                 }
                 cAttack* attack = attacks[i];
@@ -581,7 +589,7 @@ void ContactPass::BreakingPairs(int j, int k) {
         const BoxGrid& grid = Grid(kBoxBreakable, k);
         for (uint32_t p = 0; p < spansJ.size(); ++p) {
             if (!(CellBits(cells, frame, spansJ[p]) & kBreakableOfK)) continue;
-            for (const uint32_t q : grid.Query(spansJ[p], m_work.candidates)) touch(p, q);
+            grid.VisitCells(spansJ[p], [&](uint32_t q) { touch(p, q); });
         }
     }
     // ... and the unbreakable ones of side k against the breakable ones of side j.
@@ -589,10 +597,12 @@ void ContactPass::BreakingPairs(int j, int k) {
         const BoxGrid& grid = Grid(kBoxBreakable, j);
         for (uint32_t q = 0; q < spansK.size(); ++q) {
             if (breakableK[q] || !(CellBits(cells, frame, spansK[q]) & kBreakableOfJ)) continue;
-            for (const uint32_t p : grid.Query(spansK[q], m_work.candidates)) touch(p, q);
+            grid.VisitCells(spansK[q], [&](uint32_t p) { touch(p, q); });
         }
     }
+    // A pair met in several shared cells is taken once.
     std::sort(pairs.begin(), pairs.end());
+    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
     for (size_t i = 0; i < pairs.size();) {
         const uint32_t p = static_cast<uint32_t>(pairs[i] >> 32);
         size_t end = i;

@@ -128,10 +128,9 @@ private:
     template <class SizeFn, class Body>
     int Walk(std::span<const uint32_t> candidates, SizeFn size, Body body);
     void StartGrids();
-    // The characters of side `c` among `candidates` whose boxes for attacks touch `hit`.
-    // Only while the grids hold.
-    std::span<const uint32_t> TouchingCharas(const cDRect& hit, int c,
-                                             std::span<const uint32_t> candidates);
+    // The characters of side `c` filed in `cells` whose boxes for attacks touch `hit`,
+    // ascending. Only while the grids hold.
+    std::span<const uint32_t> TouchingCharas(const cDRect& hit, const CellSpan& cells, int c);
 
     cPlayScene& m_scene;
     ContactWorkspace& m_work;
