@@ -34,6 +34,12 @@ public:
     virtual int CellIndex(int column, int row) = 0;
     // The cell of an index from CellIndex, null for -1.
     virtual const cMapCell* CellAt(int index) = 0;
+    // A byte per cell of CellAt's array, 0 exactly for a cell without a block, kept in step
+    // with every write to a cell; `count` of them. Null where the world keeps none.
+    virtual const uint8_t* CellBlockBytes(size_t& count) {
+        count = 0;
+        return nullptr;
+    }
     // The hit the block of that cell gives a side (its conditions tested in the running
     // scene): 0 passable, 1 solid, 2 solid for computer-operated and deadly for the hero. A
     // cell whose block has no graphic (0) is empty: 0 for every side.

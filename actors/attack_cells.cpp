@@ -22,6 +22,11 @@ AttackCellView::AttackCellView(ActorWorld& world, const cScrollAxis& axisX,
     const int last = static_cast<int>(lastRowStart) + lastColumn;
     const cMapCell* first = world.CellAt(0);
     if (first && world.CellAt(last) == first + last) m_cells = first;
+    // A byte a cell, where the world keeps them, rather than the cells' whole block records:
+    // a crowded stage's map is far bigger than the cache, its bytes are not.
+    size_t count = 0;
+    const uint8_t* bytes = world.CellBlockBytes(count);
+    if (m_cells && bytes && count > static_cast<size_t>(last)) m_blockBytes = bytes;
 }
 
 bool AttackCellView::AskCorners(int left, int right, int top, int bottom, int side) const {

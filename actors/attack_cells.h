@@ -7,6 +7,8 @@
 // world's cells when the pass starts (their layout, one array of records) it asks the world
 // for every time.
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 
 #include "actors/actor_world.h"
 #include "data/stage/definition.h"
@@ -30,7 +32,8 @@ public:
     // Whether the cell of an index from Index is solid for a side: the world's CellHit.
     bool Solid(int index, int side) const {
         if (index < 0) return false;
-        if (m_cells && m_cells[index].block.nGraphic == 0) return false;
+        if (m_blockBytes ? m_blockBytes[index] == 0 : m_cells && m_cells[index].block.nGraphic == 0)
+            return false;
         return m_world.CellHit(index, side) != 0;
     }
     bool SolidAt(int column, int row, int side) const { return Solid(Index(column, row), side); }
@@ -38,9 +41,13 @@ public:
     // a side; each distinct cell is asked once, in the order top-left, bottom-left,
     // top-right, bottom-right.
     bool AnySolid(int left, int right, int top, int bottom, int side) const {
-        if (m_cells) {
-            // Most steps of most shots see no block at all: one look at the four records,
+        if (m_blockBytes) {
+            // Most steps of most shots see no block at all: one look at the four cells,
             // without a branch for each, settles them.
+            const uint8_t* upper = m_blockBytes + (top << m_shift);
+            const uint8_t* lower = m_blockBytes + (bottom << m_shift);
+            if ((upper[left] | upper[right] | lower[left] | lower[right]) == 0) return false;
+        } else if (m_cells) {
             const cMapCell* upper = m_cells + (top << m_shift);
             const cMapCell* lower = m_cells + (bottom << m_shift);
             if ((upper[left].block.nGraphic | upper[right].block.nGraphic |
@@ -59,4 +66,5 @@ private:
     int m_shift;
     bool m_confirmed = false;           // the world lays its cells out as column + (row << shift)
     const cMapCell* m_cells = nullptr;  // every cell's record, when they are one array
+    const uint8_t* m_blockBytes = nullptr;  // the world's byte a cell, 0 without a block
 };

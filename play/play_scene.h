@@ -181,6 +181,7 @@ public:
     int CheckContacts();
     int ContactPassRunning() override { return m_contacts.nPassRunning; }
     void NoteDeadAttack() override;
+    const uint8_t* CellBlockBytes(size_t& count) override;
     // The frame's attack step of sub-step `index`: the contact pass of the same sub-step reads
     // the boxes it leaves.
     void StepAttacks(int index);

@@ -18,6 +18,13 @@ const cMapCell* cPlayScene::CellAt(int index) {
     return &m_map.cells[static_cast<size_t>(index)];
 }
 
+const uint8_t* cPlayScene::CellBlockBytes(size_t& count) {
+    // The hit kinds: empty (0) exactly where a cell has no block.
+    static_assert(kCellEmpty == 0);
+    count = m_map.hitKinds.size() == m_map.cells.size() ? m_map.hitKinds.size() : 0;
+    return count != 0 ? m_map.hitKinds.data() : nullptr;
+}
+
 int cPlayScene::JudgedCellHit(int index, int side) {
     const cEdBlock& block = m_map.cells[static_cast<size_t>(index)].block;
     return block.GetHit(side, EvalBlockCond(block));

@@ -50,6 +50,10 @@ public:
     int CellIndex(int column, int row) override;
     const cMapCell* CellAt(int index) override;
     int CellHit(int index, int side) override;
+    const uint8_t* CellBlockBytes(size_t& count) override {
+        count = blockBytes.size();
+        return count != 0 ? blockBytes.data() : nullptr;
+    }
     ObjectStore<cCharaBase>& Heroes() override { return heroes; }
     ObjectStore<cCharaBase>& Charas() override { return charas; }
     ObjectStore<cItemObj>& Items() override { return items; }
@@ -96,8 +100,9 @@ public:
     cScrollAxis axisY;
     std::vector<cMapCell> cells;
     std::vector<int8_t> hits;
-    int cellLookups = 0;  // CellIndex calls
-    int cellHitAsks = 0;  // CellHit calls
+    std::vector<uint8_t> blockBytes;  // a byte a cell, 0 without a block; none when empty
+    int cellLookups = 0;              // CellIndex calls
+    int cellHitAsks = 0;              // CellHit calls
     ObjectStore<cCharaBase> heroes;
     ObjectStore<cCharaBase> charas;
     ObjectStore<cItemObj> items;

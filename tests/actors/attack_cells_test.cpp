@@ -1,6 +1,6 @@
 // The block test's view of the map cells answers as the world does, for every cell of random
 // maps and for points past their edges, whether or not the world's layout is the one the view
-// works out itself.
+// works out itself, and whether or not the world keeps a byte a cell beside the cells.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -75,6 +75,12 @@ TEST(AttackCellView, AnswersAsTheWorldOnRandomMaps) {
         FakeWorld world(width, height);
         FillRandom(world, random);
         ExpectSameAnswers(world, world.axisX, world.axisY, random);
+        // The same map with a byte a cell beside the cells, which the view reads instead.
+        for (const cMapCell& cell : world.cells)
+            world.blockBytes.push_back(cell.block.nGraphic != 0 ? 1 : 0);
+        const int asksBefore = world.cellHitAsks;
+        ExpectSameAnswers(world, world.axisX, world.axisY, random);
+        EXPECT_GT(world.cellHitAsks, asksBefore);
     }
 }
 
