@@ -48,6 +48,9 @@ struct Stage {
         for (int c = 0; c < 200; ++c) world.SetBlock(c, 48, 1);
         for (int c = 20; c < 200; c += 40)
             for (int r = 30; r < 48; ++r) world.SetBlock(c, r, 1);
+        // The byte a cell the play scene keeps beside its cells, which the block test reads.
+        for (const cMapCell& cell : world.cells)
+            world.blockBytes.push_back(cell.block.nGraphic != 0 ? 1 : 0);
         hero = &Add(world.heroes, 1, 0, 0, 3000, 1000);
         for (int i = 0; i < kCharas; ++i)
             charas.push_back(&Add(world.charas, 10 + i, 1 + i % 3, 1, 400 + (i * 97) % 6000,
