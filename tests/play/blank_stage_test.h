@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "app/requests.h"
+#include "app/scene_manager.h"
 #include "data/behaviour/cond.h"
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
@@ -35,6 +36,11 @@ protected:
         s.nStartBanner1 = 0;
         s.nStartBanner2 = 0;
         return s;
+    }
+    // The stage is played as a free play chosen on the title.
+    static void AsFreePlayFromTitle() {
+        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nPrevKind = SCENE_TITLE;
     }
     // The stage as built becomes the one the scene plays.
     static void UseStage() {

@@ -5,7 +5,6 @@
 
 #include <string>
 
-#include "app/scene_manager.h"
 #include "data/behaviour/cond.h"
 #include "play/blank_stage_test.h"
 #include "play/play_scene.h"
@@ -28,8 +27,7 @@ class PlayCellHits : public BlankStageTest {
 protected:
     void SetUp() override {
         BlankStageTest::SetUp();
-        SceneManager.m_nTitleChoice = 3;
-        SceneManager.m_nPrevKind = SCENE_TITLE;
+        AsFreePlayFromTitle();
         cStageData& s = BlankStage(20, 10);
         cEdBlock conditional = Block(7, 8, 1);
         conditional.conds = {StageVarIs(3, 1)};

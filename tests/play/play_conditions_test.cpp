@@ -6,7 +6,6 @@
 #include "actors/hero.h"
 #include "app/app_globals.h"
 #include "app/requests.h"
-#include "app/scene_manager.h"
 #include "data/behaviour/cond.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
@@ -31,8 +30,7 @@ class PlayConditions : public BlankStageTest {
 protected:
     void SetUp() override {
         BlankStageTest::SetUp();
-        SceneManager.m_nTitleChoice = 3;
-        SceneManager.m_nPrevKind = SCENE_TITLE;
+        AsFreePlayFromTitle();
         cStageData& s = BlankStage(40, 15);
         cEdChara waiting = Placement(6, 5, 1);
         waiting.conds = {StageVarIs(5, 1)};
