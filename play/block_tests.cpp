@@ -211,12 +211,19 @@ private:
         return best;
     }
 
-    // The hit of a cell on the hit entries.
+    // The hit of a cell on the hit entries: PlayMap::PlainHit's switch, written out here
+    // because through its out-parameter the hottest loop of a sub-step measured 2 % slower.
     int Hit(int cell, bool& judged) const {
-        int hit = 0;
-        if (m_map.PlainHit(static_cast<size_t>(cell), m_side, hit)) return hit;
-        judged = true;
-        return m_scene.cPlayScene::CellHit(cell, m_side);
+        const size_t i = static_cast<size_t>(cell);
+        switch (m_map.hitKinds[i]) {
+            case kCellEmpty:
+                return 0;
+            case kCellPlain:
+                return m_map.hits[i].passSide == m_side ? 0 : m_map.hits[i].hit;
+            default:
+                judged = true;
+                return m_scene.cPlayScene::CellHit(cell, m_side);
+        }
     }
 
     // std::clamp's own order of tests, so that a map without rows clamps as the accessor does.
