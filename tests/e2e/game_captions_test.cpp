@@ -165,7 +165,9 @@ TEST(GameCaptions, EveryOptionRowAndChallengeRowReads) {
     BuiltGame game;
     // The first option row (the window colour set) shows a number: it needs its caption.
     for (const cCmd& entry : SystemData.OptionMenu)
-        if (entry.bEnabled) EXPECT_FALSE(entry.strCaption.empty());
+        if (entry.bEnabled) {
+            EXPECT_FALSE(entry.strCaption.empty());
+        }
     // Row labels and the totals run straight into their numbers ("%s%d"): each ends in a
     // space or a colon and space, so "Act 1" and "Total score: 120" read apart.
     for (int t : {0, 2, 4})
