@@ -40,6 +40,8 @@ struct EngineWaitRequest {
     int32_t nFrames = 0;
     int32_t bKeyLock = 0;
     int32_t bWaitSound = 0;
+    // The game wait: an invisible timer message of the wait's frames is listed while it runs.
+    int32_t bTimerMessage = 0;
 };
 
 // An effect of the effect database played at a point (map dots), optionally following an
