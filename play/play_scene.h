@@ -53,6 +53,10 @@ enum PlayState : int {
 // The frames a banner shows.
 inline constexpr int kBannerFrames = 79;
 
+// The banners of state 1: "REPLAY" while a replay plays back, else "STAGE" with the run's
+// stage counter, then "GO!".
+enum class StartBanner { None, Replay, Stage, Start };
+
 class PlayEngineHost;
 struct PlayMessages;
 struct PlayRanking;
@@ -328,7 +332,9 @@ private:
     void CreateHero();
     void CreatePlacedObjects();
     void FireStartTrigger();
-    void AfterTrigger(cCharaBase& chara);
+    // A character after its start trigger: removed on its delete request, its defeat handled
+    // when its hit points are gone.
+    void AfterStartTrigger(cCharaBase& chara);
     void SetupScrollAxes();
     // The frame's parts; each returns false when the frame stops here without drawing.
     bool TakeLiveInput();
@@ -345,12 +351,17 @@ private:
     int JudgedCellHit(int index, int side);
     static constexpr int kFloorRising = 3;
     int LandOnFloorCell(cCharaBase& object, int hit, int cell, bool findFloor);
-    bool ShowBanners();
+    // The banner state 1 shows this frame (counted as it is asked for), none once play starts.
+    StartBanner DueStartBanner();
+    void DrawStartBanner(StartBanner banner);
 
     PlayContactState m_contacts;
     PlayControl m_control;
     PlayTimers m_timers;
     PlayBanners m_banners;
+    // A defeat handled in the set-up ended the stage: state 1 then goes to the end screen
+    // instead of play (the set-up's callers all start state 1 after it).
+    bool m_bEndedAtSetUp = false;
     PlayStageVars m_vars;
     PlayIds m_ids;
     PlayCulling m_culling;

@@ -6,6 +6,7 @@
 #include "app/requests.h"
 #include "app/scene_manager.h"
 #include "app/system_sound.h"
+#include "base/close_request.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
@@ -77,7 +78,11 @@ int RequestSave(int buffer) {
 
 }  // namespace
 
-bool StartReplayFile(const std::string& path) {
+namespace {
+
+// Reads the replay at `path` into the stage, its play copy, replay buffer 0 and the progress
+// record; only a whole file replaces what plays.
+bool ReadReplayFile(const std::string& path) {
     int32_t version = 0;
     LoadStatus status;
     cStageData stage;
@@ -91,7 +96,6 @@ bool StartReplayFile(const std::string& path) {
         WriteReport("Replay %s : it does not load (%s)", path.c_str(), status.detail.c_str());
         return false;
     }
-    // Only a whole file replaces what plays.
     UserData = std::move(progress);
     LoadedStage() = std::move(stage);
     LoadedStage().strPath = path;
@@ -99,8 +103,24 @@ bool StartReplayFile(const std::string& path) {
     ReplayBuffer(0) = std::move(log);
     ReplayBuffer(0).Rewind();
     g_loadedVersion = version;
-    ReportProjectMismatch(path, LoadedStage(), version);
     return true;
+}
+
+}  // namespace
+
+bool StartReplayFile(const std::string& path) {
+    if (!ReadReplayFile(path)) return false;
+    ReportProjectMismatch(path, LoadedStage(), g_loadedVersion);
+    return true;
+}
+
+bool ReloadReplayFile() {
+    // The stage playing back keeps the replay's path; a stage built in memory has none.
+    const std::string path = LoadedStage().strPath;
+    if (path.empty()) return false;
+    if (ReadReplayFile(path)) return true;
+    RequestAppClose(CloseReason::InternalError);
+    return false;
 }
 
 int32_t LoadedReplayVersion() {

@@ -7,11 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "app/requests.h"
 #include "app/scene_manager.h"
 #include "base/report_log.h"
 #include "data/record/data_version.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_data.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 #include "play/replay_playback.h"
@@ -107,6 +109,57 @@ TEST_F(ReplayPlayback, EachBufferComesBackWithItsOwnProgressAndSeed) {
     EXPECT_EQ(UserData.Variables[2], 99);
     // The project's stage is the recorded one: nothing to warn about.
     EXPECT_EQ(Report().find("differs"), std::string::npos) << Report();
+}
+
+// A replay plays its log to the end and starts the stage again from the file. Within a lap
+// a clear's tally adds the stage's values to the run's totals; the next lap starts from the
+// progress recorded at the attempt's start, so nothing of the lap before carries over.
+TEST_F(ReplayPlayback, EachLapStartsFromTheRecordedProgress) {
+    SetRequestServerThread();
+    SetAppRequestHandler([](const AppRequest&) {
+        AppAnswer a;
+        a.bServed = true;
+        return a;
+    });
+    OpenAppRequests();
+    SystemData = cSystemData();  // no extra lives in the tally
+    cUserData& recorded = UserDataSnapshot[0];
+    recorded.nTotalScore = 1000;
+    recorded.nTotalTimeLeft = 30;
+    recorded.nTotalClearTime = 500;
+    recorded.nTotalHPLeft = 4;
+    recorded.nTotalSPLeft = 2;
+    ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
+    ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
+    SceneManager.m_nTitleChoice = 4;
+    {
+        cPlayScene scene;
+        ASSERT_TRUE(scene.SetStage(0, 1));
+        scene.m_nState = PLAY_PLAY;
+        for (int frame = 0; frame < 3; ++frame) scene.StatePlay();
+        // The hero has its 10 hit points (a placement's default): the tally adds them.
+        scene.TallyStage();
+        ASSERT_EQ(UserData.nTotalHPLeft, 4 + 10);
+        UserData.nTotalSPLeft = 77;
+        UserData.nLives = 1;
+        // The log holds six frames: the seventh finds it exhausted and starts a new lap.
+        int frames = 3;
+        while (scene.m_nState == PLAY_PLAY && frames < 20) {
+            scene.StatePlay();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 7);
+        EXPECT_EQ(scene.m_nState, PLAY_START);
+        EXPECT_EQ(scene.Control().nSeed, 1234u);
+    }
+    EXPECT_EQ(UserData.nTotalScore, 1000);
+    EXPECT_EQ(UserData.nTotalTimeLeft, 30);
+    EXPECT_EQ(UserData.nTotalClearTime, 500);
+    EXPECT_EQ(UserData.nTotalHPLeft, 4);
+    EXPECT_EQ(UserData.nTotalSPLeft, 2);
+    EXPECT_EQ(UserData.nLives, 7);
+    EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u) << "the whole log again";
+    SetAppRequestHandler(nullptr);
 }
 
 TEST_F(ReplayPlayback, AFileThatDoesNotLoadChangesNothing) {
