@@ -358,7 +358,7 @@ TEST_P(PlayDraw, SquareSightShowsItsWindow) {
 // and draws it whole again: a circle left from before does not show through a square sight.
 // Another radius makes a mask of its own size.
 TEST_P(PlayDraw, SightMaskIsKeptAcrossSetUpsAndRedrawnWhole) {
-    LoadedStage().charas[0].nSightShape = 1;   // circle
+    LoadedStage().charas[0].nSightShape = 1;  // circle
     LoadedStage().charas[0].nSightRange = 4;  // 64 dots
     AddBackground(0, 0, 0);
     Start();
