@@ -18,7 +18,8 @@
 
 HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
                                  const std::function<void()>& afterStart,
-                                 const std::function<bool()>& afterInit) {
+                                 const std::function<bool()>& afterInit,
+                                 const std::function<bool(uint64_t)>& afterFrame) {
     HeadlessResult result;
     if (!StartupOpenLogs()) return result;
     StartupWriteReportHeader();
@@ -50,6 +51,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
             ++result.frames;
             // The window's part of the frame: requests, the frame shown, a close asked for.
             if (!PumpWindowThreadOnce(0)) break;
+            if (afterFrame && !afterFrame(result.frames)) break;
         }
         if (result.frames >= maxFrames) result.closed = false;
     }

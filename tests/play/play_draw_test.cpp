@@ -366,6 +366,38 @@ TEST_P(PlayDraw, SquareSightShowsItsWindow) {
     EXPECT_EQ(At(HeroX(), HeroY() - 70), Colour(16));
 }
 
+// A stage set up again (a retry) keeps the sight mask of the same size instead of making it anew,
+// and draws it whole again: a circle left from before does not show through a square sight.
+// Another radius makes a mask of its own size.
+TEST_P(PlayDraw, SightMaskIsKeptAcrossSetUpsAndRedrawnWhole) {
+    LoadedStage().charas[0].nSightShape = 1;  // circle
+    LoadedStage().charas[0].nSightRange = 4;  // 64 dots
+    AddBackground(0, 0, 0);
+    Start();
+    Draw();
+    const PixelBuffer* mask = DDSurfacePixels(&FixedSurface[FS_SIGHT_MASK]);
+    ASSERT_NE(mask, nullptr);
+    // The corner of the 2r square lies outside the circle.
+    EXPECT_EQ(At(HeroX() + 60, HeroY() + 60), Colour(16));
+
+    Hero().def.nSightShape = 3;  // square, same radius
+    scene->BuildSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN]);
+    EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_SIGHT_MASK]), mask);
+    EXPECT_EQ(FixedSurface[FS_SIGHT_PATTERN].nWidth, 0);  // the square needs no pattern
+    Draw();
+    const uint32_t corner = At(HeroX() + 60, HeroY() + 60);
+    EXPECT_TRUE(corner == Colour(kBackA) || corner == Colour(kBackB));
+    EXPECT_EQ(At(HeroX() + 70, HeroY()), Colour(16));
+
+    Hero().ch.nViewRange = 96;
+    scene->BuildSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN]);
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nWidth, 1280 + 2 * 96);
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nHeight, 960 + 2 * 96);
+    Draw();
+    EXPECT_NE(At(HeroX() + 90, HeroY()), Colour(16));
+    EXPECT_EQ(At(HeroX() + 100, HeroY()), Colour(16));
+}
+
 // A negative range byte is no sight at all, not a negative mask.
 TEST_P(PlayDraw, NegativeSightRangeIsNoSight) {
     LoadedStage().charas[0].nSightShape = 3;
