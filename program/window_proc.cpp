@@ -6,6 +6,8 @@
 #include "app/dialog_file.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "app/test_hooks.h"
+#include "app/window_message_box.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
 #include "base/path_table.h"
@@ -14,6 +16,7 @@
 #include "base/worker_thread.h"
 #include "platform/input_devices.h"
 #include "platform/text_encoding.h"
+#include "platform/video/video.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "program/app_links.h"
@@ -22,6 +25,7 @@
 namespace {
 
 std::atomic<bool> g_windowAlive{false};
+int g_modalDepth = 0;  // window thread only
 
 void SaveWindowPlacement() {
     if (SystemSettings.nWindowMode == 0 || !bAppReady.load()) return;
@@ -36,12 +40,16 @@ void SaveWindowPlacement() {
 
 // A modal dialog of the window thread: no worker runs a frame meanwhile, and keys pressed to
 // answer it do not reach the game.
+// A box inside a dialog (the quit question's box) keeps the workers held until the outer one
+// ends.
 template <class Dialog>
 auto RunModal(Dialog&& dialog) {
-    SuspendWorkerThreads();
+    if (g_modalDepth++ == 0) SuspendWorkerThreads();
     auto result = dialog();
-    ResumeWorkerThreads();
-    platform::ReleaseAllKeys();
+    if (--g_modalDepth == 0) {
+        ResumeWorkerThreads();
+        platform::ReleaseAllKeys();
+    }
     return result;
 }
 
@@ -63,6 +71,17 @@ AppAnswer FileRequest(int mode, const std::string& initial) {
     return answer;
 }
 
+// Every box while the window exists is drawn in it, by the window thread; a box asked for
+// from another thread waits for it there. -1 (the next way of showing it) when the window is
+// gone or closing, or when nobody could answer: headless without an input script.
+int WindowMessageBox(const std::string& text, const std::string& caption, int type) {
+    if (!g_windowAlive.load() || !platform::video::IsWindowOpen()) return -1;
+    if (platform::video::IsHeadless() && !TestHooksKeysScripted()) return -1;
+    const MessageBoxRequest box{text, caption, type};
+    const AppAnswer answer = SendAppRequest(WM_APP_MESSAGE_BOX, reinterpret_cast<intptr_t>(&box));
+    return answer.bServed && answer.nResult >= 0 ? static_cast<int>(answer.nResult) : -1;
+}
+
 }  // namespace
 
 bool MainWindowAlive() {
@@ -70,6 +89,10 @@ bool MainWindowAlive() {
 }
 void SetMainWindowAlive(bool alive) {
     g_windowAlive.store(alive);
+    SetInWindowMesBoxHook(alive ? &WindowMessageBox : nullptr);
+    // A script's key presses reach the window as a person's would (its Esc asks to quit); they
+    // are taken in the poll that reads them, so the close comes in the very frame.
+    SetScriptKeyPressHandler(alive ? ScriptKeyPressHandler(&MainWindowOnKeyDown) : nullptr);
 }
 
 void MainWindowOnActivate(bool active) {
@@ -81,8 +104,10 @@ void MainWindowOnKeyDown(int virtualKey) {
 }
 
 bool ConfirmQuit(bool english) {
-    const int answer = english ? MesBox("Would you like to quit?\n", "End confirmation", MB_YESNO)
-                               : MesBox(SJ("終了しますか？\n"), SJ("終了確認"), MB_YESNO);
+    // The player asked to quit: a question nobody can be shown does not refuse it.
+    const int answer =
+        english ? MesBoxOr("Would you like to quit?\n", "End confirmation", MB_YESNO, IDYES)
+                : MesBoxOr(SJ("終了しますか？\n"), SJ("終了確認"), MB_YESNO, IDYES);
     return answer == IDYES;
 }
 
@@ -137,6 +162,15 @@ AppAnswer MainWindowOnRequest(const AppRequest& request) {
             const std::string name = links.ReplayFileName();
             if (name.empty()) return AppAnswer{};  // no current stage: nothing to save
             return FileRequest(FILE_SELECT_SAVE_REPLAY, name);
+        }
+        case WM_APP_MESSAGE_BOX: {
+            const auto* box = reinterpret_cast<const MessageBoxRequest*>(request.wParam);
+            AppAnswer answer;
+            answer.nResult = RunModal([&] {
+                return ShowMessageBoxInWindow(box->strText, box->strCaption, box->nType,
+                                              SystemSettings.nEnglish != 0);
+            });
+            return answer;  // -1: nobody could answer in the window
         }
         case WM_APP_PLAY_SOUND: {
             const int count = links.SoundCount();

@@ -128,6 +128,7 @@ GameRun DefaultGame::Play(const std::string& script, const std::string& answers)
         ::setenv("QUORVEX_TRACE", (out / "trace.jsonl").c_str(), 1);
         ::setenv("QUORVEX_TRACE_PIX", "0", 1);
         ::setenv("QUORVEX_SHOT_DIR", (out / "shots").c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(out.Path());
         const std::string binary = PlayerBinary();
         ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         ::_exit(102);

@@ -63,6 +63,7 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // No General MIDI sound bank to load unless asked: the run takes less of the machine.
         ::setenv("QUORVEX_SOUNDFONT", soundFont.c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(scratch.Path());
         if (answers) {
             ::setenv("QUORVEX_DIALOG_SCRIPT", script.c_str(), 1);
         } else {

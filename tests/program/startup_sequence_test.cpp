@@ -18,6 +18,7 @@
 #include "program/window_proc.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
+#include "support/built_programs.h"
 #include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
@@ -193,15 +194,23 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
     }
     links.Clear();
     links.failAt = "StartStageFile";  // it exists but does not load: the start ends
+    ScriptedDialogs dialogs({"ok"});
     EXPECT_FALSE(InitApplication("plain.stg4"));
+    // The player is told which stage, not only the report log.
+    EXPECT_EQ(dialogs.Transcript(),
+              "message-box [OK] エラー: ステージファイル plain.stg4 が読み込めません！\n-> ok\n");
     ExitApplication();
 }
 
 // The whole run: start, frames on the game thread, a close, shut-down.
 class PlayerRun : public ::testing::Test {
 protected:
-    void SetUp() override { seams_.Add(SetAppLinks, &links); }
+    void SetUp() override {
+        seams_.Add(SetAppLinks, &links);
+        quorvex::test::KeepInstanceLockIn(folder.Path());
+    }
     void TearDown() override {
+        ::unsetenv("QUORVEX_INSTANCE_LOCK");
         seams_.Restore();
         SceneManager.m_nKind = SCENE_TITLE;
     }
