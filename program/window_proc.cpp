@@ -63,6 +63,17 @@ AppAnswer FileRequest(int mode, const std::string& initial) {
     return answer;
 }
 
+// A close for a failure the program cannot go on from shows its line (the guarded access's
+// "err V[...]", say) before the window goes, so the game never just vanishes.
+void ShowCloseError() {
+    const std::string text = TakeCloseErrorText();
+    if (text.empty()) return;
+    RunDialog([&] {
+        ErrorBox(text);
+        return 0;
+    });
+}
+
 }  // namespace
 
 bool MainWindowAlive() {
@@ -112,6 +123,7 @@ bool MainWindowClose(CloseReason reason) {
     WriteGameLog("thPause.Exit()");
     thGame.Exit();
     WriteGameLog("thGame.Exit()");
+    ShowCloseError();
     // The window's end.
     WriteGameLog("WM_DESTROY");
     g_windowAlive.store(false);
