@@ -7,6 +7,7 @@
 #include "app/scene_manager.h"
 #include "app/system_sound.h"
 #include "base/close_request.h"
+#include "base/message_box.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
@@ -15,6 +16,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/user/user_data.h"
+#include "platform/text_encoding.h"
 #include "play/play_scene.h"
 #include "play/replay_save_key.h"
 
@@ -94,6 +96,7 @@ bool ReadReplayFile(const std::string& path) {
     };
     if (!LoadReplayFile(log, path, stage, &playCopy, readProgress, &version, &status)) {
         WriteReport("Replay %s : it does not load (%s)", path.c_str(), status.detail.c_str());
+        ErrorBox(SJ("リプレイファイル ") + path + SJ(" が読み込めません！\n") + status.detail);
         return false;
     }
     UserData = std::move(progress);

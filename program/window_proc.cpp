@@ -82,6 +82,17 @@ int WindowMessageBox(const std::string& text, const std::string& caption, int ty
     return answer.bServed && answer.nResult >= 0 ? static_cast<int>(answer.nResult) : -1;
 }
 
+// A close for a failure the program cannot go on from shows its line (the guarded access's
+// "err V[...]", say) before the window goes, so the game never just vanishes.
+void ShowCloseError() {
+    const std::string text = TakeCloseErrorText();
+    if (text.empty()) return;
+    RunDialog([&] {
+        ErrorBox(text);
+        return 0;
+    });
+}
+
 }  // namespace
 
 bool MainWindowAlive() {
@@ -137,6 +148,7 @@ bool MainWindowClose(CloseReason reason) {
     WriteGameLog("thPause.Exit()");
     thGame.Exit();
     WriteGameLog("thGame.Exit()");
+    ShowCloseError();
     // The window's end.
     WriteGameLog("WM_DESTROY");
     g_windowAlive.store(false);
