@@ -8,7 +8,7 @@ set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-normal}
 targets=("${@:2}")
-jobs=$(nproc)
+jobs=${QUORVEX_JOBS:-$(nproc)}  # QUORVEX_JOBS limits the compilers when several builds share a machine
 # Let ccache share objects between checkouts in different folders (CI builds a fresh clone).
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 # The sanitizer builds: clang, debug information, light optimisation, no benchmarks.
