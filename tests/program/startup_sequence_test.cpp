@@ -204,6 +204,16 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
     ExitApplication();
 }
 
+// Counts the frames that reach the title scene.
+std::atomic<int> g_titleTicks{0};
+class CountingTitle : public cScene {
+public:
+    int Tick() override { return ++g_titleTicks; }
+};
+cScene* CreateCountingTitle() {
+    return new CountingTitle;
+}
+
 // The whole run: start, frames on the game thread, a close, shut-down.
 class PlayerRun : public ::testing::Test {
 protected:
@@ -216,28 +226,22 @@ protected:
         seams_.Restore();
         SceneManager.m_nKind = SCENE_TITLE;
     }
+    // A game folder whose run shows the counting title, unfocused as a headless start is.
+    void PrepareTitleRun() {
+        folder.MakeDir("data");
+        folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+        g_titleTicks = 0;
+        bAppActive = 0;
+        seams_.Add(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    }
     AppFolder folder;
     RecordingLinks links;
     quorvex::test::ScopedOverrides seams_;
 };
 
-// Counts the frames that reach the title scene.
-std::atomic<int> g_titleTicks{0};
-class CountingTitle : public cScene {
-public:
-    int Tick() override { return ++g_titleTicks; }
-};
-cScene* CreateCountingTitle() {
-    return new CountingTitle;
-}
-
 TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     ScriptedDialogs dialogs({});
-    folder.MakeDir("data");
-    folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-    g_titleTicks = 0;
-    bAppActive = 0;
-    quorvex::test::ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    PrepareTitleRun();
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
@@ -296,11 +300,7 @@ TEST_F(PlayerRun, FailedStartTellsTheToolAndEnds) {
 // run ends with a failure status rather than looking like a normal quit.
 TEST_F(PlayerRun, AFailedGuardedAccessIsShownAndEndsWithAFailureStatus) {
     ScriptedDialogs dialogs({"ok"});
-    folder.MakeDir("data");
-    folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-    g_titleTicks = 0;
-    bAppActive = 0;
-    quorvex::test::ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    PrepareTitleRun();
     std::atomic<bool> stop{false};
     std::thread game([&] {
         for (int i = 0; i < 3000 && !stop && g_titleTicks < 3; ++i)
