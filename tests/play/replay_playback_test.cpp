@@ -10,6 +10,7 @@
 #include "actors/hero.h"
 #include "app/requests.h"
 #include "app/scene_manager.h"
+#include "base/close_request.h"
 #include "base/report_log.h"
 #include "data/record/data_version.h"
 #include "data/stage/replay.h"
@@ -175,6 +176,35 @@ TEST_F(ReplayPlayback, EachLapStartsFromTheRecordedProgress) {
     EXPECT_EQ(UserData.nTotalSPLeft, 0);
     EXPECT_EQ(UserData.nLives, 7);
     EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u) << "the whole log again";
+    SetAppRequestHandler(nullptr);
+}
+
+// A replay file that no longer loads when a new lap starts: the program is asked to close and
+// the set-up goes on with what plays (the stage 20 cells wide, its seed 1234, its whole log).
+TEST_F(ReplayPlayback, ALapWhoseFileNoLongerLoadsAsksToCloseAndGoesOn) {
+    SetRequestServerThread();
+    SetAppRequestHandler([](const AppRequest&) {
+        AppAnswer a;
+        a.bServed = true;
+        return a;
+    });
+    OpenAppRequests();
+    ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
+    ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
+    SceneManager.m_nTitleChoice = 4;
+    cPlayScene scene;
+    ASSERT_TRUE(scene.SetStage(0, 1));
+    ASSERT_FALSE(IsAppCloseRequested());
+    dir.WriteFile("user_data/rpl4/a.rpl4_842", "not a replay");
+    EXPECT_TRUE(scene.SetStage(1, 1));
+    CloseReason reason{};
+    EXPECT_TRUE(TakeAppCloseRequest(&reason));
+    EXPECT_EQ(reason, CloseReason::InternalError);
+    EXPECT_EQ(LoadedStage().nWidth, 20);
+    EXPECT_NE(scene.HeroObject(), nullptr);
+    EXPECT_EQ(scene.Control().nSeed, 1234u);
+    EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u);
+    EXPECT_NE(Report().find("a.rpl4_842 : it does not load"), std::string::npos) << Report();
     SetAppRequestHandler(nullptr);
 }
 
