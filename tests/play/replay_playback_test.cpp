@@ -65,7 +65,18 @@ protected:
     }
     void TearDown() override {
         SceneManager.m_nTitleChoice = 0;
+        SetAppRequestHandler(nullptr);
         for (int b = 0; b < 2; ++b) ReplayBuffer(b).Reset();
+    }
+    // The window thread's requests a set-up makes (its music) are answered at once.
+    static void AnswerAppRequests() {
+        SetRequestServerThread();
+        SetAppRequestHandler([](const AppRequest&) {
+            AppAnswer a;
+            a.bServed = true;
+            return a;
+        });
+        OpenAppRequests();
     }
     std::string Report() const { return dir.ReadFile("Report_Game.txt"); }
 
@@ -118,13 +129,7 @@ TEST_F(ReplayPlayback, EachBufferComesBackWithItsOwnProgressAndSeed) {
 // a lap leaves in the progress record beyond what the restart restores goes: here the start
 // position a stage-clear command carries, which would put the next lap's hero elsewhere.
 TEST_F(ReplayPlayback, EachLapStartsFromTheRecordedProgress) {
-    SetRequestServerThread();
-    SetAppRequestHandler([](const AppRequest&) {
-        AppAnswer a;
-        a.bServed = true;
-        return a;
-    });
-    OpenAppRequests();
+    AnswerAppRequests();
     SystemData = cSystemData();  // no extra lives in the tally
     cUserData& recorded = UserDataSnapshot[0];
     recorded.nTotalScore = 1000;
@@ -176,19 +181,12 @@ TEST_F(ReplayPlayback, EachLapStartsFromTheRecordedProgress) {
     EXPECT_EQ(UserData.nTotalSPLeft, 0);
     EXPECT_EQ(UserData.nLives, 7);
     EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u) << "the whole log again";
-    SetAppRequestHandler(nullptr);
 }
 
 // A replay file that no longer loads when a new lap starts: the program is asked to close and
 // the set-up goes on with what plays (the stage 20 cells wide, its seed 1234, its whole log).
 TEST_F(ReplayPlayback, ALapWhoseFileNoLongerLoadsAsksToCloseAndGoesOn) {
-    SetRequestServerThread();
-    SetAppRequestHandler([](const AppRequest&) {
-        AppAnswer a;
-        a.bServed = true;
-        return a;
-    });
-    OpenAppRequests();
+    AnswerAppRequests();
     ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
     ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
     SceneManager.m_nTitleChoice = 4;
@@ -205,7 +203,6 @@ TEST_F(ReplayPlayback, ALapWhoseFileNoLongerLoadsAsksToCloseAndGoesOn) {
     EXPECT_EQ(scene.Control().nSeed, 1234u);
     EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u);
     EXPECT_NE(Report().find("a.rpl4_842 : it does not load"), std::string::npos) << Report();
-    SetAppRequestHandler(nullptr);
 }
 
 TEST_F(ReplayPlayback, AFileThatDoesNotLoadChangesNothing) {
