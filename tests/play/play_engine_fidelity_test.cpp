@@ -2,20 +2,34 @@
 // start that changes the hero's flows, a flow that pauses itself and is resumed, a flow that
 // starts itself again as its last command, an operator next to another in a code text, a
 // flow operation naming an empty target slot, and a condition on the sight of a computer
-// character. Every expected value is worked out from the rules in the comments, at one logic
-// step a frame (hit level 1): each frame fires "常時" on the hero, then runs its flow pass, then
-// the flow changes its items asked for while its flows were walked.
+// character, and the stage music through the audio side. Every expected value is worked out from
+// the rules in the comments, at one logic step a frame (hit level 1): each frame fires "常時" on
+// the hero, then runs its flow pass, then the flow changes its items asked for while its flows were
+// walked.
 #include <algorithm>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "actors/flow_runner.h"
+#include "app/requests.h"
+#include "audio/audio_service.h"
+#include "audio/bgm.h"
+#include "audio/bgm_tables.h"
+#include "audio/midi_output.h"
+#include "audio/ogg_player.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/cond.h"
+#include "data/database/database.h"
 #include "data/stage/stage_loader.h"
+#include "data/user/user_data.h"
 #include "engine/engine_flow_runner.h"
+#include "platform/audio/audio_device.h"
+#include "platform/audio/mixer.h"
 #include "play/play_scene.h"
 #include "play_flow_fixture.h"
+#include "support/audio_fixtures.h"
 
 namespace {
 
@@ -227,3 +241,161 @@ TEST_F(PlayEngineFidelity, TheSightOfAComputerCharacterOnTheLeftOfAConditionIsIt
 }
 
 }  // namespace
+
+// The stage's music through the real audio side: the play scene's BGM requests go to the
+// audio service as the window thread serves them, on an offline device the test renders.
+class PlayStageBgm : public PlayEngineFidelity {
+protected:
+    static constexpr int kRate = 48000;
+    static constexpr double kSongSeconds = 0.25;
+    static constexpr size_t kSongFrames = static_cast<size_t>(kRate * kSongSeconds);
+
+    void SetUp() override {
+        PlayEngineFidelity::SetUp();
+        platform::AudioDevice::Instance().OpenOffline(kRate);
+        SetMidiSinkFactory(NoMidiSink);
+        savedBgms_ = Database.Bgm;
+        std::copy(std::begin(BgmOggTable), std::end(BgmOggTable), savedOgg_);
+        std::copy(std::begin(BgmMidiTable), std::end(BgmMidiTable), savedMidi_);
+        cDbBgm song;
+        song.strMusic = "bgm\\song.ogg";
+        Database.Bgm = {cDbBgm(), song};
+        WriteSong(0.5);
+        ASSERT_EQ(StartBgmManager(0), 1);
+        // The window thread's handling of a BGM request, counted.
+        SetAppRequestHandler([this](const AppRequest& request) {
+            if (request.nMessage == WM_APP_BGM) {
+                ++bgmRequests_;
+                PlayBgmRequest(static_cast<int>(request.wParam), static_cast<int>(request.lParam));
+            }
+            AppAnswer answer;
+            answer.bServed = true;
+            return answer;
+        });
+    }
+    void TearDown() override {
+        g_Bgm.Release();
+        std::copy(std::begin(savedOgg_), std::end(savedOgg_), BgmOggTable);
+        std::copy(std::begin(savedMidi_), std::end(savedMidi_), BgmMidiTable);
+        Database.Bgm = savedBgms_;
+        SetMidiSinkFactory(nullptr);
+        platform::AudioDevice::Instance().CloseOffline();
+        PlayEngineFidelity::TearDown();
+    }
+    static std::shared_ptr<platform::MidiSink> NoMidiSink(int, std::string* error) {
+        *error = "no SoundFont";
+        return nullptr;
+    }
+    // BGM record 1's file: a sine of this amplitude, kSongSeconds long (loaded whole when it
+    // starts, so rewriting it later changes only what a restart would load).
+    void WriteSong(double amplitude) {
+        const std::vector<uint8_t> ogg =
+            audio_test::SineOgg(kRate, 1, kSongSeconds, 440.0, amplitude);
+        folder_.WriteFile("bgm/song.ogg", std::string(ogg.begin(), ogg.end()));
+    }
+    std::vector<float> Render(size_t frames) {
+        std::vector<float> out(frames * 2);
+        platform::AudioDevice::Instance().GetMixer()->Render(out.data(), frames);
+        return out;
+    }
+    static bool Playing() { return g_Bgm.OggPlayer().IsPlaying(0); }
+
+    int bgmRequests_ = 0;
+
+private:
+    std::vector<cDbBgm> savedBgms_;
+    BgmOggRow savedOgg_[kBgmSlotCount];
+    BgmMidiRow savedMidi_[kBgmSlotCount];
+};
+
+TEST_F(PlayStageBgm, MusicWithoutLoopEndsAtItsEndAndLoopingMusicGoesOn) {
+    // The song lasts a quarter of a second. A request without the loop flag plays it once:
+    // after half a second the mixer has nothing left to play and the output is silent from
+    // the song's end on. With the flag the song starts over at its end and is still heard.
+    // The request comes from the stage's own BGM option at the set-up, or from the hero's
+    // "BGMの再生" (record 1, the case's loop value) in its flow's second frame (the first
+    // closes the flow's condition).
+    struct Case {
+        const char* name;
+        int stageBgm, stageOption;  // the stage's BGM and its loop option
+        int commandLoop;            // -1: no command
+        bool loops;
+    };
+    const Case cases[] = {
+        {"stage option 0", 1, 0, -1, false},
+        {"stage option 1", 1, 1, -1, true},
+        {"command loop 0", 0, 0, 0, false},
+        {"command loop 1", 0, 0, 1, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        LoadedStage().nBgm = c.stageBgm;
+        LoadedStage().nBgmOption = c.stageOption;
+        UserData.nStageBgm = 0;  // nothing playing before the stage
+        Hero().flows = {};
+        if (c.commandLoop >= 0)
+            Hero().flows = {OnceFlow({Chara(CCMD_PLAY_BGM, {1, c.commandLoop})})};
+        cPlayScene& scene = Start();
+        EXPECT_TRUE(scene.SetStage(1, 1));
+        scene.m_nState = PLAY_PLAY;
+        Play(scene, 2);
+        ASSERT_TRUE(Playing());
+        const std::vector<float> out = Render(kSongFrames * 2);
+        EXPECT_EQ(Playing(), c.loops);
+        EXPECT_GT(audio_test::Rms(out, 0, kSongFrames), 0.3);
+        const size_t end = audio_test::AudibleSpan(out, 0.01f).second;
+        if (c.loops) {
+            EXPECT_GT(audio_test::Rms(out, kSongFrames + kSongFrames / 4, kSongFrames / 2), 0.2);
+        } else {
+            // The song's last samples are within a few milliseconds of its end.
+            EXPECT_LE(end, kSongFrames);
+            EXPECT_GT(end, kSongFrames - kRate / 100);
+            EXPECT_EQ(audio_test::Rms(out, kSongFrames, kSongFrames), 0.0);
+        }
+        g_Bgm.Stop();
+    }
+}
+
+TEST_F(PlayStageBgm, TheSameLoopingMusicAskedForAgainPlaysOnWithoutARestart) {
+    // The stage's BGM (record 1) starts at the set-up; the hero's "BGMの再生" asks for record 1
+    // again in frame 2. Before that, the file is rewritten at a tenth of the amplitude, so a
+    // restart (which loads the file again) is heard as a quieter song: the playing song is
+    // skipped only when it loops and the new request loops too.
+    struct Case {
+        const char* name;
+        int stageOption, commandLoop;
+        bool restarts;
+    };
+    const Case cases[] = {
+        {"both loop", 1, 1, false},
+        {"the stage's does not loop", 0, 1, true},
+        {"the new one does not loop", 1, 0, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        WriteSong(0.5);
+        LoadedStage().nBgm = 1;
+        LoadedStage().nBgmOption = c.stageOption;
+        UserData.nStageBgm = 0;
+        Hero().flows = {OnceFlow({Chara(CCMD_PLAY_BGM, {1, c.commandLoop})})};
+        cPlayScene& scene = Start();
+        EXPECT_TRUE(scene.SetStage(1, 1));
+        scene.m_nState = PLAY_PLAY;
+        const int setUpRequests = bgmRequests_;
+        Play(scene, 1);
+        const double before = audio_test::Rms(Render(kSongFrames / 4), 0, kSongFrames / 4);
+        EXPECT_GT(before, 0.3);
+        WriteSong(0.05);
+        Play(scene, 1);
+        const double after = audio_test::Rms(Render(kSongFrames / 4), 0, kSongFrames / 4);
+        if (c.restarts) {
+            EXPECT_LT(after, 0.05);
+            EXPECT_EQ(bgmRequests_ - setUpRequests, 1);
+        } else {
+            EXPECT_NEAR(after, before, 0.02);
+            EXPECT_EQ(bgmRequests_ - setUpRequests, 0);
+        }
+        EXPECT_TRUE(Playing());
+        g_Bgm.Stop();
+    }
+}
