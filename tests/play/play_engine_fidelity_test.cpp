@@ -27,6 +27,7 @@
 #include "engine/engine_flow_runner.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
+#include "play/message_list.h"
 #include "play/play_scene.h"
 #include "play_flow_fixture.h"
 #include "support/audio_fixtures.h"
@@ -241,6 +242,25 @@ TEST_F(PlayEngineFidelity, TheSightOfAComputerCharacterOnTheLeftOfAConditionIsIt
 }
 
 }  // namespace
+
+TEST_F(PlayEngineFidelity, AGameWaitListsAnInvisibleTimerWhileItHoldsTheGame) {
+    // "ゲームウエイト" of 1 tenth in the hero's flow (frame 2, after the condition closed):
+    // 1 x 6 = 6 frames held, with one invisible message timed by those 6 frames listed while
+    // they run (no other message is open), taken away when the wait ends.
+    Hero().flows = {OnceFlow({Chara(CCMD_GAME_WAIT, {1})})};
+    cPlayScene& scene = Start();
+    StartScript("20 -\n");
+    Play(scene, 2);
+    const std::vector<std::string> trace = StopScript();
+    const auto wait = std::find_if(trace.begin(), trace.end(), [](const std::string& line) {
+        return line.find("\"gameWait\"") != std::string::npos;
+    });
+    ASSERT_NE(wait, trace.end());
+    EXPECT_NE(wait->find("\"frames\":6"), std::string::npos) << *wait;
+    EXPECT_NE(wait->find("\"messages\":1"), std::string::npos) << *wait;
+    EXPECT_EQ(ModalFrames(trace), 6);
+    EXPECT_TRUE(scene.Messages().list.empty());
+}
 
 // The stage's music through the real audio side: the play scene's BGM requests go to the
 // audio service as the window thread serves them, on an offline device the test renders.
