@@ -153,6 +153,49 @@ TEST_F(PlayEngineFidelity, AnItemTakenAtTheStageStartChangesTheHerosFlowsAtItsFi
     }
 }
 
+TEST_F(PlayEngineFidelity, AnotherCharacterStartsTheHerosStageStartFlowThatChangesItsFlows) {
+    // The hero's stage-start flow (ID 2) takes stage item 0 as it starts; its condition S8 = 1
+    // never holds, so the stage start leaves it alone. A computer character (its target 1 is
+    // the hero) starts the hero's flows of ID 2 with "フローの操作" in its second frame (the
+    // first closes its own condition): the flow runs its immediate commands inside that
+    // operation, while the hero's flows are being gone through, so the item's change waits
+    // for the hero's next flow pass, the third frame's, and shows from the fourth.
+    // Flow 1 of the hero (ID 3, "常時") adds 1 to S1 in every frame it is there; the added
+    // flow ("常時") adds 1 to S2. After 10 frames:
+    //   add:        flow 1 in frames 1..10 (S1 = 10), the new one in 4..10 (S2 = 7);
+    //   replace 3:  flow 1 in frames 1..3 (S1 = 3), the new one in 4..10 (S2 = 7);
+    //   delete all: flow 1 in frames 1..3 (S1 = 3), nothing else ever (S2 = 0).
+    struct Case {
+        const char* name;
+        int mode;
+        int id;
+        int32_t s1, s2;
+    };
+    const Case cases[] = {
+        {"add", 0, 0, 10, 7}, {"replace", 1, 3, 3, 7}, {"delete all", 2, 0, 3, 0}};
+    cEdChara starter = Hero();
+    starter.nOperator = 1;
+    starter.nSide = 1;
+    starter.nCellX = 8;
+    starter.flows = {OnceFlow({FlowOp(0, 2, 2, 1)})};
+    LoadedStage().charas.push_back(starter);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cEdCommand change = Command(CMDSET_ITEM, ICMD_CHANGE_FLOW, {c.mode, c.id});
+        change.flows = {Flow({StageVar(2, 1, 1)})};
+        LoadedStage().paletteItems[0].commands = {change};
+        cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger, 2);
+        stageStart.conds = {StageVarIs(8, 1)};
+        Hero().flows = {stageStart, Flow({StageVar(1, 1, 1)}, 0, 3)};
+        cPlayScene& scene = Start();
+        EXPECT_TRUE(scene.SetStage(1, 1));
+        scene.m_nState = PLAY_PLAY;
+        Play(scene, 10);
+        EXPECT_EQ(S(scene, 1), c.s1);
+        EXPECT_EQ(S(scene, 2), c.s2);
+    }
+}
+
 TEST_F(PlayEngineFidelity, AFlowThatPausesItselfGoesOnAfterThePauseWhenResumed) {
     // Flow A (ID 1): a non-blocking S4 + 1 of 100 tenths, a pause of "このフロー", S2 + 1.
     // Flow B: a wait of 10 tenths (60 steps), then resume the flows of ID 1.
