@@ -14,8 +14,6 @@
 #include "actors/hero.h"
 #include "base/close_request.h"
 #include "data/behaviour/command_kinds.h"
-#include "data/database/database.h"
-#include "data/database/frame_tables.h"
 #include "data/stage/stage.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/flow_setup.h"
@@ -23,6 +21,7 @@
 #include "engine/trigger.h"
 #include "engine/vocabulary.h"
 #include "tests/engine/test_engine_host.h"
+#include "tests/fuzz/flow_fuzz_setup.h"
 
 namespace {
 
@@ -31,14 +30,6 @@ constexpr int kMaxItems = 4;
 // Items that add flows taking items can double the hero's flows every frame: a run stops
 // once the hero has this many, as the point is the changes, not a runaway list.
 constexpr size_t kMaxHeroFlows = 64;
-
-void Prepare() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Database.SetDefaults();
-    BuildAnimeFrameTables(AnimeFrameTables, Database.Anime);
-}
 
 // The input read as a stream of choices; past its end every choice is 0.
 class Choices {
@@ -140,7 +131,7 @@ void Frame(cCharaBase& chara) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Prepare();
+    PrepareFlowFuzzing();
     Choices in(data, size);
     FlowRunner* previousRunner = SetFlowRunner(&EngineFlows());
     TestEngineHost host;

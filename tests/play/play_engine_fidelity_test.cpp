@@ -82,6 +82,15 @@ cEdFlow OnceFlow(std::vector<cEdCommand> commands) {
     return f;
 }
 
+// A flow change of an item: mode ("フローの変更": 0 add, 1 replace, 2 delete) and flow ID, and
+// stage variables 1 and 2 after the frames played.
+struct FlowChangeCase {
+    const char* name;
+    int mode;
+    int id;
+    int32_t s1, s2;
+};
+
 class PlayEngineFidelity : public PlayFlowTest {
 protected:
     void SetUp() override {
@@ -115,6 +124,21 @@ protected:
         for (int i = 0; i < frames && scene.m_nState == PLAY_PLAY; ++i) scene.StatePlay();
     }
     int32_t S(cPlayScene& scene, int n) { return scene.StageVars()[static_cast<size_t>(n)]; }
+    // Ten frames of a stage whose hero has `stageStart` (which takes stage item 0) and flow 1
+    // (ID 3, "常時": S1 + 1). The item changes the hero's flows as the case says; the flow it
+    // adds or puts in ("常時") adds 1 to S2.
+    void PlayFlowChange(const FlowChangeCase& c, const cEdFlow& stageStart) {
+        cEdCommand change = Command(CMDSET_ITEM, ICMD_CHANGE_FLOW, {c.mode, c.id});
+        change.flows = {Flow({StageVar(2, 1, 1)})};
+        LoadedStage().paletteItems[0].commands = {change};
+        Hero().flows = {stageStart, Flow({StageVar(1, 1, 1)}, 0, 3)};
+        cPlayScene& scene = Start();
+        EXPECT_TRUE(scene.SetStage(1, 1));
+        scene.m_nState = PLAY_PLAY;
+        Play(scene, 10);
+        EXPECT_EQ(S(scene, 1), c.s1);
+        EXPECT_EQ(S(scene, 2), c.s2);
+    }
 
 private:
     FlowRunner* m_previousFlows = nullptr;
@@ -129,27 +153,12 @@ TEST_F(PlayEngineFidelity, AnItemTakenAtTheStageStartChangesTheHerosFlowsAtItsFi
     //   add:        flow 1 ran in frames 1..10 (S1 = 10), the new one in 2..10 (S2 = 9);
     //   replace 3:  flow 1 ran in frame 1 only (S1 = 1), the new one in 2..10 (S2 = 9);
     //   delete all: flow 1 ran in frame 1 (S1 = 1), nothing else ever (S2 = 0).
-    struct Case {
-        const char* name;
-        int mode;
-        int id;
-        int32_t s1, s2;
-    };
-    const Case cases[] = {
+    const FlowChangeCase cases[] = {
         {"add", 0, 0, 10, 9}, {"replace", 1, 3, 1, 9}, {"delete all", 2, 0, 1, 0}};
-    for (const Case& c : cases) {
+    const cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger);
+    for (const FlowChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        cEdCommand change = Command(CMDSET_ITEM, ICMD_CHANGE_FLOW, {c.mode, c.id});
-        change.flows = {Flow({StageVar(2, 1, 1)})};
-        LoadedStage().paletteItems[0].commands = {change};
-        Hero().flows = {Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger),
-                        Flow({StageVar(1, 1, 1)}, 0, 3)};
-        cPlayScene& scene = Start();
-        EXPECT_TRUE(scene.SetStage(1, 1));
-        scene.m_nState = PLAY_PLAY;
-        Play(scene, 10);
-        EXPECT_EQ(S(scene, 1), c.s1);
-        EXPECT_EQ(S(scene, 2), c.s2);
+        PlayFlowChange(c, stageStart);
     }
 }
 
@@ -165,13 +174,7 @@ TEST_F(PlayEngineFidelity, AnotherCharacterStartsTheHerosStageStartFlowThatChang
     //   add:        flow 1 in frames 1..10 (S1 = 10), the new one in 4..10 (S2 = 7);
     //   replace 3:  flow 1 in frames 1..3 (S1 = 3), the new one in 4..10 (S2 = 7);
     //   delete all: flow 1 in frames 1..3 (S1 = 3), nothing else ever (S2 = 0).
-    struct Case {
-        const char* name;
-        int mode;
-        int id;
-        int32_t s1, s2;
-    };
-    const Case cases[] = {
+    const FlowChangeCase cases[] = {
         {"add", 0, 0, 10, 7}, {"replace", 1, 3, 3, 7}, {"delete all", 2, 0, 3, 0}};
     cEdChara starter = Hero();
     starter.nOperator = 1;
@@ -179,20 +182,11 @@ TEST_F(PlayEngineFidelity, AnotherCharacterStartsTheHerosStageStartFlowThatChang
     starter.nCellX = 8;
     starter.flows = {OnceFlow({FlowOp(0, 2, 2, 1)})};
     LoadedStage().charas.push_back(starter);
-    for (const Case& c : cases) {
+    cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger, 2);
+    stageStart.conds = {StageVarIs(8, 1)};
+    for (const FlowChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
-        cEdCommand change = Command(CMDSET_ITEM, ICMD_CHANGE_FLOW, {c.mode, c.id});
-        change.flows = {Flow({StageVar(2, 1, 1)})};
-        LoadedStage().paletteItems[0].commands = {change};
-        cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger, 2);
-        stageStart.conds = {StageVarIs(8, 1)};
-        Hero().flows = {stageStart, Flow({StageVar(1, 1, 1)}, 0, 3)};
-        cPlayScene& scene = Start();
-        EXPECT_TRUE(scene.SetStage(1, 1));
-        scene.m_nState = PLAY_PLAY;
-        Play(scene, 10);
-        EXPECT_EQ(S(scene, 1), c.s1);
-        EXPECT_EQ(S(scene, 2), c.s2);
+        PlayFlowChange(c, stageStart);
     }
 }
 
