@@ -10,6 +10,7 @@
 #include "base/path_helpers.h"
 #include "base/report_log.h"
 #include "base/worker_thread.h"
+#include "data/stage/palette.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 
@@ -124,5 +125,6 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
     if (playCopy) stage.FillPlayCopy(*playCopy);
     if (hero) *hero = stage.charas[static_cast<size_t>(stage.FindHero())];
     result.outcome = StageLoadOutcome::Loaded;
+    if (stage.nLoopsCut > 0) ShowLoopsCutBox(path);
     return result;
 }
