@@ -10,9 +10,10 @@
 
 // A flow heavier than this after its loops are expanded is cut there (with a report line).
 inline constexpr int32_t kMaxFlowCommands = 65536;
-// All the flows of one character together, expanded: a character copies its definitions, so
-// this bounds what each character on a stage holds.
-inline constexpr int32_t kMaxCharaFlowCommands = 2 * kMaxFlowCommands;
+// All the flows of one character together, expanded. Every character keeps its own copy of its
+// definitions (a command takes some 400 bytes with its parameters), so this bounds what each
+// character on a stage holds: about 6.5 MB, far beyond any flow made by hand.
+inline constexpr int32_t kMaxCharaFlowCommands = 16384;
 
 bool IsLoopCmd(const cEdCommand& cmd);
 // 1 for the command itself and 1 for every command of its nested flows, at every depth.

@@ -1,9 +1,7 @@
 #include "data/stage/palette.h"
 
-#include "base/message_box.h"
 #include "base/report_log.h"
-#include "data/behaviour/flow_loops.h"
-#include "platform/text_encoding.h"
+#include "data/stage/definition_loops.h"
 
 int32_t PaletteView::NumBlocks() const {
     return static_cast<int32_t>(blocks->size());
@@ -42,25 +40,7 @@ void cEdPalette::AfterRead(const ReadContext& ctx) {
     for (cEdChara& c : charas) std::fill(c.inheritFlags.begin(), c.inheritFlags.end(), 0);
     for (cEdItem& i : items) std::fill(i.inheritFlags.begin(), i.inheritFlags.end(), 0);
     Validate(ctx.Refs());
-    nLoopsCut = BoundDefinitionLoops(charas, items, "palette", ctx);
-}
-
-int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>& items,
-                             const char* what, const ReadContext& ctx) {
-    int32_t cut = 0;
-    for (size_t n = 0; n < charas.size(); ++n) {
-        if (!BoundCharaFlowLoops(charas[n].flows)) continue;
-        ctx.NoteRepair("%s character %zu: loops expand past %d commands, cut there", what, n,
-                       kMaxFlowCommands);
-        ++cut;
-    }
-    for (size_t n = 0; n < items.size(); ++n) {
-        if (!BoundCommandLoops(items[n].commands)) continue;
-        ctx.NoteRepair("%s item %zu: loops expand past %d commands, cut there", what, n,
-                       kMaxFlowCommands);
-        ++cut;
-    }
-    return cut;
+    BoundDefinitionLoops(charas, items, "palette", ctx);
 }
 
 void cEdPalette::BeforeWrite(const WriteContext& ctx) {
@@ -86,22 +66,18 @@ void cEdPalette::Validate(const DataRefs& refs) {
     }
 }
 
-void ShowLoopsCutBox(const std::string& file) {
-    ErrorBoxF(SJ("%s のループはコマンド数の上限（%d）を超えるため、上限で打ち切りました！").c_str(),
-              file.c_str(), kMaxFlowCommands);
-}
-
 cEdPalette& CommonPalette() {
     static cEdPalette palette;
     return palette;
 }
 
 bool LoadCommonPalette(const std::string& path) {
+    TakeLoopsCut();
     LoadStatus status;
     if (!CommonPalette().LoadFromFile(path, &status)) {
         if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
         return false;
     }
-    if (CommonPalette().nLoopsCut > 0) ShowLoopsCutBox(path);
+    if (TakeLoopsCut() > 0) ShowLoopsCutBox(path);
     return true;
 }

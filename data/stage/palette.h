@@ -12,8 +12,6 @@ struct cEdPalette : cSaveObject<cEdPalette> {
     std::vector<cEdBlock> blocks{cEdBlock()};
     std::vector<cEdChara> charas{cEdChara()};
     std::vector<cEdItem> items{cEdItem()};
-    // Not stored: the definitions whose loops the read cut at their bounds.
-    int32_t nLoopsCut = 0;
 
     static constexpr auto Layout() {
         // The record registers nothing: its body is always empty.
@@ -42,15 +40,6 @@ void ResetPaletteEntryZero(std::vector<cEdBlock>& blocks, std::vector<cEdChara>&
 // Lists with fewer than two entries filled up with default entries.
 void FillPaletteLists(std::vector<cEdBlock>& blocks, std::vector<cEdChara>& charas,
                       std::vector<cEdItem>& items);
-
-// Every character and item definition whose loops would expand past their bounds takes the
-// expansion cut there (data/behaviour/flow_loops.h), each noted as a repair naming it. Returns
-// how many were cut.
-int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>& items,
-                             const char* what, const ReadContext& ctx);
-
-// The box telling that the loops of `file` (a palette or stage) were cut; the game goes on.
-void ShowLoopsCutBox(const std::string& file);
 
 // The global common palette.
 cEdPalette& CommonPalette();

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/stage/definition_loops.h"
 #include "data/stage/palette.h"
 
 std::array<cEdScreenOut, 5> cStageData::DefaultScreenOut() {
@@ -105,8 +106,8 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         }
     }
     Normalize(ctx.Refs());
-    nLoopsCut = BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx) +
-                BoundDefinitionLoops(charas, items, "placed", ctx);
+    BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx);
+    BoundDefinitionLoops(charas, items, "placed", ctx);
 }
 
 void cStageData::BeforeWrite(const WriteContext& ctx) {

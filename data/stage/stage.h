@@ -149,8 +149,6 @@ struct cStageData : cSaveObject<cStageData> {
     std::vector<cEdBlock> paletteBlocks{cEdBlock(), cEdBlock()};
     std::vector<cEdChara> paletteCharas{cEdChara(), cEdChara()};
     std::vector<cEdItem> paletteItems{cEdItem(), cEdItem()};
-    // Not stored: the definitions whose loops the read cut at their bounds.
-    int32_t nLoopsCut = 0;
     std::vector<cEdBlock> blocks;
     std::vector<cEdChara> charas;
     std::vector<cEdItem> items;

@@ -21,8 +21,7 @@ bool HasStageTrailer(const std::vector<uint8_t>& bytes);
 LoadStatus ReadStageFile(const std::string& path, cStageData& out, const ReadContext& options = {});
 
 // How a stage load ended. The caller shows the message of a failure (and asks the program to
-// close where the failure is fatal); the loader itself shows only the box of a stage that
-// loaded with its loops cut at their bounds.
+// close where the failure is fatal); the loader itself shows nothing.
 enum class StageLoadOutcome {
     Loaded,
     NoNumberedFile,  // `findNewest` found no "<name>.stg4_NNN": no message

@@ -69,17 +69,17 @@ TEST(EngineLoops, TheBoundCountsTheNestedFlowsACopyCarries) {
 }
 
 TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
-    // Three flows, each alone under the bound of one flow, twice the character bound together.
-    SetFlows({FlowOf({Loop(60000, 1), Cmd(1, 1)}), FlowOf({Loop(60000, 1), Cmd(1, 1)}),
-              FlowOf({Loop(60000, 1), Cmd(1, 1)})});
-    EXPECT_EQ(chara.flow.vFlowDefs[0].commands.size(), 60000u);
-    EXPECT_EQ(chara.flow.vFlowDefs[1].commands.size(), 60000u);
-    // 131,072 less the two expanded flows (120,000) and the third's own two commands: 11,070
+    // Three flows, each alone under the bound of one flow, past the character bound together.
+    SetFlows({FlowOf({Loop(6000, 1), Cmd(1, 1)}), FlowOf({Loop(6000, 1), Cmd(1, 1)}),
+              FlowOf({Loop(6000, 1), Cmd(1, 1)})});
+    EXPECT_EQ(chara.flow.vFlowDefs[0].commands.size(), 6000u);
+    EXPECT_EQ(chara.flow.vFlowDefs[1].commands.size(), 6000u);
+    // 16,384 less the two expanded flows (12,000) and the third's own two commands: 4,382
     // copies beside the command.
-    EXPECT_EQ(chara.flow.vFlowDefs[2].commands.size(), 11071u);
+    EXPECT_EQ(chara.flow.vFlowDefs[2].commands.size(), 4383u);
     EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands);
     // A flow added later finds no room: it keeps its command, without copies.
-    std::vector<cEdFlow> more{FlowOf({Loop(60000, 1), Cmd(1, 1)})};
+    std::vector<cEdFlow> more{FlowOf({Loop(6000, 1), Cmd(1, 1)})};
     SetupFlows(chara, more, 1, -1);
     EXPECT_EQ(chara.flow.vFlowDefs.back().commands.size(), 1u);
     EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands + 1);
@@ -92,7 +92,8 @@ TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
 
     std::vector<cEdFlow> bomb{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
     EXPECT_TRUE(BoundCharaFlowLoops(bomb));
-    EXPECT_EQ(bomb[0].commands.size(), 5041u) << "the cut expansion replaces the flow";
+    // The character bound holds here: floor((16,384 - 14) / 13) = 1,259 copies beside the first.
+    EXPECT_EQ(bomb[0].commands.size(), 1260u) << "the cut expansion replaces the flow";
 
     // A loop inside a nested flow is bounded on its own.
     cEdCommand carrier = Cmd(CCMD_WAIT, 1);
