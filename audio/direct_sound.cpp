@@ -1,16 +1,14 @@
 #include "audio/direct_sound.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <memory>
 #include <mutex>
-#include <thread>
 
 #include "audio/audio_output.h"
 #include "audio/sound_load_hook.h"
+#include "base/parallel_jobs.h"
 #include "base/report_log.h"
-#include "base/worker_thread.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/resampler.h"
 #include "platform/text_encoding.h"
@@ -81,25 +79,16 @@ void ConvertAhead(std::vector<std::string> files, int rate) {
         a.rate = rate;
         a.blocks.clear();
     }
-    // The calling thread converts too; a few helpers at most, one sound at a time each.
-    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({files.size() - 1, hardware - 1, 3});
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < files.size(); i = next++) {
+    // The calling thread converts too, with a few helpers; one sound at a time each.
+    RunParallelJobs(
+        files.size(),
+        [&](size_t i) {
             auto block = ConvertQuietly(files[i], rate);
-            if (!block) continue;
+            if (!block) return;
             std::lock_guard lock(a.mutex);
             a.blocks.emplace(files[i], std::move(block));
-        }
-    };
-    std::vector<std::unique_ptr<cThread>> threads;
-    for (size_t i = 0; i < helpers; ++i) {
-        auto thread = std::make_unique<cThread>("sound converter");
-        if (thread->Start(work)) threads.push_back(std::move(thread));
-    }
-    work();
-    for (auto& thread : threads) thread->Wait();
+        },
+        "sound converter");
 }
 
 void DropConvertedAhead() {

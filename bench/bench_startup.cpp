@@ -10,7 +10,8 @@
 // to 1 ms late; the loading of the shared libraries counts). Headless target under 150 ms, in a
 // real window under 300 ms: the window case runs only with a display, e.g.
 // `xvfb-run -a build/bench/bench_startup`. The counter own_ms is the player's own figure for the
-// same frame (from its first static initialiser), the median of the runs.
+// same frame (from its first static initialiser); p50_ms is the median of the timed figure
+// (the player's own figure where no exec time is taken).
 //
 // Quitting while the sound bank loads: the player is started with it, and as soon as the first
 // frame is up (the load begins then) it is asked to end as its close button asks (SIGTERM,
@@ -121,7 +122,7 @@ void StartToReport(benchmark::State& state, const std::string& soundFont, const 
         return;
     }
     const fs::path game = GameCopy();
-    std::vector<double> own;
+    std::vector<double> own, fromTheExec;
     for (auto _ : state) {
         const auto exec = std::chrono::steady_clock::now();
         const pid_t pid = StartPlayer(game, soundFont, window);
@@ -137,8 +138,11 @@ void StartToReport(benchmark::State& state, const std::string& soundFont, const 
             break;
         }
         own.push_back(ms);
+        fromTheExec.push_back(seen);
         state.SetIterationTime((fromExec ? seen : ms) / 1000.0);
     }
+    // Medians: one run slowed by the machine's other work does not move them.
+    state.counters["p50_ms"] = Median(fromExec ? fromTheExec : own);
     if (fromExec) state.counters["own_ms"] = Median(own);
 }
 

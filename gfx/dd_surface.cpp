@@ -134,8 +134,7 @@ bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKe
     sd->nWidth = sd->nTexWidth = width;
     sd->nHeight = sd->nTexHeight = height;
     sd->nMemory = memory;
-    // The buffer comes zeroed: colour 0 filled as the pixel value 0 is there already.
-    if (fill && PalNumToRGB(0) != 0) DDFillRect(sd, 0, 0, width, height, 0);
+    if (fill) DDFillRect(sd, 0, 0, width, height, 0);
     return true;
 }
 

@@ -8,8 +8,7 @@ bool PixelBuffer::Allocate(PixelFormat f, int w, int h) {
     height = h;
     bytesPerPixel = BytesPerPixel(f);
     pitch = (w * bytesPerPixel + 3) & ~3;
-    // A fresh block, zero without a write (see ZeroedAllocator).
-    data = PixelBytes(static_cast<size_t>(pitch) * static_cast<size_t>(h));
+    data.assign(static_cast<size_t>(pitch) * static_cast<size_t>(h), 0);
     return true;
 }
 

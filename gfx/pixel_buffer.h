@@ -3,10 +3,7 @@
 // into these buffers; only the finished frame leaves for the window (platform/video).
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <cstring>
-#include <new>
-#include <utility>
 #include <vector>
 
 enum class PixelFormat : uint8_t {
@@ -57,41 +54,13 @@ inline void StorePixel(uint8_t* row, int x, int bytes, uint32_t value) {
     }
 }
 
-// Pixel memory taken zeroed from calloc and not written again: a large buffer then comes as the
-// kernel's zero pages, so a surface a picture fills at once, or a font sheet mostly left empty, is
-// not cleared byte by byte first.
-template <class T>
-struct ZeroedAllocator {
-    using value_type = T;
-    ZeroedAllocator() = default;
-    template <class U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
-    T* allocate(size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
-    }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
-    // A value-initialised element is the zero calloc left there.
-    template <class U>
-    void construct(U*) noexcept {}
-    template <class U, class V>
-    void construct(U* p, V&& v) {
-        ::new (static_cast<void*>(p)) U(std::forward<V>(v));
-    }
-    template <class U>
-    bool operator==(const ZeroedAllocator<U>&) const noexcept {
-        return true;
-    }
-};
-using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
-
 struct PixelBuffer {
     PixelFormat format = PixelFormat::X8R8G8B8;
     int width = 0;
     int height = 0;
     int bytesPerPixel = 4;
     int pitch = 0;  // bytes per row
-    PixelBytes data;
+    std::vector<uint8_t> data;
 
     // Zero-filled buffer; false (and empty) for sizes that are not positive or too large.
     bool Allocate(PixelFormat f, int w, int h);
