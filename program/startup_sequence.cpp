@@ -91,9 +91,8 @@ bool StartFreeStage(AppLinks& links) {
         return true;
     }
     bDirectStage = 1;
+    // The stage start tells the player in a box why the stage they named does not load.
     if (!links.StartStageFile(path, true)) {
-        // The player named this stage: they are told, in the window, before the program ends.
-        ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), path.c_str());
         ReportStartFailure("%s : the stage does not start", path.c_str());
         return false;
     }

@@ -196,9 +196,10 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
     links.failAt = "StartStageFile";  // it exists but does not load: the start ends
     ScriptedDialogs dialogs({"ok"});
     EXPECT_FALSE(InitApplication("plain.stg4"));
-    // The player is told which stage, not only the report log.
-    EXPECT_EQ(dialogs.Transcript(),
-              "message-box [OK] エラー: ステージファイル plain.stg4 が読み込めません！\n-> ok\n");
+    EXPECT_TRUE(links.Called("StartStageFile:plain.stg4,direct"));
+    // The stage start itself tells the player why (it knows the reason); the start adds no
+    // second box about the same file.
+    EXPECT_EQ(dialogs.Transcript(), "");
     ExitApplication();
 }
 
