@@ -15,6 +15,7 @@
 
 #include "replay_tools.h"
 #include "support/built_programs.h"
+#include "support/sanitized_build.h"
 
 namespace {
 
@@ -84,7 +85,7 @@ TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWith
     // The default game plays in well under 100 MB; every copied command costs some 400 bytes,
     // so a character is bounded to a few MB and the loop bombs above once took over 3 GB (and
     // 800 MB with a bound of 131,072 commands a character). The sanitizers about triple it.
-#if defined(__SANITIZE_ADDRESS__)
+#if QUORVEX_SANITIZED_BUILD
     constexpr long kBoundMb = 1024;
 #else
     constexpr long kBoundMb = 384;
