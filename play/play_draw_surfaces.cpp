@@ -93,7 +93,7 @@ void PlaySurfaces::LoadCharaBitmaps() {
     const std::string line = SJ("専用bmp %s 読み込み失敗！");
     for (size_t n = 1; n < db.size(); ++n) {
         const cDbBmpCharaExc& e = db[n];
-        const int w = e.bLarge == 0 ? 32 : e.nCellSize * 32;
+        const int w = e.CellDots();
         const size_t first = m_chara.size();
         Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 0, 0, 0}, line.c_str());
         Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 1, w, 0}, line.c_str());

@@ -92,8 +92,8 @@ bool StartFreeStage(AppLinks& links) {
     }
     bDirectStage = 1;
     if (!links.StartStageFile(path, true)) {
-        // The player named this stage: they are told, in the window, before the program ends.
-        ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), path.c_str());
+        // The player named this stage: the starter has told them which file and why, in the
+        // window, before the program ends (one box, not a second one without the reason).
         ReportStartFailure("%s : the stage does not start", path.c_str());
         return false;
     }

@@ -67,7 +67,8 @@ bool KeepNotedFileAside(const std::string& realPath, std::string* error) {
     const std::string from = platform::Utf8ToCp932(realPath);
     const std::string to = platform::Utf8ToCp932(keptAs);
     WriteReport("%s kept aside as %s", from.c_str(), to.c_str());
-    notes.notices.push_back(SJ("読み込めなかったファイルを残しました：\n") + from + "\n-> " + to);
+    notes.notices.push_back(SJ("読み込めなかったファイルを、別の名前で残しました。\n") + from +
+                            SJ("\n→ ") + to);
     return true;
 }
 

@@ -89,13 +89,19 @@ TEST_F(UserFilesKeptTest, OnlyAFileThatIsNotThereCountsAsMissing) {
 TEST_F(UserFilesKeptTest, AnUnusableFileIsKeptAsideBeforeTheSaveThatReplacesIt) {
     struct Kind {
         const char* name;
-        const char* file;  // relative to the game folder
-        std::function<void()> load;
+        const char* file;            // relative to the game folder
+        std::function<bool()> load;  // true when the file was read as the program reads it
         std::function<bool()> save;
     };
     cRankingSet ranking;
+    // A stage's rank name keeps the dot its extension left ("Meadow." of "Meadow.stg4").
+    const char* const rankName = "Meadow.";
     const std::vector<Kind> kinds = {
-        {"story slot", "user_data/story/Story02.dat", [] { LoadSlotList(); },
+        {"story slot", "user_data/story/Story02.dat",
+         [] {
+             LoadSlotList();
+             return SlotList[1].bUsed == 1 && SlotList[1].bUnreadable == 0;
+         },
          [] {
              cUserData r;
              return SaveStorySlot(1, r);
@@ -103,19 +109,19 @@ TEST_F(UserFilesKeptTest, AnUnusableFileIsKeptAsideBeforeTheSaveThatReplacesIt) 
         {"challenge save", "user_data/challenge/Challenge.dat",
          [] {
              cUserData r;
-             EXPECT_FALSE(LoadChallengeData(r));
+             return LoadChallengeData(r);
          },
          [] {
              cUserData r;
              return SaveChallengeData(r);
          }},
         {"ranking", "user_data/story/Meadow.rkg",
-         [&] { EXPECT_EQ(LoadRanking(ranking, GAMETYPE_STORY, "Meadow"), 0); },
-         [&] { return SaveRanking(ranking, GAMETYPE_STORY, "Meadow") == 1; }},
+         [&] { return LoadRanking(ranking, GAMETYPE_STORY, rankName) == 1; },
+         [&] { return SaveRanking(ranking, GAMETYPE_STORY, rankName) == 1; }},
         {"options", "user_data/Option.dat",
          [] {
              cOptionData options;
-             EXPECT_FALSE(LoadOptionData(PathTable[PATH_OPTION], options));
+             return LoadOptionData(PathTable[PATH_OPTION], options);
          },
          [] {
              cOptionData options;
@@ -133,7 +139,7 @@ TEST_F(UserFilesKeptTest, AnUnusableFileIsKeptAsideBeforeTheSaveThatReplacesIt) 
             ForgetUnusableFiles();
             std::filesystem::remove_all(dir / (std::string(kind.file) + ".damaged-1"));
             dir.WriteFile(kind.file, bytes);
-            kind.load();
+            EXPECT_FALSE(kind.load());
             EXPECT_EQ(dir.ReadFile(kind.file), bytes) << "a load changes nothing";
             ASSERT_TRUE(kind.save());
             EXPECT_EQ(dir.ReadFile(std::string(kind.file) + ".damaged-1"), bytes);
@@ -144,7 +150,7 @@ TEST_F(UserFilesKeptTest, AnUnusableFileIsKeptAsideBeforeTheSaveThatReplacesIt) 
             EXPECT_NE(notices[0].find(leaf), std::string::npos) << notices[0];
             EXPECT_NE(notices[1].find(leaf + ".damaged-1"), std::string::npos) << notices[1];
             // The new file is good: the next save replaces it as any save does.
-            kind.load();
+            EXPECT_TRUE(kind.load());
             ASSERT_TRUE(kind.save());
             EXPECT_FALSE(dir.Exists(std::string(kind.file) + ".damaged-2"));
             EXPECT_TRUE(TakeUnusableFileNotices().empty());
@@ -167,8 +173,8 @@ TEST_F(UserFilesKeptTest, AnEarlierCopyKeptAsideIsNeverReplacedAndAFolderIsKeptT
 
 TEST_F(UserFilesKeptTest, AMissingFileIsNoFaultAndNothingIsKeptAside) {
     cRankingSet ranking;
-    EXPECT_EQ(LoadRanking(ranking, GAMETYPE_STORY, "Cave"), 0);
-    ASSERT_EQ(SaveRanking(ranking, GAMETYPE_STORY, "Cave"), 1);
+    EXPECT_EQ(LoadRanking(ranking, GAMETYPE_STORY, "Cave."), 0);
+    ASSERT_EQ(SaveRanking(ranking, GAMETYPE_STORY, "Cave."), 1);
     EXPECT_TRUE(TakeUnusableFileNotices().empty());
     EXPECT_FALSE(dir.Exists("user_data/story/Cave.rkg.damaged-1"));
 }

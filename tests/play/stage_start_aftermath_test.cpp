@@ -66,8 +66,10 @@ private:
 TEST_F(StageStartAftermath, RemovedOrDefeatedAfterTheStartTrigger) {
     // The stage-clear command with no next stage: the end request the defeat then reports.
     const cEdCommand clear = CharaCommand(CCMD_STAGE_CLEAR, {3});
-    // "ステータスの操作2" on itself (subject 0) with "消滅": its own delete request.
-    const cEdCommand vanish = CharaCommand(CCMD_STATUS_OP2, {0, SOP2_VANISH, 0});
+    // "ステータスの操作2" on itself (subject 0) with "消滅": its own delete request. A start flow
+    // runs only commands that do not wait, so it is marked so.
+    cEdCommand vanish = CharaCommand(CCMD_STATUS_OP2, {0, SOP2_VANISH, 0});
+    vanish.bParallel = 1;
     struct Case {
         const char* name;
         cEdChara chara;

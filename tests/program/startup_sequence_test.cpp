@@ -11,6 +11,7 @@
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
+#include "base/guarded_access.h"
 #include "base/system_ini.h"
 #include "platform/window.h"
 #include "platform/window_single_instance.h"
@@ -196,10 +197,21 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
     links.failAt = "StartStageFile";  // it exists but does not load: the start ends
     ScriptedDialogs dialogs({"ok"});
     EXPECT_FALSE(InitApplication("plain.stg4"));
-    // The player is told which stage, not only the report log.
-    EXPECT_EQ(dialogs.Transcript(),
-              "message-box [OK] エラー: ステージファイル plain.stg4 が読み込めません！\n-> ok\n");
+    // The stage starter tells the player which file and why (its own box); the start adds no
+    // second box without the reason, only its report line.
+    EXPECT_EQ(dialogs.Transcript(), "");
+    EXPECT_EQ(folder.ReportLines().back(), "plain.stg4 : the stage does not start");
     ExitApplication();
+}
+
+// Counts the frames that reach the title scene.
+std::atomic<int> g_titleTicks{0};
+class CountingTitle : public cScene {
+public:
+    int Tick() override { return ++g_titleTicks; }
+};
+cScene* CreateCountingTitle() {
+    return new CountingTitle;
 }
 
 // The whole run: start, frames on the game thread, a close, shut-down.
@@ -214,28 +226,22 @@ protected:
         seams_.Restore();
         SceneManager.m_nKind = SCENE_TITLE;
     }
+    // A game folder whose run shows the counting title, unfocused as a headless start is.
+    void PrepareTitleRun() {
+        folder.MakeDir("data");
+        folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+        g_titleTicks = 0;
+        bAppActive = 0;
+        seams_.Add(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    }
     AppFolder folder;
     RecordingLinks links;
     quorvex::test::ScopedOverrides seams_;
 };
 
-// Counts the frames that reach the title scene.
-std::atomic<int> g_titleTicks{0};
-class CountingTitle : public cScene {
-public:
-    int Tick() override { return ++g_titleTicks; }
-};
-cScene* CreateCountingTitle() {
-    return new CountingTitle;
-}
-
 TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     ScriptedDialogs dialogs({});
-    folder.MakeDir("data");
-    folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-    g_titleTicks = 0;
-    bAppActive = 0;
-    quorvex::test::ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    PrepareTitleRun();
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
@@ -288,3 +294,24 @@ TEST_F(PlayerRun, FailedStartTellsTheToolAndEnds) {
 }
 
 }  // namespace
+
+// A vector read outside its end while the game runs (a palette's variable C5000, say) ends the
+// program; the player is shown the report line that says why before the window goes, and the
+// run ends with a failure status rather than looking like a normal quit.
+TEST_F(PlayerRun, AFailedGuardedAccessIsShownAndEndsWithAFailureStatus) {
+    ScriptedDialogs dialogs({"ok"});
+    PrepareTitleRun();
+    std::atomic<bool> stop{false};
+    std::thread game([&] {
+        for (int i = 0; i < 3000 && !stop && g_titleTicks < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<int32_t> variables(5);
+        cVector::At(variables, 5000) = 1;
+    });
+    EXPECT_EQ(RunPlayer(""), 1);
+    stop = true;
+    game.join();
+    EXPECT_EQ(dialogs.Transcript(), "message-box [OK] エラー: err V[5000] ( 5 , 4 )\n-> ok\n");
+    EXPECT_EQ(links.Calls().back(), "DDEnd");  // the close path ran to its end
+    ResetAppCloseRequest();
+}
