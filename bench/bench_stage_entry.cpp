@@ -47,8 +47,7 @@ void WriteLargeStage(const fs::path& game) {
             for (int x = 0; x < w; ++x)
                 px[static_cast<size_t>(y * w + x)] = static_cast<uint32_t>(
                     ((x + i * 31) & 255) << 16 | ((y * 3) & 255) << 8 | ((x ^ y) & 255));
-        WriteBytes(game / "data" / "bmp" / ("big" + std::to_string(i) + ".bmp"),
-                   EncodeBitmap24(w, h, px));
+        WriteBytes(game / "bmp" / ("big" + std::to_string(i) + ".bmp"), EncodeBitmap24(w, h, px));
     }
     cStageData stage;
     if (!ReadStageFile((game / "data/stg4/Meadow.stg4_000").string(), stage).Ok()) return;

@@ -4,9 +4,14 @@
 // the polling here does not count. Target: under 300 ms without the General MIDI sound bank,
 // which loads after the first frame.
 //
-// The title's first picture (the first frame that is not all black) is timed the same way,
-// headless (target under 150 ms) and in a real window (target under 300 ms): the window case
-// runs only with a display, e.g. `xvfb-run -a build/bench/bench_startup`.
+// The title's first picture (the first frame that is not all black; the title's fade-in starts
+// from black, so it is the second frame) is timed from the exec, as a player waits for it: from
+// just before the fork to the moment its report line is seen (polled every millisecond, so up
+// to 1 ms late; the loading of the shared libraries counts). Headless target under 150 ms, in a
+// real window under 300 ms: the window case runs only with a display, e.g.
+// `xvfb-run -a build/bench/bench_startup`. The counter own_ms is the player's own figure for the
+// same frame (from its first static initialiser); p50_ms is the median of the timed figure
+// (the player's own figure where no exec time is taken).
 //
 // Quitting while the sound bank loads: the player is started with it, and as soon as the first
 // frame is up (the load begins then) it is asked to end as its close button asks (SIGTERM,
@@ -17,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -25,6 +31,7 @@
 #include <sstream>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include "platform/audio/fluid_synth.h"
 
@@ -100,16 +107,29 @@ int WaitForReport(const fs::path& game, const char* format, int pollMs = 5) {
     return ms;
 }
 
+double Median(std::vector<double> values) {
+    if (values.empty()) return 0;
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// Times the report line of `format`: the player's own figure, or, with `fromExec`, from just
+// before the fork to the line seen (the player's figure then goes to the counter own_ms).
 void StartToReport(benchmark::State& state, const std::string& soundFont, const char* format,
-                   bool window = false) {
+                   bool window = false, bool fromExec = false) {
     if (window && !HasDisplay()) {
         state.SkipWithError("no display (run under xvfb-run)");
         return;
     }
     const fs::path game = GameCopy();
+    std::vector<double> own, fromTheExec;
     for (auto _ : state) {
+        const auto exec = std::chrono::steady_clock::now();
         const pid_t pid = StartPlayer(game, soundFont, window);
-        const int ms = WaitForReport(game, format);
+        const int ms = WaitForReport(game, format, fromExec ? 1 : 5);
+        const double seen =
+            std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - exec)
+                .count();
         ::kill(pid, SIGTERM);
         int status = 0;
         ::waitpid(pid, &status, 0);
@@ -117,8 +137,13 @@ void StartToReport(benchmark::State& state, const std::string& soundFont, const 
             state.SkipWithError("no such frame within 10 s");
             break;
         }
-        state.SetIterationTime(ms / 1000.0);
+        own.push_back(ms);
+        fromTheExec.push_back(seen);
+        state.SetIterationTime((fromExec ? seen : ms) / 1000.0);
     }
+    // Medians: one run slowed by the machine's other work does not move them.
+    state.counters["p50_ms"] = Median(fromExec ? fromTheExec : own);
+    if (fromExec) state.counters["own_ms"] = Median(own);
 }
 
 void StartToFirstFrame(benchmark::State& state, const std::string& soundFont) {
@@ -129,10 +154,10 @@ void BM_StartToFirstFrame(benchmark::State& state) {
     StartToFirstFrame(state, "/nonexistent.sf2");
 }
 void BM_StartToTitlePicture(benchmark::State& state) {
-    StartToReport(state, "/nonexistent.sf2", kFirstPicture);
+    StartToReport(state, "/nonexistent.sf2", kFirstPicture, false, true);
 }
 void BM_StartToTitlePictureInWindow(benchmark::State& state) {
-    StartToReport(state, "/nonexistent.sf2", kFirstPicture, true);
+    StartToReport(state, "/nonexistent.sf2", kFirstPicture, true, true);
 }
 
 // A quit asked for while the sound bank loads, to the process's end.

@@ -1,12 +1,10 @@
 #include "gfx/bitmap_cache.h"
 
 #include <algorithm>
-#include <atomic>
 #include <map>
 #include <mutex>
-#include <thread>
 
-#include "base/worker_thread.h"
+#include "base/parallel_jobs.h"
 
 namespace {
 
@@ -64,23 +62,14 @@ void PrefetchBitmaps(const std::vector<std::string>& cp932Paths) {
     std::sort(wanted.begin(), wanted.end());
     wanted.erase(std::unique(wanted.begin(), wanted.end()), wanted.end());
     if (wanted.empty()) return;
-    // The calling thread decodes too; a few helpers at most, one picture at a time each.
-    const size_t hardware = std::max(1u, std::thread::hardware_concurrency());
-    const size_t helpers = std::min<size_t>({wanted.size() - 1, hardware - 1, 3});
-    std::atomic<size_t> next{0};
-    const auto work = [&] {
-        for (size_t i = next++; i < wanted.size(); i = next++) {
+    // The calling thread decodes too, with a few helpers; one picture at a time each.
+    RunParallelJobs(
+        wanted.size(),
+        [&](size_t i) {
             std::string ignored;
             if (auto image = Decode(wanted[i], &ignored)) Keep(wanted[i], std::move(image));
-        }
-    };
-    std::vector<std::unique_ptr<cThread>> threads;
-    for (size_t i = 0; i < helpers; ++i) {
-        auto thread = std::make_unique<cThread>("bitmap decoder");
-        if (thread->Start(work)) threads.push_back(std::move(thread));
-    }
-    work();
-    for (auto& thread : threads) thread->Wait();
+        },
+        "bitmap decoder");
 }
 
 cBitmapCacheHold::cBitmapCacheHold() {

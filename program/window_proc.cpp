@@ -38,18 +38,25 @@ void SaveWindowPlacement() {
         WriteReport("%s", error.c_str());
 }
 
-// A modal dialog of the window thread: no worker runs a frame meanwhile, and keys pressed to
-// answer it do not reach the game.
-// A box inside a dialog (the quit question's box) keeps the workers held until the outer one
-// ends.
-template <class Dialog>
-auto RunModal(Dialog&& dialog) {
+// No worker runs a frame between a hold and its release; holds nest (a box inside a dialog
+// keeps the workers held until the outer one ends). Keys pressed meanwhile do not reach the
+// game.
+void HoldWorkers() {
     if (g_modalDepth++ == 0) SuspendWorkerThreads();
-    auto result = dialog();
+}
+void ReleaseWorkers() {
     if (--g_modalDepth == 0) {
         ResumeWorkerThreads();
         platform::ReleaseAllKeys();
     }
+}
+
+// A modal dialog of the window thread: the workers are held while it shows.
+template <class Dialog>
+auto RunModal(Dialog&& dialog) {
+    HoldWorkers();
+    auto result = dialog();
+    ReleaseWorkers();
     return result;
 }
 
@@ -125,10 +132,17 @@ bool ConfirmQuit(bool english) {
 bool MainWindowClose(CloseReason reason) {
     // Only the user's own close is confirmed: a failure the program cannot go on from must
     // not be declined, or it would come back every frame.
+    // After a Yes the workers stay held until they are stopped: no frame of the game runs
+    // between the answer and the close (a stage fading out would otherwise reach the title).
+    bool held = false;
     if (reason == CloseReason::User && !bFromTool.load() && bWindowed == 1 &&
         SceneManager.m_nKind.load() != SCENE_TITLE) {
-        const bool yes = RunModal([] { return ConfirmQuit(SystemSettings.nEnglish != 0); });
-        if (!yes) return false;
+        HoldWorkers();
+        if (!ConfirmQuit(SystemSettings.nEnglish != 0)) {
+            ReleaseWorkers();
+            return false;
+        }
+        held = true;
     }
     SaveWindowPlacement();
     if (ModalLoopRunning()) {
@@ -136,6 +150,7 @@ bool MainWindowClose(CloseReason reason) {
         WriteGameLog("WM_CLOSE thPause.m_hThread");
         SetPlaySceneQuit();
         RequestModalLoopQuit();
+        if (held) ReleaseWorkers();  // the loop must run to see the quit
         return false;
     }
     WriteGameLog(SJ("WM_CLOSE 成功！"));
@@ -148,6 +163,7 @@ bool MainWindowClose(CloseReason reason) {
     WriteGameLog("thPause.Exit()");
     thGame.Exit();
     WriteGameLog("thGame.Exit()");
+    if (held) ReleaseWorkers();
     ShowCloseError();
     // The window's end.
     WriteGameLog("WM_DESTROY");

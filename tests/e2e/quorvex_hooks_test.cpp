@@ -259,6 +259,21 @@ TEST(WindowMessageBox, NoKeepsThePlayGoing) {
     EXPECT_NE(ReadShot(out, "after").At(320, 246), 0xD4D0C8u);  // the box is gone
 }
 
+TEST(WindowMessageBox, AQuestionNobodyCanAnswerDoesNotRefuseTheQuit) {
+    TempDir out(false);
+    // The script ends while the question is up: nobody is left to answer it in the window and
+    // headless there is no desktop box, so only stderr shows it. The player asked to quit; the
+    // program ends as a Yes would end it rather than play on with no keys.
+    const HookedRun run = PlayScript(kEscThenAnswer, out, OnTheMeadow());
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back()["done"], "closed");
+    EXPECT_TRUE(ReportHas(run, "FPS : ")) << ::testing::PrintToString(run.report);
+    EXPECT_EQ(run.stderrText, "[End confirmation] Would you like to quit?\n\n");
+    ExpectABoxIn(ReadShot(out, "question"));
+}
+
 TEST(WindowMessageBox, QuittingFromThePauseMenuOfACommandLineStageEndsTheProgram) {
     TempDir out(false);
     // Space pauses; the menu opens on "resume", one row below "quit"; Z decides. The quit is

@@ -182,7 +182,8 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     for (size_t i = 8; i < run.report.size(); ++i) {
         const std::string& line = run.report[i];
         const bool normal = line.rfind("VSync : ", 0) == 0 || line.rfind("Font", 0) == 0 ||
-                            line.rfind("First frame : ", 0) == 0 || line.rfind("Sound", 0) == 0 ||
+                            line.rfind("First frame : ", 0) == 0 ||
+                            line.rfind("First picture : ", 0) == 0 || line.rfind("Sound", 0) == 0 ||
                             line.rfind("BGM", 0) == 0 || line.rfind("FPS : ", 0) == 0;
         EXPECT_TRUE(normal) << "report: " << line;
     }

@@ -383,7 +383,9 @@ TEST_P(PlayDraw, SightMaskIsKeptAcrossSetUpsAndRedrawnWhole) {
     Hero().def.nSightShape = 3;  // square, same radius
     scene->BuildSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN]);
     EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_SIGHT_MASK]), mask);
-    EXPECT_EQ(FixedSurface[FS_SIGHT_PATTERN].nWidth, 0);  // the square needs no pattern
+    // The square needs no pattern: its body is released (the record keeps its size, as every
+    // released record does).
+    EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_SIGHT_PATTERN]), nullptr);
     Draw();
     const uint32_t corner = At(HeroX() + 60, HeroY() + 60);
     EXPECT_TRUE(corner == Colour(kBackA) || corner == Colour(kBackB));

@@ -197,6 +197,7 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
     links.failAt = "StartStageFile";  // it exists but does not load: the start ends
     ScriptedDialogs dialogs({"ok"});
     EXPECT_FALSE(InitApplication("plain.stg4"));
+    EXPECT_TRUE(links.Called("StartStageFile:plain.stg4,direct"));
     // The stage starter tells the player which file and why (its own box); the start adds no
     // second box without the reason, only its report line.
     EXPECT_EQ(dialogs.Transcript(), "");
