@@ -45,11 +45,6 @@ struct HeroState {
     // Requests the play frame reads and the preparation clears.
     int32_t bDirLockReq = 0;
     int32_t bButtonLockReq = 0;
-    // Sliding on blocks; nothing sets the switch yet, so the slide term stays out of the step.
-    int32_t bSlide = 0;
-    int32_t nSlideState = 0;
-    double dSlideSpeed = 0;
-    double dSlideFactor = 1;
 
     static constexpr auto Fields() {
         using S = HeroState;
@@ -68,11 +63,7 @@ struct HeroState {
                           F("moveSavedBottom", &S::dMoveSavedBottom),
                           F("moveChanged", &S::bMoveChanged),
                           F("dirLockReq", &S::bDirLockReq),
-                          F("buttonLockReq", &S::bButtonLockReq),
-                          F("slide", &S::bSlide),
-                          F("slideState", &S::nSlideState),
-                          F("slideSpeed", &S::dSlideSpeed),
-                          F("slideFactor", &S::dSlideFactor)};
+                          F("buttonLockReq", &S::bButtonLockReq)};
     }
 };
 

@@ -179,8 +179,9 @@ public:
     // store frees it at its next safe point, so a pass walking the attacks is not disturbed.
     virtual void RemoveAttack(cAttack& attack) = 0;
 
-    // Whether a box (map dots) would stand in a solid block or block character for a side.
-    virtual bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) = 0;
+    // Whether a character stands where it is in a solid block (one of the corner cells its
+    // last clamps recorded) or touches a block character other than itself.
+    virtual bool IsPlaceBlocked(const cCharaBase& chara) = 0;
 
     // ---- Stage clear.
     // The run's stage counter: 1 for the first stage of a run.

@@ -246,6 +246,12 @@ int ExecCmd(cCharaBase& chara, cCmdInst& cmd) {
 }
 
 int RunFlowPass(cCharaBase& chara, int dying) {
+    if (StepFlowPass(chara, dying)) return 1;
+    EndFlowPass(chara);
+    return 0;
+}
+
+int StepFlowPass(cCharaBase& chara, int dying) {
     const FlowPassMark mark(chara);
     FlowState& fs = chara.flow;
     {
@@ -270,6 +276,11 @@ int RunFlowPass(cCharaBase& chara, int dying) {
             if (!dying && trigger != TRIG_DIED && chara.ch.nHp <= 0) return 1;
         }
     }
+    return 0;
+}
+
+void EndFlowPass(cCharaBase& chara) {
+    FlowState& fs = chara.flow;
     if (fs.bFlowDeletePending) {
         for (size_t i = 0; i < fs.vFlowInsts.size();) {
             if (fs.vFlowInsts[i].bDelete)
@@ -288,7 +299,6 @@ int RunFlowPass(cCharaBase& chara, int dying) {
         }
         fs.bGroupEnded = 0;
     }
-    return 0;
 }
 
 void StartCmdAnimes(cCharaBase& chara) {

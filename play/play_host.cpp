@@ -269,8 +269,8 @@ void PlayEngineHost::SetScrollPos(int32_t axis, double pos) {
     a.Clamp();
 }
 
-bool PlayEngineHost::IsPlaceBlocked(double x, double y, double w, double h, int32_t side) {
-    return s.IsPlaceBlocked(x, y, w, h, side);
+bool PlayEngineHost::IsPlaceBlocked(const cCharaBase& chara) {
+    return s.IsPlaceBlocked(chara);
 }
 
 // The engine asks once per broken command and stage; play goes on after the box.

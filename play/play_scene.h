@@ -172,7 +172,7 @@ public:
     cCharaBase* Hero();
     cCharaBase* FindCharaByObjId(int32_t objId);
     int32_t StepsPerFrame();
-    bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side);
+    bool IsPlaceBlocked(const cCharaBase& object);
     void RequestBgm(int32_t number, int32_t loop);
 
     // Conditions of flows and appearance lists, judged by the engine (play_conditions.cpp).
@@ -415,6 +415,8 @@ private:
 
 // Moves a character's box by (dx, dy).
 void MoveCharaBy(cCharaBase& chara, double dx, double dy);
+// Puts an object's hit box with its top-left at map dot (x, y) (a summon's place).
+void PutHitBoxAt(cMover& object, double x, double y);
 // A placed or summoned character's offset for its clone index and facing; the start point
 // moves with it unless the project keeps the old start-point rule.
 void ApplyPlacementOffset(cChara& chara, const cEdChara& def, int clone);

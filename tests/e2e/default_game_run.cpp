@@ -43,6 +43,10 @@ TraceFrame FrameOf(const nlohmann::json& line) {
     if (line.contains("bgm"))
         for (const auto& bgm : line["bgm"])
             frame.bgm.emplace_back(bgm.at(0).get<int>(), bgm.at(1).get<int>());
+    if (line.contains("charas"))
+        for (const auto& c : line["charas"])
+            frame.charas.push_back({c.value("id", 0), c.value("def", 0), c.value("side", 0),
+                                    c.value("x", 0.0), c.value("y", 0.0)});
     if (line.contains("log"))
         for (const auto& text : line["log"]) frame.log.push_back(text.get<std::string>());
     return frame;

@@ -30,7 +30,7 @@ Pos PosOf(const cChara& c) {
 TEST(WarpCommand, IntoAWallOrOffTheStageLeavesThePositionBitExact) {
     MoveRig rig;
     rig.Block(8, 5);
-    rig.Place(5, 5, 1, 1);
+    rig.Place(5, 5, 2, 1);  // a flyer that walls stop: one passing through them stands anywhere
     rig.Start();
     cChara& c = rig.Chara(0);
     // An uneven place, so that nothing rounded could pass for it.

@@ -12,75 +12,24 @@
 #include <string>
 #include <vector>
 
-#include "actors/flow_runner.h"
 #include "app/requests.h"
 #include "audio/audio_service.h"
 #include "audio/bgm.h"
 #include "audio/bgm_tables.h"
 #include "audio/midi_output.h"
 #include "audio/ogg_player.h"
-#include "data/behaviour/command_kinds.h"
 #include "data/behaviour/cond.h"
 #include "data/database/database.h"
-#include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
-#include "engine/engine_flow_runner.h"
 #include "platform/audio/audio_device.h"
 #include "platform/audio/mixer.h"
 #include "play/message_list.h"
-#include "play/play_scene.h"
-#include "play_flow_fixture.h"
+#include "play_stage_flows.h"
 #include "support/audio_fixtures.h"
 
 namespace {
 
 constexpr int kStageStartTrigger = 21;  // "ステージ開始前"
-
-cEdCommand Command(int set, int kind, std::vector<int32_t> params, bool parallel = false,
-                   int tenths = 0) {
-    cEdCommand c;
-    c.nCmdSet = static_cast<uint8_t>(set);
-    c.nKind = static_cast<uint8_t>(kind);
-    c.params.assign(static_cast<size_t>(std::max(0, CmdParamCount(set, kind))), 0);
-    std::copy_n(params.begin(), std::min(params.size(), c.params.size()), c.params.begin());
-    c.bParallel = parallel ? 1 : 0;
-    c.nTime = static_cast<int16_t>(tenths);
-    return c;
-}
-cEdCommand Chara(int kind, std::vector<int32_t> params, bool parallel = false, int tenths = 0) {
-    return Command(CMDSET_CHARA, kind, std::move(params), parallel, tenths);
-}
-// Stage variable `n` operated on: operator 0 "＝", 1 "＋", constant `value`.
-cEdCommand StageVar(int n, int op, int32_t value, bool parallel = false, int tenths = 0) {
-    return Chara(CCMD_STATUS_OP, {1, 1, n, 0, 0, op, 0, value}, parallel, tenths);
-}
-// "フローの操作": operation, scope, flow ID, character.
-cEdCommand FlowOp(int op, int scope, int id = 0, int who = 0) {
-    return Chara(CCMD_FLOW_OP, {op, scope, id, who});
-}
-cEdFlow Flow(std::vector<cEdCommand> commands, int trigger = 0, int id = 0) {
-    cEdFlow f;
-    f.commands = std::move(commands);
-    f.nTrigger = static_cast<uint8_t>(trigger);
-    f.nFlowId = static_cast<uint8_t>(id);
-    return f;
-}
-cEdCond StageVarIs(int number, int32_t value) {
-    cEdCond c;
-    c.nKind = COND_STAGE_VAR;
-    c.nLeftIndex = static_cast<int16_t>(number);
-    c.nCompare = CMP_EQUAL;
-    c.nValue = value;
-    return c;
-}
-
-// A flow that fires once: its condition S9 = 0 is closed by its first command.
-cEdFlow OnceFlow(std::vector<cEdCommand> commands) {
-    commands.insert(commands.begin(), StageVar(9, 0, 1));
-    cEdFlow f = Flow(std::move(commands));
-    f.conds = {StageVarIs(9, 0)};
-    return f;
-}
 
 // A flow change of an item: mode ("フローの変更": 0 add, 1 replace, 2 delete) and flow ID, and
 // stage variables 1 and 2 after the frames played.
@@ -91,39 +40,8 @@ struct FlowChangeCase {
     int32_t s1, s2;
 };
 
-class PlayEngineFidelity : public PlayFlowTest {
+class PlayEngineFidelity : public PlayStageFlows {
 protected:
-    void SetUp() override {
-        PlayFlowTest::SetUp();
-        m_previousFlows = SetFlowRunner(&EngineFlows());
-        cStageData& s = LoadedStage();
-        s.nHitLevel = 1;
-        for (int c = 0; c < 20; ++c) {  // a floor under the hero
-            cEdBlock b;
-            b.nCellX = static_cast<int16_t>(c);
-            b.nCellY = 6;
-            b.nGraphic = 1;
-            b.nHit = 1;
-            s.blocks.push_back(b);
-        }
-    }
-    void TearDown() override {
-        SetFlowRunner(m_previousFlows);
-        PlayFlowTest::TearDown();
-    }
-    cEdChara& Hero() { return LoadedStage().charas.front(); }
-    cPlayScene& Start() {
-        cStageData& s = LoadedStage();
-        SetSpeedLevel(s, s.nHitLevel);
-        s.FillPlayCopy(StagePlayCopy());
-        cPlayScene& scene = Scene();
-        scene.m_nState = PLAY_PLAY;
-        return scene;
-    }
-    void Play(cPlayScene& scene, int frames) {
-        for (int i = 0; i < frames && scene.m_nState == PLAY_PLAY; ++i) scene.StatePlay();
-    }
-    int32_t S(cPlayScene& scene, int n) { return scene.StageVars()[static_cast<size_t>(n)]; }
     // Ten frames of a stage whose hero has `stageStart` (which takes stage item 0) and flow 1
     // (ID 3, "常時": S1 + 1). The item changes the hero's flows as the case says; the flow it
     // adds or puts in ("常時") adds 1 to S2.
@@ -139,9 +57,6 @@ protected:
         EXPECT_EQ(S(scene, 1), c.s1);
         EXPECT_EQ(S(scene, 2), c.s2);
     }
-
-private:
-    FlowRunner* m_previousFlows = nullptr;
 };
 
 TEST_F(PlayEngineFidelity, AnItemTakenAtTheStageStartChangesTheHerosFlowsAtItsFirstFrame) {
