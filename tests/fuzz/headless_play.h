@@ -72,14 +72,18 @@ private:
         return {true, std::string(std::istreambuf_iterator<char>(in), {})};
     }
 
-    GameFolder() {
-        char pattern[] = "/tmp/qv_fuzz_play_XXXXXX";
-        const char* made = ::mkdtemp(pattern);
-        if (!made) std::abort();
-        dir_ = made;
+    // One folder per process in the system temporary folder, removed at exit (a run ended by a
+    // crash leaves it for the finding to be looked at).
+    GameFolder()
+        : dir_(fs::temp_directory_path() / ("quorvex-fuzz-play-" + std::to_string(::getpid()))) {
+        fs::remove_all(dir_);
         fs::copy(QUORVEX_GAME_DIR, dir_, fs::copy_options::recursive);
         fs::copy(dir_ / "default", dir_ / "data",
                  fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    }
+    ~GameFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir_, ignored);
     }
     fs::path dir_;
     std::map<std::string, Saved> saved_;
