@@ -10,6 +10,7 @@
 #include "engine/trigger.h"
 #include "engine/vocabulary.h"
 #include "flow_fixture.h"
+#include "support/scoped_override.h"
 
 namespace {
 
@@ -38,7 +39,6 @@ class ItemCmdTest : public EngineFlowTest {
 protected:
     void SetUp() override {
         EngineFlowTest::SetUp();
-        previousRunner = SetFlowRunner(&EngineFlows());
         savedItems = CommonPalette().items;
         cEdChara d;
         d.nOperator = 0;
@@ -48,7 +48,6 @@ protected:
     }
     void TearDown() override {
         CommonPalette().items = savedItems;
-        SetFlowRunner(previousRunner);
         EngineFlowTest::TearDown();
     }
     int RunItem(std::vector<cEdCommand> list, cCharaBase& taker) {
@@ -62,7 +61,7 @@ protected:
     }
 
     cHero hero;
-    FlowRunner* previousRunner = nullptr;
+    quorvex::test::ScopedOverride engineFlows{SetFlowRunner, &EngineFlows()};
     std::vector<cEdItem> savedItems;
 };
 

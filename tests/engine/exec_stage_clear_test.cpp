@@ -10,6 +10,7 @@
 #include "engine/engine_flow_runner.h"
 #include "flow_fixture.h"
 #include "platform/text_encoding.h"
+#include "support/scoped_override.h"
 
 namespace {
 
@@ -30,7 +31,6 @@ class PlayFlowStageClearCmd : public EngineFlowTest {
 protected:
     void SetUp() override {
         EngineFlowTest::SetUp();
-        previousRunner = SetFlowRunner(&EngineFlows());
         savedMap = WorldMap;
         savedItems = CommonPalette().items;
         WorldMap.nWidth = 20;
@@ -44,7 +44,6 @@ protected:
     void TearDown() override {
         WorldMap = savedMap;
         CommonPalette().items = savedItems;
-        SetFlowRunner(previousRunner);
         EngineFlowTest::TearDown();
     }
     // Runs the command as the only command of a flow for one step; what it left.
@@ -60,7 +59,7 @@ protected:
     cHero hero;
     cWorldMap savedMap;
     std::vector<cEdItem> savedItems;
-    FlowRunner* previousRunner = nullptr;
+    quorvex::test::ScopedOverride engineFlows{SetFlowRunner, &EngineFlows()};
 };
 
 TEST_F(PlayFlowStageClearCmd, ChoosesTheNextStageByMode) {

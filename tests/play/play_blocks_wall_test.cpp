@@ -7,20 +7,12 @@
 #include "data/behaviour/command_kinds.h"
 #include "engine/engine_flow_runner.h"
 #include "play_frame_fixture.h"
+#include "support/scoped_override.h"
 
 namespace {
 
 class PlayBlocksWall : public PlayFrameTest {
 protected:
-    void SetUp() override {
-        PlayFrameTest::SetUp();
-        m_previousFlows = SetFlowRunner(&EngineFlows());
-    }
-    void TearDown() override {
-        SetFlowRunner(m_previousFlows);
-        PlayFrameTest::TearDown();
-    }
-
     // A computer-operated walker with one "常時" flow: a ground-turn move at `speedTenths`
     // tenths of a dot per frame, long enough for the whole test.
     static cEdChara Walker(int column, int row, int facing, int speedTenths) {
@@ -41,7 +33,8 @@ protected:
     }
 
 private:
-    FlowRunner* m_previousFlows = nullptr;
+    // The engine runs the flows (without it a character's flows never start).
+    quorvex::test::ScopedOverride m_engineFlows{SetFlowRunner, &EngineFlows()};
 };
 
 struct WallCase {

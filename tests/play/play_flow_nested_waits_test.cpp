@@ -20,6 +20,7 @@
 #include "play/message_list.h"
 #include "play/play_scene.h"
 #include "play_flow_fixture.h"
+#include "support/scoped_override.h"
 
 namespace {
 
@@ -54,14 +55,6 @@ cEdItem ItemAt(int column, int row, std::vector<cEdCommand> commands) {
 
 class PlayFlowNestedWaits : public PlayFlowTest {
 protected:
-    void SetUp() override {
-        PlayFlowTest::SetUp();
-        m_previousFlows = SetFlowRunner(&EngineFlows());
-    }
-    void TearDown() override {
-        SetFlowRunner(m_previousFlows);
-        PlayFlowTest::TearDown();
-    }
     // The stage as changed by the test, set up and in play.
     cPlayScene& Start() {
         cStageData& s = LoadedStage();
@@ -78,7 +71,8 @@ protected:
     }
 
 private:
-    FlowRunner* m_previousFlows = nullptr;
+    // The engine runs the flows (without it a character's flows never start).
+    quorvex::test::ScopedOverride m_engineFlows{SetFlowRunner, &EngineFlows()};
 };
 
 TEST_F(PlayFlowNestedWaits, AnItemsMessageWaitsForDecideInsideThePickupAndThePickupGoesOn) {

@@ -12,6 +12,7 @@
 #include "engine/engine_flow_runner.h"
 #include "play/play_scene.h"
 #include "play_flow_fixture.h"
+#include "support/scoped_override.h"
 
 inline cEdCommand Command(int set, int kind, std::vector<int32_t> params, bool parallel = false,
                           int tenths = 0) {
@@ -55,7 +56,6 @@ class PlayStageFlows : public PlayFlowTest {
 protected:
     void SetUp() override {
         PlayFlowTest::SetUp();
-        m_previousFlows = SetFlowRunner(&EngineFlows());
         cStageData& s = LoadedStage();
         s.nHitLevel = 1;
         for (int c = 0; c < 20; ++c) {  // a floor under the hero
@@ -66,10 +66,6 @@ protected:
             b.nHit = 1;
             s.blocks.push_back(b);
         }
-    }
-    void TearDown() override {
-        SetFlowRunner(m_previousFlows);
-        PlayFlowTest::TearDown();
     }
     cEdChara& Hero() { return LoadedStage().charas.front(); }
     cPlayScene& Start() {
@@ -86,5 +82,6 @@ protected:
     int32_t S(cPlayScene& scene, int n) { return scene.StageVars()[static_cast<size_t>(n)]; }
 
 private:
-    FlowRunner* m_previousFlows = nullptr;
+    // The engine runs the flows (without it a character's flows never start).
+    quorvex::test::ScopedOverride m_engineFlows{SetFlowRunner, &EngineFlows()};
 };

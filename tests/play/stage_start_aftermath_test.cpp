@@ -13,6 +13,7 @@
 #include "engine/exec_status2.h"
 #include "play/play_scene.h"
 #include "play_flow_fixture.h"
+#include "support/scoped_override.h"
 
 namespace {
 
@@ -37,14 +38,6 @@ cEdFlow FlowOn(int trigger, cEdCommand command) {
 
 class StageStartAftermath : public PlayFlowTest {
 protected:
-    void SetUp() override {
-        PlayFlowTest::SetUp();
-        m_previousFlows = SetFlowRunner(&EngineFlows());
-    }
-    void TearDown() override {
-        SetFlowRunner(m_previousFlows);
-        PlayFlowTest::TearDown();
-    }
     // A computer character on the hero's row, a few cells to its right (on screen).
     static cEdChara Enemy(int32_t maxHp, int32_t score, std::vector<cEdFlow> flows) {
         cEdChara c;
@@ -60,7 +53,8 @@ protected:
     }
 
 private:
-    FlowRunner* m_previousFlows = nullptr;
+    // The engine runs the flows (without it a character's flows never start).
+    quorvex::test::ScopedOverride m_engineFlows{SetFlowRunner, &EngineFlows()};
 };
 
 TEST_F(StageStartAftermath, RemovedOrDefeatedAfterTheStartTrigger) {
