@@ -6,6 +6,7 @@
 #include <future>
 #include <mutex>
 #include <thread>
+#include <utility>
 
 #include "app/frame_trace.h"
 #include "base/worker_thread.h"
@@ -46,6 +47,12 @@ AppRequestHandler SetAppRequestHandler(AppRequestHandler handler) {
 
 void SetRequestServerThread() {
     g_serverThread.store(std::this_thread::get_id());
+}
+
+void ServeAppRequestsOnThisThread(AppRequestHandler handler) {
+    SetRequestServerThread();
+    SetAppRequestHandler(std::move(handler));
+    OpenAppRequests();
 }
 
 AppAnswer SendAppRequest(int message, intptr_t wParam, intptr_t lParam) {

@@ -50,6 +50,10 @@ AppAnswer SendAppRequest(int message, intptr_t wParam = 0, intptr_t lParam = 0);
 
 // Window thread: marks the calling thread as the one that serves requests.
 void SetRequestServerThread();
+// The calling thread serves requests, with `handler` (none: each is served with an empty answer),
+// and requests are open: the window thread at start-up, and a test or benchmark that plays
+// without one.
+void ServeAppRequestsOnThisThread(AppRequestHandler handler = nullptr);
 // Window thread: runs the handler for every queued request, in order. Returns how many.
 int ServeAppRequests();
 // Close path: queued requests are answered unserved and new ones are refused until reopened.

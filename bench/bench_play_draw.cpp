@@ -82,13 +82,7 @@ public:
 private:
     void MakeStage() {
         // Sound and music requests are answered at once: nothing plays here.
-        SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest&) {
-            AppAnswer a;
-            a.bServed = true;
-            return a;
-        });
-        OpenAppRequests();
+        ServeAppRequestsOnThisThread();
         UserData.Reset();
         SystemData = cSystemData();
         SystemData.HudItems.assign(5, cHudItem());

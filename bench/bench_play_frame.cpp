@@ -123,13 +123,7 @@ void SetUpProcess() {
     static bool done = false;
     if (done) return;
     done = true;
-    SetRequestServerThread();
-    SetAppRequestHandler([](const AppRequest&) {
-        AppAnswer a;
-        a.bServed = true;
-        return a;
-    });
-    OpenAppRequests();
+    ServeAppRequestsOnThisThread();
     SetFlowRunner(&EngineFlows());
     UserData.Reset();
     SystemData = cSystemData();

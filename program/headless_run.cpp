@@ -83,9 +83,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
         return result;
     }
     SetMainWindowAlive(true);
-    SetRequestServerThread();
-    SetAppRequestHandler(MainWindowOnRequest);
-    OpenAppRequests();
+    ServeAppRequestsOnThisThread(MainWindowOnRequest);
 
     if (InitApplication(commandLine) && !IsAppCloseRequested() && (!afterInit || afterInit())) {
         bAppReady.store(1);

@@ -279,9 +279,7 @@ int RunPlayer(const std::string& commandLine) {
     }
     platform::CenterMainWindow();
     SetMainWindowAlive(true);
-    SetRequestServerThread();
-    SetAppRequestHandler(MainWindowOnRequest);
-    OpenAppRequests();
+    ServeAppRequestsOnThisThread(MainWindowOnRequest);
     if (bFromTool) GetAppLinks().NotifyTool(1, 1);
 
     int exitCode = 1;

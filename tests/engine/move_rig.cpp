@@ -12,15 +12,11 @@
 
 MoveRig::MoveRig(int width, int height, int stepsPerFrame) : stage(LoadedStage()) {
     ResetAppCloseRequest();
-    SetRequestServerThread();
-    SetAppRequestHandler([this](const AppRequest& r) {
+    ServeAppRequestsOnThisThread([this](const AppRequest& r) {
         requests.push_back(
             {static_cast<int>(r.nMessage), static_cast<int>(r.wParam), static_cast<int>(r.lParam)});
-        AppAnswer a;
-        a.bServed = true;
-        return a;
+        return AppAnswer{};
     });
-    OpenAppRequests();
     UserData.Reset();
     SystemData = cSystemData();
     SceneManager.m_nTitleChoice = 3;

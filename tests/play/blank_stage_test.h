@@ -16,13 +16,7 @@
 class BlankStageTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest&) {
-            AppAnswer a;
-            a.bServed = true;
-            return a;
-        });
-        OpenAppRequests();
+        ServeAppRequestsOnThisThread();
         UserData.Reset();
         SystemData = cSystemData();
     }

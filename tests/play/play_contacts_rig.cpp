@@ -22,14 +22,10 @@ void RecordingFlows::FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* caus
 }
 
 ContactRig::ContactRig(int stepsPerFrame) {
-    SetRequestServerThread();
-    SetAppRequestHandler([this](const AppRequest& r) {
+    ServeAppRequestsOnThisThread([this](const AppRequest& r) {
         if (r.nMessage == WM_APP_PLAY_SOUND) log.push_back("S" + std::to_string(r.wParam));
-        AppAnswer a;
-        a.bServed = true;
-        return a;
+        return AppAnswer{};
     });
-    OpenAppRequests();
     UserData.Reset();
     SystemData = cSystemData();
     cStageData& s = LoadedStage();

@@ -65,14 +65,10 @@ protected:
     void SetUp() override {
         DrawTest::SetUp();
         if (HasFatalFailure()) return;
-        SetRequestServerThread();
-        SetAppRequestHandler([this](const AppRequest& r) {
+        ServeAppRequestsOnThisThread([this](const AppRequest& r) {
             if (r.nMessage == WM_APP_PLAY_SOUND) sounds.push_back(static_cast<int>(r.wParam));
-            AppAnswer a;
-            a.bServed = true;
-            return a;
+            return AppAnswer{};
         });
-        OpenAppRequests();
         UserData.Reset();
         SystemData = cSystemData();
         previousDrawer = SetBlockIconDrawer(&DrawBlockIcon);

@@ -49,10 +49,8 @@ void PlayFlowTest::SetUp() {
     InputDevices[0] = cInput();
     platform::ReleaseAllKeys();
 
-    SetRequestServerThread();
-    SetAppRequestHandler([this](const AppRequest& request) {
+    ServeAppRequestsOnThisThread([this](const AppRequest& request) {
         AppAnswer answer;
-        answer.bServed = true;
         if (request.nMessage == WM_APP_PLAY_SOUND)
             sounds_.push_back(static_cast<int>(request.wParam));
         if (request.nMessage == WM_APP_RANKING_NAME) {
@@ -65,7 +63,6 @@ void PlayFlowTest::SetUp() {
         }
         return answer;
     });
-    OpenAppRequests();
 
     cStageData& s = LoadedStage();
     s = cStageData();

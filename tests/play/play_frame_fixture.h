@@ -27,14 +27,10 @@ struct FrameEvent {
 class PlayFrameTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRequestServerThread();
-        SetAppRequestHandler([this](const AppRequest& r) {
+        ServeAppRequestsOnThisThread([this](const AppRequest& r) {
             if (r.nMessage == WM_APP_PLAY_SOUND) sounds.push_back(static_cast<int>(r.wParam));
-            AppAnswer a;
-            a.bServed = true;
-            return a;
+            return AppAnswer{};
         });
-        OpenAppRequests();
         m_previousObserver =
             SetSubStepObserver([this](const char* kind, int32_t v, const char* tag) {
                 events.push_back({kind, v, tag});

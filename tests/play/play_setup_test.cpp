@@ -32,15 +32,11 @@ cEdChara Placement(int column, int row, int op, int copies = 0) {
 class PlaySetup : public ::testing::Test {
 protected:
     void SetUp() override {
-        SetRequestServerThread();
-        SetAppRequestHandler([this](const AppRequest& r) {
+        ServeAppRequestsOnThisThread([this](const AppRequest& r) {
             requests.push_back(
                 {r.nMessage, static_cast<int>(r.wParam), static_cast<int>(r.lParam)});
-            AppAnswer a;
-            a.bServed = true;
-            return a;
+            return AppAnswer{};
         });
-        OpenAppRequests();
         UserData.Reset();
         SystemData = cSystemData();
         SceneManager.m_nTitleChoice = 3;

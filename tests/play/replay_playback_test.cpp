@@ -69,15 +69,7 @@ protected:
         for (int b = 0; b < 2; ++b) ReplayBuffer(b).Reset();
     }
     // The window thread's requests a set-up makes (its music) are answered at once.
-    static void AnswerAppRequests() {
-        SetRequestServerThread();
-        SetAppRequestHandler([](const AppRequest&) {
-            AppAnswer a;
-            a.bServed = true;
-            return a;
-        });
-        OpenAppRequests();
-    }
+    static void AnswerAppRequests() { ServeAppRequestsOnThisThread(); }
     std::string Report() const { return dir.ReadFile("Report_Game.txt"); }
 
     TempDir dir;
