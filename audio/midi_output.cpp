@@ -20,6 +20,7 @@ std::shared_ptr<platform::MidiSink> MakeFluidSynth(int rate, std::string* error)
 
 std::atomic<MidiSinkFactory> g_factory{nullptr};
 std::atomic<bool> g_deferred{false};
+std::atomic<int> g_loadsRunning{0};
 
 // The moment deferred loads may begin. Never destroyed: a load abandoned at the program's end
 // may still finish after static destruction began.
@@ -101,6 +102,7 @@ private:
                                    [&state] { return Gate().open || state.stopping; });
             if (state.stopping) return;
             state.loading = true;
+            g_loadsRunning.fetch_add(1);
         }
         const uint32_t began = platform::NowMs();
         std::string error;
@@ -108,6 +110,7 @@ private:
         {
             std::lock_guard lock(Gate().mutex);
             state.loading = false;
+            g_loadsRunning.fetch_sub(1);
             // The sink went meanwhile: nobody listens, and the report log may be closed.
             if (state.stopping) return;
         }
@@ -153,6 +156,10 @@ void SetMidiLoadDeferred(bool deferred) {
     if (g_deferred.exchange(deferred) || !deferred) return;
     std::lock_guard lock(Gate().mutex);
     Gate().open = false;
+}
+
+bool MidiLoadInProgress() {
+    return g_loadsRunning.load() > 0;
 }
 
 void StartDeferredMidiLoads() {

@@ -29,3 +29,6 @@ void SetMidiLoadDeferred(bool deferred);
 void StartDeferredMidiLoads();
 // How long a deferred load waits for that moment before it begins anyway.
 constexpr int kDeferredLoadWaitMs = 3000;
+// True while a deferred load is running on its worker (the synthesiser library opening or the
+// SoundFont loading), also one abandoned by a sink that went meanwhile.
+bool MidiLoadInProgress();

@@ -1,10 +1,26 @@
 #include "program/player_main.h"
 
+#include <cstdio>
+#include <cstdlib>
+
+#include "audio/midi_output.h"
 #include "program/startup.h"
 #include "program/startup_sequence.h"
 #include "program/wiring.h"
 
 int PlayerMain(int argc, char** argv) {
     InstallWiring();
-    return RunPlayer(CommandLineOf(argc, argv));
+    const int exitCode = RunPlayer(CommandLineOf(argc, argv));
+    // A quit while the General MIDI sound bank loads leaves the load running inside the
+    // synthesiser library on its worker; it cannot be interrupted. Everything of the game is
+    // saved and closed by now: the process ends here, so the quit does not wait for the load
+    // and the load never runs on into the libraries' and statics' tear-down.
+    // Only the standard streams are flushed: flushing every stream would wait on the one the
+    // library is reading the sound bank through.
+    if (MidiLoadInProgress()) {
+        std::fflush(stdout);
+        std::fflush(stderr);
+        std::_Exit(exitCode);
+    }
+    return exitCode;
 }

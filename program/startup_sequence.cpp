@@ -20,6 +20,7 @@
 #include "base/report_log.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
+#include "platform/audio/audio_device.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "platform/window.h"
@@ -222,6 +223,9 @@ bool InitApplication(const std::string& commandLine) {
 
 void ExitApplication() {
     AppLinks& links = GetAppLinks();
+    // The last sound user to go leaves the device silenced rather than closing it: a close waits
+    // for the device to drain, which the player would see as a slow quit.
+    platform::AudioDevice::Instance().EndWithTheProgram();
     links.ReportFontCaches();
     links.SoundEnd();
     links.BgmRelease();

@@ -16,6 +16,10 @@ public:
     // Keeps the window usable on the screen area: a client of at least 100 x 100, no larger
     // than the area, and wholly on it.
     void ClampToScreen(int screenX, int screenY, int screenWidth, int screenHeight);
+    bool operator==(const cWindowPlacement& other) const {
+        return m_nX == other.m_nX && m_nY == other.m_nY && m_nWidth == other.m_nWidth &&
+               m_nHeight == other.m_nHeight && m_bMaximized == other.m_bMaximized;
+    }
 
     int32_t m_nX = 0;
     int32_t m_nY = 0;

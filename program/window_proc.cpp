@@ -33,6 +33,11 @@ void SaveWindowPlacement() {
     if (geometry.minimized) return;
     WindowPlacement.Set(geometry.x, geometry.y, geometry.width, geometry.height,
                         geometry.maximized ? 1 : 0);
+    // A window that was not moved: the file holds this placement already, and the quit does not
+    // wait for a synced write of the same bytes.
+    if (cWindowPlacement saved;
+        saved.LoadFromFile(PathTable[PATH_WINDOW]) && saved == WindowPlacement)
+        return;
     std::string error;
     if (!WindowPlacement.SaveToFile(PathTable[PATH_WINDOW], &error))
         WriteReport("%s", error.c_str());

@@ -11,6 +11,8 @@ struct AudioDevice::State {
     int users = 0;
     bool offline = false;
     SDL_AudioDeviceID device = 0;
+    SDL_AudioDeviceID silenced = 0;  // left open by ReleaseAtExit
+    bool atExit = false;
     std::unique_ptr<Mixer> mixer;
     std::string driver;
 };
@@ -81,6 +83,12 @@ AudioDevice& AudioDevice::Instance() {
 AudioOpenResult AudioDevice::Acquire() {
     AudioOpenResult result;
     std::lock_guard lock(state_->mutex);
+    state_->atExit = false;
+    if (state_->silenced) {
+        SDL_CloseAudioDevice(state_->silenced);
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+        state_->silenced = 0;
+    }
     if (state_->mixer) {
         ++state_->users;
         result.ok = true;
@@ -114,10 +122,21 @@ void AudioDevice::Release() {
     const SDL_AudioDeviceID id = state_->device;
     state_->device = 0;
     std::unique_ptr<Mixer> mixer = std::move(state_->mixer);
+    if (state_->atExit) {
+        // Pausing waits for a running callback and no other comes, so the mixer can go.
+        SDL_PauseAudioDevice(id, 1);
+        state_->silenced = id;
+        return;
+    }
     lock.unlock();
     // Closing waits for a running callback, so the mixer is freed only afterwards.
     SDL_CloseAudioDevice(id);
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
+}
+
+void AudioDevice::EndWithTheProgram() {
+    std::lock_guard lock(state_->mutex);
+    state_->atExit = true;
 }
 
 void AudioDevice::OpenOffline(int rate) {

@@ -26,6 +26,11 @@ public:
     AudioOpenResult Acquire();
     // One user less; the last one closes the device.
     void Release();
+    // The program is ending: from now on the last Release silences the device and leaves it
+    // open for the process to end with, instead of closing it: a close waits for the device
+    // to drain (two callback periods, 40-60 ms) after its last callback. An Acquire after it
+    // closes the silenced device first.
+    void EndWithTheProgram();
     // A device made by OpenOffline stays until CloseOffline; Acquire/Release only count.
     void OpenOffline(int rate);
     void CloseOffline();

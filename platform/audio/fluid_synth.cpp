@@ -1,12 +1,13 @@
 #include "platform/audio/fluid_synth.h"
 
-#include <fluidsynth.h>
 #include <sys/stat.h>
 
 #include <algorithm>
 #include <cstdlib>
 #include <mutex>
 #include <vector>
+
+#include "platform/audio/fluid_synth_library.h"
 
 #ifndef QUORVEX_SOUNDFONT
 #define QUORVEX_SOUNDFONT "/usr/share/sounds/sf2/FluidR3_GM.sf2"
@@ -55,14 +56,15 @@ std::string FindSoundFont() {
 }
 
 struct FluidSynthSink::Impl {
+    const FluidSynthLibrary* fl = nullptr;
     fluid_settings_t* settings = nullptr;
     fluid_synth_t* synth = nullptr;
     std::vector<float> left = std::vector<float>(kScratchFrames);
     std::vector<float> right = std::vector<float>(kScratchFrames);
 
     ~Impl() {
-        if (synth) delete_fluid_synth(synth);
-        if (settings) delete_fluid_settings(settings);
+        if (synth) fl->delete_synth(synth);
+        if (settings) fl->delete_settings(settings);
     }
 };
 
@@ -75,27 +77,30 @@ std::shared_ptr<FluidSynthSink> FluidSynthSink::Shared(int rate, std::string* er
         if (error) *error = "no General MIDI SoundFont found";
         return nullptr;
     }
+    const FluidSynthLibrary* fl = OpenFluidSynthLibrary(error);
+    if (!fl) return nullptr;
     // FluidSynth prints its own complaints to stderr; ours go to the report log instead.
     for (int level = FLUID_PANIC; level < LAST_LOG_LEVEL; ++level) {
-        fluid_set_log_function(level, nullptr, nullptr);
+        fl->set_log_function(level, nullptr, nullptr);
     }
     auto impl = std::make_unique<Impl>();
-    impl->settings = new_fluid_settings();
+    impl->fl = fl;
+    impl->settings = fl->new_settings();
     if (!impl->settings) {
         if (error) *error = "FluidSynth settings could not be made";
         return nullptr;
     }
-    fluid_settings_setnum(impl->settings, "synth.sample-rate", rate);
+    fl->settings_setnum(impl->settings, "synth.sample-rate", rate);
     // 64 voices (32 stereo notes) is more than a game song holds at once and bounds the
     // synthesiser's share of a core; the oldest released notes give way first.
-    fluid_settings_setint(impl->settings, "synth.polyphony", 64);
-    fluid_settings_setnum(impl->settings, "synth.gain", kFullGain);
-    impl->synth = new_fluid_synth(impl->settings);
+    fl->settings_setint(impl->settings, "synth.polyphony", 64);
+    fl->settings_setnum(impl->settings, "synth.gain", kFullGain);
+    impl->synth = fl->new_synth(impl->settings);
     if (!impl->synth) {
         if (error) *error = "FluidSynth could not be started";
         return nullptr;
     }
-    if (fluid_synth_sfload(impl->synth, font.c_str(), 1) == FLUID_FAILED) {
+    if (fl->sfload(impl->synth, font.c_str(), 1) == FLUID_FAILED) {
         if (error) *error = "SoundFont " + font + " could not be loaded";
         return nullptr;
     }
@@ -109,33 +114,34 @@ std::shared_ptr<FluidSynthSink> FluidSynthSink::Shared(int rate, std::string* er
 FluidSynthSink::~FluidSynthSink() = default;
 
 void FluidSynthSink::ShortMessage(uint8_t status, uint8_t data1, uint8_t data2) {
+    const FluidSynthLibrary& fl = *impl_->fl;
     fluid_synth_t* s = impl_->synth;
     const int channel = status & 0x0F;
     switch (status & 0xF0) {
         case 0x80:
-            fluid_synth_noteoff(s, channel, data1);
+            fl.noteoff(s, channel, data1);
             break;
         case 0x90:
             if (data2 == 0) {
-                fluid_synth_noteoff(s, channel, data1);
+                fl.noteoff(s, channel, data1);
             } else {
-                fluid_synth_noteon(s, channel, data1, data2);
+                fl.noteon(s, channel, data1, data2);
             }
             break;
         case 0xA0:
-            fluid_synth_key_pressure(s, channel, data1, data2);
+            fl.key_pressure(s, channel, data1, data2);
             break;
         case 0xB0:
-            fluid_synth_cc(s, channel, data1, data2);
+            fl.cc(s, channel, data1, data2);
             break;
         case 0xC0:
-            fluid_synth_program_change(s, channel, data1);
+            fl.program_change(s, channel, data1);
             break;
         case 0xD0:
-            fluid_synth_channel_pressure(s, channel, data1);
+            fl.channel_pressure(s, channel, data1);
             break;
         case 0xE0:
-            fluid_synth_pitch_bend(s, channel, data1 | (data2 << 7));
+            fl.pitch_bend(s, channel, data1 | (data2 << 7));
             break;
         default:
             break;
@@ -146,16 +152,16 @@ void FluidSynthSink::SysEx(const uint8_t* data, size_t length) {
     // FluidSynth wants the message without its framing bytes.
     if (length > 0 && data[length - 1] == 0xF7) --length;
     if (length == 0 || length > 65536) return;
-    fluid_synth_sysex(impl_->synth, reinterpret_cast<const char*>(data), static_cast<int>(length),
-                      nullptr, nullptr, nullptr, 0);
+    impl_->fl->sysex(impl_->synth, reinterpret_cast<const char*>(data), static_cast<int>(length),
+                     nullptr, nullptr, nullptr, 0);
 }
 
 void FluidSynthSink::AllNotesOff() {
-    fluid_synth_all_notes_off(impl_->synth, -1);
+    impl_->fl->all_notes_off(impl_->synth, -1);
 }
 
 void FluidSynthSink::SetVolume(float volume) {
-    fluid_synth_set_gain(impl_->synth, kFullGain * std::clamp(volume, 0.0f, 1.0f));
+    impl_->fl->set_gain(impl_->synth, kFullGain * std::clamp(volume, 0.0f, 1.0f));
 }
 
 void FluidSynthSink::Render(float* out, size_t frames) {
@@ -165,7 +171,7 @@ void FluidSynthSink::Render(float* out, size_t frames) {
         float* r = impl_->right.data();
         std::fill_n(l, n, 0.0f);
         std::fill_n(r, n, 0.0f);
-        fluid_synth_write_float(impl_->synth, static_cast<int>(n), l, 0, 1, r, 0, 1);
+        impl_->fl->write_float(impl_->synth, static_cast<int>(n), l, 0, 1, r, 0, 1);
         for (size_t i = 0; i < n; ++i) {
             out[i * 2] += l[i];
             out[i * 2 + 1] += r[i];

@@ -4,7 +4,9 @@
 
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <functional>
+#include <mutex>
 #include <thread>
 
 #include "audio/midi_output.h"
@@ -106,4 +108,68 @@ TEST(MidiDeferredLoad, WithoutAFirstFrameTheLoadBeginsAfterItsWait) {
     SetMidiLoadDeferred(false);
     SetMidiSinkFactory(nullptr);
     g_sink.reset();
+}
+
+namespace {
+
+// A load that lasts until the test lets it end (a sound bank on a busy machine).
+struct LoadLatch {
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool began = false;
+    bool released = false;
+};
+LoadLatch* g_latch = nullptr;
+
+std::shared_ptr<platform::MidiSink> MakeHeldSink(int, std::string*) {
+    LoadLatch& latch = *g_latch;
+    std::unique_lock lock(latch.mutex);
+    latch.began = true;
+    latch.changed.notify_all();
+    latch.changed.wait(lock, [&] { return latch.released; });
+    return std::make_shared<FakeMidiSink>();
+}
+
+}  // namespace
+
+TEST(MidiDeferredLoad, ClosingWhileTheSynthesiserLoadsDoesNotWaitForTheLoad) {
+    // The quit goes on while the load is still held: the renderer's end returns before the
+    // load is let go, and the load is reported as running until it ends on its own.
+    static LoadLatch latch;  // outlives the worker the renderer leaves behind
+    g_latch = &latch;
+    SetMidiSinkFactory(MakeHeldSink);
+    SetMidiLoadDeferred(true);
+    EXPECT_FALSE(MidiLoadInProgress());
+    std::atomic<bool> closed{false};
+    {
+        platform::Mixer mixer(kRate);
+        auto renderer = OpenMidiOutput(mixer, nullptr);
+        ASSERT_NE(renderer, nullptr);
+        StartDeferredMidiLoads();
+        {
+            std::unique_lock lock(latch.mutex);
+            ASSERT_TRUE(
+                latch.changed.wait_for(lock, std::chrono::seconds(10), [] { return latch.began; }));
+        }
+        EXPECT_TRUE(MidiLoadInProgress());
+        // Were the close to wait for the load, this would let it go after 10 s and the check
+        // below would see it released.
+        std::thread safetyNet([&] {
+            for (int i = 0; i < 1000 && !closed.load(); ++i)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            std::lock_guard lock(latch.mutex);
+            latch.released = true;
+            latch.changed.notify_all();
+        });
+        renderer.reset();
+        {
+            std::lock_guard lock(latch.mutex);
+            EXPECT_FALSE(latch.released) << "the close waited for the load";
+        }
+        closed = true;
+        safetyNet.join();
+    }
+    EXPECT_TRUE(WaitUntil([] { return !MidiLoadInProgress(); }, 10));
+    SetMidiLoadDeferred(false);
+    SetMidiSinkFactory(nullptr);
 }

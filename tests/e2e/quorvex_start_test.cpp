@@ -309,3 +309,24 @@ TEST(QuorvexStart, AGameFolderNamedOutsideTheCodePageStartsAndCopiesItsData) {
     if (soundFont.empty()) return;
     EXPECT_GT(soundBank, firstFrame) << ::testing::PrintToString(run.report);
 }
+
+TEST(QuorvexStart, WithoutTheSynthesiserLibraryTheGamePlaysOnAndSaysWhy) {
+    // The synthesiser library is opened only when the MIDI music is first made, after the first
+    // frame: a library that is not there leaves the music silent with the reason in the report
+    // log, and the game runs and ends as usual.
+    TempDir folder(false);
+    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
+                          std::filesystem::copy_options::recursive);
+    const std::string missing = "/nonexistent/libfluidsynth.so.3";
+    ::setenv("QUORVEX_FLUIDSYNTH_LIBRARY", missing.c_str(), 1);
+    // Any readable file passes for the sound bank: the library is needed before it is read.
+    const PlayerRun run =
+        StartPlayer(folder.Path(), nullptr, 3, SIGTERM, {}, folder / "System.ini");
+    ::unsetenv("QUORVEX_FLUIDSYNTH_LIBRARY");
+    EXPECT_FALSE(run.stoppedEarly);
+    EXPECT_EQ(run.exitCode, 0);
+    const std::string expected =
+        "BGM: MIDI music is silent (FluidSynth library " + missing + " cannot be opened (";
+    EXPECT_TRUE(HasLineWith(run.report, expected)) << ::testing::PrintToString(run.report);
+    EXPECT_TRUE(HasLineWith(run.report, "FPS : ")) << ::testing::PrintToString(run.report);
+}

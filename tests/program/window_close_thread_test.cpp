@@ -13,6 +13,7 @@
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
 #include "platform/window.h"
+#include "program/window_placement.h"
 #include "program/window_proc.h"
 #include "program/window_thread.h"
 #include "startup_fake_links.h"
@@ -229,6 +230,39 @@ TEST_F(WindowClose, PlacementIsSavedInWindowModeOnly) {
             EXPECT_EQ(folder.ReadFile("user_data/Window.dat").size(), 32u);
         }
     }
+}
+
+TEST_F(WindowClose, APlacementTheFileHoldsIsNotWrittenAgain) {
+    // A close writes the placement (synced) only when it differs from the file: an unmoved
+    // window leaves the file as it is, a file holding another placement is rewritten.
+    ScriptedDialogs dialogs({"yes", "yes", "yes"});
+    const std::filesystem::path file = folder / "user_data/Window.dat";
+    std::filesystem::remove(file);
+    folder.MakeDir("user_data");
+    Start();
+    RequestAppClose(CloseReason::InternalError);
+    ASSERT_TRUE(PumpUntilClosed());
+    const std::string placement = folder.ReadFile("user_data/Window.dat");
+    ASSERT_EQ(placement.size(), 32u);
+
+    const auto longAgo = std::filesystem::file_time_type::clock::now() - std::chrono::hours(1);
+    std::filesystem::last_write_time(file, longAgo);
+    Start();
+    RequestAppClose(CloseReason::InternalError);
+    ASSERT_TRUE(PumpUntilClosed());
+    EXPECT_EQ(std::filesystem::last_write_time(file), longAgo);
+    EXPECT_EQ(folder.ReadFile("user_data/Window.dat"), placement);
+
+    cWindowPlacement elsewhere;
+    ASSERT_TRUE(elsewhere.LoadFromFile("user_data/Window.dat"));
+    elsewhere.m_nX += 7;
+    ASSERT_TRUE(elsewhere.SaveToFile("user_data/Window.dat"));
+    std::filesystem::last_write_time(file, longAgo);
+    Start();
+    RequestAppClose(CloseReason::InternalError);
+    ASSERT_TRUE(PumpUntilClosed());
+    EXPECT_NE(std::filesystem::last_write_time(file), longAgo);
+    EXPECT_EQ(folder.ReadFile("user_data/Window.dat"), placement);
 }
 
 }  // namespace
