@@ -8,6 +8,7 @@
 
 #include "actors/chara_base.h"
 #include "actors/item_obj.h"
+#include "base/state_fields.h"
 #include "data/stage/item.h"
 
 // The item a placed character carries: built with the stage's next item id, held inside the
@@ -26,10 +27,10 @@ struct CharaPlacedState {
 
     static constexpr auto Fields() {
         using S = CharaPlacedState;
-        using sf::F;
-        return std::tuple{F("iconCounter", &S::nIconCounter), F("inRange", &S::bInRange),
-                          F("skipRangeX", &S::bSkipRangeX), F("skipRangeY", &S::bSkipRangeY),
-                          F("woken", &S::bWoken)};
+        return std::tuple{
+            state::Field("iconCounter", &S::nIconCounter), state::Field("inRange", &S::bInRange),
+            state::Field("skipRangeX", &S::bSkipRangeX),
+            state::Field("skipRangeY", &S::bSkipRangeY), state::Field("woken", &S::bWoken)};
     }
 };
 

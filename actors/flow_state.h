@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 #include "data/behaviour/flow.h"
 #include "gfx/anime_player.h"
 
@@ -50,18 +50,18 @@ struct cCmdInst {
 
     static constexpr auto Fields() {
         using C = cCmdInst;
-        using sf::F;
-        return std::tuple{F("done", &C::bDone),       F("time", &C::nTime),
-                          F("rest", &C::nRest),       F("dir", &C::cDir),
-                          F("targetX", &C::nTargetX), F("targetY", &C::nTargetY),
-                          F("speed", &C::dSpeed),     F("angle", &C::nAngle),
-                          F("radius", &C::nRadius),   F("angleFrom", &C::nAngleFrom),
-                          F("angleTo", &C::nAngleTo), F("velX", &C::dVelX),
-                          F("velY", &C::dVelY),       F("facingReq", &C::nFacingReq),
-                          F("count", &C::nCount),     F("firstDone", &C::bFirstDone),
-                          F("phase1", &C::dPhase1),   F("phase2", &C::dPhase2),
-                          F("speed2", &C::dSpeed2),   F("lastFacing", &C::nLastFacing),
-                          F("jumped", &C::bJumped)};
+        return std::tuple{
+            state::Field("done", &C::bDone),       state::Field("time", &C::nTime),
+            state::Field("rest", &C::nRest),       state::Field("dir", &C::cDir),
+            state::Field("targetX", &C::nTargetX), state::Field("targetY", &C::nTargetY),
+            state::Field("speed", &C::dSpeed),     state::Field("angle", &C::nAngle),
+            state::Field("radius", &C::nRadius),   state::Field("angleFrom", &C::nAngleFrom),
+            state::Field("angleTo", &C::nAngleTo), state::Field("velX", &C::dVelX),
+            state::Field("velY", &C::dVelY),       state::Field("facingReq", &C::nFacingReq),
+            state::Field("count", &C::nCount),     state::Field("firstDone", &C::bFirstDone),
+            state::Field("phase1", &C::dPhase1),   state::Field("phase2", &C::dPhase2),
+            state::Field("speed2", &C::dSpeed2),   state::Field("lastFacing", &C::nLastFacing),
+            state::Field("jumped", &C::bJumped)};
     }
 };
 
@@ -106,23 +106,22 @@ struct cFlowInst {
 
     static constexpr auto Fields() {
         using C = cFlowInst;
-        using sf::F;
-        return std::tuple{F("index", &C::nIndex),
-                          F("serial", &C::nSerial),
-                          F("condPassed", &C::bCondPassed),
-                          F("seqHeld", &C::bSeqHeld),
-                          F("matchedLast", &C::bMatchedLast),
-                          F("running", &C::bRunning),
-                          F("paused", &C::bPaused),
-                          F("stopForever", &C::bStopForever),
-                          F("delete", &C::bDelete),
-                          F("cur", &C::nCur),
-                          F("step", &C::nStep),
-                          F("inputDir", &C::nInputDir),
-                          F("tested", &C::bTested),
-                          F("started", &C::bStarted),
-                          F("msgChain", &C::bMsgChain),
-                          F("break", &C::bBreak)};
+        return std::tuple{state::Field("index", &C::nIndex),
+                          state::Field("serial", &C::nSerial),
+                          state::Field("condPassed", &C::bCondPassed),
+                          state::Field("seqHeld", &C::bSeqHeld),
+                          state::Field("matchedLast", &C::bMatchedLast),
+                          state::Field("running", &C::bRunning),
+                          state::Field("paused", &C::bPaused),
+                          state::Field("stopForever", &C::bStopForever),
+                          state::Field("delete", &C::bDelete),
+                          state::Field("cur", &C::nCur),
+                          state::Field("step", &C::nStep),
+                          state::Field("inputDir", &C::nInputDir),
+                          state::Field("tested", &C::bTested),
+                          state::Field("started", &C::bStarted),
+                          state::Field("msgChain", &C::bMsgChain),
+                          state::Field("break", &C::bBreak)};
     }
 };
 
@@ -159,8 +158,8 @@ struct FlowState {
 
     static constexpr auto Fields() {
         using C = FlowState;
-        using sf::F;
-        return std::tuple{F("flowSerial", &C::nFlowSerial), F("groupEnded", &C::bGroupEnded),
-                          F("flowDeletePending", &C::bFlowDeletePending)};
+        return std::tuple{state::Field("flowSerial", &C::nFlowSerial),
+                          state::Field("groupEnded", &C::bGroupEnded),
+                          state::Field("flowDeletePending", &C::bFlowDeletePending)};
     }
 };

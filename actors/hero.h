@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actors/chara_base.h"
+#include "base/state_fields.h"
 #include "data/behaviour/flow.h"
 
 class cInput;
@@ -53,26 +54,25 @@ struct HeroState {
 
     static constexpr auto Fields() {
         using S = HeroState;
-        using sf::F;
-        return std::tuple{F("input", &S::nInput),
-                          F("holdCount", &S::nHoldCount),
-                          F("jumpReady", &S::bJumpReady),
-                          F("springJump", &S::bSpringJump),
-                          F("jumpRan", &S::bJumpRan),
-                          F("noJump", &S::bNoJump),
-                          F("lastFootCell", &S::nLastFootCell),
-                          F("moveSaved", &S::bMoveSaved),
-                          F("moveSavedX", &S::dMoveSavedX),
-                          F("moveSavedY", &S::dMoveSavedY),
-                          F("moveSavedRight", &S::dMoveSavedRight),
-                          F("moveSavedBottom", &S::dMoveSavedBottom),
-                          F("moveChanged", &S::bMoveChanged),
-                          F("dirLockReq", &S::bDirLockReq),
-                          F("buttonLockReq", &S::bButtonLockReq),
-                          F("slide", &S::bSlide),
-                          F("slideState", &S::nSlideState),
-                          F("slideSpeed", &S::dSlideSpeed),
-                          F("slideFactor", &S::dSlideFactor)};
+        return std::tuple{state::Field("input", &S::nInput),
+                          state::Field("holdCount", &S::nHoldCount),
+                          state::Field("jumpReady", &S::bJumpReady),
+                          state::Field("springJump", &S::bSpringJump),
+                          state::Field("jumpRan", &S::bJumpRan),
+                          state::Field("noJump", &S::bNoJump),
+                          state::Field("lastFootCell", &S::nLastFootCell),
+                          state::Field("moveSaved", &S::bMoveSaved),
+                          state::Field("moveSavedX", &S::dMoveSavedX),
+                          state::Field("moveSavedY", &S::dMoveSavedY),
+                          state::Field("moveSavedRight", &S::dMoveSavedRight),
+                          state::Field("moveSavedBottom", &S::dMoveSavedBottom),
+                          state::Field("moveChanged", &S::bMoveChanged),
+                          state::Field("dirLockReq", &S::bDirLockReq),
+                          state::Field("buttonLockReq", &S::bButtonLockReq),
+                          state::Field("slide", &S::bSlide),
+                          state::Field("slideState", &S::nSlideState),
+                          state::Field("slideSpeed", &S::dSlideSpeed),
+                          state::Field("slideFactor", &S::dSlideFactor)};
     }
 };
 

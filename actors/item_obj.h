@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "actors/mover.h"
+#include "base/state_fields.h"
 #include "data/stage/item.h"
 
 struct DDSURFACEDATA;
@@ -14,8 +15,7 @@ struct ItemState {
 
     static constexpr auto Fields() {
         using S = ItemState;
-        using sf::F;
-        return std::tuple{F("carried", &S::bCarried)};
+        return std::tuple{state::Field("carried", &S::bCarried)};
     }
 };
 

@@ -183,4 +183,25 @@ void WalkFields(Visitor& visitor, const S& block) {
     std::apply([&](const auto&... field) { (WalkField(visitor, block, field), ...); }, S::Fields());
 }
 
+// Calls fn(name, member) for every stored member of `block`, in list order, with the member's
+// own type (computed views are no members and are passed over): what reads a block's raw bits,
+// as the replay digest does, or changes them, as its tests do.
+template <class S, class M, Show kShow, class Fn>
+void VisitMember(S& block, const MemberField<std::remove_const_t<S>, M, kShow>& field, Fn& fn) {
+    fn(field.name, block.*field.member);
+}
+template <class S, class G, class Fn>
+void VisitMember(S&, const ComputedField<std::remove_const_t<S>, G>&, Fn&) {}
+
+template <class S, class Fn>
+void ForEachMember(S& block, Fn&& fn) {
+    std::apply([&](const auto&... field) { (VisitMember(block, field, fn), ...); },
+               std::remove_const_t<S>::Fields());
+}
+
+template <class S>
+constexpr size_t FieldCount() {
+    return std::tuple_size_v<decltype(S::Fields())>;
+}
+
 }  // namespace state

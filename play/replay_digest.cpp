@@ -13,9 +13,9 @@
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "actors/item_obj.h"
-#include "actors/state_fields.h"
 #include "base/fnv_hash.h"
 #include "base/game_random.h"
+#include "base/state_fields.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 
@@ -43,7 +43,7 @@ public:
             // What a pointer names is hashed where it is owned; here only whether it is set.
             Value(static_cast<uint8_t>(v != nullptr));
         } else if constexpr (HasFields<T>) {
-            sf::ForEachField(v, [&](const char*, const auto& member) { Value(member); });
+            state::ForEachMember(v, [&](const char*, const auto& member) { Value(member); });
         } else if constexpr (std::ranges::range<T>) {
             Value(static_cast<uint64_t>(std::ranges::distance(v)));
             for (const auto& element : v) Value(element);
