@@ -100,6 +100,20 @@ public:
     cDRect box;        // the box the contact pass tests
     HitIdList hitIds;  // object ids of the characters already hit
 
+    static constexpr auto Fields() {
+        using C = cAttack;
+        return std::tuple_cat(
+            cMover::Fields(),
+            std::tuple{state::Field("at", &C::at),
+                       state::Skip("shotRec", &C::shotRec),  // the command's record, as read
+                       state::Field("box", &C::box), state::Field("hitIds", &C::hitIds),
+                       state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
+                       state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); })});
+    }
+    // The object ids of the target and the owner, 0 for none.
+    int32_t TargetId() const;
+    int32_t OwnerId() const;
+
     // The store removed this attack: it leaves its target's and owner's link lists.
     void OnStoreRemove() { Unlink(); }
 

@@ -16,6 +16,11 @@
 struct CarriedItem {
     int32_t bHasItem = 0;
     cItemObj obj;
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("hasItem", &CarriedItem::bHasItem),
+                          state::Field("obj", &CarriedItem::obj)};
+    }
 };
 
 struct CharaPlacedState {
@@ -45,6 +50,12 @@ class cChara : public cCharaBase {
 public:
     CharaPlacedState pc;
     CarriedItem item;
+
+    static constexpr auto Fields() {
+        return std::tuple_cat(
+            cCharaBase::Fields(),
+            std::tuple{state::Field("pc", &cChara::pc), state::Field("item", &cChara::item)});
+    }
 
     // Builds the character from its definition for a stage; `itemDef` is the item it carries
     // or null. The play scene then places it with PlaceAtTile (placements) or moves it to the

@@ -46,6 +46,7 @@ public:
     static constexpr auto Fields() {
         using C = cCharaEffectInst;
         return std::tuple{state::Field("effect", &C::nEffect),
+                          state::Skip("entry", &C::pEntry),  // the database entry of nEffect
                           state::Field("mode", &C::nMode),
                           state::Field("loop", &C::bLoop),
                           state::Field("reversed", &C::bReversed),

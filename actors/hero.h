@@ -84,6 +84,21 @@ public:
     std::vector<HeroBoxRecord> boxes;  // largest first
     std::vector<cEdCommand> pendingItemCmds;
 
+    static constexpr auto Fields() {
+        using C = cHero;
+        return std::tuple_cat(
+            cCharaBase::Fields(),
+            std::tuple{state::Field("hs", &C::hs), state::Field("extra", &C::extra),
+                       state::Field("contacts", &C::contacts),
+                       state::Skip("boxes", &C::boxes),  // the box display, drawn only
+                       // Item commands waiting for the next step; how many is what play reads
+                       // back (their records are the taken items' definitions).
+                       state::Skip("pendingItemCmds", &C::pendingItemCmds),
+                       state::Computed<C>("pendingItemCount", [](const C& h) {
+                           return static_cast<int32_t>(h.pendingItemCmds.size());
+                       })});
+    }
+
     void Init(int32_t id, const cEdChara& d, double startX, double startY, int16_t clone);
     void SetMoveType(int type, int applyScale, int savePosition, int flagChange);
     void RebuildBoxList();

@@ -26,6 +26,16 @@ public:
     cEdItem def;  // the item's own copy of its definition
     ItemState it;
 
+    static constexpr auto Fields() {
+        return std::tuple_cat(
+            cMover::Fields(),
+            std::tuple{// Play changes only the graphic of the copy (a carried item's icon goes).
+                       state::Skip("def", &cItemObj::def),
+                       state::Computed<cItemObj>("graphic",
+                                                 [](const cItemObj& i) { return i.def.nGraphic; }),
+                       state::Field("it", &cItemObj::it)});
+    }
+
     // Builds the item from a definition (size 0 counts as 1).
     void Init(int32_t id, const cEdItem& definition, int carried);
     // Puts the item on stage cell (column, row); a larger item keeps its horizontal centre

@@ -32,6 +32,12 @@ struct cDRect {
     bool Overlaps(const cDRect& b) const {
         return left <= b.right && right >= b.left && top <= b.bottom && bottom >= b.top;
     }
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("left", &cDRect::left), state::Field("top", &cDRect::top),
+                          state::Field("right", &cDRect::right),
+                          state::Field("bottom", &cDRect::bottom)};
+    }
 };
 
 // Where a clamp keeps an object.
@@ -186,6 +192,11 @@ public:
 
     MoverState mv;
     cAnimePlayer anime;
+
+    // What every movable object carries; a derived class lists these first, then its own.
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("mv", &cMover::mv), state::Field("anime", &cMover::anime)};
+    }
 
     void Init(const MoverInit& init);
     // Movement type 0..3 ("飛行"): the no-gravity flag and the block mode; other values change

@@ -48,6 +48,8 @@ private:
 };
 // Every registered provider's fields, in order (the trace line's middle part).
 void WalkTraceFields(state::Visitor& visitor);
+// The frame of the line being composed (0 before the first), for providers that act on one.
+uint64_t TraceLineFrame();
 // The digest of every registered provider's fields: equal state, equal digest.
 uint64_t TraceStateDigest();
 

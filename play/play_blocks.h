@@ -168,10 +168,26 @@ struct PlayMap {
         hits[index] = {static_cast<int8_t>(block.nHit), block.nPassSide};
     }
 
+    // What a cell holds that play can change (block summons and toggles replace a cell's
+    // block): its graphic, hit, passing side and state. The rest of a cell is the stage's.
+    std::vector<std::array<int32_t, 4>> ChangeableCells() const {
+        std::vector<std::array<int32_t, 4>> out;
+        out.reserve(cells.size());
+        for (const cMapCell& cell : cells) {
+            out.push_back(
+                {cell.block.nGraphic, cell.block.nHit, cell.block.nPassSide, cell.nState});
+        }
+        return out;
+    }
+
     static constexpr auto Fields() {
         using S = PlayMap;
-        return std::tuple{state::Field("shift", &S::nShift),
-                          state::Field("toggled", &S::toggledCells),
-                          state::Field("attackTests", &S::attackTestSteps)};
+        return std::tuple{
+            state::Skip("cells", &S::cells),
+            state::Computed<S>("cellsInPlay", [](const S& m) { return m.ChangeableCells(); }),
+            // Read from the cells whenever one changes (NoteCellChanged).
+            state::Skip("hitKinds", &S::hitKinds), state::Skip("hits", &S::hits),
+            state::Field("shift", &S::nShift), state::Field("toggled", &S::toggledCells),
+            state::Field("attackTests", &S::attackTestSteps)};
     }
 };
