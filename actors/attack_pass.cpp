@@ -47,6 +47,7 @@ AttackPass::AttackPass(ActorWorld& w)
       axisX(w.AxisX()),
       axisY(w.AxisY()),
       cells(w, axisX, axisY),
+      m_heroes(w.Heroes()),
       m_charas(w.Charas()),
       m_candidates(TakeSharedCandidates()) {
     if (m_candidates) m_candidates->inUse = true;
@@ -67,19 +68,29 @@ void AttackPass::BuildSide(int side) {
     off.clear();
     CharaFilter filter;
     filter.excludeInvincible2 = 1;
-    for (cCharaBase* c : m_charas.SideList(side)) {
-        if (!c || !c->mv.bActive || !filter.Passes(*c)) continue;
-        (c->mv.bOnScreen != 0 ? on : off).push_back({c, c->CentreScreenX(), c->CentreScreenY()});
+    // A side's list holds the hero first (when it is of that side), then the characters.
+    for (const ObjectStore<cCharaBase>* store : {&m_heroes, &m_charas}) {
+        for (cCharaBase* c : store->SideList(side)) {
+            if (!c || !c->mv.bActive || !filter.Passes(*c)) continue;
+            (c->mv.bOnScreen != 0 ? on : off)
+                .push_back({c, c->CentreScreenX(), c->CentreScreenY()});
+        }
     }
     m_builtSides |= 1u << side;
 }
 
 cCharaBase* AttackPass::NearestOfSide(int side, int32_t x, int32_t y) {
     if (side < 0 || side >= kSideCount) return nullptr;
-    if (!m_candidates) return FindNearestCharaDefault(x, y, m_charas.SideList(side));
+    if (!m_candidates) {
+        std::vector<cCharaBase*> list = m_heroes.SideList(side);
+        const std::vector<cCharaBase*>& charas = m_charas.SideList(side);
+        list.insert(list.end(), charas.begin(), charas.end());
+        return FindNearestCharaDefault(x, y, list);
+    }
     // A character added or removed during the pass makes every list stale.
-    if (m_charas.Generation() != m_generation) {
-        m_generation = m_charas.Generation();
+    const uint64_t generation = m_charas.Generation() + m_heroes.Generation();
+    if (generation != m_generation) {
+        m_generation = generation;
         m_builtSides = 0;
     }
     if (!(m_builtSides & (1u << side))) BuildSide(side);

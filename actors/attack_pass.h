@@ -31,8 +31,9 @@ public:
 
     // The hero (element 0 of the hero vector), or null.
     cCharaBase* Hero() const;
-    // The character of side list `side` nearest to screen point (x, y), chosen exactly as
-    // FindNearestCharaDefault chooses it; null for a side outside the eight lists.
+    // The character of side list `side` (the hero of that side first, then the stage's
+    // characters) nearest to screen point (x, y), chosen exactly as FindNearestCharaDefault
+    // chooses it; null for a side outside the eight lists.
     cCharaBase* NearestOfSide(int side, int32_t x, int32_t y);
 
 private:
@@ -41,6 +42,7 @@ private:
     static Candidates* TakeSharedCandidates();
     void BuildSide(int side);
 
+    ObjectStore<cCharaBase>& m_heroes;
     ObjectStore<cCharaBase>& m_charas;
     Candidates* m_candidates;  // null when another pass holds the shared buffers
     uint64_t m_generation = 0;

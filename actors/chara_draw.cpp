@@ -2,7 +2,9 @@
 // pattern base, the cell through the running character effect, the icon over it, and a
 // defeated character's last effect. The animations, the effect and the dying count advance
 // here, with or without a target.
+#include <algorithm>
 #include <cstddef>
+#include <cstdint>
 
 #include "actors/chara_base.h"
 #include "actors/chara_effect_draw.h"
@@ -55,7 +57,8 @@ void BlitCell(const cCharaBase& c, DDSURFACEDATA* dst, const cObjGraphic& s, int
 }  // namespace
 
 int cCharaBase::GetGraphicNumber(cObjGraphic& source) {
-    int n = def.nPatternBase;
+    // Offsets from the animation set database: summed wide and saturated.
+    int64_t n = def.nPatternBase;
     const cDbAnimeSet* set = AnimeSetOf(ch.nAnimeSet);
     if (set && def.nFlight != 0) n += set->nFlightOffset;
     if (set && def.bBlockChara) n += set->nBlockOffset;
@@ -70,7 +73,7 @@ int cCharaBase::GetGraphicNumber(cObjGraphic& source) {
             source.nColorOp = CycleColorTable[preset].nColorOp;
         }
     }
-    return n;
+    return static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
 }
 
 bool cCharaBase::IsDrawnScaled(const cObjGraphic& source) const {

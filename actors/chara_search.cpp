@@ -29,17 +29,6 @@ cCharaBase* FindChara(const std::vector<cCharaBase*>& list, const CharaFilter& f
     return nullptr;
 }
 
-cCharaBase* FindCharaById(const ObjectStore<cCharaBase>& charas, int32_t id, int32_t side,
-                          int anySide, const CharaFilter& filter) {
-    for (size_t i = charas.Size(); i-- > 0;) {
-        cCharaBase* c = charas.At(i);
-        if (!c || c->mv.nObjId != id) continue;
-        if (!anySide && c->mv.nSide != side) continue;
-        if (filter.Passes(*c)) return c;
-    }
-    return nullptr;
-}
-
 namespace {
 
 int64_t Distance(const cCharaBase& c, int32_t x, int32_t y) {

@@ -1,6 +1,6 @@
 #pragma once
-// Choosing characters: the first of a side list that passes a filter, the newest with an
-// object id, or the one nearest to a screen point. Dying characters are never found.
+// Choosing characters: the first of a side list that passes a filter, or the one nearest to a
+// screen point. Dying characters are never found.
 #include <cstdint>
 #include <vector>
 
@@ -32,10 +32,6 @@ struct CharaFilter {
 enum : int { NEAREST_ALL_ONSCREEN_FIRST = 0, NEAREST_ALL = 1, NEAREST_ONSCREEN = 2 };
 
 cCharaBase* FindChara(const std::vector<cCharaBase*>& list, const CharaFilter& filter);
-// From the newest character of the store back: the first with that object id, of that side
-// (unless any side), that passes the filter.
-cCharaBase* FindCharaById(const ObjectStore<cCharaBase>& charas, int32_t id, int32_t side,
-                          int anySide, const CharaFilter& filter);
 cCharaBase* FindNearestChara(int32_t x, int32_t y, const std::vector<cCharaBase*>& list, int range,
                              const CharaFilter& filter);
 // No filters but characters of invincibility mode 2 left out; on-screen only when the stage's

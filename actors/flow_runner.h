@@ -24,6 +24,12 @@ public:
     // The flow pass of a character's per-step preparation; while `dying` only the death flows
     // run. Returns 1 when the pass stopped early (the character vanished or its HP ran out).
     virtual int RunFlowPass(cCharaBase& chara, int dying) = 0;
+    // The same pass in two halves, for the hero, which runs its queued item commands between
+    // them: the flows (1 when they stopped early; the second half is then not run), then the
+    // removal of deleted flows and the release of ended groups. A runner that does not split
+    // its pass runs all of it in the first half.
+    virtual int StepFlowPass(cCharaBase& chara, int dying) { return RunFlowPass(chara, dying); }
+    virtual void EndFlowPass(cCharaBase& /*chara*/) {}
     // Starts every flow of the character with that trigger that passes its gates; the causer
     // becomes a target of the started flow, and a non-zero flow id limits the start to flows
     // of that id.

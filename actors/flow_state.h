@@ -130,6 +130,9 @@ struct cFlowInst {
     // touching each finished command of a long flow again. Derived state, lowered whenever a
     // command below it is reset.
     int32_t nDoneBelow = 0;
+    // Counts the starts of this flow: a command that restarted or ended its own flow shows as
+    // a changed run, and the step leaves that flow alone. Derived state.
+    uint32_t nRuns = 0;
 
     static constexpr auto Fields() {
         using C = cFlowInst;

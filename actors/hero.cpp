@@ -70,7 +70,6 @@ void cHero::Init(int32_t id, const cEdChara& d, double startX, double startY, in
     hs.bMoveChanged = 0;
     ch.bHeadHit = 0;
     hs.bSpringJump = 0;
-    hs.dSlideSpeed = 4.0 / World().Stage().StepsPerFrameReal;
     hs.nHoldCount = 0;
     hs.bJumpReady = 1;
     hs.bJumpRan = 0;

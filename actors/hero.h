@@ -46,11 +46,6 @@ struct HeroState {
     // Requests the play frame reads and the preparation clears.
     int32_t bDirLockReq = 0;
     int32_t bButtonLockReq = 0;
-    // Sliding on blocks; nothing sets the switch yet, so the slide term stays out of the step.
-    int32_t bSlide = 0;
-    int32_t nSlideState = 0;
-    double dSlideSpeed = 0;
-    double dSlideFactor = 1;
 
     static constexpr auto Fields() {
         using S = HeroState;
@@ -68,11 +63,7 @@ struct HeroState {
                           state::Field("moveSavedBottom", &S::dMoveSavedBottom),
                           state::Field("moveChanged", &S::bMoveChanged),
                           state::Field("dirLockReq", &S::bDirLockReq),
-                          state::Field("buttonLockReq", &S::bButtonLockReq),
-                          state::Field("slide", &S::bSlide),
-                          state::Field("slideState", &S::nSlideState),
-                          state::Field("slideSpeed", &S::dSlideSpeed),
-                          state::Field("slideFactor", &S::dSlideFactor)};
+                          state::Field("buttonLockReq", &S::bButtonLockReq)};
     }
 };
 

@@ -25,18 +25,6 @@ void FollowOnAxis(cScrollAxis& axis, double pos, int32_t size, int32_t halfView)
     }
 }
 
-// The sliding push of the slide state 3 on a non-zero impulse; a push past 0 stops it.
-void SlidePush(double& impulse, double push) {
-    if (impulse <= 0) {
-        impulse -= push;
-        if (impulse > 0) impulse = 0;
-    } else {
-        impulse += push;
-        if (impulse < 0) impulse = 0;
-    }
-}
-
-constexpr int kSlideState = 3;
 constexpr int kPatternStand = 0;
 constexpr int kPatternFloat = 2;
 
@@ -68,8 +56,6 @@ int cHero::StepX() {
         mv.dVx = ch.dKnockX;
     } else if (mv.dImpulseX != 0) {
         ApplyFriction(mv.dImpulseX, mv.bFrictionX);
-        if (hs.bSlide && hs.nSlideState == kSlideState)
-            SlidePush(mv.dImpulseX, PerSecToPerStep(hs.dSlideSpeed) * (hs.dSlideFactor - 1));
         mv.dVx += mv.dImpulseX;
     }
     const double max = World().Stage().MaxSpeedPerStep;
@@ -117,14 +103,16 @@ int cHero::PreUpdate(int dying) {
     mv.bFrictionY = 1;
     if (ch.nWaitTimer > 0 && --ch.nWaitTimer == 0) hs.bMoveChanged = 0;
 
-    if (Flows().RunFlowPass(*this, dying)) return 1;
+    if (Flows().StepFlowPass(*this, dying)) return 1;
 
-    // The commands of the items taken in the last step. Moved out first: they may queue more.
+    // The commands of the items taken during the flows, before the flows they deleted go and
+    // the groups they ended are released. Moved out first: they may queue more.
     if (!pendingItemCmds.empty()) {
         std::vector<cEdCommand> commands = std::move(pendingItemCmds);
         pendingItemCmds.clear();
         RunItemCommands(commands);
     }
+    Flows().EndFlowPass(*this);
 
     if (ch.nAnimeIndex >= 0) {
         anime.ChangePattern(ch.nAnimeIndex, 1);

@@ -2,6 +2,7 @@
 #include "actors/obj_graphic.h"
 
 #include <algorithm>
+#include <cstdint>
 
 #include "actors/mover.h"
 #include "data/database/database.h"
@@ -21,6 +22,12 @@ int CharaSheet(int page, bool mirrored) {
     return FS_CHARA1 + 2 * page + (mirrored ? 1 : 0);
 }
 
+// A cell coordinate from pattern and graphic numbers that come from files: saturated, so that a
+// far value lands outside the sheet instead of wrapping onto it.
+int Coord(int64_t v) {
+    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 bool OutsideSheet(const DDSURFACEDATA* sheet, int x, int y) {
     return !sheet || x >= sheet->nWidth || y >= sheet->nHeight || x < 0 || y < 0;
 }
@@ -37,7 +44,7 @@ DedicatedGrid GridOf(int entry) {
     if (entry < 0 || static_cast<size_t>(entry) >= list.size()) return g;
     const cDbBmpCharaExc& e = list[static_cast<size_t>(entry)];
     if (!e.bLarge) return g;
-    g.k = std::max(1, e.nCellSize);
+    g.k = e.CellDots() / 32;
     g.perRow = std::max(1, 16 / g.k);
     return g;
 }
@@ -100,7 +107,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
         case GRAPHIC_BLOCK:
             pA = pAOther = Fixed(FS_BLOCK);
             pB = pBOther = Fixed(FS_BLOCK_SYS);
-            nCellX = (n / 15) * 32;
+            nCellX = Coord(int64_t{n / 15} * 32);
             nCellY = (n % 15) * 32;
             break;
         case GRAPHIC_CHARA: {
@@ -110,7 +117,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
                 pAOther = Fixed(CharaSheet(page, !right));
                 pB = Fixed(CharaSheet(page, right) + kSecondSetOffset);
                 pBOther = Fixed(CharaSheet(page, !right) + kSecondSetOffset);
-                nCellX = (p + extra) * 32;
+                nCellX = Coord((int64_t{p} + extra) * 32);
             } else {
                 pA = Fixed(CharaSheet(page, p >= 20));
                 pB = Fixed(CharaSheet(page, p >= 20) + kSecondSetOffset);
@@ -130,7 +137,8 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
         case GRAPHIC_ITEM:
             pA = pAOther = Fixed(FS_ITEM);
             pB = pBOther = Fixed(FS_ITEM_SYS);
-            nCellX = (n / 15) * 64 + (mode == GRAPHIC_MODE_ITEM ? extra * 32 : 0);
+            nCellX =
+                Coord(int64_t{n / 15} * 64 + (mode == GRAPHIC_MODE_ITEM ? int64_t{extra} * 32 : 0));
             nCellY = (n % 15) * 32;
             break;
         case GRAPHIC_SHOT:
@@ -141,7 +149,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
             } else {
                 pA = pB = pAOther = pBOther = Fixed(FS_SHOT_SHEET);
             }
-            nCellX = (n / 30) * 64;
+            nCellX = Coord(int64_t{n / 30} * 64);
             nCellY = (n % 30) * 32;
             break;
         case GRAPHIC_DEDICATED: {
@@ -151,7 +159,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
                 pB = s.Dedicated(n, right ? 3 : 2);
                 pAOther = s.Dedicated(n, right ? 0 : 1);
                 pBOther = s.Dedicated(n, right ? 2 : 3);
-                p += extra;
+                p = Coord(int64_t{p} + extra);
             } else {
                 pA = pAOther = s.Dedicated(n, 0);
                 pB = pBOther = s.Dedicated(n, 2);
@@ -164,10 +172,10 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
                 bDedicatedGrid = 1;
                 nSizeMul = static_cast<uint8_t>(std::min(g.k, 255));
                 nCellX = (p % g.perRow) * 32 * g.k;
-                nCellY = (p / g.perRow) * 32 * g.k;
+                nCellY = Coord(int64_t{p / g.perRow} * 32 * g.k);
             } else {
                 nCellX = (p % 16) * 32;
-                nCellY = (p / 16) * 32;
+                nCellY = Coord(int64_t{p / 16} * 32);
             }
             break;
         }
@@ -185,30 +193,31 @@ void DrawObjectIcon(DDSURFACEDATA* target, int x, int y, int kind, int n, int p)
     if (!target) return;
     switch (kind) {
         case GRAPHIC_BLOCK:
-            DDBltCore(target, x, y, 16, 16, Fixed(FS_BLOCK_SYS), (n / 15) * 64, (n % 15) * 32, 32,
-                      32, 1);
+            DDBltCore(target, x, y, 16, 16, Fixed(FS_BLOCK_SYS), Coord(int64_t{n / 15} * 64),
+                      (n % 15) * 32, 32, 32, 1);
             break;
         case GRAPHIC_CHARA: {
             const int page = n / 15;
             if (page < 0 || page > 7) break;
             DDBltCore(target, x, y, 16, 16, Fixed(CharaSheet(page, false) + kSecondSetOffset),
-                      p * 32, (n % 15) * 32, 32, 32, 1);
+                      Coord(int64_t{p} * 32), (n % 15) * 32, 32, 32, 1);
             break;
         }
         case GRAPHIC_ITEM:
-            DDBlt(target, x, y, 16, 16, Fixed(FS_ITEM_MINI), (n / 15) * 32, (n % 15) * 16, 1);
+            DDBlt(target, x, y, 16, 16, Fixed(FS_ITEM_MINI), Coord(int64_t{n / 15} * 32),
+                  (n % 15) * 16, 1);
             break;
         case GRAPHIC_SHOT:
-            DDBltCore(target, x, y, 16, 16, Fixed(FS_SHOT_SHEET), (n / 30) * 64, (n % 30) * 32, 32,
-                      32, 1);
+            DDBltCore(target, x, y, 16, 16, Fixed(FS_SHOT_SHEET), Coord(int64_t{n / 30} * 64),
+                      (n % 30) * 32, 32, 32, 1);
             break;
         case GRAPHIC_DEDICATED: {
             DDSURFACEDATA* src = StageSurfaces().Dedicated(n, 2);
             if (!src) break;
             const DedicatedGrid g = GridOf(n);
             const int size = 32 * g.k;
-            DDBltCore(target, x, y, 16, 16, src, (p % g.perRow) * size, (p / g.perRow) * size, size,
-                      size, 1);
+            DDBltCore(target, x, y, 16, 16, src, (p % g.perRow) * size,
+                      Coord(int64_t{p / g.perRow} * size), size, size, 1);
             break;
         }
         default:

@@ -46,6 +46,14 @@ DialogBackend& ScriptedDialogBackend();
 DialogBackend& MessageBoxDialogBackend();
 DialogBackend& InWindowDialogBackend();
 
+// A question box drawn in the game's window over its last frame (window thread): the index of
+// the button taken, or -1 when nobody can answer any more (a quit, an input script's end).
+// `escape` is the button Esc takes (-1: none); `accelerators` the virtual key that takes each
+// button (0: none). Texts are CP932.
+int RunWindowQuestion(const std::string& caption, const std::string& text,
+                      const std::vector<std::string>& buttons, int escape,
+                      const std::vector<int>& accelerators = {});
+
 // ---- file chooser rules shared by every back end -------------------------------------------
 
 // True when a file name (CP932) matches one of the ';'-separated '*' / '?' patterns, in any

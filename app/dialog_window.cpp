@@ -2,11 +2,18 @@
 // inside the game's window (so they work in full screen too), driven by keys, mouse and the
 // IME. The game's picture comes back when the dialog ends.
 #include <algorithm>
+#include <chrono>
+#include <iterator>
 #include <memory>
+#include <thread>
 
 #include "app/dialog_backend.h"
 #include "app/dialog_framework.h"
+#include "app/frame_clock.h"
+#include "app/test_hooks.h"
+#include "base/report_log.h"
 #include "platform/dialog_events.h"
+#include "platform/input_devices.h"
 #include "platform/text/cp932_chars.h"
 #include "platform/text/text_face.h"
 #include "platform/text_encoding.h"
@@ -325,56 +332,166 @@ void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio
         c.Frame({tx - 2, r.y + (r.h - 12) / 2 - 2, Canvas::Width(text) + 4, 16}, kShadow, kShadow);
 }
 
-// A question inside the chooser: the lines and the buttons; the index of the button taken.
+// A question box: the lines, the buttons and which of them Esc takes; the index of the button
+// taken. Keys: Left/Right/Up/Down/Tab move between the buttons, Return and Space take the one
+// in focus, Esc the escape button (none: Esc does nothing), a button's accelerator letter that
+// button; the mouse takes the button it clicks. While an input script plays, its keys answer
+// and every shown frame counts as one of its frames.
 class QuestionBox {
 public:
     QuestionBox(const std::string& caption, const std::string& text,
-                std::vector<std::string> buttons)
-        : m_caption(caption), m_lines(WrapText(text, 320)), m_buttons(std::move(buttons)) {}
+                std::vector<std::string> buttons, int escape = -1,
+                std::vector<int> accelerators = {})
+        : m_caption(caption),
+          m_lines(WrapText(TrimmedLines(text), kMaxTextWidth)),
+          m_buttons(std::move(buttons)),
+          m_accelerators(std::move(accelerators)),
+          m_escape(escape) {
+        m_accelerators.resize(m_buttons.size(), 0);
+        int textWidth = Canvas::Width(caption) + 40;
+        for (const std::string& line : m_lines)
+            textWidth = std::max(textWidth, Canvas::Width(line));
+        const int buttonsWidth = static_cast<int>(m_buttons.size()) * (kButtonW + kButtonGap);
+        m_width =
+            std::min(kScreenW - 40, std::max({textWidth + 2 * kMargin, buttonsWidth + 20, 200}));
+    }
 
-    // Runs on top of `under` until a button is taken; -1 on a quit.
+    // Runs on top of `under` until a button is taken; -1 when nobody can answer any more (a
+    // quit, the script's end).
     int Run(const std::vector<uint32_t>& under) {
-        const int w = 340, h = 44 + static_cast<int>(m_lines.size()) * 16;
-        const WindowFrame f = WindowFrame::Placed(-1000, -1000, w, h, true);
-        int focus = 0;
+        const int h = 2 * kMargin + static_cast<int>(m_lines.size()) * kLineH + 40;
+        m_frame = WindowFrame::Placed(-1000, -1000, m_width, h, true);
+        return TestHooksKeysScripted() ? RunScripted(under) : RunLive(under);
+    }
+
+private:
+    static constexpr int kMargin = 12, kLineH = 16, kButtonW = 80, kButtonGap = 10;
+    static constexpr int kMaxTextWidth = kScreenW - 80;
+
+    // The text without the line breaks that end it (a box's text often ends with one).
+    static std::string TrimmedLines(std::string text) {
+        while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.pop_back();
+        return text;
+    }
+
+    void Draw(const std::vector<uint32_t>& under) const {
+        Canvas c(under);
+        m_frame.Draw(c, m_caption);
+        for (size_t i = 0; i < m_lines.size(); ++i)
+            c.Text(m_frame.client.x + kMargin,
+                   m_frame.client.y + kMargin + static_cast<int>(i) * kLineH, m_lines[i], kBlack);
+        for (size_t i = 0; i < m_buttons.size(); ++i)
+            DrawButton(c, ButtonRect(i), m_buttons[i], static_cast<int>(i) == m_focus,
+                       static_cast<int>(i) == m_focus,
+                       m_spaceDown && static_cast<int>(i) == m_focus);
+        c.Present();
+    }
+
+    // A key going down or up: the button it takes, -1 for none (a move of the focus, a key the
+    // box ignores). Return takes the button in focus at once; Space shows it pressed and takes
+    // it when it comes back up, so the key is no longer down when the game reads it again.
+    int Key(int vk, bool down) {
+        const int n = static_cast<int>(m_buttons.size());
+        if (!down) {
+            const bool released = vk == vk::kSpace && m_spaceDown;
+            if (vk == vk::kSpace) m_spaceDown = false;
+            return released ? m_focus : -1;
+        }
+        if (vk == vk::kSpace) m_spaceDown = true;
+        if (vk == vk::kReturn) return m_focus;
+        if (vk == vk::kEscape) return m_escape;
+        const int focus = m_focus;
+        if (vk == vk::kTab || vk == vk::kRight || vk == vk::kDown) m_focus = (m_focus + 1) % n;
+        if (vk == vk::kLeft || vk == vk::kUp) m_focus = (m_focus + n - 1) % n;
+        if (m_focus != focus) m_spaceDown = false;
+        for (int i = 0; i < n; ++i)
+            if (m_accelerators[i] != 0 && m_accelerators[i] == vk) return i;
+        return -1;
+    }
+
+    int RunLive(const std::vector<uint32_t>& under) {
         for (;;) {
-            Canvas c(under);
-            f.Draw(c, m_caption);
-            for (size_t i = 0; i < m_lines.size(); ++i)
-                c.Text(f.client.x + 10, f.client.y + 6 + static_cast<int>(i) * 16, m_lines[i],
-                       kBlack);
-            for (size_t i = 0; i < m_buttons.size(); ++i)
-                DrawButton(c, ButtonRect(f, i), m_buttons[i], i == 0, static_cast<int>(i) == focus,
-                           false);
-            c.Present();
+            Draw(under);
             platform::DialogInput in;
             if (!platform::WaitDialogInput(in, 50)) continue;
-            if (in.type == platform::DialogInputType::Quit) {
+            using T = platform::DialogInputType;
+            if (in.type == T::Quit) {
                 platform::RepostQuit();
                 return -1;
             }
-            if (in.type == platform::DialogInputType::KeyDown) {
-                if (in.virtualKey == vk::kReturn || in.virtualKey == vk::kSpace) return focus;
-                if (in.virtualKey == vk::kTab || in.virtualKey == vk::kLeft ||
-                    in.virtualKey == vk::kRight)
-                    focus = (focus + 1) % static_cast<int>(m_buttons.size());
+            if (in.type == T::CloseButton && m_escape >= 0) return m_escape;
+            if (in.type == T::KeyDown && in.virtualKey == vk::kTab && in.shift) {
+                Key(vk::kLeft, true);
+            } else if (in.type == T::KeyDown || in.type == T::KeyUp) {
+                if (const int taken = Key(in.virtualKey, in.type == T::KeyDown); taken >= 0)
+                    return taken;
             }
-            if (in.type == platform::DialogInputType::MouseUp && in.button == 1) {
+            if (in.type == T::MouseUp && in.button == 1) {
                 for (size_t i = 0; i < m_buttons.size(); ++i)
-                    if (ButtonRect(f, i).Contains(in.x, in.y)) return static_cast<int>(i);
+                    if (ButtonRect(i).Contains(in.x, in.y)) return static_cast<int>(i);
             }
         }
     }
 
-private:
-    Rect ButtonRect(const WindowFrame& f, size_t i) const {
-        const int n = static_cast<int>(m_buttons.size());
-        const int x0 = f.client.x + (f.client.w - (n * 80 + (n - 1) * 10)) / 2;
-        return {x0 + static_cast<int>(i) * 90, f.client.y + f.client.h - 32, 80, 24};
+    // One frame a loop: the script's keys of the frame, then the box shown as the frame. The
+    // keys the script holds when the box opens do not count as pressed for it.
+    int RunScripted(const std::vector<uint32_t>& under) {
+        static constexpr int kKeys[] = {vk::kReturn, vk::kSpace, vk::kEscape, vk::kTab, vk::kLeft,
+                                        vk::kRight,  vk::kUp,    vk::kDown,   'Y',      'N'};
+        bool held[std::size(kKeys)];
+        for (size_t i = 0; i < std::size(kKeys); ++i)
+            held[i] = (platform::GetAsyncKeyState(kKeys[i]) & 0x8000) != 0;
+        // The script's presses are the box's own while it is up (its Esc asks nothing more).
+        const ScriptKeyPressHandler previous = SetScriptKeyPressHandler([](int) {});
+        int taken = -1;
+        while (taken < 0) {
+            platform::DialogInput in;
+            bool quit = false;
+            while (platform::WaitDialogInput(in, 0))
+                quit |= in.type == platform::DialogInputType::Quit;
+            if (quit) {
+                platform::RepostQuit();
+                break;
+            }
+            TestHooksOnInputPoll();
+            for (size_t i = 0; i < std::size(kKeys) && taken < 0; ++i) {
+                const bool down = (platform::GetAsyncKeyState(kKeys[i]) & 0x8000) != 0;
+                if (down != held[i]) taken = Key(kKeys[i], down);
+                held[i] = down;
+            }
+            if (taken >= 0) break;
+            Draw(under);
+            TestHooksOnFramePresented();
+            if (TestHooksRunEnded()) break;
+            if (TestHooksScriptFinished()) {
+                WriteReport("Input script : it ended with the box \"%s\" unanswered",
+                            m_caption.c_str());
+                break;
+            }
+            if (GetFrameClockMode() != FrameClockMode::Fast)
+                std::this_thread::sleep_for(std::chrono::milliseconds(16));
+        }
+        SetScriptKeyPressHandler(previous);
+        return taken;
     }
+
+    Rect ButtonRect(size_t i) const {
+        const int n = static_cast<int>(m_buttons.size());
+        const int x0 =
+            m_frame.client.x + (m_frame.client.w - (n * kButtonW + (n - 1) * kButtonGap)) / 2;
+        return {x0 + static_cast<int>(i) * (kButtonW + kButtonGap),
+                m_frame.client.y + m_frame.client.h - 32, kButtonW, 24};
+    }
+
     std::string m_caption;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_buttons;
+    std::vector<int> m_accelerators;
+    int m_escape = -1;
+    int m_width = 0;
+    int m_focus = 0;
+    bool m_spaceDown = false;
+    WindowFrame m_frame;
 };
 
 std::vector<uint32_t> CurrentPicture() {
@@ -808,7 +925,9 @@ private:
 
     int Ask(const std::string& text, std::vector<std::string> buttons) {
         // Text input stays on: stopping it would drop keystrokes already queued.
-        const int answer = QuestionBox(m_spec.strTitle, text, std::move(buttons)).Run(LastShown());
+        const int escape = static_cast<int>(buttons.size()) - 1;
+        const int answer =
+            QuestionBox(m_spec.strTitle, text, std::move(buttons), escape).Run(LastShown());
         if (answer < 0) m_done = true;
         Focus(m_focus);
         return answer;
@@ -947,6 +1066,16 @@ public:
 };
 
 }  // namespace
+
+int RunWindowQuestion(const std::string& caption, const std::string& text,
+                      const std::vector<std::string>& buttons, int escape,
+                      const std::vector<int>& accelerators) {
+    if (buttons.empty()) return -1;
+    const std::vector<uint32_t> background = CurrentPicture();
+    const int taken = QuestionBox(caption, text, buttons, escape, accelerators).Run(background);
+    Canvas(background).Present();
+    return taken;
+}
 
 DialogBackend& InWindowDialogBackend() {
     static InWindowBackend backend;

@@ -19,6 +19,8 @@ unsigned GameLoop(void*) {
         bool ok;
         {
             cThread::FrameScope frame;
+            // Stopped while held at the frame's start (a close the player confirmed).
+            if (cThread::QuitRequested()) continue;
             ok = SceneManager.RunFrame();
         }
         if (!ok) {

@@ -2,10 +2,11 @@
 
 #include "base/message_box.h"
 #include "base/report_log.h"
+#include "data/record/unusable_files.h"
 #include "platform/text_encoding.h"
 
 void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
-    if (status.result == LoadResult::Damaged || status.result == LoadResult::Missing) {
+    if (status.result != LoadResult::Newer) {
         if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
     }
     if (status.result == LoadResult::Newer) {
@@ -17,4 +18,8 @@ void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
     } else {
         WriteReportAndBox(SJ("%s の読み込みに失敗しました！").c_str(), fileName.c_str());
     }
+}
+
+void ShowUnusableFileNotices() {
+    for (const std::string& notice : TakeUnusableFileNotices()) ErrorBox(notice);
 }

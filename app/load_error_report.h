@@ -8,3 +8,8 @@
 // with "%s の読み込みに失敗しました！" (with the newer-version line for a newer file), and the
 // detail of a damaged file in the report log.
 void ShowLoadError(const std::string& fileName, const LoadStatus& status);
+
+// Shows each notice about a user file that could not be used or was kept aside (a box each,
+// oldest first). Runs at every input poll, so a notice reaches the window within a frame of
+// the load or save that raised it, in any scene or modal loop.
+void ShowUnusableFileNotices();

@@ -15,6 +15,7 @@ enum AppMessage : int {
     WM_APP_SAVE_REPLAY = 0x400 + 4,
     WM_APP_PLAY_SOUND = 0x400 + 5,
     WM_APP_BGM = 0x400 + 6,
+    WM_APP_MESSAGE_BOX = 0x400 + 7,  // wParam: the MessageBoxRequest; answers the button id
     WM_APP_RESTORE = 0x400 + 100,
 };
 
@@ -22,6 +23,13 @@ struct AppRequest {
     int nMessage = 0;
     intptr_t wParam = 0;
     intptr_t lParam = 0;
+};
+
+// What WM_APP_MESSAGE_BOX shows (CP932 texts, a box type of base/message_box.h).
+struct MessageBoxRequest {
+    std::string strText;
+    std::string strCaption;
+    int nType = 0;
 };
 
 struct AppAnswer {

@@ -5,6 +5,7 @@
 #include "app/frame_backend.h"
 #include "app/input.h"
 #include "app/key_config.h"
+#include "app/load_error_report.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
 #include "app/test_hooks.h"
@@ -95,6 +96,7 @@ void cSceneManager::PollInput(std::vector<cInput>& inputs) {
     cInput& input = cVector::At(inputs, 0);
     // A script's keys for this frame go into the keyboard state before anything reads it.
     TestHooksOnInputPoll();
+    ShowUnusableFileNotices();
     if (KeyConfigData.bUse)
         input.PollConfigured(1, 60);
     else

@@ -5,6 +5,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
+#include <mutex>
 #include <system_error>
 
 #include "app/frame_clock.h"
@@ -38,9 +39,25 @@ struct Hooks {
     const char* pEndReason = nullptr;  // the script ends the run after this frame
     bool bEnded = false;
     std::optional<int> exitCode;
+    ScriptKeys nHeldKeys = 0;  // the script's keys of the last poll
 };
 
 Hooks g_hooks;
+
+// Kept apart from the hooks: the program installs it once, before the hooks start.
+std::mutex g_keyPressMutex;
+ScriptKeyPressHandler g_keyPressHandler;
+
+void PressScriptKeys(ScriptKeys pressed) {
+    if (pressed == 0) return;
+    ScriptKeyPressHandler handler;
+    {
+        std::lock_guard lock(g_keyPressMutex);
+        handler = g_keyPressHandler;
+    }
+    if (!handler) return;
+    for (int virtualKey : ScriptVirtualKeys(pressed)) handler(virtualKey);
+}
 
 std::string Env(const char* name) {
     const char* value = std::getenv(name);
@@ -175,6 +192,9 @@ void TestHooksOnInputPoll() {
     const ScriptFrame frame = g_hooks.pScript->NextFrame(CurrentView());
     const std::vector<int> keys = ScriptVirtualKeys(frame.keys);
     platform::SetScriptedKeys(keys.data(), static_cast<int>(keys.size()));
+    const ScriptKeys pressed = frame.keys & ~g_hooks.nHeldKeys;
+    g_hooks.nHeldKeys = frame.keys;
+    PressScriptKeys(pressed);
     for (const std::string& shot : frame.shots) g_hooks.pendingShots.push_back(shot);
     if (frame.quit) g_hooks.pEndReason = "quit";
     if (!frame.failure.empty()) {
@@ -260,6 +280,24 @@ std::optional<ForcedDrawingMode> TestHooksDrawingMode() {
     const std::string name = Env("QUORVEX_MODE");
     if (name.empty()) return std::nullopt;
     return ParseDrawingMode(name);
+}
+
+ScriptKeyPressHandler SetScriptKeyPressHandler(ScriptKeyPressHandler handler) {
+    std::lock_guard lock(g_keyPressMutex);
+    std::swap(g_keyPressHandler, handler);
+    return handler;
+}
+
+bool TestHooksKeysScripted() {
+    return g_hooks.pScript != nullptr;
+}
+
+bool TestHooksScriptFinished() {
+    return g_hooks.pScript && g_hooks.pScript->Finished();
+}
+
+bool TestHooksRunEnded() {
+    return g_hooks.bEnded || g_hooks.pEndReason != nullptr;
 }
 
 void SetModalFrameLimit(uint64_t frames) {

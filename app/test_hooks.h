@@ -15,6 +15,7 @@
 // cSceneManager::PollInput and shows its frame through cSceneManager::PresentFrame; those two
 // call the frame hooks below, so a loop built that way is scripted and traced by itself.
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
@@ -52,6 +53,18 @@ void StopTestHooks();
 // The frame hooks (game thread): before the pad is read, and after the frame was shown.
 void TestHooksOnInputPoll();
 void TestHooksOnFramePresented();
+
+// Keys an input script presses reach the window as real presses would (Esc asks to quit): the
+// handler gets every key a script frame presses that the frame before did not hold. It runs on
+// the thread that polls. A box drawn in the window takes the presses for itself while it runs.
+using ScriptKeyPressHandler = std::function<void(int virtualKey)>;
+ScriptKeyPressHandler SetScriptKeyPressHandler(ScriptKeyPressHandler handler);  // the previous
+// Keys come from an input script.
+bool TestHooksKeysScripted();
+// The script has no line left: nobody will press a key any more.
+bool TestHooksScriptFinished();
+// The run's end was asked for by a hook (the script's quit, a wait past its limit).
+bool TestHooksRunEnded();
 
 // A headless run's bound on one modal wait (0, the default after a start: none): a wait that
 // presents more frames in a row ends the run as a script's timeout does. Without a window the

@@ -1,10 +1,13 @@
 #include "audio/direct_sound.h"
 
 #include <algorithm>
+#include <map>
+#include <memory>
 #include <mutex>
 
 #include "audio/audio_output.h"
 #include "audio/sound_load_hook.h"
+#include "base/parallel_jobs.h"
 #include "base/report_log.h"
 #include "platform/audio/mixer.h"
 #include "platform/audio/resampler.h"
@@ -31,6 +34,69 @@ bool IsUsableFormat(const WaveFormat& f) {
            (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
             f.bitsPerSample == 32) &&
            f.blockAlign == f.channels * f.bitsPerSample / 8;
+}
+
+// The samples of `file` converted for a mixer of `rate`; null when the file is unreadable,
+// unusable or empty. Reports nothing: the load that follows repeats a failure and reports it.
+std::shared_ptr<platform::PcmBlock> ConvertQuietly(const std::string& file, int rate) {
+    WaveData wave;
+    if (!DS_LoadWave(file, wave, false) || !IsUsableFormat(wave.format)) return nullptr;
+    auto block = std::make_shared<platform::PcmBlock>(platform::ConvertPcm(
+        wave.samples.data(), wave.samples.size(), wave.format.channels, wave.format.bitsPerSample,
+        static_cast<int>(wave.format.samplesPerSec), rate));
+    return block->Frames() > 0 ? block : nullptr;
+}
+
+// A table's sounds converted ahead on worker threads (the conversion is most of a sound's
+// load), for DS_CreateBuffer to take while the table loads in its own order.
+struct ConvertedAhead {
+    std::mutex mutex;
+    int rate = 0;
+    std::map<std::string, std::shared_ptr<platform::PcmBlock>> blocks;
+};
+
+ConvertedAhead& Ahead() {
+    static ConvertedAhead* ahead = new ConvertedAhead();
+    return *ahead;
+}
+
+std::shared_ptr<platform::PcmBlock> TakeConvertedAhead(const std::string& file, int rate) {
+    ConvertedAhead& a = Ahead();
+    std::lock_guard lock(a.mutex);
+    if (a.rate != rate) return nullptr;
+    const auto it = a.blocks.find(file);
+    if (it == a.blocks.end()) return nullptr;
+    return it->second;
+}
+
+void ConvertAhead(std::vector<std::string> files, int rate) {
+    std::sort(files.begin(), files.end());
+    files.erase(std::unique(files.begin(), files.end()), files.end());
+    if (files.empty()) return;
+    ConvertedAhead& a = Ahead();
+    {
+        std::lock_guard lock(a.mutex);
+        a.rate = rate;
+        a.blocks.clear();
+    }
+    // The calling thread converts too, with a few helpers; one sound at a time each.
+    RunParallelJobs(
+        files.size(),
+        [&](size_t i) {
+            auto block = ConvertQuietly(files[i], rate);
+            if (!block) return;
+            std::lock_guard lock(a.mutex);
+            a.blocks.emplace(files[i], std::move(block));
+        },
+        "sound converter");
+}
+
+void DropConvertedAhead() {
+    std::map<std::string, std::shared_ptr<platform::PcmBlock>> dropped;
+    ConvertedAhead& a = Ahead();
+    std::lock_guard lock(a.mutex);
+    dropped.swap(a.blocks);
+    a.rate = 0;
 }
 
 void ReleaseEntryLocked(DSSOUNDDATA& entry) {
@@ -64,13 +130,21 @@ bool DS_Init(void* window, int rate, int bits, int channels) {
 
 int DS_LoadSoundTable(std::vector<DSSOUNDDATA>* entries, std::vector<DSSOUNDDEF>* definitions,
                       int volume) {
+    int rate = 0;
     {
         std::lock_guard lock(g_dsMutex);
         if (!g_mixer) return 1;
         g_entries = entries;
+        rate = g_mixer->Rate();
     }
     if (!entries || !definitions) return 1;
     const size_t count = std::min(entries->size(), definitions->size());
+    std::vector<std::string> files;
+    for (size_t id = 0; id < count; ++id) {
+        const std::string& file = (*definitions)[id].strFileName;
+        if ((*entries)[id].lpBuffers.empty() && !file.empty()) files.push_back(file);
+    }
+    ConvertAhead(std::move(files), rate);
     for (size_t id = 0; id < count; ++id) {
         DSSOUNDDEF& def = (*definitions)[id];
         if (volume != 0) def.nVolume = volume;
@@ -79,6 +153,7 @@ int DS_LoadSoundTable(std::vector<DSSOUNDDATA>* entries, std::vector<DSSOUNDDEF>
         if (!entry.lpBuffers.empty() || def.strFileName.empty()) continue;
         DS_CreateSound(entry, def.strFileName, def.nCount, def.nVolume);
     }
+    DropConvertedAhead();
     return 1;
 }
 
@@ -89,6 +164,10 @@ bool DS_CreateBuffer(std::shared_ptr<platform::SoundBuffer>& buffer, const std::
         mixer = g_mixer;
     }
     if (!mixer) return true;
+    if (auto ahead = TakeConvertedAhead(file, mixer->Rate())) {
+        buffer = mixer->CreateBuffer(std::move(ahead));
+        return true;
+    }
     WaveData wave;
     if (!DS_LoadWave(file, wave)) {
         WriteReportAndLog(SJ("%s の読み込みに失敗しました！").c_str(), file.c_str());

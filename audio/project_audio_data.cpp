@@ -1,13 +1,10 @@
 #include "audio/project_audio_data.h"
 
-#include <atomic>
-
 #include "data/database/database.h"
 #include "data/system/system_data.h"
+#include "data/user/user_data.h"
 
 namespace {
-
-std::atomic<bool> g_stageBgmLoop{true};
 
 template <typename T>
 bool InRange(const std::vector<T>& list, int index) {
@@ -53,14 +50,12 @@ bool ProjectAudioData::SceneBgmLoop(int slot) const {
 }
 
 bool ProjectAudioData::StageBgmLoop() const {
-    return g_stageBgmLoop;
+    // The play scene stores the loop flag in the progress record before it sends the request
+    // (and waits for it to be served).
+    return UserData.bStageBgmLoop != 0;
 }
 
 const AudioProjectData& GetProjectAudioData() {
     static const ProjectAudioData data;
     return data;
-}
-
-void SetStageBgmLoop(bool loop) {
-    g_stageBgmLoop = loop;
 }

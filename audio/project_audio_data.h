@@ -16,5 +16,3 @@ public:
 };
 
 const AudioProjectData& GetProjectAudioData();
-// The play scene stores the loop flag of its stage BGM request here before sending it.
-void SetStageBgmLoop(bool loop);

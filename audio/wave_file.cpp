@@ -45,12 +45,14 @@ bool FindChunk(const std::vector<uint8_t>& bytes, size_t pos, size_t end, const 
 
 }  // namespace
 
-bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, WaveData& wave) {
+bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, WaveData& wave,
+                  bool report) {
     wave = WaveData();
     if (bytes.size() < 12 || std::memcmp(bytes.data(), "RIFF", 4) != 0 ||
         std::memcmp(bytes.data() + 8, "WAVE", 4) != 0) {
-        WriteReportAndLog(SJ("%s の読み込みに失敗しました…\n不正なファイルです。").c_str(),
-                          file.c_str());
+        if (report)
+            WriteReportAndLog(SJ("%s の読み込みに失敗しました…\n不正なファイルです。").c_str(),
+                              file.c_str());
         return false;
     }
     // The RIFF chunk's contents, as far as the file really holds them.
@@ -62,11 +64,13 @@ bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, Wa
     // A format block shorter than the PCM fields would leave them undefined: refused like an
     // extended one.
     if (fmt.size > 18 || fmt.size < 16 || fmt.data + fmt.size > end) {
-        WriteReportAndLog(SJ("%s "
-                             "の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルで"
-                             "す。\n本ソフトではPCM形式のみ再生できます。")
-                              .c_str(),
-                          file.c_str());
+        if (report)
+            WriteReportAndLog(
+                SJ("%s "
+                   "の読み込みに失敗しました…\n対応していない形式か、不正なwavファイルで"
+                   "す。\n本ソフトではPCM形式のみ再生できます。")
+                    .c_str(),
+                file.c_str());
         return false;
     }
     const uint8_t* f = &bytes[fmt.data];
@@ -78,11 +82,13 @@ bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, Wa
     wave.format.bitsPerSample = Le16(f + 14);
     wave.format.extraSize = fmt.size == 18 ? Le16(f + 16) : 0;
     if (wave.format.formatTag != 1) {
-        WriteReportAndLog(SJ("%s "
-                             "の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形"
-                             "式のみ再生できます。")
-                              .c_str(),
-                          file.c_str());
+        if (report)
+            WriteReportAndLog(
+                SJ("%s "
+                   "の読み込みに失敗しました…\nPCM形式以外の形式です。\n本ソフトではPCM形"
+                   "式のみ再生できます。")
+                    .c_str(),
+                file.c_str());
         wave = WaveData();
         return false;
     }
@@ -104,13 +110,13 @@ bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, Wa
     return true;
 }
 
-bool DS_LoadWave(const std::string& file, WaveData& wave) {
+bool DS_LoadWave(const std::string& file, WaveData& wave, bool report) {
     std::vector<uint8_t> bytes;
     if (!platform::ReadWholeFile(platform::ResolvePath(file), bytes, nullptr, kMaxWaveBytes)) {
         wave = WaveData();
         return false;
     }
-    return DS_ParseWave(file, bytes, wave);
+    return DS_ParseWave(file, bytes, wave, report);
 }
 
 void DS_FreeWave(WaveData& wave) {

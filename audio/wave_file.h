@@ -23,8 +23,10 @@ struct WaveData {
 };
 
 // `file` is the name as stored in the data (a CP932 Windows path, relative to the game
-// folder). False when the file cannot be used; some reasons are written to the report log.
-bool DS_LoadWave(const std::string& file, WaveData& wave);
+// folder). False when the file cannot be used; some reasons are written to the report log
+// unless `report` is false (a load ahead of time, which a reporting load repeats on failure).
+bool DS_LoadWave(const std::string& file, WaveData& wave, bool report = true);
 // The same over bytes already in memory; `file` only names them in messages.
-bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, WaveData& wave);
+bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, WaveData& wave,
+                  bool report = true);
 void DS_FreeWave(WaveData& wave);

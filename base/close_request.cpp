@@ -1,6 +1,7 @@
 #include "base/close_request.h"
 
 #include <atomic>
+#include <mutex>
 
 #include "platform/events.h"
 
@@ -8,6 +9,10 @@ namespace {
 // 0 none, else 1 + the strongest reason asked for: an internal error is never downgraded to a
 // close the user could cancel.
 std::atomic<int> g_pending{0};
+
+std::mutex g_errorMutex;
+std::string g_errorText;    // guarded by g_errorMutex
+bool g_errorClose = false;  // guarded by g_errorMutex
 
 int Code(CloseReason reason) {
     return 1 + static_cast<int>(reason);
@@ -40,4 +45,28 @@ bool TakeAppCloseRequest(CloseReason* reason) {
 
 void ResetAppCloseRequest() {
     g_pending.store(0);
+    std::lock_guard lock(g_errorMutex);
+    g_errorText.clear();
+    g_errorClose = false;
+}
+
+void RequestAppCloseForError(const std::string& why) {
+    {
+        std::lock_guard lock(g_errorMutex);
+        if (!g_errorClose) g_errorText = why;
+        g_errorClose = true;
+    }
+    RequestAppClose(CloseReason::InternalError);
+}
+
+std::string TakeCloseErrorText() {
+    std::lock_guard lock(g_errorMutex);
+    std::string text;
+    text.swap(g_errorText);
+    return text;
+}
+
+bool AppClosedForError() {
+    std::lock_guard lock(g_errorMutex);
+    return g_errorClose;
 }

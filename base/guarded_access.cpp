@@ -10,5 +10,5 @@ void ReportGuardedAccessError(char kind, int index, size_t count, size_t element
                  static_cast<int>(elementSize));
     WriteGameLog(text);
     WriteReport("%s", text.c_str());
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForError(text);
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Every element access of the program's vectors and lists goes through these. An index
 // outside the container is a program error: the access writes "err V[i] ( n , size )" (or
-// "err L[...]") to both logs, asks the program to close, and still gives the caller an element
+// "err L[...]") to both logs, asks the program to close with that line (the close shows it in
+// a box and the program ends with a failure status), and still gives the caller an element
 // so its current work can finish before the close. The error element of a failed access is
 // element 0 of a non-empty vector, otherwise a fresh value-initialised element (per type and
 // thread, renewed at every failed access, so nothing written into it leaks to the next one).

@@ -11,24 +11,19 @@
 
 namespace {
 
-// Set by the drawing layer while it holds the full screen; boxes then go through it.
+// Set by the game's window while it can draw a box, and by the drawing layer while it holds the
+// full screen.
+std::atomic<MesBoxHook> g_inWindowBox{nullptr};
 std::atomic<MesBoxHook> g_fullScreenBox{nullptr};
 
-}  // namespace
-
-MesBoxHook SetFullScreenMesBoxHook(MesBoxHook hook) {
-    return g_fullScreenBox.exchange(hook);
+platform::BoxButtons ButtonsOf(int type) {
+    if (type == MB_YESNO) return platform::BoxButtons::YesNo;
+    if (type == MB_OKCANCEL) return platform::BoxButtons::OkCancel;
+    return platform::BoxButtons::Ok;
 }
 
-int MesBox(const std::string& text, const std::string& caption, int type) {
-    if (MesBoxHook hook = g_fullScreenBox.load()) {
-        if (int shown = hook(text, caption, type); shown >= 0) return shown;
-    }
-    platform::BoxButtons buttons = platform::BoxButtons::Ok;
-    if (type == MB_YESNO) buttons = platform::BoxButtons::YesNo;
-    if (type == MB_OKCANCEL) buttons = platform::BoxButtons::OkCancel;
-    switch (platform::ShowMessageBox(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption),
-                                     buttons)) {
+int ButtonId(platform::BoxAnswer answer) {
+    switch (answer) {
         case platform::BoxAnswer::Ok:
             return IDOK;
         case platform::BoxAnswer::Cancel:
@@ -39,6 +34,37 @@ int MesBox(const std::string& text, const std::string& caption, int type) {
             return IDNO;
     }
     return IDOK;
+}
+
+}  // namespace
+
+MesBoxHook SetInWindowMesBoxHook(MesBoxHook hook) {
+    return g_inWindowBox.exchange(hook);
+}
+
+MesBoxHook SetFullScreenMesBoxHook(MesBoxHook hook) {
+    return g_fullScreenBox.exchange(hook);
+}
+
+int MesBoxOr(const std::string& text, const std::string& caption, int type, int unshown) {
+    const std::string textUtf8 = platform::Cp932ToUtf8(text);
+    const std::string captionUtf8 = platform::Cp932ToUtf8(caption);
+    const platform::BoxButtons buttons = ButtonsOf(type);
+    if (auto scripted = platform::ScriptedMessageBox(textUtf8, captionUtf8, buttons))
+        return ButtonId(*scripted);
+    for (const std::atomic<MesBoxHook>* way : {&g_inWindowBox, &g_fullScreenBox}) {
+        if (MesBoxHook hook = way->load()) {
+            if (int shown = hook(text, caption, type); shown >= 0) return shown;
+        }
+    }
+    if (auto shown = platform::ShowDesktopMessageBox(textUtf8, captionUtf8, buttons))
+        return ButtonId(*shown);
+    platform::WriteMessageBoxToStderr(textUtf8, captionUtf8);
+    return unshown;
+}
+
+int MesBox(const std::string& text, const std::string& caption, int type) {
+    return MesBoxOr(text, caption, type, ButtonId(platform::DefaultAnswer(ButtonsOf(type))));
 }
 
 void ErrorBox(const std::string& text) {

@@ -119,9 +119,11 @@ bool cThread::Resume() {
 
 void cThread::Exit() {
     if (!m_hThread) return;
+    // Asked to stop before it is let go: a worker held at a frame's start leaves without
+    // running that frame.
+    m_hThread->RequestStop();
     Resume();
     WriteGameLog("Exit A");
-    m_hThread->RequestStop();
     WriteGameLog("Exit B");
     WriteGameLog("Exit C");
     if (m_hThread->IsCurrentThread()) return;  // a worker cannot wait for itself

@@ -33,8 +33,8 @@ public:
     bool Suspend();
     // Lets a parked worker go on; true.
     bool Resume();
-    // Stops the thread: resume, ask it to quit, wait up to the stop deadline. Nothing happens
-    // without a thread.
+    // Stops the thread: ask it to quit, let it go if held, wait up to the stop deadline.
+    // Nothing happens without a thread.
     void Exit();
 
     bool IsRunning() const { return m_hThread != nullptr; }

@@ -97,7 +97,8 @@ bool EvalCharaSide(const cEdCond& c, cCharaBase* chara) {
     if (!who) return false;
     const int status = c.nLeftStatus;
     if (status >= kCharaStatusCount) return true;
-    if (status == STATUS_SIGHT && IsComputerOperated(*who)) return false;
+    // The sight of a computer-operated character is refused only as an operand: on the left
+    // its stored value is compared like any other status.
     const int32_t value = CharaStatusSlot(*who, status, c.nLeftIndex).Read();
     const int32_t maximum = status == STATUS_HP   ? who->ch.nMaxHp
                             : status == STATUS_SP ? who->ch.nMaxSp

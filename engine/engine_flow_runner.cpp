@@ -43,6 +43,14 @@ int EngineFlowRunner::RunFlowPass(cCharaBase& chara, int dying) {
     return ::RunFlowPass(chara, dying);
 }
 
+int EngineFlowRunner::StepFlowPass(cCharaBase& chara, int dying) {
+    return ::StepFlowPass(chara, dying);
+}
+
+void EngineFlowRunner::EndFlowPass(cCharaBase& chara) {
+    ::EndFlowPass(chara);
+}
+
 void EngineFlowRunner::FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) {
     ::FireTriggerBy(chara, kind, causer, flowId);
 }

@@ -7,6 +7,8 @@ class EngineFlowRunner final : public FlowRunner {
 public:
     int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index) override;
     int RunFlowPass(cCharaBase& chara, int dying) override;
+    int StepFlowPass(cCharaBase& chara, int dying) override;
+    void EndFlowPass(cCharaBase& chara) override;
     void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) override;
     void StartCmdAnimes(cCharaBase& chara) override;
     void RemoveFlow(cCharaBase& chara, int index) override;

@@ -44,7 +44,7 @@ public:
     void SetAutoScroll(int32_t, int32_t) override {}
     void SetScrollPos(int32_t, double) override {}
     void RemoveAttack(cAttack&) override {}
-    bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
+    bool IsPlaceBlocked(const cCharaBase&) override { return false; }
     void ReportError(const std::string& text) override { WriteReport("%s", text.c_str()); }
     EngineCtx* ContextMirror() override { return nullptr; }
     void Trace(const EngineEvent&) override {}

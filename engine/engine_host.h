@@ -40,6 +40,8 @@ struct EngineWaitRequest {
     int32_t nFrames = 0;
     int32_t bKeyLock = 0;
     int32_t bWaitSound = 0;
+    // The game wait: an invisible timer message of the wait's frames is listed while it runs.
+    int32_t bTimerMessage = 0;
 };
 
 // An effect of the effect database played at a point (map dots), optionally following an
@@ -177,8 +179,9 @@ public:
     // store frees it at its next safe point, so a pass walking the attacks is not disturbed.
     virtual void RemoveAttack(cAttack& attack) = 0;
 
-    // Whether a box (map dots) would stand in a solid block or block character for a side.
-    virtual bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) = 0;
+    // Whether a character stands where it is in a solid block (one of the corner cells its
+    // last clamps recorded) or touches a block character other than itself.
+    virtual bool IsPlaceBlocked(const cCharaBase& chara) = 0;
 
     // ---- Stage clear.
     // The run's stage counter: 1 for the first stage of a run.

@@ -29,12 +29,19 @@ cCharaBase* Subject(cCharaBase& chara, int32_t which) {
 // the flag before any other flow's next step.
 void Operate(cCharaBase& owner, cFlowInst& flow, int op) {
     switch (op) {
-        case FLOWOP_START:
+        case FLOWOP_START: {
             StopFlow(owner, flow);
             DropFlowAnimes(owner, flow.nSerial);
+            // A stage-start flow runs commands as it starts; should they move the list, the
+            // flow is found again by its serial.
+            const int32_t serial = flow.nSerial;
+            const FlowListStamp lists(owner.flow);
             StartFlow(owner, flow);
-            flow.bBreak = 1;
+            cFlowInst* started =
+                lists == FlowListStamp(owner.flow) ? &flow : FindFlowBySerial(owner, serial);
+            if (started) started->bBreak = 1;
             break;
+        }
         case FLOWOP_STOP:
             StopFlow(owner, flow);
             DropFlowAnimes(owner, flow.nSerial);
@@ -82,6 +89,15 @@ void DeleteById(cCharaBase& chara, cCharaBase& subject, int flowId) {
     }
 }
 
+// Applies `fn` to every flow of `owner` by position, the list re-read each time: starting a
+// stage-start flow runs commands that may change it. The owner counts as walking its flows
+// meanwhile, so the changes those commands ask for wait for its next flow pass.
+template <class Fn>
+void ForEachFlow(cCharaBase& owner, Fn fn) {
+    const FlowPassMark walking(owner);
+    for (size_t i = 0; i < owner.flow.vFlowInsts.size(); ++i) fn(owner.flow.vFlowInsts[i]);
+}
+
 }  // namespace
 
 int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
@@ -91,6 +107,9 @@ int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
     const int op = def.Param(FOP_OPERATION);
     const int scope = def.Param(FOP_SCOPE);
     cFlowInst* running = CurrentCtx().flow;
+    // A target slot named and empty: nothing is done, whatever the scope.
+    cCharaBase* subject = Subject(chara, def.Param(FOP_SUBJECT));
+    if (!subject) return 0;
 
     switch (scope) {
         case FOPSCOPE_THIS:
@@ -101,27 +120,27 @@ int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
                 Operate(chara, *running, op);
             return 0;
         case FOPSCOPE_OTHERS: {
-            // Pointers stay valid: nothing here adds or removes flows of this character.
-            for (cFlowInst& flow : chara.flow.vFlowInsts) {
-                if (&flow == running) continue;
+            const int32_t runningSerial = running ? running->nSerial : -1;
+            const bool hasRunning = running != nullptr;
+            ForEachFlow(chara, [&](cFlowInst& flow) {
+                if (hasRunning && flow.nSerial == runningSerial) return;
                 if (op == FLOWOP_DELETE)
                     Delete(chara, flow);
                 else
                     Operate(chara, flow, op);
-            }
+            });
             return 0;
         }
         case FOPSCOPE_BY_ID: {
             const int flowId = static_cast<int8_t>(def.Param(FOP_FLOW_ID));
             if (flowId == 0) return 0;  // a flow without an ID is never meant
-            cCharaBase* subject = Subject(chara, def.Param(FOP_SUBJECT));
-            if (!subject) return 0;
             if (op == FLOWOP_DELETE) {
                 DeleteById(chara, *subject, flowId);
                 return 0;
             }
-            for (cFlowInst& flow : subject->flow.vFlowInsts)
+            ForEachFlow(*subject, [&](cFlowInst& flow) {
                 if (FlowIdOf(flow) == flowId) Operate(*subject, flow, op);
+            });
             return 0;
         }
         default:

@@ -1,7 +1,6 @@
 #pragma once
-// The executor of kinds whose whole effect is their time (no command, "ウエイト"), and of the
-// kinds whose executors live with the scene, movement and attack commands until they are
-// wired in.
+// The executor of the kinds whose whole effect is their time (no command, "ウエイト"), and the
+// item executor of the kinds that do nothing when an item runs them.
 class cCharaBase;
 struct cCmdInst;
 struct cEdCommand;

@@ -14,6 +14,7 @@ int ExecGameWait(cCharaBase&, cEdCommand& cmd) {
     EngineWaitRequest wait;
     wait.nEndMode = 1;
     wait.nFrames = WaitFramesOfTenths(cmd.Param(0));
+    wait.bTimerMessage = 1;
     GetEngineHost().RunWaitLoop(wait);
     return 0;
 }

@@ -144,8 +144,7 @@ void WarpBody(cCharaBase& c, const cEdCommand& cmd, bool liveInput) {
     }
 
     c.CalcScreenRect();
-    if (!c.IsInStage(false) ||
-        GetEngineHost().IsPlaceBlocked(c.mv.dX, c.mv.dY, c.mv.nHitW, c.mv.nHitH, c.mv.nSide)) {
+    if (!c.IsInStage(false) || GetEngineHost().IsPlaceBlocked(c)) {
         // Taken back exactly: no clamp may round the place it came from.
         c.mv.dX = x;
         c.mv.dY = y;

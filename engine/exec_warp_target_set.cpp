@@ -78,8 +78,10 @@ std::vector<int> SidesOf(const cEdCommand& cmd) {
 }
 
 cCharaBase* FindNearest(const cCharaBase& self, const cEdCommand& cmd, const CharaFilter& f) {
-    const int32_t x = self.CentreScreenX();
-    const int32_t y = self.CentreScreenY();
+    // Measured from the centre of the searcher's hit box on the screen (the candidates are
+    // measured at their sprite centres).
+    const int32_t x = self.mv.nScrLeft + self.mv.nInsetX + (self.mv.nHitW >> 1);
+    const int32_t y = self.mv.nScrTop + self.mv.nInsetY + (self.mv.nHitH >> 1);
     const int range = cmd.Param(P_RANGE);
     std::vector<cCharaBase*> nearestPerSide;
     for (int side : SidesOf(cmd))

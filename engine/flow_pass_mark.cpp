@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "actors/chara_base.h"
+
 namespace {
 
 // Game thread only; a few entries deep at most (a pass, a trigger inside it, an item).
@@ -31,4 +33,10 @@ FlowPassMark::~FlowPassMark() {
 bool IsFlowPassRunning(const cCharaBase& chara) {
     const auto& marks = Marks();
     return std::find(marks.begin(), marks.end(), &chara) != marks.end();
+}
+
+cFlowInst* FindFlowBySerial(cCharaBase& owner, int32_t serial) {
+    for (cFlowInst& flow : owner.flow.vFlowInsts)
+        if (flow.nSerial == serial) return &flow;
+    return nullptr;
 }

@@ -4,6 +4,11 @@
 // that is walking that list: they defer the change to the end of the pass instead. The pass
 // marks its character for its whole length; nested passes of other characters (a trigger, an
 // item taken inside a command) keep the outer marks.
+#include <cstddef>
+#include <cstdint>
+
+#include "actors/flow_state.h"
+
 class cCharaBase;
 
 class FlowPassMark {
@@ -19,3 +24,23 @@ private:
 
 // Whether a flow pass of `chara` is running somewhere up the call stack.
 bool IsFlowPassRunning(const cCharaBase& chara);
+
+// Where a character's flow lists lie. Executors that change their own character's flows defer
+// it to the end of the pass; should one not, the instance being stepped may have moved, and
+// the step must end without touching it.
+struct FlowListStamp {
+    explicit FlowListStamp(const FlowState& fs)
+        : insts(fs.vFlowInsts.data()),
+          instCount(fs.vFlowInsts.size()),
+          defs(fs.vFlowDefs.data()),
+          defCount(fs.vFlowDefs.size()) {}
+    bool operator==(const FlowListStamp&) const = default;
+
+    const cFlowInst* insts;
+    size_t instCount;
+    const cEdFlow* defs;
+    size_t defCount;
+};
+
+// The flow of `owner` with this serial, wherever the list has put it; null once removed.
+cFlowInst* FindFlowBySerial(cCharaBase& owner, int32_t serial);

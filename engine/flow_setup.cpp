@@ -103,7 +103,8 @@ int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int in
     if (insert == 0 && &defs != &fs.vFlowDefs) fs.vFlowDefs = defs;
     std::vector<cEdFlow>& source = insert == 0 ? fs.vFlowDefs : defs;
     const size_t count = source.size();
-    for (cEdFlow& def : source) ExpandAllLoopCmds(def.commands);
+    // Each character expands its own copies: the bounds hold per flow and per character.
+    ExpandFlowLoops(source, insert == 0 ? 0 : FlowsWeight(fs.vFlowDefs));
 
     size_t first = 0;
     if (insert == 0) {

@@ -6,18 +6,9 @@
 #include <vector>
 
 #include "actors/flow_state.h"
+#include "data/behaviour/flow_loops.h"
 
 class cCharaBase;
-
-// A flow longer than this after its loops are expanded is cut there (with a report line): the
-// counts multiply over nested loops and come from files.
-inline constexpr int32_t kMaxFlowCommands = 65536;
-
-// Expands the first loop command of the list (its covered commands repeated, the loop
-// removed); false when there is none.
-bool ExpandLoopCmd(std::vector<cEdCommand>& cmds);
-// Expands every loop, outermost first.
-void ExpandAllLoopCmds(std::vector<cEdCommand>& cmds);
 
 // insert 0: rebuilds every instance from the character's own definitions (`defs` is
 // chara.flow.vFlowDefs). insert 1: copies `defs` into the character before `index` (appends

@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <climits>
+#include <vector>
 
 #include "actors/chara_base.h"
+#include "actors/hero.h"
 #include "base/guarded_access.h"
 #include "base/report_log.h"
 #include "data/database/frame_tables.h"
@@ -46,26 +48,70 @@ void Trace(EngineEvent::Kind kind, const cCharaBase& chara, const cFlowInst& flo
     GetEngineHost().Trace({kind, chara.mv.nObjId, flow.nIndex, cmd, cmdKind, 0});
 }
 
-bool IsHeroLike(const cCharaBase& chara) {
-    return chara.mv.nOperator == 0;
+// The early stop on vanishing is for characters: the hero never vanishes that way (a vanish
+// command takes its HP instead), whoever operates a character.
+bool IsHero(const cCharaBase& chara) {
+    return dynamic_cast<const cHero*>(&chara) != nullptr;
 }
 
-// Where a character's flow lists lie. Executors that change their own character's flows defer
-// it to the end of the pass; should one not, the instance being stepped may have moved, and
-// the step must end without touching it.
-struct FlowListStamp {
-    explicit FlowListStamp(const FlowState& fs)
-        : insts(fs.vFlowInsts.data()),
-          instCount(fs.vFlowInsts.size()),
-          defs(fs.vFlowDefs.data()),
-          defCount(fs.vFlowDefs.size()) {}
-    bool operator==(const FlowListStamp&) const = default;
-
-    const cFlowInst* insts;
-    size_t instCount;
-    const cEdFlow* defs;
-    size_t defCount;
+// Stage-start flows running their immediate commands, innermost last (game thread only).
+struct ImmediateRun {
+    const cCharaBase* owner;
+    int32_t serial;
 };
+std::vector<ImmediateRun>& ImmediateRuns() {
+    static std::vector<ImmediateRun> runs;
+    return runs;
+}
+
+bool InImmediateRun(const cCharaBase& owner, int32_t serial) {
+    for (const ImmediateRun& run : ImmediateRuns())
+        if (run.owner == &owner && run.serial == serial) return true;
+    return false;
+}
+
+class ImmediateRunMark {
+public:
+    ImmediateRunMark(const cCharaBase& owner, int32_t serial) {
+        ImmediateRuns().push_back({&owner, serial});
+    }
+    ~ImmediateRunMark() { ImmediateRuns().pop_back(); }
+    ImmediateRunMark(const ImmediateRunMark&) = delete;
+    ImmediateRunMark& operator=(const ImmediateRunMark&) = delete;
+};
+
+// A stage-start flow runs its immediate commands (non-blocking, from the flow operation on)
+// within the stage set-up, in order, and ends. Its owner counts as walking its flows
+// meanwhile, so flow changes its commands ask for on it wait for the owner's next flow pass;
+// should the list change all the same, the flow is found again by its serial (or the run ends
+// with it when it is gone).
+void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
+    const int32_t serial = started.nSerial;
+    const ImmediateRunMark running(owner, serial);
+    const FlowPassMark walking(owner);
+    cFlowInst* flow = &started;
+    flow->bBreak = 0;
+    for (int32_t k = 0; k < static_cast<int32_t>(flow->vCmds.size()); ++k) {
+        flow->nCur = k;
+        cCmdInst& cmd = flow->vCmds[static_cast<size_t>(k)];
+        if (KindOf(cmd) < kFirstStageStartKind || IsBlocking(cmd)) continue;
+        const FlowListStamp lists(owner.flow);
+        int finished = 0;
+        {
+            CtxScope scope({&owner, flow, nullptr});
+            RestartCmd(owner, *flow, cmd);
+            finished = TickCmd(owner, *flow, cmd);
+        }
+        if (FlowListStamp(owner.flow) != lists) {
+            flow = FindFlowBySerial(owner, serial);
+            if (!flow) return;
+        }
+        if (!finished) WriteGameLogF("%s", "使用時間0なので、ここにくることはあり得ないはず！");
+        if (flow->bBreak) break;
+        cVector::At(flow->vCmds, k).bDone = 1;
+    }
+    StopFlow(owner, *flow);
+}
 
 }  // namespace
 
@@ -82,6 +128,7 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
     for (cCmdInst& cmd : flow.vCmds) cmd.bDone = 0;
     flow.nDoneBelow = 0;
     flow.bStarted = 1;
+    ++flow.nRuns;
     Trace(EngineEvent::kFlowStart, owner, flow);
     const int group = GroupOf(flow);
     if (TriggerOf(flow) == TRIG_ALWAYS && group != 0) {
@@ -89,20 +136,9 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
         cVector::At(owner.flow.vGroupStarted, group) = 1;
     }
     if (flow.vCmds.empty() || TriggerOf(flow) != TRIG_STAGE_START) return;
-
-    // A stage-start flow runs its immediate commands within the stage set-up and ends.
-    CtxScope scope({&owner, &flow, nullptr});
-    flow.bBreak = 0;
-    for (flow.nCur = 0; flow.nCur < static_cast<int32_t>(flow.vCmds.size()); ++flow.nCur) {
-        cCmdInst& cmd = flow.vCmds[static_cast<size_t>(flow.nCur)];
-        if (KindOf(cmd) < kFirstStageStartKind || IsBlocking(cmd)) continue;
-        RestartCmd(owner, flow, cmd);
-        if (!TickCmd(owner, flow, cmd))
-            WriteGameLogF("%s", "使用時間0なので、ここにくることはあり得ないはず！");
-        if (flow.bBreak) break;
-        cmd.bDone = 1;
-    }
-    StopFlow(owner, flow);
+    // Started again by one of its own immediate commands: that run goes on and ends it.
+    if (InImmediateRun(owner, flow.nSerial)) return;
+    RunImmediateCommands(owner, flow);
 }
 
 int StepFlow(cCharaBase& owner, cFlowInst& flow) {
@@ -112,6 +148,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     if (count == 0) return 1;
     const int32_t last = count - 1;
     const FlowListStamp lists(owner.flow);
+    const uint32_t run = flow.nRuns;
     for (int32_t i = std::max(flow.nDoneBelow, 0); i <= flow.nCur && i < count; ++i) {
         cCmdInst& cmd = flow.vCmds[static_cast<size_t>(i)];
         if (cmd.bDone) {
@@ -124,18 +161,24 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
         }
         const int finished = TickCmd(owner, flow, cmd);
         if (FlowListStamp(owner.flow) != lists) return 0;
-        // An executor that stopped or restarted its own flow ends this step of it at once,
-        // before the command counts as done.
-        if (flow.bBreak) return 0;
+        // A command that started its own flow again or ended it has left nothing of this run
+        // to mark: the step of that flow is over.
+        if (flow.nRuns != run || !flow.bRunning || flow.bStopForever) return 0;
+        // Any other halt (a pause, a deletion) still counts the command that finished as done
+        // and moves the cursor past it, so a resumed flow goes on after it.
         if (!IsBlocking(cmd)) {
             if (finished) {
                 cmd.bDone = 1;
                 if (i == last) return 1;
             }
             if (i == flow.nCur) ++flow.nCur;  // the next command starts in this step too
+            if (flow.bBreak) return 0;
             continue;
         }
-        if (!finished) continue;
+        if (!finished) {
+            if (flow.bBreak) return 0;
+            continue;
+        }
         cmd.bDone = 1;
         Trace(EngineEvent::kCmdFinish, owner, flow, i, KindOf(cmd));
         if (IsPlainMessage(cmd)) flow.bMsgChain = 1;
@@ -203,6 +246,12 @@ int ExecCmd(cCharaBase& chara, cCmdInst& cmd) {
 }
 
 int RunFlowPass(cCharaBase& chara, int dying) {
+    if (StepFlowPass(chara, dying)) return 1;
+    EndFlowPass(chara);
+    return 0;
+}
+
+int StepFlowPass(cCharaBase& chara, int dying) {
     const FlowPassMark mark(chara);
     FlowState& fs = chara.flow;
     {
@@ -223,10 +272,15 @@ int RunFlowPass(cCharaBase& chara, int dying) {
             if (FlowListStamp(fs) != lists) break;  // the list changed under the pass
             if (finished == 1) StopFlow(chara, flow);
             // The rest of the flows wait for the removal or the defeat handling.
-            if (!IsHeroLike(chara) && chara.ch.bVanish) return 1;
+            if (chara.ch.bVanish && !IsHero(chara)) return 1;
             if (!dying && trigger != TRIG_DIED && chara.ch.nHp <= 0) return 1;
         }
     }
+    return 0;
+}
+
+void EndFlowPass(cCharaBase& chara) {
+    FlowState& fs = chara.flow;
     if (fs.bFlowDeletePending) {
         for (size_t i = 0; i < fs.vFlowInsts.size();) {
             if (fs.vFlowInsts[i].bDelete)
@@ -245,7 +299,6 @@ int RunFlowPass(cCharaBase& chara, int dying) {
         }
         fs.bGroupEnded = 0;
     }
-    return 0;
 }
 
 void StartCmdAnimes(cCharaBase& chara) {

@@ -29,6 +29,11 @@ int ExecCmd(cCharaBase& chara, cCmdInst& cmd);
 // releases. Returns 1 when the pass stopped early: a computer-operated character that
 // vanished, or HP that ran out outside the death flows.
 int RunFlowPass(cCharaBase& chara, int dying);
+// The flow pass in its two halves, for a preparation that acts between them: the cues and the
+// flows (1 when they stopped early, and then the second half is skipped) ...
+int StepFlowPass(cCharaBase& chara, int dying);
+// ... then the removal of the flows deleted during the pass and the release of ended groups.
+void EndFlowPass(cCharaBase& chara);
 // Starts the command animations whose cue is due at their flow's current step.
 void StartCmdAnimes(cCharaBase& chara);
 

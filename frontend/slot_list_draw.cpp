@@ -4,6 +4,7 @@
 
 #include "gfx/dd.h"
 #include "gfx/font.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -14,7 +15,13 @@ bool ValidSlot(int n, size_t count) {
 }  // namespace
 
 void DrawSlotDate(const cSlotInfo& slot, DDSURFACEDATA* sd, int x, int y) {
-    if (slot.bUsed == 0 || slot.bUnreadable != 0) return;
+    if (slot.bUsed == 0) return;
+    // A file that is there but does not load is neither empty nor a date: it is told apart,
+    // so that nobody takes it for a free slot.
+    if (slot.bUnreadable != 0) {
+        SysFont[1].DrawF(sd, x, y, "%s", SJ("読み込めません").c_str());
+        return;
+    }
     const SaveTime& t = slot.Time;
     SysFont[1].DrawF(sd, x, y, "%04d/%02d/%02d %02d:%02d\n", t[TIME_YEAR], t[TIME_MONTH],
                      t[TIME_DAY], t[TIME_HOUR], t[TIME_MINUTE]);

@@ -181,6 +181,10 @@ void DDAllocSurfaceBody(DDSURFACEDATA* sd);
 void InitSurfaceData(DDSURFACEDATA* sd);
 bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                      int memoryType, int alias, int restore);
+// A blank surface of width x height made with DDCreateSurface (memory type 0, no alias), or the
+// one `sd` already holds when it is such a surface of that size: its pixels stay as they were,
+// for a caller that fills it whole at once (the sight mask, made anew at every stage set-up).
+bool DDKeepOrCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory);
 void DDAdjustTextureSize(int* width, int* height);
 bool DDCheckTextureSize(int width, int height);
 void DDReleaseSurface(DDSURFACEDATA* sd);

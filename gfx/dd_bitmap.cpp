@@ -1,8 +1,11 @@
 // Surfaces from bitmap files, in both back ends, with mirror cells and palette index maps.
 #include <algorithm>
+#include <cstring>
+#include <memory>
 
 #include "base/message_box.h"
 #include "base/report_log.h"
+#include "gfx/bitmap_cache.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
@@ -21,25 +24,57 @@ inline int MirrorColumn(int x, int cell, int size) {
     return m < size ? m : -1;
 }
 
-bool LoadBitmapLogged(const std::string& file, BitmapImage* image) {
+std::shared_ptr<const BitmapImage> LoadBitmapLogged(const std::string& file) {
     std::string error;
-    if (LoadBitmapFile(file, image, &error)) return true;
+    if (auto image = LoadBitmapShared(file, &error)) return image;
     WriteGameLog(file);
     WriteGameLogF("%s", error.c_str());
-    return false;
+    return nullptr;
 }
 
-}  // namespace
+// For each surface column x < w, the picture column shown there (MirrorColumn).
+std::vector<int> ColumnMap(int w, int cell, int size) {
+    std::vector<int> columns(static_cast<size_t>(std::max(w, 0)));
+    for (int x = 0; x < w; ++x) columns[static_cast<size_t>(x)] = MirrorColumn(x, cell, size);
+    return columns;
+}
 
-bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int indexMap,
-                int mirrorWidth, int mirrorHeight) {
-    if (lpDTCon) return true;
+// Calls put(row, x, bx, by) for every pixel of the w x h corner of `dst` whose picture row by
+// and column bx the mirror cells give; with `skipCut`, pixels in cells the picture's edge cuts
+// (-1) are passed over. `row` is the surface row's first pixel, typed to its pixel size.
+template <typename Pixel, typename Put>
+void EachPixel(PixelBuffer& dst, int w, int h, const std::vector<int>& columns, int mirrorHeight,
+               int bmpHeight, bool skipCut, Put put) {
+    for (int y = 0; y < h; ++y) {
+        const int by = MirrorColumn(y, mirrorHeight, bmpHeight);
+        if (by < 0 && skipCut) continue;
+        Pixel* row = reinterpret_cast<Pixel*>(dst.Row(y));
+        for (int x = 0; x < w; ++x) {
+            const int bx = columns[static_cast<size_t>(x)];
+            if (bx < 0 && skipCut) continue;
+            put(row, x, bx, by);
+        }
+    }
+}
+
+// Whether CopyPicture writes every pixel of a surface of the picture's own size, so the surface
+// needs no fill before it.
+bool CopyCoversSurface(const BitmapImage& bmp, int depth, int mirrorWidth, int mirrorHeight) {
+    if (mirrorWidth > 0 || mirrorHeight > 0) return false;
+    return depth != 8 || bmp.bitCount <= 8;
+}
+
+bool CopyPicture(DDSURFACEDATA* sd, const BitmapImage& bmp, const std::string& file, int depth,
+                 int indexMap, int mirrorWidth, int mirrorHeight) {
     if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface) return false;
-    BitmapImage bmp;
-    if (!LoadBitmapLogged(file, &bmp)) return false;
     PixelBuffer& dst = *sd->lpDDS->lpSurface;
     const int w = std::min(bmp.width, dst.width), h = std::min(bmp.height, dst.height);
     const bool whole = mirrorWidth > 0 || mirrorHeight > 0;
+    const std::vector<int> columns = ColumnMap(w, mirrorWidth, bmp.width);
+    const size_t bw = static_cast<size_t>(bmp.width);
+    const auto at = [bw](int x, int y) {
+        return static_cast<size_t>(y) * bw + static_cast<size_t>(x);
+    };
     if (depth == 8) {
         if (dst.width != bmp.width || dst.height != bmp.height) {
             WriteGameLogF("CopyBitmap Err %s Surface(%d,%d) Bmp(%d,%d)", file.c_str(), dst.width,
@@ -51,29 +86,23 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
             WriteGameLogF("CopyBitmap Err %s %dbit", file.c_str(), bmp.bitCount);
             return false;
         }
-        for (int y = 0; y < h; ++y) {
-            const int by = MirrorColumn(y, mirrorHeight, bmp.height);
-            if (by < 0) continue;
-            for (int x = 0; x < w; ++x) {
-                const int bx = MirrorColumn(x, mirrorWidth, bmp.width);
-                if (bx >= 0) dst.Set(x, y, bmp.Index(bx, by));
-            }
-        }
+        if (dst.bytesPerPixel != 1) return false;
+        EachPixel<uint8_t>(
+            dst, w, h, columns, mirrorHeight, bmp.height, true,
+            [&](uint8_t* row, int x, int bx, int by) { row[x] = bmp.indices[at(bx, by)]; });
     } else if (depth == 16 && bmp.bitCount >= 24) {
+        if (dst.bytesPerPixel != 2) return false;
         const RGBTRIPLE key = lpDDCon ? lpDDCon->rgbTransmit16 : RGBTRIPLE{};
         const uint32_t keyRgb =
             (uint32_t{key.rgbtRed} << 16) | (uint32_t{key.rgbtGreen} << 8) | key.rgbtBlue;
         const PixelLayout& l = SurfaceLayout;
-        for (int y = 0; y < h; ++y) {
-            const int by = MirrorColumn(y, mirrorHeight, bmp.height);
-            if (by < 0) continue;
-            for (int x = 0; x < w; ++x) {
-                const int bx = MirrorColumn(x, mirrorWidth, bmp.width);
-                if (bx < 0) continue;
-                const uint32_t p = bmp.Pixel(bx, by);
+        EachPixel<uint16_t>(
+            dst, w, h, columns, mirrorHeight, bmp.height, true,
+            [&](uint16_t* row, int x, int bx, int by) {
+                const uint32_t p = bmp.pixels[at(bx, by)];
                 if (p == keyRgb) {
-                    dst.Set(x, y, dwDDTransmit);
-                    continue;
+                    row[x] = static_cast<uint16_t>(dwDDTransmit);
+                    return;
                 }
                 const int r = static_cast<int>(p >> 16) & 255, g = static_cast<int>(p >> 8) & 255,
                           b = static_cast<int>(p) & 255;
@@ -87,27 +116,23 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
                     v = (v & ~(static_cast<uint32_t>(l.nBMax) << l.nBShift)) |
                         (static_cast<uint32_t>(cb) << l.nBShift);
                 }
-                dst.Set(x, y, v);
-            }
-        }
-    } else {
+                row[x] = static_cast<uint16_t>(v);
+            });
+    } else if (depth == 16) {
         // The plain copy of other depths: 8 bits per channel cut to the surface's channel bits.
-        for (int y = 0; y < h; ++y) {
-            const int by = MirrorColumn(y, mirrorHeight, bmp.height);
-            if (by < 0 && whole) continue;
-            for (int x = 0; x < w; ++x) {
-                const int bx = MirrorColumn(x, mirrorWidth, bmp.width);
-                if (bx < 0 && whole) continue;
-                const uint32_t p = bmp.Pixel(bx, by);
-                uint32_t v;
-                if (depth == 16) {
-                    v = ((p >> 19 & 31) << 11) | ((p >> 10 & 63) << 5) | (p >> 3 & 31);
-                } else {
-                    v = p & 0xFFFFFF;
-                }
-                dst.Set(x, y, v);
-            }
-        }
+        if (dst.bytesPerPixel != 2) return false;
+        EachPixel<uint16_t>(dst, w, h, columns, mirrorHeight, bmp.height, whole,
+                            [&](uint16_t* row, int x, int bx, int by) {
+                                const uint32_t p = bmp.pixels[at(bx, by)];
+                                row[x] = static_cast<uint16_t>(
+                                    ((p >> 19 & 31) << 11) | ((p >> 10 & 63) << 5) | (p >> 3 & 31));
+                            });
+    } else {
+        if (dst.bytesPerPixel != 4) return false;
+        EachPixel<uint32_t>(dst, w, h, columns, mirrorHeight, bmp.height, whole,
+                            [&](uint32_t* row, int x, int bx, int by) {
+                                row[x] = bmp.pixels[at(bx, by)] & 0xFFFFFF;
+                            });
     }
     sd->nWidth = bmp.width;
     sd->nHeight = bmp.height;
@@ -119,16 +144,30 @@ bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int index
     return true;
 }
 
+}  // namespace
+
+bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int indexMap,
+                int mirrorWidth, int mirrorHeight) {
+    if (lpDTCon) return true;
+    if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface) return false;
+    const auto bmp = LoadBitmapLogged(file);
+    if (!bmp) return false;
+    return CopyPicture(sd, *bmp, file, depth, indexMap, mirrorWidth, mirrorHeight);
+}
+
 int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colorKey, int depth,
                             int memory, int memoryType, int alias, int indexMap, int mirrorWidth,
                             int mirrorHeight, int restore) {
     if (!sd) return DDCSF_LOADIMAGE_ERR;
     if (!lpDTCon) {
-        BitmapImage bmp;
-        if (!LoadBitmapLogged(file, &bmp)) return DDCSF_LOADIMAGE_ERR;
-        if (!DDCreateSurface(sd, bmp.width, bmp.height, colorKey, memory, 0, 0, 0))
+        const auto image = LoadBitmapLogged(file);
+        if (!image) return DDCSF_LOADIMAGE_ERR;
+        const BitmapImage& bmp = *image;
+        // A surface the picture covers whole is not filled first.
+        const bool filled = !CopyCoversSurface(bmp, depth, mirrorWidth, mirrorHeight);
+        if (!DDCreateSurfaceBlank(sd, bmp.width, bmp.height, colorKey, memory, filled))
             return DDCSF_CREATESURFACE_ERR;
-        if (!CopyBitmap(sd, file, depth, indexMap, mirrorWidth, mirrorHeight))
+        if (!CopyPicture(sd, bmp, file, depth, indexMap, mirrorWidth, mirrorHeight))
             return DDCSF_LOADIMAGE_ERR;
         sd->nMirrorWidth = mirrorWidth;
         sd->nMirrorHeight = mirrorHeight;
@@ -141,12 +180,13 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
 
     DTSURFACEDATA& dt =
         DDStartTextureSurface(sd, "OffScreenFromFile", file, memoryType, colorKey, alias, restore);
-    BitmapImage bmp;
     std::string error;
-    if (!LoadBitmapFile(file, &bmp, &error)) {
+    const auto image = LoadBitmapShared(file, &error);
+    if (!image) {
         if (!file.empty()) WriteReport("LoadImage Err %s", file.c_str());
         return DDCSF_LOADIMAGE_ERR;
     }
+    const BitmapImage& bmp = *image;
     if (alias) {
         sd->nWidth = sd->nTexWidth = bmp.width;
         sd->nHeight = sd->nTexHeight = bmp.height;
@@ -174,19 +214,24 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
             return -2005532292;  // out of video memory
         }
         for (int y = 0; y < bmp.height; ++y) {
-            for (int x = 0; x < bmp.width; ++x) {
-                const uint32_t p = bmp.Pixel(x, y);
-                uint32_t argb = p == keyRgb ? 0 : (0xFF000000u | p);
-                uint32_t v;
-                if (texture->format == PixelFormat::A1R5G5B5) {
+            const uint32_t* src =
+                bmp.pixels.data() + static_cast<size_t>(y) * static_cast<size_t>(bmp.width);
+            uint8_t* row = texture->Row(y);
+            if (texture->format == PixelFormat::A1R5G5B5) {
+                for (int x = 0; x < bmp.width; ++x) {
+                    const uint32_t p = src[x];
                     // Channels cut to five bits, as the texture loader converts.
-                    v = argb ? (0x8000u | ((argb >> 19 & 31) << 10) | ((argb >> 11 & 31) << 5) |
-                                (argb >> 3 & 31))
-                             : 0u;
-                } else {
-                    v = argb;
+                    const uint16_t v =
+                        p == keyRgb ? 0
+                                    : static_cast<uint16_t>(0x8000u | ((p >> 19 & 31) << 10) |
+                                                            ((p >> 11 & 31) << 5) | (p >> 3 & 31));
+                    std::memcpy(row + x * 2, &v, 2);
                 }
-                texture->Set(x, y, v);
+            } else {
+                for (int x = 0; x < bmp.width; ++x) {
+                    const uint32_t v = src[x] == keyRgb ? 0 : (0xFF000000u | src[x]);
+                    std::memcpy(row + x * 4, &v, 4);
+                }
             }
         }
         dt.bRenderTarget = 0;

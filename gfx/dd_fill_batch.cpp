@@ -9,6 +9,28 @@
 #include "gfx/soft_device.h"
 #include "gfx/surface_lock.h"
 
+void DDFillPixels(PixelBuffer& p, int x0, int y0, int x1, int y1, uint32_t value) {
+    if (x1 <= x0) return;
+    for (int y = y0; y < y1; ++y) {
+        uint8_t* row = p.Row(y);
+        switch (p.bytesPerPixel) {
+            case 1:
+                std::fill(row + x0, row + x1, static_cast<uint8_t>(value));
+                break;
+            case 2: {
+                uint16_t* words = reinterpret_cast<uint16_t*>(row);
+                std::fill(words + x0, words + x1, static_cast<uint16_t>(value));
+                break;
+            }
+            default: {
+                uint32_t* words = reinterpret_cast<uint32_t*>(row);
+                std::fill(words + x0, words + x1, value);
+                break;
+            }
+        }
+    }
+}
+
 namespace {
 
 struct QuadRecord {
@@ -238,8 +260,7 @@ void DDFillRectEx(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb) 
             static_cast<int>(std::min<int64_t>(int64_t{x} + w, std::min(sd->nWidth, p->width)));
         const int y1 =
             static_cast<int>(std::min<int64_t>(int64_t{y} + h, std::min(sd->nHeight, p->height)));
-        for (int py = y0; py < y1; ++py)
-            for (int px = x0; px < x1; ++px) p->Set(px, py, argb);
+        DDFillPixels(*p, x0, y0, x1, y1, argb);
         return;
     }
     DDSURFACEDATA* target = sd;

@@ -24,9 +24,10 @@ constexpr ErrorNameRow kErrorNames[] = {
     {12, "SETCLIPPER_ERR"},
 };
 
-// Every box of the program while the layer holds the full screen, whatever its buttons.
+// Every box of the program while the layer holds the full screen, whatever its buttons, when the
+// window cannot draw it: the desktop's box over the screen handed back; -1 when none shows.
 int FullScreenBoxHook(const std::string& text, const std::string& caption, int type) {
-    return DDShowBoxInDialogMode(text, caption, type);
+    return DDShowBoxInDialogMode(text, caption, type, true);
 }
 
 PixelFormat DisplayFormat(int depth) {

@@ -12,6 +12,13 @@ PixelFormat DDTextureFormat();
 PixelFormat DDDisplayFormat();
 // The transmit value a Direct3D surface is cleared to (BackBuffer: the opaque form).
 uint32_t DDTransmitFor(const DDSURFACEDATA* sd);
+// Sets the pixels x0 <= x < x1, y0 <= y < y1 of `p` (already inside it) to the raw `value`.
+void DDFillPixels(PixelBuffer& p, int x0, int y0, int x1, int y1, uint32_t value);
+// DDCreateSurface of a DirectDraw surface that is filled with palette colour 0 only when `fill`
+// is set: a surface about to be covered whole by a picture skips the fill. In Direct3D mode
+// (textures) it is DDCreateSurface.
+bool DDCreateSurfaceBlank(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
+                          bool fill);
 // The Direct3D body of a surface being made (allocated when missing). Unless restoring, it is
 // named, takes its memory type and key flag, drops any old texture, and gets a vertex buffer of
 // its own (an alias draws with the one of the surface it stands for).
@@ -24,5 +31,7 @@ void DDShowPendingMessageAndClose();
 // The restore target becomes the render target again after a device operation.
 void DDRestoreRenderTarget();
 // A message box shown with the full screen left for it; the button pressed (IDOK 1, IDCANCEL 2,
-// IDYES 6, IDNO 7), or -1 when the dialog mode could not be entered.
-int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type);
+// IDYES 6, IDNO 7), or -1 when the dialog mode could not be entered or, `desktopOnly`, the
+// desktop could not show its own box (otherwise a box only stderr shows answers its default).
+int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type,
+                          bool desktopOnly);

@@ -118,7 +118,8 @@ void DDShowPendingMessageAndClose() {
 
 namespace {
 
-bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory) {
+bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
+                           bool fill = true) {
     DDAllocSurfaceBody(sd);
     auto buffer = std::make_unique<PixelBuffer>();
     if (!buffer->Allocate(DDDisplayFormat(), width, height)) {
@@ -133,20 +134,34 @@ bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKe
     sd->nWidth = sd->nTexWidth = width;
     sd->nHeight = sd->nTexHeight = height;
     sd->nMemory = memory;
-    DDFillRect(sd, 0, 0, width, height, 0);
+    if (fill) DDFillRect(sd, 0, 0, width, height, 0);
     return true;
 }
 
 }  // namespace
 
+namespace {
+
+// A surface needs at least one pixel; sizes from data can be anything.
+bool SurfaceSizeOk(int width, int height) {
+    if (width > 0 && height > 0 && width <= kMaxSurfaceSide && height <= kMaxSurfaceSide)
+        return true;
+    WriteGameLogF("CreateSurface Err size %d x %d", width, height);
+    return false;
+}
+
+}  // namespace
+
+bool DDCreateSurfaceBlank(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
+                          bool fill) {
+    if (fill || lpDTCon) return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
+    return sd && SurfaceSizeOk(width, height) &&
+           CreateBlankDirectDraw(sd, width, height, colorKey, memory, false);
+}
+
 bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                      int memoryType, int alias, int restore) {
-    if (!sd) return false;
-    // A surface needs at least one pixel; sizes from data can be anything.
-    if (width <= 0 || height <= 0 || width > kMaxSurfaceSide || height > kMaxSurfaceSide) {
-        WriteGameLogF("CreateSurface Err size %d x %d", width, height);
-        return false;
-    }
+    if (!sd || !SurfaceSizeOk(width, height)) return false;
     if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory);
 
     DTSURFACEDATA& dt =
@@ -181,14 +196,36 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     sd->nMemory = memory;
     if (dt.bRenderTarget) {
         const uint32_t back = lpDTCon->dwTransmitBack;
-        const uint32_t value = ArgbToPixel(dt.lpSurface->format, back);
-        for (int y = 0; y < texHeight; ++y)
-            for (int x = 0; x < texWidth; ++x) dt.lpSurface->Set(x, y, value);
+        DDFillPixels(*dt.lpSurface, 0, 0, texWidth, texHeight,
+                     ArgbToPixel(dt.lpSurface->format, back));
     }
     if (!restore &&
         std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
         LiveSurfaceList.push_back(sd);
     return true;
+}
+
+bool DDKeepOrCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory) {
+    // A blank surface names no file (DirectDraw leaves the name empty).
+    const bool blank = sd && (sd->strFile == DD_NOFILE || sd->strFile.empty());
+    if (blank && !sd->lpAlias && sd->nWidth == width && sd->nHeight == height &&
+        sd->nMemory == memory) {
+        if (lpDTCon) {
+            const DTSURFACEDATA* dt = sd->lpDT.get();
+            if (dt && dt->lpSurface && !dt->lpSurface->Empty() && dt->nMemoryType == 0 &&
+                dt->bColorKey == (colorKey == 1))
+                return true;
+        } else {
+            DDRAWSURFACEDATA* dds = sd->lpDDS.get();
+            if (dds && dds->lpSurface && !dds->lpSurface->Empty() && !dds->bLostSurface &&
+                dds->bHasColorKey == (colorKey == 1)) {
+                dds->dwColorKey = dwDDTransmit;
+                return true;
+            }
+        }
+    }
+    DDReleaseSurface(sd);
+    return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
 }
 
 void DDReleaseSurface(DDSURFACEDATA* sd) {

@@ -1,6 +1,7 @@
 // Surface locks of DirectDraw, text from a glyph sheet, circle outlines and the message box
 // shown while the layer holds the full screen.
 #include <cstdarg>
+#include <optional>
 #include <string>
 
 #include "base/format_string.h"
@@ -109,7 +110,8 @@ int DDSetDialogMode(int on) {
     return 1;
 }
 
-int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type) {
+int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type,
+                          bool desktopOnly) {
     if (!DDSetDialogMode(1)) {
         WriteGameLogF(SJ("DDMesBox 失敗! %s, %s").c_str(), text.c_str(), caption.c_str());
         return -1;
@@ -117,10 +119,14 @@ int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, i
     platform::BoxButtons buttons = platform::BoxButtons::Ok;
     if (type == 1) buttons = platform::BoxButtons::OkCancel;
     if (type == 4) buttons = platform::BoxButtons::YesNo;
-    const platform::BoxAnswer answer = platform::ShowMessageBox(
-        platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption), buttons);
+    const std::string textUtf8 = platform::Cp932ToUtf8(text);
+    const std::string captionUtf8 = platform::Cp932ToUtf8(caption);
+    const std::optional<platform::BoxAnswer> answer =
+        desktopOnly ? platform::ShowDesktopMessageBox(textUtf8, captionUtf8, buttons)
+                    : platform::ShowMessageBox(textUtf8, captionUtf8, buttons);
     DDSetDialogMode(0);
-    switch (answer) {
+    if (!answer) return -1;
+    switch (*answer) {
         case platform::BoxAnswer::Cancel:
             return 2;
         case platform::BoxAnswer::Yes:
@@ -133,5 +139,5 @@ int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, i
 }
 
 int DDMesBox(const std::string& text, const std::string& caption, int type) {
-    return DDShowBoxInDialogMode(text, caption, type) < 0 ? 0 : 1;
+    return DDShowBoxInDialogMode(text, caption, type, false) < 0 ? 0 : 1;
 }

@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace platform {
 namespace {
@@ -18,37 +19,88 @@ void SetError(std::string* error, const std::string& path, const char* what) {
 
 }  // namespace
 
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error,
-                   size_t maxBytes) {
+ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& out,
+                                 std::string* error, size_t maxBytes) {
     errno = 0;
     int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
         SetError(error, path, "cannot open");
-        return false;
+        return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
     }
     struct stat st {};
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         SetError(error, path, "not a regular file");
         ::close(fd);
-        return false;
+        return ReadOutcome::Failed;
     }
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
         errno = 0;
         SetError(error, path, "file too large");
         ::close(fd);
-        return false;
+        return ReadOutcome::Failed;
     }
     out.resize(static_cast<size_t>(st.st_size));
     size_t done = 0;
     while (done < out.size()) {
         ssize_t n = ::read(fd, out.data() + done, out.size() - done);
         if (n < 0 && errno == EINTR) continue;
-        if (n <= 0) break;
+        if (n < 0) {
+            // An I/O error is not a short file: the caller must not take the part read for
+            // the whole.
+            SetError(error, path, "read failed");
+            ::close(fd);
+            out.clear();
+            return ReadOutcome::Failed;
+        }
+        if (n == 0) break;
         done += static_cast<size_t>(n);
     }
     ::close(fd);
     out.resize(done);
-    return true;
+    return ReadOutcome::Ok;
+}
+
+bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error) {
+    for (int n = 1; n <= 999; ++n) {
+        const std::string aside = path + ".damaged-" + std::to_string(n);
+        // link() never replaces an existing name, so an earlier copy kept aside stays whole.
+        errno = 0;
+        if (::link(path.c_str(), aside.c_str()) == 0) {
+            if (::unlink(path.c_str()) != 0) {
+                SetError(error, path, "cannot move the file aside");
+                ::unlink(aside.c_str());
+                return false;
+            }
+            if (keptAs) *keptAs = aside;
+            return true;
+        }
+        if (errno == EEXIST) continue;
+        // File systems without hard links: a rename into a name checked free just now.
+        struct stat st {};
+        if ((errno == EPERM || errno == ENOTSUP || errno == EXDEV) &&
+            ::lstat(aside.c_str(), &st) != 0 && std::rename(path.c_str(), aside.c_str()) == 0) {
+            if (keptAs) *keptAs = aside;
+            return true;
+        }
+        SetError(error, path, "cannot move the file aside");
+        return false;
+    }
+    errno = 0;
+    SetError(error, path, "no free name to keep the file aside");
+    return false;
+}
+
+std::vector<std::string> RemoveLeftoverTempFiles(const std::string& folder) {
+    std::vector<std::string> removed;
+    std::error_code ec;
+    std::filesystem::recursive_directory_iterator it(folder, ec), end;
+    for (; !ec && it != end; it.increment(ec)) {
+        const std::filesystem::path& entry = it->path();
+        if (entry.extension() != ".tmp" || !it->is_regular_file(ec)) continue;
+        if (std::filesystem::remove(entry, ec)) removed.push_back(entry.string());
+    }
+    return removed;
 }
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,

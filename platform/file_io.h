@@ -6,10 +6,18 @@
 
 namespace platform {
 
-// Reads the whole file; false with `error` set (naming the file) when it cannot be read or is
-// larger than `maxBytes`.
-bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out, std::string* error = nullptr,
-                   size_t maxBytes = size_t{1} << 30);
+// How a whole-file read ended: a file that is not there is told apart from one that is there
+// but cannot be read (no permission, an I/O error, a folder, too large).
+enum class ReadOutcome { Ok, Missing, Failed };
+
+// Reads the whole file; anything but Ok sets `error` (naming the file).
+ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& out,
+                                 std::string* error = nullptr, size_t maxBytes = size_t{1} << 30);
+// The same, true only for Ok.
+inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
+                          std::string* error = nullptr, size_t maxBytes = size_t{1} << 30) {
+    return ReadWholeFileOutcome(path, out, error, maxBytes) == ReadOutcome::Ok;
+}
 
 // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so
 // a crash or a full disk never loses the previous file. False (old file untouched, temporary
@@ -20,5 +28,15 @@ inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8
                                 std::string* error = nullptr) {
     return WriteFileAtomically(path, data.data(), data.size(), error);
 }
+
+// Renames `path` to the first free "<path>.damaged-<n>" (n from 1) in the same folder, so that a
+// file the program could not use is kept whole before a new one takes its name. `keptAs` gets
+// the new path. False (nothing moved, `error` naming the file) when no name is free or the
+// rename fails.
+bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error = nullptr);
+
+// Removes the "<name>.tmp" files an interrupted WriteFileAtomically left in `folder` and its
+// subfolders; returns the paths removed.
+std::vector<std::string> RemoveLeftoverTempFiles(const std::string& folder);
 
 }  // namespace platform

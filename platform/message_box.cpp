@@ -7,6 +7,7 @@
 #include <cstdlib>
 #include <mutex>
 
+#include "platform/dialog_choice.h"
 #include "platform/dialog_script.h"
 
 namespace platform {
@@ -22,18 +23,6 @@ const char* ButtonsName(BoxButtons buttons) {
             return "Yes/No";
     }
     return "OK";
-}
-
-BoxAnswer DefaultAnswer(BoxButtons buttons) {
-    switch (buttons) {
-        case BoxButtons::Ok:
-            return BoxAnswer::Ok;
-        case BoxButtons::OkCancel:
-            return BoxAnswer::Cancel;
-        case BoxButtons::YesNo:
-            return BoxAnswer::No;
-    }
-    return BoxAnswer::Ok;
 }
 
 // A script answer in any letter case, blanks around it ignored; an answer the box has no
@@ -52,26 +41,38 @@ BoxAnswer ParseAnswer(const std::string& answer, BoxButtons buttons) {
     return DefaultAnswer(buttons);
 }
 
-bool HaveDisplay() {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") return false;
-    return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
 }  // namespace
 
-BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons) {
-    if (DialogScript* script = DialogScript::Active()) {
-        std::string answer =
-            script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
-        return ParseAnswer(answer, buttons);
+BoxAnswer DefaultAnswer(BoxButtons buttons) {
+    switch (buttons) {
+        case BoxButtons::Ok:
+            return BoxAnswer::Ok;
+        case BoxButtons::OkCancel:
+            return BoxAnswer::Cancel;
+        case BoxButtons::YesNo:
+            return BoxAnswer::No;
     }
-    if (!HaveDisplay()) {
-        static std::mutex stderrMutex;
-        std::lock_guard lock(stderrMutex);
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-        return DefaultAnswer(buttons);
-    }
+    return BoxAnswer::Ok;
+}
+
+std::optional<BoxAnswer> ScriptedMessageBox(const std::string& text, const std::string& caption,
+                                            BoxButtons buttons) {
+    DialogScript* script = DialogScript::Active();
+    if (!script) return std::nullopt;
+    const std::string answer =
+        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
+    return ParseAnswer(answer, buttons);
+}
+
+void WriteMessageBoxToStderr(const std::string& text, const std::string& caption) {
+    static std::mutex stderrMutex;
+    std::lock_guard lock(stderrMutex);
+    std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
+}
+
+std::optional<BoxAnswer> ShowDesktopMessageBox(const std::string& text, const std::string& caption,
+                                               BoxButtons buttons) {
+    if (!HaveDisplay()) return std::nullopt;
     SDL_MessageBoxButtonData data[2]{};
     int count = 0;
     switch (buttons) {
@@ -100,11 +101,17 @@ BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, Bo
     box.numbuttons = count;
     box.buttons = data;
     int pressed = static_cast<int>(DefaultAnswer(buttons));
-    if (SDL_ShowMessageBox(&box, &pressed) != 0) {
-        std::fprintf(stderr, "[%s] %s\n", caption.c_str(), text.c_str());
-        return DefaultAnswer(buttons);
-    }
+    if (SDL_ShowMessageBox(&box, &pressed) != 0) return std::nullopt;
     return static_cast<BoxAnswer>(pressed);
+}
+
+BoxAnswer ShowMessageBox(const std::string& text, const std::string& caption, BoxButtons buttons) {
+    if (std::optional<BoxAnswer> scripted = ScriptedMessageBox(text, caption, buttons))
+        return *scripted;
+    if (std::optional<BoxAnswer> shown = ShowDesktopMessageBox(text, caption, buttons))
+        return *shown;
+    WriteMessageBoxToStderr(text, caption);
+    return DefaultAnswer(buttons);
 }
 
 }  // namespace platform

@@ -33,7 +33,9 @@ bool IsGauge(int entry) {
 
 int EntryWidth(int entry, const cHudItem& item) {
     const int caption = item.bIcon ? 16 : 16 * CountChars(item.strLabel);
-    return caption + (IsGauge(entry) ? kGaugeWidth : 16 * item.nValueWidth);
+    // The width comes from System.dat: no more characters than the bar holds.
+    const int chars = std::clamp(item.nValueWidth, 0, kBarWidth / 16);
+    return caption + (IsGauge(entry) ? kGaugeWidth : 16 * chars);
 }
 
 // The gauge fill: value x 50 / maximum, kept inside the cell whatever the values.

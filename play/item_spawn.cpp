@@ -6,18 +6,6 @@
 #include "base/report_log.h"
 #include "play/play_scene.h"
 
-namespace {
-
-// Puts an item's hit box with its top-left at (x, y) of the map.
-void PutItemAt(cItemObj& item, double x, double y) {
-    item.mv.dX = x;
-    item.mv.dY = y;
-    item.mv.dRight = x + item.mv.nHitW - 1;
-    item.mv.dBottom = y + item.mv.nHitH - 1;
-}
-
-}  // namespace
-
 int32_t cPlayScene::CreateItem(const cEdItem& def, int column, int row) {
     const int32_t id = m_ids.nNextItem;
     cItemObj& item = m_items.Emplace(id, 0);
@@ -39,7 +27,7 @@ int32_t cPlayScene::SummonItem(const cEdItem& def, double x, double y, const cEd
     const int32_t id = m_ids.nNextItem;
     cItemObj& item = m_items.Emplace(id, 0);
     item.Init(id, def, 0);
-    PutItemAt(item, x, y);
+    PutHitBoxAt(item, x, y);
     if (!item.IsInStage(true)) {
         m_items.Remove(&item);
         return -1;

@@ -19,6 +19,7 @@ bool cPlayScene::LoadStageGraphics(bool firstEntry) {
     // Without a drawing layer (tests of the logic) there is nothing to load into.
     if (!bDDInitialized) return true;
     SelectObjectSurfaces();
+    PlaySurfaces::PrefetchPictures(!firstEntry);
     if (!firstEntry) return LoadStageBackgroundSurfaces();
     if (!LoadPlayFixedSurfaces()) return false;
     PlaySurfaces::PrepareShotSheets();

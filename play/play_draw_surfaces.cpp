@@ -93,7 +93,7 @@ void PlaySurfaces::LoadCharaBitmaps() {
     const std::string line = SJ("専用bmp %s 読み込み失敗！");
     for (size_t n = 1; n < db.size(); ++n) {
         const cDbBmpCharaExc& e = db[n];
-        const int w = e.bLarge == 0 ? 32 : e.nCellSize * 32;
+        const int w = e.CellDots();
         const size_t first = m_chara.size();
         Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 0, 0, 0}, line.c_str());
         Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 1, w, 0}, line.c_str());
@@ -148,6 +148,30 @@ DDSURFACEDATA* PlaySurfaces::Sword(int type, int which) {
 
 DDSURFACEDATA* PlaySurfaces::Effect(int n, bool scaled) {
     return GroupMember(m_effects, n - 1, kGroupOf2, scaled ? 1 : 0);
+}
+
+void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
+    std::vector<std::string> files;
+    for (const cEdBackground& b : LoadedStage().backgrounds) files.push_back(b.strPicture);
+    if (!backgroundsOnly) {
+        const DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
+        const int count = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
+        for (int e : PlayFixedEntries()) {
+            // The background entries still name the stage before.
+            const bool background = e >= FS_BACKGROUND1 && e <= FS_BACKGROUND8;
+            if (!background && e < count && table[e].szFile != DD_NOFILE)
+                files.push_back(table[e].szFile);
+        }
+        for (size_t n = 1; n < Database.Bmp_CharaExc.size(); ++n)
+            files.push_back(Database.Bmp_CharaExc[n].strBitmap);
+        for (const cDbSwordType& e : Database.SwordType) {
+            files.push_back(e.strBitmapLeft);
+            files.push_back(e.strBitmapRight);
+        }
+        for (size_t n = 1; n < Database.Effect.size(); ++n)
+            files.push_back(Database.Effect[n].strBitmap);
+    }
+    PrefetchBitmaps(files);
 }
 
 bool LoadPlayFixedSurfaces() {

@@ -4,6 +4,7 @@
 // sets) and two per effect (normal and scaled drawing). They are made once when play starts;
 // groups are found by position, through the accessors only.
 #include "actors/obj_graphic.h"
+#include "gfx/bitmap_cache.h"
 #include "gfx/dd_types.h"
 
 class PlaySurfaces final : public ActorSurfaces {
@@ -24,7 +25,14 @@ public:
     // Effect n (from 1): surface 2n - 2 draws it at its size, 2n - 1 scaled.
     DDSURFACEDATA* Effect(int n, bool scaled);
 
+    // Decodes, on worker threads, every picture the first entry loads (fixed surfaces, the
+    // stage's backgrounds, dedicated character bitmaps, swords, effects), or only the stage's
+    // backgrounds; the surfaces are then made from the decoded pictures.
+    static void PrefetchPictures(bool backgroundsOnly);
+
 private:
+    // Each picture is decoded once while the scene lives, across retries and next stages.
+    cBitmapCacheHold m_pictures;
     cSurfaceVector m_chara;
     cSurfaceFileVector m_charaFiles;
     cSurfaceVector m_swords;

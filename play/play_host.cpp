@@ -13,6 +13,7 @@
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
 #include "play/effect_obj.h"
+#include "play/message_list.h"
 #include "play/play_scene.h"
 #include "play/show_time.h"
 
@@ -163,6 +164,10 @@ void PlayEngineHost::PlayUserSound(int32_t entry) {
     s.PlayUserSound(entry);
 }
 void PlayEngineHost::RequestBgm(int32_t number, int32_t loop) {
+    // The stage slot's music asked for again while it loops, and looping again, plays on
+    // instead of starting over.
+    if (number != 0 && loop != 0 && number == UserData.nStageBgm && UserData.bStageBgmLoop != 0)
+        return;
     s.RequestBgm(number, loop);
 }
 
@@ -188,7 +193,25 @@ bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest& request) {
     // A wait started from inside a draw would draw the frame it interrupts.
     assert(!s.IsDrawing());
     s.ShowTime() = ShowTimeOf(request);
+    if (!request.bTimerMessage) {
+        s.WaitLoop();
+        return !QuitRequested();
+    }
+    // The game wait lists an invisible message timed by the wait's frames, counting during
+    // waits too, so the scene's message handling sees a message open while it runs.
+    PlayMessages& messages = s.Messages();
+    MessageSpec spec;
+    spec.nKind = MSG_TIMER;
+    spec.nTimeMode = MSGTIME_FRAMES;
+    spec.nFrames = request.nFrames;
+    spec.bWait = 1;
+    cMessage& timer = messages.list.emplace_back();
+    timer.Init(spec, s.MessageCtx(), messages.surfaces);
+    TraceEvent("gameWait", {{"frames", request.nFrames},
+                            {"messages", static_cast<int32_t>(messages.list.size())}});
     s.WaitLoop();
+    // Taken away by identity: should it have ended first, no other message goes with it.
+    messages.Remove(&timer);
     return !QuitRequested();
 }
 void PlayEngineHost::StartScreenEffect(int32_t number, int32_t mode, int32_t loop) {
@@ -246,8 +269,8 @@ void PlayEngineHost::SetScrollPos(int32_t axis, double pos) {
     a.Clamp();
 }
 
-bool PlayEngineHost::IsPlaceBlocked(double x, double y, double w, double h, int32_t side) {
-    return s.IsPlaceBlocked(x, y, w, h, side);
+bool PlayEngineHost::IsPlaceBlocked(const cCharaBase& chara) {
+    return s.IsPlaceBlocked(chara);
 }
 
 // The engine asks once per broken command and stage; play goes on after the box.

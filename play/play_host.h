@@ -48,7 +48,7 @@ public:
     EngineScrollAxis GetScrollAxis(int32_t axis) override;
     void SetAutoScroll(int32_t axis, int32_t speed) override;
     void SetScrollPos(int32_t axis, double pos) override;
-    bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side) override;
+    bool IsPlaceBlocked(const cCharaBase& chara) override;
     // ---- Stage clear.
     int32_t StageNumber() override;
     void SetStageClear(const EngineStageClear& clear) override;

@@ -108,22 +108,19 @@ int cPlayScene::FadeIn() {
     return 0;
 }
 
-bool cPlayScene::ShowBanners() {
-    // A game the authoring tool started on a stage of its own plays at once.
-    if (bFromTool.load() && bDirectStage) return false;
-    const cStageData& stage = LoadedStage();
-    const bool replay = SceneManager.m_nTitleChoice == 4;
-    if (replay) return m_banners.nCounter++ < kBannerFrames;
-    if (ShowStageBanner(stage) && m_banners.nCounter < kBannerFrames + 1) {
-        if (m_banners.nCounter++ < kBannerFrames) return true;
-    }
-    if (ShowStartBanner(stage)) return m_banners.nCounter2++ < kBannerFrames;
-    return false;
-}
-
 int cPlayScene::StateStart() {
     Draw(0, 1, 0, 1);
-    if (ShowBanners()) return 0;
+    if (m_bEndedAtSetUp) {
+        m_bEndedAtSetUp = false;
+        m_banners.nCounter = 0;
+        m_nState = PLAY_END;
+        m_nStep = 0;
+        return 0;
+    }
+    if (const StartBanner banner = DueStartBanner(); banner != StartBanner::None) {
+        DrawStartBanner(banner);
+        return 0;
+    }
     if (cHero* hero = HeroObject())
         hero->anime.SetPattern(hero->mv.bNoGravity ? kFloatPattern : kStandPattern, 1);
     m_banners.nCounter = 0;

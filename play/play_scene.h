@@ -56,6 +56,10 @@ enum PlayState : int {
 // The frames a banner shows.
 inline constexpr int kBannerFrames = 79;
 
+// The banners of state 1: "REPLAY" while a replay plays back, else "STAGE" with the run's
+// stage counter, then "GO!".
+enum class StartBanner { None, Replay, Stage, Start };
+
 class PlayEngineHost;
 struct PlayMessages;
 struct PlayRanking;
@@ -173,7 +177,7 @@ public:
     cCharaBase* Hero();
     cCharaBase* FindCharaByObjId(int32_t objId);
     int32_t StepsPerFrame();
-    bool IsPlaceBlocked(double x, double y, double w, double h, int32_t side);
+    bool IsPlaceBlocked(const cCharaBase& object);
     void RequestBgm(int32_t number, int32_t loop);
 
     // Conditions of flows and appearance lists, judged by the engine (play_conditions.cpp).
@@ -333,7 +337,9 @@ private:
     void CreateHero();
     void CreatePlacedObjects();
     void FireStartTrigger();
-    void AfterTrigger(cCharaBase& chara);
+    // A character after its start trigger: removed on its delete request, its defeat handled
+    // when its hit points are gone.
+    void AfterStartTrigger(cCharaBase& chara);
     void SetupScrollAxes();
     // The frame's parts; each returns false when the frame stops here without drawing.
     bool TakeLiveInput();
@@ -350,12 +356,17 @@ private:
     int JudgedCellHit(int index, int side);
     static constexpr int kFloorRising = 3;
     int LandOnFloorCell(cCharaBase& object, int hit, int cell, bool findFloor);
-    bool ShowBanners();
+    // The banner state 1 shows this frame (counted as it is asked for), none once play starts.
+    StartBanner DueStartBanner();
+    void DrawStartBanner(StartBanner banner);
 
     PlayContactState m_contacts;
     PlayControl m_control;
     PlayTimers m_timers;
     PlayBanners m_banners;
+    // A defeat handled in the set-up ended the stage: state 1 then goes to the end screen
+    // instead of play (the set-up's callers all start state 1 after it).
+    bool m_bEndedAtSetUp = false;
     PlayStageVars m_vars;
     PlayIds m_ids;
     PlayCulling m_culling;
@@ -458,6 +469,8 @@ public:
 
 // Moves a character's box by (dx, dy).
 void MoveCharaBy(cCharaBase& chara, double dx, double dy);
+// Puts an object's hit box with its top-left at map dot (x, y) (a summon's place).
+void PutHitBoxAt(cMover& object, double x, double y);
 // A placed or summoned character's offset for its clone index and facing; the start point
 // moves with it unless the project keeps the old start-point rule.
 void ApplyPlacementOffset(cChara& chara, const cEdChara& def, int clone);

@@ -6,6 +6,8 @@
 #include "app/requests.h"
 #include "app/scene_manager.h"
 #include "app/system_sound.h"
+#include "base/close_request.h"
+#include "base/message_box.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
@@ -15,6 +17,7 @@
 #include "data/system/behaviour_switches.h"
 #include "data/system/system_sounds.h"
 #include "data/user/user_data.h"
+#include "platform/text_encoding.h"
 #include "play/play_scene.h"
 #include "play/replay_save_key.h"
 
@@ -77,7 +80,11 @@ int RequestSave(int buffer) {
 
 }  // namespace
 
-bool StartReplayFile(const std::string& path) {
+namespace {
+
+// Reads the replay at `path` into the stage, its play copy, replay buffer 0 and the progress
+// record; only a whole file replaces what plays.
+bool ReadReplayFile(const std::string& path) {
     int32_t version = 0;
     LoadStatus status;
     cStageData stage;
@@ -89,9 +96,9 @@ bool StartReplayFile(const std::string& path) {
     };
     if (!LoadReplayFile(log, path, stage, &playCopy, readProgress, &version, &status)) {
         WriteReport("Replay %s : it does not load (%s)", path.c_str(), status.detail.c_str());
+        ErrorBox(SJ("リプレイファイル ") + path + SJ(" が読み込めません！\n") + status.detail);
         return false;
     }
-    // Only a whole file replaces what plays.
     UserData = std::move(progress);
     LoadedStage() = std::move(stage);
     LoadedStage().strPath = path;
@@ -99,8 +106,24 @@ bool StartReplayFile(const std::string& path) {
     ReplayBuffer(0) = std::move(log);
     ReplayBuffer(0).Rewind();
     g_loadedVersion = version;
-    ReportProjectMismatch(path, LoadedStage(), version);
     return true;
+}
+
+}  // namespace
+
+bool StartReplayFile(const std::string& path) {
+    if (!ReadReplayFile(path)) return false;
+    ReportProjectMismatch(path, LoadedStage(), g_loadedVersion);
+    return true;
+}
+
+bool ReloadReplayFile() {
+    // The stage playing back keeps the replay's path; a stage built in memory has none.
+    const std::string path = LoadedStage().strPath;
+    if (path.empty()) return false;
+    if (ReadReplayFile(path)) return true;
+    RequestAppClose(CloseReason::InternalError);
+    return false;
 }
 
 int32_t LoadedReplayVersion() {

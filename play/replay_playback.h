@@ -11,6 +11,12 @@
 // with, which the file does not hold: a report line says so when the project's stage differs.
 bool StartReplayFile(const std::string& path);
 
+// The replay file playing back (the stage's own path) read again, for a new lap of its
+// playback: its stage, its input log from the start and the progress record as recorded, so
+// nothing of the lap before carries over. A file that no longer loads asks the program to
+// close (false); what plays is kept. A stage without a path reads nothing (false).
+bool ReloadReplayFile();
+
 // The data version of the replay loaded last, 0 before any: old versions keep some old rules
 // while their replays play.
 int32_t LoadedReplayVersion();

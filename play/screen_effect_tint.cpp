@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <iterator>
 
 #include "gfx/dd.h"
 #include "gfx/dd_effects.h"
@@ -112,6 +113,12 @@ void StepPalette(PlayTint& t) {
     ++t.nCounter;
 }
 }  // namespace
+
+void RestoreStagePalette() {
+    if (!IsPaletteMode()) return;
+    std::copy(std::begin(PaletteTable), std::end(PaletteTable), std::begin(BasePaletteTable));
+    DDSetPaletteEntries(0, 256, BasePaletteTable);
+}
 
 void StartScreenTint(PlayTint& t, const TintRequest& r) {
     if (r.bReturn) {

@@ -64,3 +64,6 @@ struct TintRequest {
 void StartScreenTint(PlayTint& tint, const TintRequest& request);
 // One drawn frame of the tint over `target`; `frozen` draws without advancing.
 void StepScreenTint(PlayTint& tint, DDSURFACEDATA* target, int frozen);
+// 8-bit DirectDraw: the loaded palette back on the display. The palette tint outlives its
+// state there (the display keeps the last level), so every attempt starts from this.
+void RestoreStagePalette();

@@ -24,8 +24,9 @@ uint32_t TransmitArgb() {
     return 0xFF000000u | (uint32_t{t.rgbtRed} << 16) | (uint32_t{t.rgbtGreen} << 8) | t.rgbtBlue;
 }
 
+// The surface of that size kept from the set-up before, or a new one.
 bool CreateBlank(DDSURFACEDATA* sd, int w, int h) {
-    if (DDCreateSurface(sd, w, h, 1, 1, 0, 0, 0)) return true;
+    if (DDKeepOrCreateSurface(sd, w, h, 1, 1)) return true;
     OutOfMemoryQuit();
     RequestAppClose(CloseReason::InternalError);
     return false;
@@ -33,18 +34,21 @@ bool CreateBlank(DDSURFACEDATA* sd, int w, int h) {
 }  // namespace
 
 void cPlayScene::BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern) {
-    DDReleaseSurface(mask);
-    DDReleaseSurface(pattern);
     const cHero* hero = HeroObject();
     // A negative range byte or a huge one would make a negative or giant mask.
     const int r = std::clamp(hero ? hero->ch.nViewRange : 0, 0, kMaxSight);
     const uint8_t shape = hero ? hero->def.nSightShape : 0;
     m_nLastSightRange = r;
     const int w = 1280 + 2 * r, h = 960 + 2 * r;
-    if (!CreateBlank(mask, w, h)) return;
+    const bool circle = r > 0 && (shape == kCircleA || shape == kCircleB);
+    if (!circle) DDReleaseSurface(pattern);
+    if (!CreateBlank(mask, w, h)) {
+        DDReleaseSurface(pattern);
+        return;
+    }
     DDClear(mask, kDark);
     if (r == 0) return;
-    if (shape != kCircleA && shape != kCircleB) {
+    if (!circle) {
         DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, 0);
         return;
     }

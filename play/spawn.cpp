@@ -36,6 +36,13 @@ void MoveCharaBy(cCharaBase& chara, double dx, double dy) {
     chara.mv.dBottom += dy;
 }
 
+void PutHitBoxAt(cMover& object, double x, double y) {
+    object.mv.dX = x;
+    object.mv.dY = y;
+    object.mv.dRight = x + object.mv.nHitW - 1;
+    object.mv.dBottom = y + object.mv.nHitH - 1;
+}
+
 void ApplyPlacementOffset(cChara& chara, const cEdChara& def, int clone) {
     const double ox = def.GetOffsetX(clone, chara.mv.nFacing);
     const double oy = def.GetOffsetY(clone, chara.mv.nFacing);
@@ -148,6 +155,9 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, copy.nSide);
         chara.Init(id, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(clone));
+        // The formation's dot is where the hit box's top-left goes, as for a summoned item;
+        // the start point stays the middle of the 32-dot cell there.
+        PutHitBoxAt(chara, x, y);
         ApplyPlacementOffset(chara, copy, clone);
         if (!chara.IsInStage(true)) {
             // An unadded summon is destroyed, not left behind.
@@ -156,10 +166,7 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
         }
         chara.BoundX();
         chara.BoundY();
-        const auto blocked = [&] {
-            return IsPlaceBlocked(chara.mv.dX, chara.mv.dY, chara.mv.nHitW, chara.mv.nHitH,
-                                  chara.mv.nSide);
-        };
+        const auto blocked = [&] { return IsPlaceBlocked(chara); };
         const auto shift = [&](double dx, double dy) { MoveCharaBy(chara, dx, dy); };
         if (blocked()) {
             shift(0, -1);  // up
@@ -266,19 +273,13 @@ int cPlayScene::PlaceBlockHits(const cEdBlock& block, int column, int row, bool 
     return 0;
 }
 
-bool cPlayScene::IsPlaceBlocked(double x, double y, double w, double h, int32_t side) {
-    const auto cellOf = [](double v) { return static_cast<int>(std::floor(v)) >> 5; };
-    for (int row = cellOf(y); row <= cellOf(y + h - 1); ++row) {
-        for (int column = cellOf(x); column <= cellOf(x + w - 1); ++column) {
-            if (CellHit(MapCellIndex(column, row), side) == 1) return true;
-        }
-    }
-    const cDRect box{x, y, x + w - 1, y + h - 1};
-    for (size_t i = 0; i < m_charas.Size(); ++i) {
-        cCharaBase* chara = m_charas.At(i);
-        if (!chara || !chara->def.bBlockChara || !chara->mv.bActive) continue;
-        if (cDRect{chara->mv.dX, chara->mv.dY, chara->mv.dRight, chara->mv.dBottom}.Overlaps(box))
-            return true;
-    }
-    return false;
+bool cPlayScene::IsPlaceBlocked(const cCharaBase& object) {
+    const MoverState& mv = object.mv;
+    // An object that flies through walls stands anywhere.
+    if (mv.bNoGravity && mv.nBlockMode == BLOCK_PASS) return false;
+    // The corner cells its last clamps recorded, any hit at all; then the block characters
+    // other than itself that are active and not dying.
+    const int cell = FindCornerCell(mv.nLeftCol, mv.nTopRow, mv.nRightCol, mv.nBottomRow, mv.nSide);
+    if (cell >= 0) return true;
+    return OverlapsBlockChara(object) != 0;
 }

@@ -2,6 +2,8 @@
 #include "app/app_globals.h"
 #include "app/scene_manager.h"
 #include "data/stage/replay.h"
+#include "data/user/ranking_file.h"
+#include "data/user/ranking_set.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 
@@ -30,6 +32,10 @@ void cPlayScene::ResetStageState() {
         ReplayBuffer(1).Reset();
     }
     if (bDirectStage) UserData.nStageNumber = 1;
+    // The stage's own rankings, read afresh: an entry at the end screen goes into them, never
+    // into the set some other stage left behind (a free-play stage has no preview to read it).
+    if (SceneManager.m_bRanking != 0)
+        LoadRanking(RankingSet, SceneManager.m_nGameType, UserData.strRankName);
 }
 
 int cPlayScene::ConsumeLife() {

@@ -20,6 +20,8 @@
 #include "gfx/menu_cursor.h"
 #include "platform/clock.h"
 #include "play/play_scene.h"
+#include "play/replay_playback.h"
+#include "play/screen_effect_tint.h"
 #include "play/stage_flags.h"
 #include "play/stage_start.h"
 
@@ -196,9 +198,18 @@ void cPlayScene::CreatePlacedObjects() {
     WriteGameLog("D");
 }
 
-void cPlayScene::AfterTrigger(cCharaBase& chara) {
-    if (&chara == HeroObject()) return;
-    if (chara.ch.nHp <= 0) m_charas.Remove(&chara);
+void cPlayScene::AfterStartTrigger(cCharaBase& chara) {
+    if (chara.ch.bVanish) {
+        // Removed by its own start flows: no defeat.
+        RemoveChara(chara);
+        return;
+    }
+    if (chara.ch.nHp > 0) return;
+    // A defeat at the start counts as any other (its score, its death flows, an end of the
+    // stage it brings). Once one has ended the stage the others are only taken away: a second
+    // end would tally the stage twice.
+    if (!m_bEndedAtSetUp && HandleCharaDeath(chara) == 1) m_bEndedAtSetUp = true;
+    RemoveChara(chara);
 }
 
 void cPlayScene::FireStartTrigger() {
@@ -210,12 +221,13 @@ void cPlayScene::FireStartTrigger() {
         cCharaBase* chara = m_charas.At(i);
         if (!chara || (!all && !chara->mv.bActive)) continue;
         Flows().FireTrigger(*chara, kStartTrigger);
-        AfterTrigger(*chara);
+        AfterStartTrigger(*chara);
     }
 }
 
 bool cPlayScene::SetStage(int loadStage, int bgm) {
     WriteGameLogF("In SetStage bLoadStage = %d", loadStage);
+    m_bEndedAtSetUp = false;
     m_timers.nFrameCounter = 0;
     ClearStores();
     // A failing code text shows its box once per stage.
@@ -224,6 +236,8 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     cStageData& stage = LoadedStage();
     const bool replay = SceneManager.m_nTitleChoice == 4;
     if (loadStage) {
+        // Playback starts each lap from the file: its stage, input and progress as recorded.
+        if (replay) ReloadReplayFile();
         const std::string path = stage.strPath;
         stage = stage.WithHeaderOf(StagePlayCopy());
         stage.strPath = path;
@@ -307,6 +321,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     for (cInput& input : InputDevices) input.Reset();
     MenuCursor.Reset();
     CountEvery(0, 60);
+    RestoreStagePalette();
     SceneManager.m_nFps = FramesPerSecond();
 
     hero->TargetHero(nullptr);

@@ -1,5 +1,6 @@
 #include "play/stage_start.h"
 
+#include "app/stage_load_report.h"
 #include "base/guarded_access.h"
 #include "base/path_helpers.h"
 #include "data/stage/stage_loader.h"
@@ -20,8 +21,12 @@ bool StartStageFile(const std::string& path, bool fromCommandLine) {
     // The path may be the progress record's own text, which the reset below clears.
     const std::string name = path;
     const StageLoadResult loaded = LoadStage(name, false, &StagePlayCopy(), &g_savedHero);
-    // A file that does not load leaves the progress as it was: the title stays usable.
-    if (!loaded.Ok()) return false;
+    // A file that does not load leaves the progress as it was: the title stays usable. A
+    // stage started at once has no title behind it to tell the player: its box says why.
+    if (!loaded.Ok()) {
+        if (fromCommandLine) ShowStageStartFailure(loaded);
+        return false;
+    }
     UserData.Reset();
     UserData.nStageIndex = 1;
     UserData.nStageNumber = 1;

@@ -13,6 +13,7 @@
 #include "app/frame_timing.h"
 #include "audio/audio_service.h"
 #include "audio/midi_output.h"
+#include "base/message_box.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "base/system_ini.h"
@@ -41,12 +42,16 @@ namespace {
 void ReportPaletteFailure() {
     BitmapImage picture;
     std::string error;
+    std::string why;
     if (!LoadBitmapFile(kPaletteBitmap, &picture, &error)) {
-        ReportStartFailure("%s", error.c_str());
+        why = error;
     } else {
-        ReportStartFailure("%s : no palette can be taken from it (%d-bit picture)", kPaletteBitmap,
-                           picture.bitCount);
+        why = std::string(kPaletteBitmap) + " : no palette can be taken from it (" +
+              std::to_string(picture.bitCount) + "-bit picture)";
     }
+    ReportStartFailure("%s", why.c_str());
+    // The window is there, the game cannot start: the player sees why before it goes.
+    ErrorBox(SJ("パレットファイルの読み込みに失敗しました！\n") + why);
 }
 
 // The parts of this build. A part that is not in the program yet answers as if it had

@@ -15,7 +15,9 @@ struct HeadlessResult {
 // Runs the player in the current folder with `commandLine` (a stage path, CP932) for at most
 // `maxFrames` frames. `afterStart` runs once the test hooks are up, before the program starts;
 // `afterInit` once it started, before the first frame (a tool choosing the scene to begin
-// with): false from it ends the run with exit code 1.
+// with): false from it ends the run with exit code 1. `afterFrame` runs after every frame
+// with the frames run so far (a benchmark timing a frame); false from it ends the run there.
 HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
                                  const std::function<void()>& afterStart = {},
-                                 const std::function<bool()>& afterInit = {});
+                                 const std::function<bool()>& afterInit = {},
+                                 const std::function<bool(uint64_t)>& afterFrame = {});

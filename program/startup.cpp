@@ -12,6 +12,8 @@
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "platform/clock.h"
+#include "platform/file_io.h"
+#include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "program/default_data.h"
 #include "program/system_report.h"
@@ -45,6 +47,14 @@ bool StartupDefaultData() {
 
 void StartupCreateFolders() {
     CreateStartFolders();
+    // A save killed between writing its temporary file and the rename leaves "<name>.tmp":
+    // the old file is whole, the temporary is of no use. Only one player runs at a time, so
+    // no save of another is under way.
+    for (const std::string& path :
+         platform::RemoveLeftoverTempFiles(platform::ResolvePath(StartFolders[0]))) {
+        WriteReport("%s : the temporary file of an unfinished save removed",
+                    platform::Utf8ToCp932(path).c_str());
+    }
 }
 
 void StartupReadSystemIni(const std::vector<IniKeyEntry>& keys) {

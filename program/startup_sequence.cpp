@@ -84,11 +84,16 @@ bool StartFreeStage(AppLinks& links) {
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
     if (!platform::FileExists(path)) {
         WriteReportAndLog(SJ("「%s」の読み込みに失敗しました！").c_str(), path.c_str());
+        // The title follows; the player must know why the stage asked for is not the one.
+        ErrorBoxF(SJ("「%s」の読み込みに失敗しました！\nファイルがありません。").c_str(),
+                  path.c_str());
         SystemSettings.strFreeStage.clear();
         return true;
     }
     bDirectStage = 1;
     if (!links.StartStageFile(path, true)) {
+        // The player named this stage: the starter has told them which file and why, in the
+        // window, before the program ends (one box, not a second one without the reason).
         ReportStartFailure("%s : the stage does not start", path.c_str());
         return false;
     }
@@ -282,6 +287,8 @@ int RunPlayer(const std::string& commandLine) {
     int exitCode = 1;
     // A close asked for during start-up (a failed step's guard) ends the start as well.
     if (!InitApplication(commandLine) || IsAppCloseRequested() || !StartGameThread()) {
+        // A guarded access that failed during the start says why before the window goes.
+        if (const std::string why = TakeCloseErrorText(); !why.empty()) ErrorBox(why);
         CloseAppRequests();
         thGame.Exit();
         ExitApplication();
@@ -297,5 +304,7 @@ int RunPlayer(const std::string& commandLine) {
     SetMainWindowAlive(false);
     platform::DestroyMainWindow();
     platform::QuitWindowSystem();
+    // A close for an internal error is a failure, whatever the way out.
+    if (exitCode == 0 && AppClosedForError()) exitCode = 1;
     return TestHooksExitCode().value_or(exitCode);
 }

@@ -6,6 +6,8 @@
 #include "app/dialog_file.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "app/test_hooks.h"
+#include "app/window_message_box.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
 #include "base/path_table.h"
@@ -14,6 +16,7 @@
 #include "base/worker_thread.h"
 #include "platform/input_devices.h"
 #include "platform/text_encoding.h"
+#include "platform/video/video.h"
 #include "platform/virtual_keys.h"
 #include "platform/window.h"
 #include "program/app_links.h"
@@ -22,6 +25,7 @@
 namespace {
 
 std::atomic<bool> g_windowAlive{false};
+int g_modalDepth = 0;  // window thread only
 
 void SaveWindowPlacement() {
     if (SystemSettings.nWindowMode == 0 || !bAppReady.load()) return;
@@ -34,14 +38,25 @@ void SaveWindowPlacement() {
         WriteReport("%s", error.c_str());
 }
 
-// A modal dialog of the window thread: no worker runs a frame meanwhile, and keys pressed to
-// answer it do not reach the game.
+// No worker runs a frame between a hold and its release; holds nest (a box inside a dialog
+// keeps the workers held until the outer one ends). Keys pressed meanwhile do not reach the
+// game.
+void HoldWorkers() {
+    if (g_modalDepth++ == 0) SuspendWorkerThreads();
+}
+void ReleaseWorkers() {
+    if (--g_modalDepth == 0) {
+        ResumeWorkerThreads();
+        platform::ReleaseAllKeys();
+    }
+}
+
+// A modal dialog of the window thread: the workers are held while it shows.
 template <class Dialog>
 auto RunModal(Dialog&& dialog) {
-    SuspendWorkerThreads();
+    HoldWorkers();
     auto result = dialog();
-    ResumeWorkerThreads();
-    platform::ReleaseAllKeys();
+    ReleaseWorkers();
     return result;
 }
 
@@ -63,6 +78,28 @@ AppAnswer FileRequest(int mode, const std::string& initial) {
     return answer;
 }
 
+// Every box while the window exists is drawn in it, by the window thread; a box asked for
+// from another thread waits for it there. -1 (the next way of showing it) when the window is
+// gone or closing, or when nobody could answer: headless without an input script.
+int WindowMessageBox(const std::string& text, const std::string& caption, int type) {
+    if (!g_windowAlive.load() || !platform::video::IsWindowOpen()) return -1;
+    if (platform::video::IsHeadless() && !TestHooksKeysScripted()) return -1;
+    const MessageBoxRequest box{text, caption, type};
+    const AppAnswer answer = SendAppRequest(WM_APP_MESSAGE_BOX, reinterpret_cast<intptr_t>(&box));
+    return answer.bServed && answer.nResult >= 0 ? static_cast<int>(answer.nResult) : -1;
+}
+
+// A close for a failure the program cannot go on from shows its line (the guarded access's
+// "err V[...]", say) before the window goes, so the game never just vanishes.
+void ShowCloseError() {
+    const std::string text = TakeCloseErrorText();
+    if (text.empty()) return;
+    RunDialog([&] {
+        ErrorBox(text);
+        return 0;
+    });
+}
+
 }  // namespace
 
 bool MainWindowAlive() {
@@ -70,6 +107,10 @@ bool MainWindowAlive() {
 }
 void SetMainWindowAlive(bool alive) {
     g_windowAlive.store(alive);
+    SetInWindowMesBoxHook(alive ? &WindowMessageBox : nullptr);
+    // A script's key presses reach the window as a person's would (its Esc asks to quit); they
+    // are taken in the poll that reads them, so the close comes in the very frame.
+    SetScriptKeyPressHandler(alive ? ScriptKeyPressHandler(&MainWindowOnKeyDown) : nullptr);
 }
 
 void MainWindowOnActivate(bool active) {
@@ -81,18 +122,27 @@ void MainWindowOnKeyDown(int virtualKey) {
 }
 
 bool ConfirmQuit(bool english) {
-    const int answer = english ? MesBox("Would you like to quit?\n", "End confirmation", MB_YESNO)
-                               : MesBox(SJ("終了しますか？\n"), SJ("終了確認"), MB_YESNO);
+    // The player asked to quit: a question nobody can be shown does not refuse it.
+    const int answer =
+        english ? MesBoxOr("Would you like to quit?\n", "End confirmation", MB_YESNO, IDYES)
+                : MesBoxOr(SJ("終了しますか？\n"), SJ("終了確認"), MB_YESNO, IDYES);
     return answer == IDYES;
 }
 
 bool MainWindowClose(CloseReason reason) {
     // Only the user's own close is confirmed: a failure the program cannot go on from must
     // not be declined, or it would come back every frame.
+    // After a Yes the workers stay held until they are stopped: no frame of the game runs
+    // between the answer and the close (a stage fading out would otherwise reach the title).
+    bool held = false;
     if (reason == CloseReason::User && !bFromTool.load() && bWindowed == 1 &&
         SceneManager.m_nKind.load() != SCENE_TITLE) {
-        const bool yes = RunModal([] { return ConfirmQuit(SystemSettings.nEnglish != 0); });
-        if (!yes) return false;
+        HoldWorkers();
+        if (!ConfirmQuit(SystemSettings.nEnglish != 0)) {
+            ReleaseWorkers();
+            return false;
+        }
+        held = true;
     }
     SaveWindowPlacement();
     if (ModalLoopRunning()) {
@@ -100,6 +150,7 @@ bool MainWindowClose(CloseReason reason) {
         WriteGameLog("WM_CLOSE thPause.m_hThread");
         SetPlaySceneQuit();
         RequestModalLoopQuit();
+        if (held) ReleaseWorkers();  // the loop must run to see the quit
         return false;
     }
     WriteGameLog(SJ("WM_CLOSE 成功！"));
@@ -112,6 +163,8 @@ bool MainWindowClose(CloseReason reason) {
     WriteGameLog("thPause.Exit()");
     thGame.Exit();
     WriteGameLog("thGame.Exit()");
+    if (held) ReleaseWorkers();
+    ShowCloseError();
     // The window's end.
     WriteGameLog("WM_DESTROY");
     g_windowAlive.store(false);
@@ -137,6 +190,15 @@ AppAnswer MainWindowOnRequest(const AppRequest& request) {
             const std::string name = links.ReplayFileName();
             if (name.empty()) return AppAnswer{};  // no current stage: nothing to save
             return FileRequest(FILE_SELECT_SAVE_REPLAY, name);
+        }
+        case WM_APP_MESSAGE_BOX: {
+            const auto* box = reinterpret_cast<const MessageBoxRequest*>(request.wParam);
+            AppAnswer answer;
+            answer.nResult = RunModal([&] {
+                return ShowMessageBoxInWindow(box->strText, box->strCaption, box->nType,
+                                              SystemSettings.nEnglish != 0);
+            });
+            return answer;  // -1: nobody could answer in the window
         }
         case WM_APP_PLAY_SOUND: {
             const int count = links.SoundCount();

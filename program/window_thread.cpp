@@ -14,13 +14,21 @@
 namespace {
 
 // The first frame on the screen: its time goes to the report log, and the loads held back so
-// as not to delay it (the MIDI sound bank) begin.
+// as not to delay it (the MIDI sound bank) begin. The first frame with a picture (not all
+// black: the title, after its fade from black has begun) is noted too.
 void NoteFirstFrame() {
-    static bool noted = false;  // window thread only
-    if (noted || platform::video::FramesPresented() == 0) return;
-    noted = true;
-    WriteReport("First frame : %u ms", platform::ProcessMs());
-    StartDeferredMidiLoads();
+    static bool noted = false, pictured = false;  // window thread only
+    if (pictured || platform::video::FramesPresented() == 0) return;
+    if (!noted) {
+        noted = true;
+        WriteReport("First frame : %u ms", platform::ProcessMs());
+        StartDeferredMidiLoads();
+    }
+    if (platform::video::LastFrameHasPicture()) {
+        pictured = true;
+        WriteReport("First picture : %u ms (frame %llu)", platform::ProcessMs(),
+                    static_cast<unsigned long long>(platform::video::FramesPresented()));
+    }
 }
 
 }  // namespace

@@ -1,11 +1,14 @@
 #!/usr/bin/env bash
-# Configures and builds one variant: build.sh [normal|make|asan|tsan] ; prints the build folder.
+# Configures and builds one variant: build.sh [normal|make|asan|tsan] [TARGET...] ; prints the
+# build folder. Without targets everything of the variant is built; with them only those (and
+# what they need).
 # "make" is the normal build made with Unix Makefiles instead of Ninja (build-make/): the build
 # must work with any generator, and the two order their rules differently.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 variant=${1:-normal}
-jobs=$(nproc)
+targets=("${@:2}")
+jobs=${QUORVEX_JOBS:-$(nproc)}  # QUORVEX_JOBS limits the compilers when several builds share a machine
 # Let ccache share objects between checkouts in different folders (CI builds a fresh clone).
 export CCACHE_BASEDIR=$root CCACHE_NOHASHDIR=1
 # The sanitizer builds: clang, debug information, light optimisation, no benchmarks.
@@ -25,6 +28,8 @@ if [ "$variant" = tsan ]; then
   if cmake --build "$dir" --target help | grep -q '^thread_tests:'; then
     cmake --build "$dir" -j "$jobs" --target thread_tests >&2
   fi
+elif [ ${#targets[@]} -gt 0 ]; then
+  cmake --build "$dir" -j "$jobs" --target "${targets[@]}" >&2
 else
   cmake --build "$dir" -j "$jobs" >&2
 fi

@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # README command 1: installs what is missing, builds the player and the bundled default game,
-# and plays it. Any arguments are passed on (a stage file to play directly).
+# and plays it. Any arguments are passed on (a stage file to play directly). Only what playing
+# needs is built: the player and the game (with the tools that build it); the tests and
+# benchmarks are left to the test command.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 "$root/scripts/install-deps.sh"
-dir=$("$root/scripts/build.sh" normal)
+dir=$("$root/scripts/build.sh" normal quorvex default_game)
 game=$dir/game
 if [ ! -d "$game" ]; then
   # No default game built yet: start in an empty folder and go as far as the start-up goes.

@@ -1,6 +1,7 @@
 #include "data/record/data_file.h"
 
 #include "base/report_log.h"
+#include "data/record/unusable_files.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
@@ -55,9 +56,12 @@ LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
     const std::string name = path.empty() ? std::string("err") : path;
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(DataFilePath(name), bytes, &error)) {
+    const platform::ReadOutcome read =
+        platform::ReadWholeFileOutcome(DataFilePath(name), bytes, &error);
+    if (read != platform::ReadOutcome::Ok) {
         LoadStatus status;
-        status.result = LoadResult::Missing;
+        status.result =
+            read == platform::ReadOutcome::Missing ? LoadResult::Missing : LoadResult::Unreadable;
         status.detail = platform::Utf8ToCp932(error);
         return status;
     }
@@ -76,8 +80,10 @@ std::vector<uint8_t> BuildDataBytes(const WriteContext& options,
 bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent,
                    std::string* error, const WriteContext& options) {
     const std::vector<uint8_t> bytes = BuildDataBytes(options, writeContent);
+    const std::string real = DataFilePath(path);
+    if (!KeepNotedFileAside(real, error)) return false;
     std::string why;
-    if (!platform::WriteFileAtomically(DataFilePath(path), bytes, &why)) {
+    if (!platform::WriteFileAtomically(real, bytes, &why)) {
         if (error) *error = platform::Utf8ToCp932(why);
         WriteReport("%s", platform::Utf8ToCp932(why).c_str());
         return false;

@@ -12,9 +12,10 @@
 
 enum class LoadResult {
     Ok,
-    Missing,  // the file does not exist or cannot be read
-    Newer,    // its version is above DATA_VERSION
-    Damaged,  // its contents do not hold together (detail says where)
+    Missing,     // the file does not exist
+    Unreadable,  // the file is there but cannot be read (permission, I/O error, not a file)
+    Newer,       // its version is above DATA_VERSION
+    Damaged,     // its contents do not hold together (detail says where)
 };
 
 struct LoadStatus {
@@ -38,7 +39,8 @@ LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
 std::vector<uint8_t> BuildDataBytes(const WriteContext& options,
                                     const std::function<void(DataWriter&)>& writeContent);
 // Builds and saves a data file at DATA_VERSION through a temporary file and a rename; false
-// (old file untouched) when any step fails, with `error` naming the file.
+// (old file untouched) when any step fails, with `error` naming the file. A file that failed
+// to load earlier is kept aside first (unusable_files.h).
 bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent,
                    std::string* error = nullptr, const WriteContext& options = {});
 

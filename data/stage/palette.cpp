@@ -1,6 +1,7 @@
 #include "data/stage/palette.h"
 
 #include "base/report_log.h"
+#include "data/stage/definition_loops.h"
 
 int32_t PaletteView::NumBlocks() const {
     return static_cast<int32_t>(blocks->size());
@@ -39,6 +40,7 @@ void cEdPalette::AfterRead(const ReadContext& ctx) {
     for (cEdChara& c : charas) std::fill(c.inheritFlags.begin(), c.inheritFlags.end(), 0);
     for (cEdItem& i : items) std::fill(i.inheritFlags.begin(), i.inheritFlags.end(), 0);
     Validate(ctx.Refs());
+    BoundDefinitionLoops(charas, items, "palette", ctx);
 }
 
 void cEdPalette::BeforeWrite(const WriteContext& ctx) {
@@ -70,10 +72,12 @@ cEdPalette& CommonPalette() {
 }
 
 bool LoadCommonPalette(const std::string& path) {
+    TakeLoopsCut();
     LoadStatus status;
     if (!CommonPalette().LoadFromFile(path, &status)) {
         if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
         return false;
     }
+    if (TakeLoopsCut() > 0) ShowLoopsCutBox(path);
     return true;
 }

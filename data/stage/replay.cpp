@@ -171,7 +171,6 @@ bool MakeReplayFileName(std::string& out, const std::string& stagePath, const st
     std::snprintf(ext, sizeof ext, "rpl4_%d", DATA_VERSION);
     if (stagePath.empty()) {
         out.clear();
-        MakeFullPath(out);
         return true;
     }
     std::string name = stagePath;
@@ -189,7 +188,8 @@ bool MakeReplayFileName(std::string& out, const std::string& stagePath, const st
         if (n > 999) return false;
         MakeNumberedName(candidate, base, n++);
     }
-    MakeFullPath(candidate);
+    // Offered as the game folder names it: the player sees "user_data\rpl4\...", not where
+    // the game folder happens to lie.
     out = candidate;
     return true;
 }

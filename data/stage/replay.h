@@ -94,8 +94,8 @@ bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cS
 
 // The default name of a replay of the stage at `stagePath` saved at `when`:
 // "user_data\rpl4\<stage>__YYYY__MM_DD__hh_mm.rpl4_842", numbered " (2)" .. " (999)" while
-// taken, as a full path. `addSuffix` adds the story-stage suffix when the progress record asks
-// for it. False when even the name numbered 999 is taken (an existing replay is never
-// overwritten); an empty stage path gives an empty (full) name.
+// taken, relative to the game folder. `addSuffix` adds the story-stage suffix when the progress
+// record asks for it. False when even the name numbered 999 is taken (an existing replay is
+// never overwritten); an empty stage path gives an empty name.
 bool MakeReplayFileName(std::string& out, const std::string& stagePath, const std::tm& when,
                         const std::function<void(std::string&)>& addSuffix = nullptr);

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "data/stage/definition_loops.h"
 #include "data/stage/palette.h"
 
 std::array<cEdScreenOut, 5> cStageData::DefaultScreenOut() {
@@ -27,6 +28,9 @@ void SetSpeedLevel(cStageData& stage, int level) {
 }
 
 namespace {
+
+// Far beyond any box a stage draws, and small enough to scale and offset in 32 bits.
+constexpr int32_t kMaxGeometryValue = 1 << 20;
 
 // A placed definition may sit in the stage or its margin cells; beyond them it would index
 // outside the play map.
@@ -79,6 +83,12 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         if (v < 225) nStartBanner2 = 0;
         if (v < 754) varNames.resize(kStageVarNames);
     }
+    // Box sizes and offsets are dots: far values would wrap the actors' arithmetic.
+    for (int32_t& value : geometry) {
+        if (value >= -kMaxGeometryValue && value <= kMaxGeometryValue) continue;
+        ctx.NoteRepair("actor geometry value %d", value);
+        value = std::clamp(value, -kMaxGeometryValue, kMaxGeometryValue);
+    }
     // The front end reads the five genre flags whatever the file held.
     if (genres.size() < kGenreCount) genres.resize(kGenreCount, 0);
     DropOutsideMap(blocks, *this, "blocks", ctx);
@@ -96,6 +106,8 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         }
     }
     Normalize(ctx.Refs());
+    BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx);
+    BoundDefinitionLoops(charas, items, "placed", ctx);
 }
 
 void cStageData::BeforeWrite(const WriteContext& ctx) {

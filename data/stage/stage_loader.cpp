@@ -10,6 +10,7 @@
 #include "base/path_helpers.h"
 #include "base/report_log.h"
 #include "base/worker_thread.h"
+#include "data/stage/definition_loops.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 
@@ -72,6 +73,7 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
         cStageData stage;
         LoadStatus status;
         bool trailerMissing = false;
+        int32_t loopsCut = 0;  // definitions whose loops the read cut at their bounds
         std::atomic<bool> done{false};
     };
     auto job = std::make_shared<Job>();
@@ -84,8 +86,10 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
         } else if (!HasStageTrailer(bytes)) {
             job->trailerMissing = true;
         } else {
+            TakeLoopsCut();
             job->status = ReadDataBytes(bytes.data(), bytes.size(), path, options,
                                         [&](DataReader& in) { rec::ReadRecord(in, job->stage); });
+            job->loopsCut = TakeLoopsCut();
         }
         job->done = true;
     };
@@ -124,5 +128,7 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
     if (playCopy) stage.FillPlayCopy(*playCopy);
     if (hero) *hero = stage.charas[static_cast<size_t>(stage.FindHero())];
     result.outcome = StageLoadOutcome::Loaded;
+    // The one box the loader shows itself: the stage plays on with its loops cut.
+    if (job->loopsCut > 0) ShowLoopsCutBox(path);
     return result;
 }

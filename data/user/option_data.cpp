@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "base/report_log.h"
+#include "data/record/unusable_files.h"
 #include "data/system/system_tables.h"
 #include "platform/text/cp932_chars.h"
 
@@ -24,9 +24,7 @@ void cOptionData::Clamp() {
 bool LoadOptionData(const std::string& path, cOptionData& options) {
     LoadStatus status;
     if (options.LoadFromFile(path, &status)) return true;
-    if (status.result != LoadResult::Missing) {
-        WriteReport("%s", status.detail.empty() ? path.c_str() : status.detail.c_str());
-    }
+    NoteUnusableFile(path, status);
     return false;
 }
 

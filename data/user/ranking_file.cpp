@@ -2,6 +2,7 @@
 
 #include "base/path_helpers.h"
 #include "base/path_table.h"
+#include "data/record/unusable_files.h"
 #include "data/system/system_tables.h"
 
 std::string MakeRankingFileName(int32_t gameType, const std::string& rankName) {
@@ -26,7 +27,10 @@ std::string MakeRankingFileName(int32_t gameType, const std::string& rankName) {
 
 int LoadRanking(cRankingSet& set, int32_t gameType, const std::string& rankName) {
     const std::string path = MakeRankingFileName(gameType, rankName);
-    if (!path.empty() && set.LoadFromFile(path)) return 1;
+    LoadStatus status;
+    if (!path.empty() && set.LoadFromFile(path, &status)) return 1;
+    // A damaged or newer file is told and kept aside at the next entry, never overwritten.
+    if (!path.empty()) NoteUnusableFile(path, status);
     set.Reset();
     return 0;
 }

@@ -4,6 +4,7 @@
 
 #include "base/path_table.h"
 #include "base/report_log.h"
+#include "data/record/unusable_files.h"
 #include "data/system/system_data.h"
 
 std::vector<cSlotInfo> SlotList(SLOT_COUNT);
@@ -30,8 +31,7 @@ bool LoadProgress(const std::string& path, cUserData& data) {
     LoadStatus status;
     if (data.LoadFromFile(path, &status)) return true;
     // No file yet is the first visit (a new challenge list, say), not a fault to report.
-    if (status.result != LoadResult::Missing)
-        WriteReport("%s", status.detail.empty() ? path.c_str() : status.detail.c_str());
+    NoteUnusableFile(path, status);
     return false;
 }
 
@@ -92,12 +92,13 @@ void LoadSlotList(std::vector<cSlotInfo>& slots) {
         slot = cSlotInfo();
         cUserData summary;
         LoadStatus status;
-        if (summary.LoadFromFile(MakeSlotFileName(static_cast<int>(i)), &status)) {
+        const std::string path = MakeSlotFileName(static_cast<int>(i));
+        if (summary.LoadFromFile(path, &status)) {
             slot.CopyFrom(summary);
         } else if (status.result != LoadResult::Missing) {
             slot.bUsed = 1;
             slot.bUnreadable = 1;
-            WriteReport("%s", status.detail.c_str());
+            NoteUnusableFile(path, status);
         }
     }
 }

@@ -127,10 +127,11 @@ int32_t EvalCodeFlat(const std::string& text, CodeRun& run) {
                 ++i;
                 continue;
             }
-            // An operator needs a value on each side; an end of the text or another operator
-            // there has nothing to give.
-            const bool hasLeft = i > 0 && operands[i - 1].nKind != CODE_OPERATOR;
-            const bool hasRight = i + 1 < operands.size() && operands[i + 1].nKind != CODE_OPERATOR;
+            // An operator at either end of the text has nothing on one side and fails it. One
+            // beside another operator takes that operator as its operand (value 0, nothing to
+            // assign to), so "5 + - 3" adds 0 to 5 and leaves the 3 unused.
+            const bool hasLeft = i > 0;
+            const bool hasRight = i + 1 < operands.size();
             if (!hasLeft || !hasRight) {
                 run.Fail(at.nOp == CODE_OP_ASSIGN ? CodeTextBadAssign() : CodeTextBadOperand());
                 return 0;

@@ -15,6 +15,96 @@
 namespace platform::video {
 namespace {
 
+bool DummyDriver() {
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    return driver && std::strcmp(driver, "dummy") == 0;
+}
+
+// Widening tables of the 16-bit formats: every 16-bit value to its XRGB colour, each channel
+// scaled to 0..255 rounding down (v * 255 / max). SDL's own widening rounds otherwise (5-bit 16
+// gives 132 there, 131 here), so 16-bit frames are widened here to keep the picture exact.
+struct WideningTable {
+    std::vector<uint32_t> argb = std::vector<uint32_t>(65536);
+    WideningTable(int redShift, int greenBits) {
+        const uint32_t greenMax = (1u << greenBits) - 1;
+        for (uint32_t p = 0; p < 65536; ++p) {
+            const uint32_t r = (p >> redShift) & 31, g = (p >> 5) & greenMax, b = p & 31;
+            argb[p] =
+                0xFF000000u | (r * 255 / 31) << 16 | (g * 255 / greenMax) << 8 | (b * 255 / 31);
+        }
+    }
+};
+
+const uint32_t* Widening(FrameFormat format) {
+    static const WideningTable rgb565(11, 6);
+    static const WideningTable argb1555(10, 5);
+    return format == FrameFormat::RGB565 ? rgb565.argb.data() : argb1555.argb.data();
+}
+
+int BytesPerPixel(FrameFormat format) {
+    return format == FrameFormat::Index8 ? 1 : format == FrameFormat::XRGB8888 ? 4 : 2;
+}
+
+// One row of a frame as opaque XRGB.
+void ConvertRow(FrameFormat format, const uint32_t* palette, const uint8_t* row, uint32_t* dst,
+                int width) {
+    switch (format) {
+        case FrameFormat::Index8:
+            for (int x = 0; x < width; ++x)
+                dst[x] = 0xFF000000u | (palette ? palette[row[x]] & 0xFFFFFF : 0);
+            break;
+        case FrameFormat::RGB565:
+        case FrameFormat::ARGB1555: {
+            const uint32_t* table = Widening(format);
+            for (int x = 0; x < width; ++x) {
+                uint16_t p;
+                std::memcpy(&p, row + x * 2, 2);
+                dst[x] = table[p];
+            }
+            break;
+        }
+        case FrameFormat::XRGB8888:
+            for (int x = 0; x < width; ++x) {
+                uint32_t v;
+                std::memcpy(&v, row + x * 4, 4);
+                dst[x] = 0xFF000000u | (v & 0xFFFFFF);
+            }
+            break;
+    }
+}
+
+// A presented frame as it came: rows packed, the palette of an 8-bit frame copied.
+struct RawFrame {
+    std::vector<uint8_t> bytes;
+    FrameFormat format = FrameFormat::XRGB8888;
+    int width = 0, height = 0, pitch = 0;
+    uint32_t palette[256] = {};
+
+    void Take(const FrameView& f) {
+        format = f.format;
+        width = f.width;
+        height = f.height;
+        pitch = f.width * BytesPerPixel(f.format);
+        bytes.resize(static_cast<size_t>(pitch) * static_cast<size_t>(height));
+        for (int y = 0; y < height; ++y)
+            std::memcpy(bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                        f.pixels + static_cast<size_t>(y) * static_cast<size_t>(f.pitch),
+                        static_cast<size_t>(pitch));
+        if (format == FrameFormat::Index8) {
+            if (f.palette)
+                std::memcpy(palette, f.palette, sizeof palette);
+            else
+                std::memset(palette, 0, sizeof palette);
+        }
+    }
+    void ConvertInto(uint32_t* dst, int dstPitchPixels) const {
+        for (int y = 0; y < height; ++y)
+            ConvertRow(format, palette,
+                       bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(pitch),
+                       dst + static_cast<size_t>(y) * static_cast<size_t>(dstPitchPixels), width);
+    }
+};
+
 struct State {
     std::mutex mutex;
     std::condition_variable shown;
@@ -30,8 +120,10 @@ struct State {
     SDL_Texture* texture = nullptr;
     int width = 640, height = 480;
     std::thread::id windowThread;
-    std::vector<uint32_t> frame;  // last converted frame
-    int frameWidth = 0, frameHeight = 0;
+    int textureWidth = 0, textureHeight = 0;
+    RawFrame raw;                 // the last frame, as presented
+    std::vector<uint32_t> frame;  // the last frame as XRGB, made when first asked for
+    bool frameConverted = false;
     bool pending = false;  // a frame waits for the window thread
     uint64_t presented = 0;
 };
@@ -41,52 +133,33 @@ State& S() {
     return *state;
 }
 
-bool DummyDriver() {
-    const char* driver = std::getenv("SDL_VIDEODRIVER");
-    return driver && std::strcmp(driver, "dummy") == 0;
-}
-
-void Convert(const FrameView& f, std::vector<uint32_t>& out) {
-    out.resize(static_cast<size_t>(f.width) * static_cast<size_t>(f.height));
-    for (int y = 0; y < f.height; ++y) {
-        const uint8_t* row = f.pixels + static_cast<size_t>(y) * static_cast<size_t>(f.pitch);
-        uint32_t* dst = out.data() + static_cast<size_t>(y) * static_cast<size_t>(f.width);
-        for (int x = 0; x < f.width; ++x) {
-            uint32_t v = 0;
-            switch (f.format) {
-                case FrameFormat::Index8:
-                    v = f.palette ? f.palette[row[x]] : 0;
-                    break;
-                case FrameFormat::RGB565: {
-                    uint16_t p;
-                    std::memcpy(&p, row + x * 2, 2);
-                    v = (((p >> 11) & 31) * 255 / 31) << 16 | (((p >> 5) & 63) * 255 / 63) << 8 |
-                        ((p & 31) * 255 / 31);
-                    break;
-                }
-                case FrameFormat::ARGB1555: {
-                    uint16_t p;
-                    std::memcpy(&p, row + x * 2, 2);
-                    v = (((p >> 10) & 31) * 255 / 31) << 16 | (((p >> 5) & 31) * 255 / 31) << 8 |
-                        ((p & 31) * 255 / 31);
-                    break;
-                }
-                case FrameFormat::XRGB8888:
-                    std::memcpy(&v, row + x * 4, 4);
-                    break;
-            }
-            dst[x] = 0xFF000000u | (v & 0xFFFFFF);
-        }
-    }
-}
-
-// Window thread: uploads the last frame and shows it.
+// Window thread: uploads the last frame and shows it. A 32-bit frame goes to the texture as it
+// is; the others are widened straight into the locked texture.
 void ShowLocked(State& s) {
-    if (s.renderer && s.texture && !s.frame.empty()) {
-        SDL_UpdateTexture(s.texture, nullptr, s.frame.data(), s.frameWidth * 4);
-        SDL_RenderClear(s.renderer);
-        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
-        SDL_RenderPresent(s.renderer);
+    const RawFrame& f = s.raw;
+    if (s.renderer && !f.bytes.empty()) {
+        if (!s.texture || s.textureWidth != f.width || s.textureHeight != f.height) {
+            if (s.texture) SDL_DestroyTexture(s.texture);
+            s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888,
+                                          SDL_TEXTUREACCESS_STREAMING, f.width, f.height);
+            s.textureWidth = f.width;
+            s.textureHeight = f.height;
+        }
+        if (s.texture) {
+            if (f.format == FrameFormat::XRGB8888) {
+                SDL_UpdateTexture(s.texture, nullptr, f.bytes.data(), f.pitch);
+            } else {
+                void* pixels = nullptr;
+                int pitch = 0;
+                if (SDL_LockTexture(s.texture, nullptr, &pixels, &pitch) == 0) {
+                    f.ConvertInto(static_cast<uint32_t*>(pixels), pitch / 4);
+                    SDL_UnlockTexture(s.texture);
+                }
+            }
+            SDL_RenderClear(s.renderer);
+            SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+            SDL_RenderPresent(s.renderer);
+        }
     }
     s.pending = false;
     ++s.presented;
@@ -116,8 +189,10 @@ bool CreateRendererLocked(State& s, std::string* error) {
         return false;
     }
     SDL_RenderSetLogicalSize(s.renderer, s.width, s.height);
-    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+    s.texture = SDL_CreateTexture(s.renderer, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
                                   s.width, s.height);
+    s.textureWidth = s.width;
+    s.textureHeight = s.height;
     if (!s.texture) {
         if (error) *error = SDL_GetError();
         return false;
@@ -257,15 +332,14 @@ void SetVSync(bool on) {
 
 bool PresentFrame(const FrameView& frame) {
     if (!frame.pixels || frame.width <= 0 || frame.height <= 0) return false;
-    // Converted outside the lock into the buffer the previous frame of this thread gave back, so
-    // a frame costs no allocation.
-    thread_local std::vector<uint32_t> converted;
-    Convert(frame, converted);
+    // Copied outside the lock into the buffer the previous frame of this thread gave back, so a
+    // frame costs no allocation; it is widened to XRGB only where it is shown or asked for.
+    thread_local RawFrame taken;
+    taken.Take(frame);
     State& s = S();
     std::unique_lock lock(s.mutex);
-    s.frame.swap(converted);
-    s.frameWidth = frame.width;
-    s.frameHeight = frame.height;
+    std::swap(s.raw, taken);
+    s.frameConverted = false;
     if (!s.renderer || std::this_thread::get_id() == s.windowThread) {
         ShowLocked(s);
         return true;
@@ -295,14 +369,60 @@ void PumpPresent(bool repaint) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     if (s.sdlVideo) SDL_PumpEvents();
-    if (s.pending || (repaint && !s.frame.empty())) ShowLocked(s);
+    if (s.pending || (repaint && !s.raw.bytes.empty())) ShowLocked(s);
 }
 
 std::vector<uint32_t> LastFrame(int* width, int* height) {
-    std::lock_guard lock(S().mutex);
-    if (width) *width = S().frameWidth;
-    if (height) *height = S().frameHeight;
-    return S().frame;
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    if (width) *width = s.raw.width;
+    if (height) *height = s.raw.height;
+    if (!s.frameConverted) {
+        s.frame.resize(static_cast<size_t>(s.raw.width) * static_cast<size_t>(s.raw.height));
+        s.raw.ConvertInto(s.frame.data(), s.raw.width);
+        s.frameConverted = true;
+    }
+    return s.frame;
+}
+
+bool LastFrameHasPicture() {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    const RawFrame& f = s.raw;
+    std::vector<uint32_t> colours(static_cast<size_t>(f.width));
+    for (int y = 0; y < f.height; ++y) {
+        ConvertRow(f.format, f.palette,
+                   f.bytes.data() + static_cast<size_t>(y) * static_cast<size_t>(f.pitch),
+                   colours.data(), f.width);
+        for (uint32_t c : colours)
+            if (c & 0xFFFFFF) return true;
+    }
+    return false;
+}
+
+std::vector<uint32_t> ReadShownFrame(int* width, int* height) {
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    std::vector<uint32_t> pixels;
+    int w = 0, h = 0;
+    if (s.renderer && s.texture && !s.raw.bytes.empty() &&
+        SDL_GetRendererOutputSize(s.renderer, &w, &h) == 0 && w > 0 && h > 0) {
+        // Drawn again and read before it is shown: what a present leaves behind is undefined.
+        SDL_RenderClear(s.renderer);
+        SDL_RenderCopy(s.renderer, s.texture, nullptr, nullptr);
+        pixels.resize(static_cast<size_t>(w) * static_cast<size_t>(h));
+        if (SDL_RenderReadPixels(s.renderer, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                 w * 4) != 0) {
+            pixels.clear();
+            w = h = 0;
+        }
+        SDL_RenderPresent(s.renderer);
+    } else {
+        w = h = 0;
+    }
+    if (width) *width = w;
+    if (height) *height = h;
+    return pixels;
 }
 
 uint64_t FramesPresented() {

@@ -1,7 +1,9 @@
 #pragma once
 // The window of the player and the presenter that shows finished frames in it. The drawing
-// layer draws in software; this takes a frame in any of its formats, converts it to ARGB and
-// shows it 640 x 480 (nearest scaling; full screen keeps the logical size; vsync when asked).
+// layer draws in software; this takes a frame in any of its formats and shows it 640 x 480
+// (nearest scaling; full screen keeps the logical size; vsync when asked). A 32-bit frame goes
+// to the window's texture as it is; 8-bit frames through their palette and 16-bit ones through
+// a widening table, each channel v of n bits becoming v * 255 / (2^n - 1).
 //
 // Headless mode (SDL_VIDEODRIVER=dummy, or no display): no window; frames are kept in memory
 // so tests can read them. SaveFrameBmp writes the last frame shown for looking at.
@@ -51,7 +53,7 @@ void MinimizeWindow();
 void RestoreWindow();
 void SetVSync(bool on);
 
-// Converts and shows one frame. From the window thread it shows at once; from another thread
+// Shows one frame. From the window thread it shows at once; from another thread
 // the frame is handed to the window thread (PumpPresent) and this waits until it was shown or
 // a short timeout passed, so a stalled window thread never stops the game.
 bool PresentFrame(const FrameView& frame);
@@ -64,9 +66,15 @@ void PumpPresent(bool repaint = false);
 // Marks the calling thread as the window thread (OpenWindow does it too).
 void SetWindowThread();
 
-// The last frame presented, ARGB, width x height (empty before the first).
+// The last frame presented, opaque XRGB, width x height (empty before the first); widened when
+// first asked for after a present.
 std::vector<uint32_t> LastFrame(int* width, int* height);
 uint64_t FramesPresented();
+// Whether the last frame shows anything but black (stops at the first coloured pixel).
+bool LastFrameHasPicture();
+// What the window shows of the last frame, read back from the renderer (window thread; tests):
+// ARGB at the renderer's output size, empty when there is no window.
+std::vector<uint32_t> ReadShownFrame(int* width, int* height);
 // Writes the last frame as a 24-bit BMP file (a real path).
 bool SaveFrameBmp(const std::string& path, std::string* error = nullptr);
 

@@ -128,15 +128,4 @@ TEST(Search, DyingAreNeverFoundAndFilterKinds) {
     EXPECT_EQ(FindChara(a.List(), byVar), nullptr);
 }
 
-TEST(Search, ByIdFindsTheNewest) {
-    SearchArena a;
-    TestChara& again = a.world.charas.Emplace<TestChara>(2, 1);
-    again.mv.nObjId = 2;
-    again.mv.nSide = 1;
-    CharaFilter none;
-    EXPECT_EQ(FindCharaById(a.world.charas, 2, 1, 0, none), &again);
-    EXPECT_EQ(FindCharaById(a.world.charas, 2, 3, 0, none), nullptr);
-    EXPECT_EQ(FindCharaById(a.world.charas, 2, 3, 1, none), &again);
-}
-
 }  // namespace

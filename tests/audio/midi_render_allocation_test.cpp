@@ -10,34 +10,25 @@
 #include "audio/midi_sequencer.h"
 #include "audio/smf_file.h"
 #include "support/audio_fixtures.h"
-
-#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
-#define QUORVEX_OWN_OPERATOR_NEW 0
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer) || __has_feature(thread_sanitizer)
-#define QUORVEX_OWN_OPERATOR_NEW 0
-#endif
-#endif
-#ifndef QUORVEX_OWN_OPERATOR_NEW
-#define QUORVEX_OWN_OPERATOR_NEW 1
-#endif
+#include "support/sanitized_build.h"
 
 namespace {
 thread_local bool counting = false;
 thread_local size_t allocations = 0;
 }  // namespace
 
-#if QUORVEX_OWN_OPERATOR_NEW
+#if !QUORVEX_SANITIZED_BUILD
 // The sanitizers bring their own operator new; the count is taken in the normal build only.
 void* operator new(size_t size) {
     if (counting) ++allocations;
     if (void* p = std::malloc(size == 0 ? 1 : size)) return p;
     throw std::bad_alloc();
 }
-void operator delete(void* p) noexcept {
+// Not inlined: GCC would otherwise pair the inlined free with the builtin new and warn.
+__attribute__((noinline)) void operator delete(void* p) noexcept {
     std::free(p);
 }
-void operator delete(void* p, size_t) noexcept {
+__attribute__((noinline)) void operator delete(void* p, size_t) noexcept {
     std::free(p);
 }
 #endif
@@ -80,7 +71,7 @@ std::shared_ptr<const std::vector<uint8_t>> LongSong() {
 }  // namespace
 
 TEST(MidiRenderPass, AllocatesNothingWhetherPlayingStoppedOrEmpty) {
-    if (!QUORVEX_OWN_OPERATOR_NEW) GTEST_SKIP() << "allocations are counted in the normal build";
+    if (QUORVEX_SANITIZED_BUILD) GTEST_SKIP() << "allocations are counted in the normal build";
     platform::Mixer mixer{kRate};
     auto sink = std::make_shared<CountingSink>();
     MidiRenderer renderer{mixer, sink};

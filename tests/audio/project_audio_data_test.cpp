@@ -4,6 +4,7 @@
 #include "audio/project_audio_data.h"
 #include "data/database/database.h"
 #include "data/system/system_data.h"
+#include "data/user/user_data.h"
 #include "platform/audio/audio_device.h"
 #include "support/audio_fixtures.h"
 
@@ -38,14 +39,14 @@ TEST(ProjectAudioData, SoundIdsAndBgmComeFromTheLoadedProject) {
     EXPECT_EQ(BgmOggTable[BGM_TITLE].nVolume, 100);  // the record's volume, within 0..100
     PlayBgmRequest(BGM_CHALLENGE, 0);  // BGM 5 is not in the database: the music stops
     EXPECT_FALSE(g_Bgm.OggPlayer().IsPlaying(0));
-    SetStageBgmLoop(false);
+    UserData.bStageBgmLoop = 0;  // the play scene's stored loop flag
     PlayBgmRequest(BGM_STAGE, 1);
     EXPECT_EQ(g_Bgm.CurrentSlot(), BGM_STAGE);
     EXPECT_FALSE(GetProjectAudioData().StageBgmLoop());
 
     StopAudio();
     platform::AudioDevice::Instance().CloseOffline();
-    SetStageBgmLoop(true);
+    UserData.bStageBgmLoop = 0;
     Database.Sound.clear();
     Database.Bgm.clear();
 }

@@ -178,6 +178,34 @@ TEST_F(SoundEffects, StartUpMakesIdsFromSystemNamesAndDatabase) {
     EXPECT_EQ(DS_GetVolume(SoundEntries[1], 0), 0);
 }
 
+// The table's sounds are converted ahead on worker threads, yet every failure is reported once,
+// in the order of the table, and each sound plays the samples a load of its own gives.
+TEST_F(SoundEffects, TableLoadReportsInTableOrderAndMatchesSingleLoads) {
+    folder.Write("wave/junk.wav", std::vector<uint8_t>(64, 'x'));
+    const std::vector<std::string> files = {"wave\\gone1.wav", "wave\\beep16.wav",
+                                            "wave\\junk.wav",  "wave\\gone2.wav",
+                                            "wave\\beep.wav",  "wave\\beep16.wav"};
+    SoundEntries.resize(files.size());
+    SoundDefinitions.clear();
+    for (const std::string& file : files) SoundDefinitions.push_back(DSSOUNDDEF{file, 1, 0});
+    DS_LoadSoundTable(&SoundEntries, &SoundDefinitions, 0);
+    const std::string log = folder.ReportLog();
+    const std::string junkWhy = "wave\\junk.wav の読み込みに失敗しました…\n不正なファイルです。\n";
+    EXPECT_EQ(log, "wave\\gone1.wav の読み込みに失敗しました！\n" + junkWhy +
+                       "wave\\junk.wav の読み込みに失敗しました！\n"
+                       "wave\\gone2.wav の読み込みに失敗しました！\n");
+    for (size_t id : {size_t{1}, size_t{4}, size_t{5}}) {
+        SCOPED_TRACE(files[id]);
+        ASSERT_EQ(SoundEntries[id].lpBuffers.size(), 1u);
+        ASSERT_NE(SoundEntries[id].lpBuffers[0], nullptr);
+        const DSSOUNDDATA& single = Make(files[id]);
+        EXPECT_EQ(SoundEntries[id].lpBuffers[0]->Block()->samples,
+                  single.lpBuffers[0]->Block()->samples);
+    }
+    for (size_t id : {size_t{0}, size_t{2}, size_t{3}})
+        EXPECT_TRUE(SoundEntries[id].lpBuffers.empty() || !SoundEntries[id].lpBuffers[0]);
+}
+
 TEST_F(SoundEffects, RequestsPlayTheirIdAndIgnoreIdsOutsideTheTable) {
     TestProject project;
     project.system[0] = "wave\\beep.wav";

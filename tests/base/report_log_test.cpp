@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdlib>
+#include <string>
+
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/report_log.h"
@@ -78,19 +81,46 @@ TEST(ReportLog, BoxFormsShowTheLineUnderTheErrorCaption) {
                   "message-box [OK] エラー: メモリが不足しています！\n-> ok\n");
 }
 
-TEST(ReportLog, FullScreenBoxesGoThroughTheDrawingLayer) {
+TEST(ReportLog, ABoxGoesToTheFirstWayThatCanShowIt) {
+    // The ways in order: the dialog script; the game's window; the drawing layer's full-screen
+    // box; the desktop's box (none here: headless); stderr. A way that cannot show a box hands
+    // it to the next.
     AppFolder folder;
-    ScriptedDialogs dialogs({"no"});
-    static std::string shown;
+    const char* driver = std::getenv("SDL_VIDEODRIVER");
+    const std::string previousDriver = driver ? driver : "";
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    static std::string seen;
+    seen.clear();
+    quorvex::test::ScopedOverride window(
+        SetInWindowMesBoxHook, [](const std::string& text, const std::string&, int type) {
+            seen += "window " + text + "; ";
+            return type == MB_OK ? IDOK : -1;  // this window only answers plain OK boxes
+        });
+    quorvex::test::ScopedOverride fullScreen(
+        SetFullScreenMesBoxHook, [](const std::string& text, const std::string&, int type) {
+            seen += "screen " + text + "; ";
+            return type == MB_OKCANCEL ? IDCANCEL : -1;
+        });
     {
-        quorvex::test::ScopedOverride hook(
-            SetFullScreenMesBoxHook, [](const std::string& text, const std::string&, int type) {
-                shown = text;
-                return type == MB_OK ? IDOK : -1;  // only plain OK boxes are drawn full screen
-            });
-        ErrorBox("drawn");
-        EXPECT_EQ(MesBox("asked", "q", MB_YESNO), IDNO);
+        ScriptedDialogs dialogs({"yes"});
+        EXPECT_EQ(MesBox("asked", "q", MB_YESNO), IDYES);
+        EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] q: asked\n-> yes\n");
+        EXPECT_EQ(seen, "");  // the script answered before any drawn box
     }
-    EXPECT_EQ(shown, "asked");
-    EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] q: asked\n-> no\n");
+    ErrorBox("drawn");
+    EXPECT_EQ(MesBox("sure?", "q", MB_OKCANCEL), IDCANCEL);
+    EXPECT_EQ(seen, "window drawn; window sure?; screen sure?; ");
+    // Shown on stderr only: nobody could answer. A box takes its default answer, but a question
+    // the player asked for takes the one it was given.
+    seen.clear();
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(MesBox("keep?", "q", MB_YESNO), IDNO);
+    EXPECT_EQ(MesBoxOr("quit?", "q", MB_YESNO, IDYES), IDYES);
+    EXPECT_EQ(::testing::internal::GetCapturedStderr(), "[q] keep?\n[q] quit?\n");
+    EXPECT_EQ(seen, "window keep?; screen keep?; window quit?; screen quit?; ");
+    if (driver) {
+        ::setenv("SDL_VIDEODRIVER", previousDriver.c_str(), 1);
+    } else {
+        ::unsetenv("SDL_VIDEODRIVER");
+    }
 }

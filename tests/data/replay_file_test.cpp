@@ -12,7 +12,6 @@
 #include "support/app_folder.h"
 
 using namespace stagetest;
-using testing::EndsWith;
 using testing::HasSubstr;
 
 namespace {
@@ -225,12 +224,12 @@ TEST(ReplayFile, DefaultNameIsDatedAndNumberedButNeverOverwrites) {
     folder.MakeDir("user_data/rpl4");
     std::string name;
     ASSERT_TRUE(MakeReplayFileName(name, "stage\\a.stg4_003", When()));
-    EXPECT_THAT(name, EndsWith("user_data\\rpl4\\a__2015__01_02__03_04.rpl4_842"));
-    EXPECT_EQ(name.front(), '/');  // a full path
+    // Named from the game folder, as the save dialog offers it (never the folder's own place).
+    EXPECT_EQ(name, "user_data\\rpl4\\a__2015__01_02__03_04.rpl4_842");
 
     folder.WriteFile("user_data/rpl4/a__2015__01_02__03_04.rpl4_842", "x");
     ASSERT_TRUE(MakeReplayFileName(name, "stage\\a.stg4_003", When()));
-    EXPECT_THAT(name, EndsWith("a__2015__01_02__03_04 (2).rpl4_842"));
+    EXPECT_EQ(name, "user_data\\rpl4\\a__2015__01_02__03_04 (2).rpl4_842");
 
     // The story-stage suffix sees the bare file name before the folder is put around it.
     std::string seen;
@@ -239,7 +238,7 @@ TEST(ReplayFile, DefaultNameIsDatedAndNumberedButNeverOverwrites) {
         s = "c.stg4";
     }));
     EXPECT_EQ(seen, "b.stg4_003");
-    EXPECT_THAT(name, EndsWith("user_data\\rpl4\\c__2015__01_02__03_04.rpl4_842"));
+    EXPECT_EQ(name, "user_data\\rpl4\\c__2015__01_02__03_04.rpl4_842");
 
     for (int i = 2; i <= 999; ++i) {
         folder.WriteFile(
@@ -248,7 +247,7 @@ TEST(ReplayFile, DefaultNameIsDatedAndNumberedButNeverOverwrites) {
     EXPECT_FALSE(MakeReplayFileName(name, "stage\\a.stg4_003", When()));
 
     ASSERT_TRUE(MakeReplayFileName(name, "", When()));
-    EXPECT_EQ(name.back(), '/');
+    EXPECT_EQ(name, "");
 }
 
 }  // namespace

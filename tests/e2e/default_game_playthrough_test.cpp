@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <iterator>
 #include <string>
 #include <vector>
@@ -105,6 +106,41 @@ void ExpectTheSavedReplayToEndOnTheSamePlayFrame(const GameRun& run) {
     EXPECT_EQ(ends.back(), ends.front()) << ::testing::PrintToString(ends);
 }
 
+// The giant bat's "call two bats" (formation "包囲" round itself, 4 half blocks = 64 dots, two
+// 32-dot bats, the first at angle 0): the formation's centre is the bat's 64-dot cell centre
+// less half a bat, i.e. its hit box left + 16 - 16 (the size-2 bat's hit box is 32 dots with
+// 16-dot insets); the two dots lie 64 dots right and truncate(-64 + 0.5) = -63 left of it, on
+// its row, and each summoned bat's hit box starts on its dot. They appear in the frame of the
+// summon before they fly: at (trunc(x) + 64, trunc(y)) and (trunc(x) - 63, trunc(y)).
+void ExpectTheGiantBatsSummonsBesideIt(const GameRun& run) {
+    constexpr int kBigBat = 1, kBlueBat = 3;  // the trace's definition numbers
+    int summons = 0;
+    for (size_t i = 1; i < run.frames.size(); ++i) {
+        const TraceFrame& now = run.frames[i];
+        const TraceFrame& before = run.frames[i - 1];
+        if (before.playFrames < 1 || now.playFrames != before.playFrames + 1) continue;
+        const auto boss = std::find_if(now.charas.begin(), now.charas.end(),
+                                       [](const TraceChara& c) { return c.def == kBigBat; });
+        if (boss == now.charas.end()) continue;
+        std::vector<TraceChara> made;
+        for (const TraceChara& c : now.charas) {
+            const bool old = std::any_of(before.charas.begin(), before.charas.end(),
+                                         [&](const TraceChara& b) { return b.id == c.id; });
+            if (!old && c.def == kBlueBat) made.push_back(c);
+        }
+        if (made.empty()) continue;
+        SCOPED_TRACE("frame " + std::to_string(now.frame));
+        ++summons;
+        const double x = std::trunc(boss->x), y = std::trunc(boss->y);
+        ASSERT_EQ(made.size(), 2u);
+        EXPECT_EQ(made[0].x, x + 64);
+        EXPECT_EQ(made[1].x, x - 63);
+        EXPECT_EQ(made[0].y, y);
+        EXPECT_EQ(made[1].y, y);
+    }
+    EXPECT_GT(summons, 0) << "the bat calls its bats during the fight";
+}
+
 // One run of the whole play-through (it is long: a minute and more under the sanitizers), every
 // part of it checked on that run.
 TEST(DefaultGamePlaythrough, PlaysThroughFromTitleToSavedProgress) {
@@ -136,6 +172,10 @@ TEST(DefaultGamePlaythrough, PlaysThroughFromTitleToSavedProgress) {
     {
         SCOPED_TRACE("the replay from the title");
         ExpectTheSavedReplayToEndOnTheSamePlayFrame(run);
+    }
+    {
+        SCOPED_TRACE("the giant bat's bats");
+        ExpectTheGiantBatsSummonsBesideIt(run);
     }
 }
 

@@ -43,6 +43,10 @@ TraceFrame FrameOf(const nlohmann::json& line) {
     if (line.contains("bgm"))
         for (const auto& bgm : line["bgm"])
             frame.bgm.emplace_back(bgm.at(0).get<int>(), bgm.at(1).get<int>());
+    if (line.contains("charas"))
+        for (const auto& c : line["charas"])
+            frame.charas.push_back({c.value("id", 0), c.value("def", 0), c.value("side", 0),
+                                    c.value("x", 0.0), c.value("y", 0.0)});
     if (line.contains("log"))
         for (const auto& text : line["log"]) frame.log.push_back(text.get<std::string>());
     return frame;
@@ -128,6 +132,7 @@ GameRun DefaultGame::Play(const std::string& script, const std::string& answers)
         ::setenv("QUORVEX_TRACE", (out / "trace.jsonl").c_str(), 1);
         ::setenv("QUORVEX_TRACE_PIX", "0", 1);
         ::setenv("QUORVEX_SHOT_DIR", (out / "shots").c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(out.Path());
         const std::string binary = PlayerBinary();
         ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         ::_exit(102);

@@ -15,6 +15,14 @@
 
 namespace default_game {
 
+// A character of a traced frame.
+struct TraceChara {
+    int id = 0;
+    int def = 0;
+    int side = 0;
+    double x = 0, y = 0;  // hit box top-left, map dots
+};
+
 // One presented frame of the trace, the parts these tests read.
 struct TraceFrame {
     int frame = 0;
@@ -24,6 +32,7 @@ struct TraceFrame {
     std::vector<int> sounds;
     std::vector<std::pair<int, int>> bgm;  // (slot, number) requests of the frame
     std::vector<std::string> log;
+    std::vector<TraceChara> charas;  // in list order
 };
 
 struct GameRun {

@@ -140,6 +140,7 @@ FrontRun FrontProject::Play(const std::string& script, const std::string& answer
         ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
         ::setenv("QUORVEX_TRACE", (out / "trace.jsonl").c_str(), 1);
         ::setenv("QUORVEX_SHOT_DIR", shots.c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(out.Path());
         const std::string binary = PlayerBinary();
         ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
         ::_exit(102);

@@ -9,6 +9,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,14 +31,26 @@ struct HookedRun {
     std::string stderrText;
 };
 
+// How a run differs from the plain one.
+struct RunOptions {
+    std::vector<std::string> arguments;  // e.g. a stage named on the command line
+    // The QUORVEX_DIALOG_SCRIPT answers (an empty script answers every box with its default);
+    // nothing: no dialog script at all.
+    std::optional<std::string> answers = "";
+    std::string mode;                                  // QUORVEX_MODE, when set
+    std::function<void(const TempDir& game)> prepare;  // changes to the game copy
+};
+
 // A fresh copy of the default game played with `script`; its trace, shots and report kept in
 // `out` (trace.jsonl, shots/).
-HookedRun PlayScript(const std::string& script, const TempDir& out) {
+HookedRun PlayScript(const std::string& script, const TempDir& out,
+                     const RunOptions& options = {}) {
     TempDir game(false);
     std::filesystem::copy(QUORVEX_GAME_DIR, game.Path(), std::filesystem::copy_options::recursive);
+    if (options.prepare) options.prepare(game);
     out.WriteFile("keys.txt", script);
     // The built game carries its data folder: the start asks nothing.
-    out.WriteFile("answers.txt", "");
+    if (options.answers) out.WriteFile("answers.txt", *options.answers);
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(game.Path().c_str()) != 0) ::_exit(100);
@@ -44,13 +58,23 @@ HookedRun PlayScript(const std::string& script, const TempDir& out) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-        ::setenv("QUORVEX_DIALOG_SCRIPT", (out / "answers.txt").c_str(), 1);
+        if (options.answers) {
+            ::setenv("QUORVEX_DIALOG_SCRIPT", (out / "answers.txt").c_str(), 1);
+        } else {
+            ::unsetenv("QUORVEX_DIALOG_SCRIPT");
+        }
+        if (!options.mode.empty()) ::setenv("QUORVEX_MODE", options.mode.c_str(), 1);
         ::setenv("QUORVEX_INPUT_SCRIPT", (out / "keys.txt").c_str(), 1);
         ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
         ::setenv("QUORVEX_TRACE", (out / "trace.jsonl").c_str(), 1);
         ::setenv("QUORVEX_SHOT_DIR", (out / "shots").c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(out.Path());
         const std::string binary = PlayerBinary();
-        ::execl(binary.c_str(), binary.c_str(), static_cast<char*>(nullptr));
+        std::vector<char*> argv{const_cast<char*>(binary.c_str())};
+        for (const std::string& argument : options.arguments)
+            argv.push_back(const_cast<char*>(argument.c_str()));
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
         ::_exit(102);
     }
     HookedRun run;
@@ -133,4 +157,201 @@ TEST(QuorvexHooks, AMalformedScriptStopsTheStartNamingFileAndLine) {
     EXPECT_EQ(run.stderrText, "quorvex: " + (out / "keys.txt") +
                                   ":2: unknown key in \"Jump\" (keys: Left Right Up Down Z X C V "
                                   "A S D F Space F1 F2 F3 Esc)\n");
+}
+
+// ---- message boxes drawn in the game's window --------------------------------------------------
+// No dialog script and no desktop box (the dummy driver has none): every box below can only be
+// answered in the game's window, by the script's keys. The default game runs in window mode
+// with English texts, so Esc in play asks "Would you like to quit?" with Yes (in focus) and No.
+
+namespace {
+
+// A stage named on the command line: the play scene runs from the start.
+RunOptions OnTheMeadow() {
+    RunOptions options;
+    options.arguments = {"data\\stg4\\Meadow.stg4_000"};
+    options.answers.reset();
+    return options;
+}
+
+std::vector<nlohmann::json> TraceFrames(const HookedRun& run) {
+    std::vector<nlohmann::json> frames;
+    for (const std::string& line : SplitLines(run.trace))
+        frames.push_back(nlohmann::json::parse(line));
+    return frames;
+}
+
+bool ReportHas(const HookedRun& run, const std::string& start) {
+    for (const std::string& line : run.report)
+        if (line.rfind(start, 0) == 0) return true;
+    return false;
+}
+
+struct Picture {
+    std::vector<uint32_t> pixels;
+    int width = 0, height = 0;
+    uint32_t At(int x, int y) const { return pixels[y * width + x] & 0xFFFFFF; }
+};
+
+Picture ReadShot(const TempDir& out, const std::string& name) {
+    Picture picture;
+    std::string error;
+    EXPECT_TRUE(platform::ReadPngFile(out / ("shots/" + name + ".png"), picture.pixels,
+                                      &picture.width, &picture.height, &error))
+        << error;
+    if (picture.pixels.empty()) picture.pixels.assign(640 * 480, 0);
+    if (picture.width == 0) picture.width = 640;
+    return picture;
+}
+
+// A box sits in the middle of the screen: its grey face, its caption bar's dark blue start.
+void ExpectABoxIn(const Picture& picture) {
+    EXPECT_EQ(picture.At(320, 246), 0xD4D0C8u);  // between a line of text and the buttons
+    bool caption = false;
+    for (int y = 150; y < 240 && !caption; ++y)
+        for (int x = 0; x < 320 && !caption; ++x) caption = picture.At(x, y) == 0x0A246Au;
+    EXPECT_TRUE(caption);
+}
+
+const char kEscThenAnswer[] =
+    "wait scene play state 2 max 600\n"
+    "10 -\n"
+    "tap Esc\n"
+    "10 -\n"
+    "shot question\n"
+    "1 -\n";
+
+}  // namespace
+
+TEST(WindowMessageBox, EscInPlayAsksInTheWindowAndYesEndsTheProgram) {
+    TempDir out(false);
+    // Yes has the focus: Space takes it. Were the answer refused, play would go on for 200
+    // frames and the script would end the run with "quit".
+    const HookedRun run =
+        PlayScript(std::string(kEscThenAnswer) + "tap Space\n200 -\nquit\n", out, OnTheMeadow());
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back()["done"], "closed");
+    // The close path ran to its end: the game thread stopped and the last report line followed.
+    EXPECT_TRUE(ReportHas(run, "FPS : ")) << ::testing::PrintToString(run.report);
+    // Nothing went to stderr: the question was asked in the window.
+    EXPECT_EQ(run.stderrText.find("End confirmation"), std::string::npos) << run.stderrText;
+    ExpectABoxIn(ReadShot(out, "question"));
+}
+
+TEST(WindowMessageBox, NoKeepsThePlayGoing) {
+    TempDir out(false);
+    const HookedRun run = PlayScript(std::string(kEscThenAnswer) +
+                                         "tap Right\ntap Space\n"
+                                         "shot after\n30 -\nquit\n",
+                                     out, OnTheMeadow());
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_GE(frames.size(), 31u);
+    EXPECT_EQ(frames.back()["done"], "quit");
+    // The 30 frames after the answer are play frames again.
+    for (size_t i = frames.size() - 31; i + 1 < frames.size(); ++i) {
+        EXPECT_EQ(frames[i]["scene"], 4) << i;
+        EXPECT_EQ(frames[i]["state"], 2) << i;
+    }
+    ExpectABoxIn(ReadShot(out, "question"));
+    EXPECT_NE(ReadShot(out, "after").At(320, 246), 0xD4D0C8u);  // the box is gone
+}
+
+TEST(WindowMessageBox, AQuestionNobodyCanAnswerDoesNotRefuseTheQuit) {
+    TempDir out(false);
+    // The script ends while the question is up: nobody is left to answer it in the window and
+    // headless there is no desktop box, so only stderr shows it. The player asked to quit; the
+    // program ends as a Yes would end it rather than play on with no keys.
+    const HookedRun run = PlayScript(kEscThenAnswer, out, OnTheMeadow());
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back()["done"], "closed");
+    EXPECT_TRUE(ReportHas(run, "FPS : ")) << ::testing::PrintToString(run.report);
+    EXPECT_EQ(run.stderrText, "[End confirmation] Would you like to quit?\n\n");
+    ExpectABoxIn(ReadShot(out, "question"));
+}
+
+TEST(WindowMessageBox, QuittingFromThePauseMenuOfACommandLineStageEndsTheProgram) {
+    TempDir out(false);
+    // Space pauses; the menu opens on "resume", one row below "quit"; Z decides. The quit is
+    // asked once more, as any close in play is, and Yes ends the program rather than going
+    // back to the title.
+    const HookedRun run = PlayScript(
+        "wait scene play state 2 max 600\n10 -\ntap Space\nwait scene play state 3 max 60\n5 -\n"
+        "tap Up\ntap Z\n10 -\nshot question\n1 -\ntap Space\n200 -\nquit\n",
+        out, OnTheMeadow());
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back()["done"], "closed");
+    for (const nlohmann::json& frame : frames) {
+        if (frame.contains("scene")) {
+            EXPECT_EQ(frame["scene"], 4);  // never the title
+        }
+    }
+    EXPECT_TRUE(ReportHas(run, "FPS : "));
+    ExpectABoxIn(ReadShot(out, "question"));
+}
+
+// A stage named on the command line that does not load: the start ends, after the player was
+// told which file it was.
+RunOptions WithABrokenStage(const std::string& mode = "") {
+    RunOptions options = OnTheMeadow();
+    options.arguments = {"data\\stg4\\broken.stg4_000"};
+    options.mode = mode;
+    options.prepare = [](const TempDir& game) {
+        game.WriteFile("data/stg4/broken.stg4_000", "not a stage");
+    };
+    return options;
+}
+
+TEST(WindowMessageBox, AStageThatDoesNotLoadShowsItsErrorInTheWindow) {
+    TempDir out(false);
+    const HookedRun run = PlayScript("5 -\nshot error\n1 -\ntap Space\n", out, WithABrokenStage());
+    EXPECT_EQ(run.exitCode, 1);  // the start failed
+    // The box's frames are the run's only frames; Space answered it in the sixth or so.
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_GE(frames.size(), 7u);
+    EXPECT_EQ(frames.back()["done"], "closed");
+    EXPECT_TRUE(ReportHas(run, "data\\stg4\\broken.stg4_000 : the stage does not start"))
+        << ::testing::PrintToString(run.report);
+    // Shown in the window and answered there: stderr has only the start's own line.
+    EXPECT_EQ(run.stderrText, "quorvex: data\\stg4\\broken.stg4_000 : the stage does not start\n");
+    ExpectABoxIn(ReadShot(out, "error"));
+}
+
+TEST(WindowMessageBox, TheBoxLooksTheSameInEveryDrawingMode) {
+    // Before the first frame the box stands on black: each mode's picture must be the same.
+    std::vector<Picture> pictures;
+    for (const char* mode : {"DD8", "DD16", "DD32", "D3D16", "D3D32"}) {
+        SCOPED_TRACE(mode);
+        TempDir out(false);
+        const HookedRun run =
+            PlayScript("5 -\nshot error\n1 -\ntap Space\n", out, WithABrokenStage(mode));
+        EXPECT_EQ(run.exitCode, 1) << run.stderrText;
+        pictures.push_back(ReadShot(out, "error"));
+        ExpectABoxIn(pictures.back());
+        if (const char* dir = std::getenv("QUORVEX_SCREENSHOT_DIR"); dir && *dir)
+            std::filesystem::copy_file(out / "shots/error.png",
+                                       std::string(dir) + "/message_box_" + mode + ".png",
+                                       std::filesystem::copy_options::overwrite_existing);
+    }
+    for (size_t i = 1; i < pictures.size(); ++i)
+        EXPECT_TRUE(pictures[i].pixels == pictures[0].pixels) << i;
+}
+
+TEST(WindowMessageBox, TheDialogScriptStillAnswersBoxesAndWritesItsTranscript) {
+    TempDir out(false);
+    RunOptions options = OnTheMeadow();
+    options.answers = "yes\n";
+    const HookedRun run = PlayScript(std::string(kEscThenAnswer) + "200 -\nquit\n", out, options);
+    EXPECT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(out.ReadFile("answers.txt.transcript"),
+              "message-box [Yes/No] End confirmation: Would you like to quit?\n\n-> yes\n");
+    const std::vector<nlohmann::json> frames = TraceFrames(run);
+    ASSERT_FALSE(frames.empty());
+    EXPECT_EQ(frames.back()["done"], "closed");
 }

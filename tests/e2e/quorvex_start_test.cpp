@@ -63,6 +63,7 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // No General MIDI sound bank to load unless asked: the run takes less of the machine.
         ::setenv("QUORVEX_SOUNDFONT", soundFont.c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(scratch.Path());
         if (answers) {
             ::setenv("QUORVEX_DIALOG_SCRIPT", script.c_str(), 1);
         } else {
@@ -181,7 +182,8 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     for (size_t i = 8; i < run.report.size(); ++i) {
         const std::string& line = run.report[i];
         const bool normal = line.rfind("VSync : ", 0) == 0 || line.rfind("Font", 0) == 0 ||
-                            line.rfind("First frame : ", 0) == 0 || line.rfind("Sound", 0) == 0 ||
+                            line.rfind("First frame : ", 0) == 0 ||
+                            line.rfind("First picture : ", 0) == 0 || line.rfind("Sound", 0) == 0 ||
                             line.rfind("BGM", 0) == 0 || line.rfind("FPS : ", 0) == 0;
         EXPECT_TRUE(normal) << "report: " << line;
     }

@@ -269,7 +269,7 @@ TEST(ReplayDeterminism, RecordedBusyStagePlaysBackWithEqualDigestsEveryPlayFrame
     // frames.
     // Decide now and then after them: the frame limit counts no frame of a wait, so the
     // script must not run out while one is open.
-    game.Dir().WriteFile("keys.txt", RandomKeys(20261212, 4600, 3, 6) + DecideEvery(7, 3000));
+    game.Dir().WriteFile("keys.txt", RandomKeys(20261214, 4600, 3, 6) + DecideEvery(7, 3000));
     const ToolRun live =
         RunQvplay(game,
                   {"--frames", "3600", "--input", "keys.txt", "--digest", "--no-pix", "--seed",

@@ -135,10 +135,21 @@ TEST_F(ConditionTest, TargetsSightAndUnknownStatuses) {
     }
     self.SetTarget(1, &other);
     other.def.nSightRange = 5;
+    // The sight of a computer-operated character on the left is its stored value, compared
+    // like any other status: 5 = 5 holds, whoever operates the target.
     cEdCond sight = StatusCond(2, STATUS_SIGHT, CMP_EQUAL, 5);
-    EXPECT_FALSE(EvalCond(sight, &self)) << "a computer-operated character has no sight";
+    EXPECT_TRUE(EvalCond(sight, &self)) << "computer-operated, on the left";
+    // As the operand, the sight of a computer-operated object makes the condition false:
+    // HP 5 "である" (target 2's sight, 5) fails until the target is player-operated.
+    self.ch.nHp = 5;
+    cEdCond sightOperand = StatusCond(0, STATUS_HP, CMP_EQUAL, 0);
+    sightOperand.nRightKind = 2;  // a status
+    sightOperand.nRightOwner = 2;
+    sightOperand.nRightStatus = STATUS_SIGHT;
+    EXPECT_FALSE(EvalCond(sightOperand, &self)) << "computer-operated, as the operand";
     other.mv.nOperator = 0;
     EXPECT_TRUE(EvalCond(sight, &self));
+    EXPECT_TRUE(EvalCond(sightOperand, &self)) << "player-operated, as the operand";
     cEdCond unknown = StatusCond(2, 15, CMP_EQUAL, 12345);
     EXPECT_TRUE(EvalCond(unknown, &self)) << "a status past the table holds";
 }

@@ -7,6 +7,7 @@
 #include "engine/cmd_table.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/exec_vanish.h"
+#include "engine/trigger.h"
 #include "engine/vocabulary.h"
 #include "flow_fixture.h"
 
@@ -120,6 +121,27 @@ TEST_F(ItemCmdTest, AnItemTakenInTheHerosOwnFlowStepChangesItsFlowsAfterThePass)
     EXPECT_EQ(flowsSeenInPass, 1u);
     EXPECT_EQ(Ids(hero), (std::vector<int>{1, 9}));
     EXPECT_TRUE(hero.pendingItemCmds.empty());
+}
+
+// The hero's flow of group 1 takes an item that deletes that very flow: the deletion is queued
+// during the pass and runs in the same preparation, before the group flags of ended flows are
+// released, so group 1 is free again when the preparation ends and another "常時" flow of the
+// group may start in the next step. Run after the release, the deletion would end the group
+// too late and keep it held through the next step's trigger.
+TEST_F(ItemCmdTest, TheHerosQueuedItemCommandsRunBeforeEndedGroupsAreReleased) {
+    CommonPalette().items.assign(2, cEdItem{});
+    CommonPalette().items[1].commands = {FlowChange(FLOWCHG_DELETE, 1)};
+    cEdCommand get = Cmd(CCMD_TAKE_ITEM);
+    get.params = {0, 1};
+    constexpr int kGroup = 1;
+    SetFlows({FlowOf({get, Cmd(1, 9)}, 0, kGroup, 1), FlowOf({Cmd(1, 9)}, 0, kGroup, 2)}, hero);
+    FireTrigger(hero, 0);  // the first flow starts and holds group 1
+    ASSERT_EQ(hero.flow.vGroupRunning[kGroup], 1);
+    EXPECT_EQ(hero.PreUpdate(0), 0);
+    EXPECT_EQ(Ids(hero), (std::vector<int>{2}));
+    EXPECT_TRUE(hero.pendingItemCmds.empty());
+    EXPECT_EQ(hero.flow.vGroupRunning[kGroup], 0) << "the deleted flow's group is released";
+    EXPECT_EQ(hero.flow.vGroupEnded[kGroup], 0);
 }
 
 TEST_F(ItemCmdTest, AnItemTakenOutsideTheHerosPassChangesItsFlowsAtOnce) {

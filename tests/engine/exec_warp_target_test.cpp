@@ -30,7 +30,7 @@ Pos PosOf(const cChara& c) {
 TEST(WarpCommand, IntoAWallOrOffTheStageLeavesThePositionBitExact) {
     MoveRig rig;
     rig.Block(8, 5);
-    rig.Place(5, 5, 1, 1);
+    rig.Place(5, 5, 2, 1);  // a flyer that walls stop: one passing through them stands anywhere
     rig.Start();
     cChara& c = rig.Chara(0);
     // An uneven place, so that nothing rounded could pass for it.
@@ -194,6 +194,35 @@ TEST(SetTargetCommand, NearestOverAllSidesIsTheNearestOfTheNearestPerSide) {
     rig.Give(c, cmd);
     rig.Step(c);
     EXPECT_EQ(c.Target(0), &rig.Chara(1));
+}
+
+TEST(SetTargetCommand, NearestIsMeasuredFromTheSearchersHitBoxCentre) {
+    // The searcher's hit box is a 4-dot strip at the right of its cell (inset 28): its centre
+    // lies 30 dots into the cell, 14 right of the cell's centre at 16. One candidate is 90
+    // dots to the left, one 100 to the right (their cell centres). From the cell centre the
+    // left one is nearer (90 < 100); from the hit-box centre the right one is (86 < 104).
+    MoveRig rig;
+    rig.Place(5, 5, 1, 1, 1);
+    rig.Place(2, 5, 1, 0, 0);
+    rig.Place(8, 5, 1, 0, 0);
+    rig.Start();
+    cChara& c = rig.Chara(0);
+    rig.Chara(1).mv.dX += 6;  // 90 dots left of the searcher
+    rig.Chara(2).mv.dX += 4;  // 100 dots right
+    for (int i = 0; i < 3; ++i) {
+        rig.Chara(i).mv.bActive = 1;
+        rig.Chara(i).CalcScreenRect();
+    }
+    ASSERT_EQ(c.CentreScreenX() - rig.Chara(1).CentreScreenX(), 90);
+    ASSERT_EQ(rig.Chara(2).CentreScreenX() - c.CentreScreenX(), 100);
+    c.mv.nInsetX = 28;
+    c.mv.nHitW = 4;
+    cEdCommand cmd = SetTarget(0, 2, 0);
+    cmd.params[4] = 1;  // whole range
+    cmd.params[5] = 1;  // not itself
+    rig.Give(c, cmd);
+    rig.Step(c);
+    EXPECT_EQ(c.Target(0), &rig.Chara(2));
 }
 
 }  // namespace

@@ -49,6 +49,60 @@ TEST(EngineLoops, ExpansionStopsAtTheCapWithAReportLine) {
     EXPECT_EQ(wide.size(), static_cast<size_t>(kMaxFlowCommands - 1));
 }
 
+// A command carrying a flow of `nested` commands: each copy a loop makes copies them all.
+cEdCommand FlowCarrier(int nested) {
+    cEdCommand c = Cmd(CCMD_WAIT, 1);
+    c.flows.push_back(FlowOf(std::vector<cEdCommand>(static_cast<size_t>(nested), Cmd(1, 2))));
+    return c;
+}
+
+TEST(EngineLoops, TheBoundCountsTheNestedFlowsACopyCarries) {
+    ResetAppCloseRequest();
+    // The damaged palette's Slime flow: a loop of 64,770 over one command holding a flow of 12.
+    // Counting only the top-level commands let it make 64,769 copies, 842,010 commands in all.
+    std::vector<cEdCommand> cmds{Loop(64770, 1), FlowCarrier(12)};
+    EXPECT_TRUE(ExpandAllLoopCmds(cmds));
+    // Each copy weighs 13: floor((65,536 - 14) / 13) = 5,040 copies beside the first.
+    EXPECT_EQ(cmds.size(), 5041u);
+    EXPECT_EQ(CommandsWeight(cmds), 5041 * 13);
+    EXPECT_LE(CommandsWeight(cmds), kMaxFlowCommands);
+}
+
+TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
+    // Three flows, each alone under the bound of one flow, past the character bound together.
+    SetFlows({FlowOf({Loop(6000, 1), Cmd(1, 1)}), FlowOf({Loop(6000, 1), Cmd(1, 1)}),
+              FlowOf({Loop(6000, 1), Cmd(1, 1)})});
+    EXPECT_EQ(chara.flow.vFlowDefs[0].commands.size(), 6000u);
+    EXPECT_EQ(chara.flow.vFlowDefs[1].commands.size(), 6000u);
+    // 16,384 less the two expanded flows (12,000) and the third's own two commands: 4,382
+    // copies beside the command.
+    EXPECT_EQ(chara.flow.vFlowDefs[2].commands.size(), 4383u);
+    EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands);
+    // A flow added later finds no room: it keeps its command, without copies.
+    std::vector<cEdFlow> more{FlowOf({Loop(6000, 1), Cmd(1, 1)})};
+    SetupFlows(chara, more, 1, -1);
+    EXPECT_EQ(chara.flow.vFlowDefs.back().commands.size(), 1u);
+    EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands + 1);
+}
+
+TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
+    std::vector<cEdFlow> small{FlowOf({Loop(3, 1), Cmd(1, 1)})};
+    EXPECT_FALSE(BoundCharaFlowLoops(small));
+    EXPECT_EQ(small[0].commands.size(), 2u) << "a loop within the bounds expands at set-up";
+
+    std::vector<cEdFlow> bomb{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
+    EXPECT_TRUE(BoundCharaFlowLoops(bomb));
+    // The character bound holds here: floor((16,384 - 14) / 13) = 1,259 copies beside the first.
+    EXPECT_EQ(bomb[0].commands.size(), 1260u) << "the cut expansion replaces the flow";
+
+    // A loop inside a nested flow is bounded on its own.
+    cEdCommand carrier = Cmd(CCMD_WAIT, 1);
+    carrier.flows.push_back(FlowOf({Loop(1 << 30, 1), Cmd(1, 1)}));
+    std::vector<cEdCommand> item{carrier};
+    EXPECT_TRUE(BoundCommandLoops(item));
+    EXPECT_LE(CommandsWeight(item), kMaxFlowCommands + 1);
+}
+
 TEST(EngineLoops, ItemLoopsExpandToo) {
     cEdCommand loop = Loop(2, 1);
     loop.nCmdSet = CMDSET_ITEM;

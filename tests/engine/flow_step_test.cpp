@@ -255,6 +255,18 @@ TEST_F(EngineFlowTest, PassStopsEarlyWhenHpRunsOutOrTheCharacterVanishes) {
     EXPECT_EQ(RunFlowPass(chara, 0), 1);
 }
 
+TEST_F(EngineFlowTest, AVanishedPlayerOperatedCharacterStopsItsPassToo) {
+    // The early stop on the vanish flag is for every character other than the hero, however
+    // it is operated: after the first flow stepped, the second waits.
+    chara.mv.nOperator = 0;
+    SetFlows({FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
+    for (int i = 0; i < 2; ++i) StartFlow(chara, Flow(i));
+    chara.ch.bVanish = 1;
+    EXPECT_EQ(RunFlowPass(chara, 0), 1);
+    EXPECT_EQ(Flow(0).nStep, 1);
+    EXPECT_EQ(Flow(1).nStep, 0);
+}
+
 TEST_F(EngineFlowTest, CueStartsItsAnimationWhenTheFlowReachesItsStep) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;

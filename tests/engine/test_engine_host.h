@@ -121,7 +121,7 @@ public:
         removedAttacks.push_back(&attack);
         std::erase(attacks, &attack);
     }
-    bool IsPlaceBlocked(double, double, double, double, int32_t) override { return false; }
+    bool IsPlaceBlocked(const cCharaBase&) override { return false; }
     int32_t StageNumber() override { return stageNumber; }
     void SetStageClear(const EngineStageClear& clear) override { stageClears.push_back(clear); }
     void ReportError(const std::string& text) override { errors.push_back(text); }

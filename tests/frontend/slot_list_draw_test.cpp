@@ -6,6 +6,7 @@
 
 #include "frontend/slot_list_draw.h"
 #include "gfx/font_test_layer.h"
+#include "platform/text_encoding.h"
 #include "platform/video/video.h"
 
 namespace {
@@ -54,11 +55,16 @@ TEST_P(SlotDrawTest, RowsShowNumbersAndDatesUntilTheListEnds) {
     DDFillRect(&want, 10, 35, 320, 1, 240);
     font.Draw(&want, 26, 20, "2");
     DDFillRect(&want, 10, 51, 320, 1, 240);
-    font.Draw(&want, 26, 36, "3");           // unreadable: a number but no date
+    font.Draw(&want, 26, 36, "3");
+    // A slot whose file is there but does not load says so where the date would be: it must
+    // never look like a free slot to be saved over.
+    font.Draw(&want, 74, 36, SJ("読み込めません"));
     DDFillRect(&want, 10, 67, 320, 1, 240);  // the row that ends the list keeps its line
     int w = 0;
     std::string first;
-    EXPECT_EQ(CountDiffs(Pixels(&got, &w), Pixels(&want), w, &first), 0) << first;
+    // The width is known only once the pixels are taken: take them before counting.
+    std::vector<uint32_t> gotPixels = Pixels(&got, &w);
+    EXPECT_EQ(CountDiffs(gotPixels, Pixels(&want), w, &first), 0) << first;
     // The separator is palette colour 240 across the whole width, not under the last row.
     EXPECT_EQ(PixelAt(&got, 10, 35), PixelAt(&got, 329, 35));
     EXPECT_EQ(PixelAt(&got, 10, 35), FillValue(240));
@@ -71,21 +77,29 @@ TEST_P(SlotDrawTest, RowsShowNumbersAndDatesUntilTheListEnds) {
     font.DrawWindow(&want, 0, 0, 320, 16);
     font.Draw(&want, 16, 0, "1");
     font.Draw(&want, 64, 0, "2024/03/09 07:05\n");
-    EXPECT_EQ(CountDiffs(Pixels(&got, &w), Pixels(&want), w, &first), 0) << first;
+    gotPixels = Pixels(&got, &w);
+    EXPECT_EQ(CountDiffs(gotPixels, Pixels(&want), w, &first), 0) << first;
     DDReleaseSurface(&got);
     DDReleaseSurface(&want);
 }
 
-TEST_P(SlotDrawTest, DateOnlyForReadableUsedSlots) {
+TEST_P(SlotDrawTest, EmptySlotsStayBlankAndDamagedOnesAreMarked) {
     std::vector<cSlotInfo> slots = ThreeSlots();
-    DDSURFACEDATA target;
+    DDSURFACEDATA target, marked;
     MakeTarget(&target, 200, 20);
+    MakeTarget(&marked, 200, 20);
     const std::vector<uint32_t> blank = Pixels(&target);
-    DrawSlotDate(slots[1], &target, 0, 0);  // empty slot
-    DrawSlotDate(slots[2], &target, 0, 0);  // unreadable slot
+    DrawSlotDate(slots[1], &target, 0, 0);  // empty slot: nothing
     EXPECT_EQ(Pixels(&target), blank);
+    DrawSlotDate(slots[2], &target, 0, 0);  // unreadable slot: the mark, not a date
+    SysFont[1].Draw(&marked, 0, 0, SJ("読み込めません"));
+    EXPECT_NE(Pixels(&target), blank);
+    EXPECT_EQ(Pixels(&target), Pixels(&marked));
+    DDFillRect(&target, 0, 0, 200, 20, kBack);
     DrawSlotDate(slots[0], &target, 0, 0);
     EXPECT_NE(Pixels(&target), blank);
+    EXPECT_NE(Pixels(&target), Pixels(&marked));
+    DDReleaseSurface(&marked);
     DDReleaseSurface(&target);
 }
 

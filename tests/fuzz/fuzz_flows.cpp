@@ -7,31 +7,22 @@
 #include "actors/chara_base.h"
 #include "base/close_request.h"
 #include "data/behaviour/flow_set.h"
-#include "data/database/database.h"
-#include "data/database/frame_tables.h"
 #include "data/record/data_file.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
 #include "tests/engine/test_engine_host.h"
+#include "tests/fuzz/flow_fuzz_setup.h"
 
 namespace {
 
 constexpr int kSteps = 200;
 
-void Prepare() {
-    static bool done = false;
-    if (done) return;
-    done = true;
-    Database.SetDefaults();
-    BuildAnimeFrameTables(AnimeFrameTables, Database.Anime);
-}
-
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-    Prepare();
+    PrepareFlowFuzzing();
     ReadContext options;
     cFlowSet set;
     const auto status = ReadDataBytes(data, size, "fuzz.flw4", options,

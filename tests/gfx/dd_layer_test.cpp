@@ -301,6 +301,33 @@ TEST_P(LayerTest, BlankSurfacesAndTheLiveList) {
     EXPECT_EQ(list.front().nWidth, 4);
 }
 
+// A new DirectDraw surface is palette colour 0 everywhere: filled when that colour is not the
+// pixel value 0, left as the zeroed memory comes otherwise; also where the memory just freed
+// held other pixels.
+TEST_P(LayerTest, NewBlankSurfaceIsColourZeroEverywhere) {
+    if (D3D()) GTEST_SKIP() << "a Direct3D blank surface starts as the transmit colour";
+    const PALETTEENTRY saved = PaletteTable[0];
+    for (const bool black : {false, true}) {
+        SCOPED_TRACE(black ? "colour 0 black" : "colour 0 magenta");
+        if (black) PaletteTable[0] = PALETTEENTRY{0, 0, 0, 0};
+        const uint32_t want = PalNumToRGB(0);
+        EXPECT_EQ(want == 0, black || Mode().depth == 8);
+        for (int round = 0; round < 3; ++round) {
+            DDSURFACEDATA sd;
+            ASSERT_TRUE(DDCreateSurface(&sd, 300 + round, 200, 1, DDMEMORY_SYSTEM, 0, 0, 0));
+            const PixelBuffer* p = DDSurfacePixels(&sd);
+            ASSERT_NE(p, nullptr);
+            int wrong = 0;
+            for (int y = 0; y < p->height; ++y)
+                for (int x = 0; x < p->width; ++x) wrong += p->Get(x, y) != want;
+            EXPECT_EQ(wrong, 0) << "round " << round;
+            DDFillRect(&sd, 0, 0, sd.nWidth, sd.nHeight, 7);  // leave dirty memory behind
+            DDReleaseSurface(&sd);
+        }
+    }
+    PaletteTable[0] = saved;
+}
+
 TEST_P(LayerTest, FixedSurfacesLoadFromTheGameFolder) {
     // Windows paths of any case: the files on disk are named in another case.
     std::vector<uint8_t> cells(64 * 32);

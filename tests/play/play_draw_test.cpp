@@ -42,6 +42,9 @@ constexpr int kGaugeWarn = 133;
 constexpr int kStatusBar = 134;
 constexpr int kEffectCells[2] = {140, 141};
 constexpr int kPictureColour = 150;
+constexpr int kStageBanner = 160;
+constexpr int kGoBanner = 161;
+constexpr int kReplayBanner = 162;
 
 cEdChara Placement(int column, int row, int op, int graphic) {
     cEdChara c;
@@ -120,11 +123,20 @@ protected:
         fill(0, 160, 50, 16, kGaugeWarn);
         gfxtest::WriteBmp8(dir_, "bmp/Accessory.bmp", 128, 176, acc);
         gfxtest::WriteBmp8(dir_, "bmp/StatusWindow.bmp", 640, 20, Solid(640, 20, kStatusBar));
-        // Word: digit d of the big digits is a 32 x 32 cell of colour 170 + d on row 160.
+        // Word: digit d of the big digits is a 32 x 32 cell of colour 170 + d on row 160, and
+        // of colour 180 + d on row 128 (the stage counter's). The banners are plain cells:
+        // "STAGE" at (0, 0), "GO!" at (160, 0), "REPLAY" at (0, 32).
         std::vector<uint8_t> word(320 * 192, 0);
-        for (int y = 160; y < 192; ++y)
-            for (int x = 0; x < 320; ++x)
-                word[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(170 + x / 32);
+        auto cell = [&](int x0, int y0, int w, int h, auto colour) {
+            for (int y = y0; y < y0 + h; ++y)
+                for (int x = x0; x < x0 + w; ++x)
+                    word[static_cast<size_t>(y * 320 + x)] = static_cast<uint8_t>(colour(x));
+        };
+        cell(0, 160, 320, 32, [](int x) { return 170 + x / 32; });
+        cell(0, 128, 320, 32, [](int x) { return 180 + x / 32; });
+        cell(0, 0, 128, 32, [](int) { return kStageBanner; });
+        cell(160, 0, 80, 32, [](int) { return kGoBanner; });
+        cell(0, 32, 128, 32, [](int) { return kReplayBanner; });
         gfxtest::WriteBmp8(dir_, "bmp/Word.bmp", 320, 192, word);
         std::vector<uint8_t> fx(64 * 32);
         for (int y = 0; y < 32; ++y)
@@ -354,6 +366,40 @@ TEST_P(PlayDraw, SquareSightShowsItsWindow) {
     EXPECT_EQ(At(HeroX(), HeroY() - 70), Colour(16));
 }
 
+// A stage set up again (a retry) keeps the sight mask of the same size instead of making it anew,
+// and draws it whole again: a circle left from before does not show through a square sight.
+// Another radius makes a mask of its own size.
+TEST_P(PlayDraw, SightMaskIsKeptAcrossSetUpsAndRedrawnWhole) {
+    LoadedStage().charas[0].nSightShape = 1;  // circle
+    LoadedStage().charas[0].nSightRange = 4;  // 64 dots
+    AddBackground(0, 0, 0);
+    Start();
+    Draw();
+    const PixelBuffer* mask = DDSurfacePixels(&FixedSurface[FS_SIGHT_MASK]);
+    ASSERT_NE(mask, nullptr);
+    // The corner of the 2r square lies outside the circle.
+    EXPECT_EQ(At(HeroX() + 60, HeroY() + 60), Colour(16));
+
+    Hero().def.nSightShape = 3;  // square, same radius
+    scene->BuildSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN]);
+    EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_SIGHT_MASK]), mask);
+    // The square needs no pattern: its body is released (the record keeps its size, as every
+    // released record does).
+    EXPECT_EQ(DDSurfacePixels(&FixedSurface[FS_SIGHT_PATTERN]), nullptr);
+    Draw();
+    const uint32_t corner = At(HeroX() + 60, HeroY() + 60);
+    EXPECT_TRUE(corner == Colour(kBackA) || corner == Colour(kBackB));
+    EXPECT_EQ(At(HeroX() + 70, HeroY()), Colour(16));
+
+    Hero().ch.nViewRange = 96;
+    scene->BuildSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN]);
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nWidth, 1280 + 2 * 96);
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nHeight, 960 + 2 * 96);
+    Draw();
+    EXPECT_NE(At(HeroX() + 90, HeroY()), Colour(16));
+    EXPECT_EQ(At(HeroX() + 100, HeroY()), Colour(16));
+}
+
 // A negative range byte is no sight at all, not a negative mask.
 TEST_P(PlayDraw, NegativeSightRangeIsNoSight) {
     LoadedStage().charas[0].nSightShape = 3;
@@ -528,6 +574,95 @@ TEST_P(PlayDraw, APictureShownAgainByIdReusesOrReloadsInPlace) {
     Draw();
     EXPECT_EQ(At(420, 240), Colour(16));
     EXPECT_EQ(At(420, 340), Colour(16));
+}
+
+// State 1 of a stage with both banners and the run's stage counter at 12: "STAGE" at
+// (256, 224) with the digits 1 and 2 in the next two 32-dot cells for 79 frames; in the 80th
+// the stage banner's count runs out and "GO!" shows at (280, 224) in that same frame, for 79
+// frames (80..158); the 159th frame starts play and draws no banner.
+TEST_P(PlayDraw, StartBannersShowStageWithItsNumberThenGo) {
+    LoadedStage().nStartBanner1 = 1;
+    LoadedStage().nStartBanner2 = 1;
+    UserData.nStageNumber = 12;
+    Start();
+    scene->m_nState = PLAY_START;
+    const auto stageShown = [&] {
+        return At(256 + 8, 240) == Colour(kStageBanner) &&
+               At(383 - 8, 240) == Colour(kStageBanner) && At(384 + 16, 240) == Colour(181) &&
+               At(416 + 16, 240) == Colour(182) && At(448 + 16, 240) != Colour(180);
+    };
+    const auto goShown = [&] {
+        return At(280 + 4, 240) == Colour(kGoBanner) && At(359 - 4, 240) == Colour(kGoBanner);
+    };
+    uint64_t bannerHash = 0;
+    int frame = 1;
+    for (; frame <= 158; ++frame) {
+        scene->StateStart();
+        ASSERT_EQ(scene->m_nState, PLAY_START) << frame;
+        const bool stage = frame <= 79;
+        ASSERT_EQ(stageShown(), stage) << frame;
+        ASSERT_EQ(goShown(), !stage) << frame;
+        if (frame == 1) {
+            playdraw::WritePng(std::string("banner_stage_") + Mode().name);
+            bannerHash = playdraw::FrameHash();
+        }
+        if (frame == 80) playdraw::WritePng(std::string("banner_go_") + Mode().name);
+    }
+    scene->StateStart();
+    EXPECT_EQ(scene->m_nState, PLAY_PLAY);
+    scene->StatePlay();
+    // The first play frame shows the stage alone: no banner cell is left on it.
+    EXPECT_NE(playdraw::FrameHash(), bannerHash);
+    EXPECT_FALSE(stageShown());
+    EXPECT_FALSE(goShown());
+    EXPECT_NE(At(256 + 8, 230), Colour(kStageBanner));
+}
+
+// Playback shows only "REPLAY" at (256, 224), for 79 frames, whatever the stage's flags.
+TEST_P(PlayDraw, PlaybackShowsOnlyTheReplayBanner) {
+    LoadedStage().nStartBanner1 = 1;
+    LoadedStage().nStartBanner2 = 1;
+    Start();
+    SceneManager.m_nTitleChoice = 4;
+    scene->m_nState = PLAY_START;
+    for (int frame = 1; frame <= 79; ++frame) {
+        scene->StateStart();
+        ASSERT_EQ(At(256 + 8, 240), Colour(kReplayBanner)) << frame;
+        ASSERT_EQ(At(383 - 8, 250), Colour(kReplayBanner)) << frame;
+    }
+    scene->StateStart();
+    EXPECT_EQ(scene->m_nState, PLAY_PLAY);
+    SceneManager.m_nTitleChoice = 3;
+}
+
+// 8-bit DirectDraw tints through the display palette (the back buffer keeps its indices). A
+// full red tint leaves every entry of the display palette red once it has run its time; the
+// retry's set-up puts the loaded palette back, so the new attempt shows its own colours.
+TEST_P(PlayDraw, RetryPutsTheLoadedPaletteBackIn8Bit) {
+    if (Mode().d3d || Mode().depth != 8) GTEST_SKIP() << "only 8-bit DirectDraw tints the palette";
+    Start();
+    GetEngineHost().SetScreenTint(EngineTintRequest{255, 0, 0, 100, 0, 0, 0, 0});
+    Draw();
+    // Level 0 of 255: every entry becomes the tint colour (255, 0, 0).
+    PALETTEENTRY shown[256];
+    DDGetPaletteEntries(0, 256, shown);
+    EXPECT_EQ(shown[kHeroColour].peRed, 255);
+    EXPECT_EQ(shown[kHeroColour].peGreen, 0);
+    // Frames after the tint has run its time keep the red.
+    Draw();
+    DDGetPaletteEntries(0, 256, shown);
+    ASSERT_EQ(shown[kHeroColour].peRed, 255);
+    ASSERT_EQ(shown[kHeroColour].peBlue, 0);
+
+    ASSERT_TRUE(scene->SetStage(1, 0));
+    scene->m_nState = PLAY_START;
+    scene->StateStart();
+    DDGetPaletteEntries(0, 256, shown);
+    for (int i = 0; i < 256; ++i) {
+        ASSERT_EQ(shown[i].peRed, PaletteTable[i].peRed) << i;
+        ASSERT_EQ(shown[i].peGreen, PaletteTable[i].peGreen) << i;
+        ASSERT_EQ(shown[i].peBlue, PaletteTable[i].peBlue) << i;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, PlayDraw, ::testing::ValuesIn(playdraw::kAllModes),

@@ -7,11 +7,15 @@
 #include <string>
 #include <vector>
 
+#include "actors/hero.h"
+#include "app/requests.h"
 #include "app/scene_manager.h"
+#include "base/close_request.h"
 #include "base/report_log.h"
 #include "data/record/data_version.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_data.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 #include "play/replay_playback.h"
@@ -61,7 +65,18 @@ protected:
     }
     void TearDown() override {
         SceneManager.m_nTitleChoice = 0;
+        SetAppRequestHandler(nullptr);
         for (int b = 0; b < 2; ++b) ReplayBuffer(b).Reset();
+    }
+    // The window thread's requests a set-up makes (its music) are answered at once.
+    static void AnswerAppRequests() {
+        SetRequestServerThread();
+        SetAppRequestHandler([](const AppRequest&) {
+            AppAnswer a;
+            a.bServed = true;
+            return a;
+        });
+        OpenAppRequests();
     }
     std::string Report() const { return dir.ReadFile("Report_Game.txt"); }
 
@@ -107,6 +122,87 @@ TEST_F(ReplayPlayback, EachBufferComesBackWithItsOwnProgressAndSeed) {
     EXPECT_EQ(UserData.Variables[2], 99);
     // The project's stage is the recorded one: nothing to warn about.
     EXPECT_EQ(Report().find("differs"), std::string::npos) << Report();
+}
+
+// A replay plays its log to the end and starts the stage again from the file. Every set-up in
+// playback zeroes the five ranking totals, so a tally within a lap counts that lap alone. What
+// a lap leaves in the progress record beyond what the restart restores goes: here the start
+// position a stage-clear command carries, which would put the next lap's hero elsewhere.
+TEST_F(ReplayPlayback, EachLapStartsFromTheRecordedProgress) {
+    AnswerAppRequests();
+    SystemData = cSystemData();  // no extra lives in the tally
+    cUserData& recorded = UserDataSnapshot[0];
+    recorded.nTotalScore = 1000;
+    recorded.nTotalTimeLeft = 30;
+    recorded.nTotalClearTime = 500;
+    recorded.nTotalHPLeft = 4;
+    recorded.nTotalSPLeft = 2;
+    ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
+    ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
+    SceneManager.m_nTitleChoice = 4;
+    {
+        cPlayScene scene;
+        ASSERT_TRUE(scene.SetStage(0, 1));
+        // The recorded totals are gone at once: playback ranks nothing it did not play.
+        EXPECT_EQ(UserData.nTotalScore, 0);
+        EXPECT_EQ(UserData.nTotalHPLeft, 0);
+        ASSERT_NE(scene.HeroObject(), nullptr);
+        const double startX = scene.HeroObject()->mv.dX;
+        scene.m_nState = PLAY_PLAY;
+        for (int frame = 0; frame < 3; ++frame) scene.StatePlay();
+        // The hero has its 10 hit points (a placement's default): the tally adds them to 0.
+        scene.TallyStage();
+        ASSERT_EQ(UserData.nTotalHPLeft, 10);
+        UserData.nTotalSPLeft = 77;
+        UserData.nLives = 1;
+        // A start position as a stage-clear command leaves it: column 7 of row 5, five cells
+        // (160 dots) right of the placement's column 2.
+        UserData.bNextPos = 1;
+        UserData.nNextX = 7;
+        UserData.nNextY = 5;
+        // The log holds six frames: the seventh finds it exhausted and starts a new lap.
+        int frames = 3;
+        while (scene.m_nState == PLAY_PLAY && frames < 20) {
+            scene.StatePlay();
+            ++frames;
+        }
+        EXPECT_EQ(frames, 7);
+        EXPECT_EQ(scene.m_nState, PLAY_START);
+        EXPECT_EQ(scene.Control().nSeed, 1234u);
+        // The recorded progress carries no start position: the hero is back on its placement.
+        EXPECT_EQ(UserData.bNextPos, 0);
+        ASSERT_NE(scene.HeroObject(), nullptr);
+        EXPECT_EQ(scene.HeroObject()->mv.dX, startX);
+    }
+    EXPECT_EQ(UserData.nTotalScore, 0);
+    EXPECT_EQ(UserData.nTotalTimeLeft, 0);
+    EXPECT_EQ(UserData.nTotalClearTime, 0);
+    EXPECT_EQ(UserData.nTotalHPLeft, 0);
+    EXPECT_EQ(UserData.nTotalSPLeft, 0);
+    EXPECT_EQ(UserData.nLives, 7);
+    EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u) << "the whole log again";
+}
+
+// A replay file that no longer loads when a new lap starts: the program is asked to close and
+// the set-up goes on with what plays (the stage 20 cells wide, its seed 1234, its whole log).
+TEST_F(ReplayPlayback, ALapWhoseFileNoLongerLoadsAsksToCloseAndGoesOn) {
+    AnswerAppRequests();
+    ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
+    ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
+    SceneManager.m_nTitleChoice = 4;
+    cPlayScene scene;
+    ASSERT_TRUE(scene.SetStage(0, 1));
+    ASSERT_FALSE(IsAppCloseRequested());
+    dir.WriteFile("user_data/rpl4/a.rpl4_842", "not a replay");
+    EXPECT_TRUE(scene.SetStage(1, 1));
+    CloseReason reason{};
+    EXPECT_TRUE(TakeAppCloseRequest(&reason));
+    EXPECT_EQ(reason, CloseReason::InternalError);
+    EXPECT_EQ(LoadedStage().nWidth, 20);
+    EXPECT_NE(scene.HeroObject(), nullptr);
+    EXPECT_EQ(scene.Control().nSeed, 1234u);
+    EXPECT_EQ(PlayedBack(ReplayBuffer(0)).size(), 6u);
+    EXPECT_NE(Report().find("a.rpl4_842 : it does not load"), std::string::npos) << Report();
 }
 
 TEST_F(ReplayPlayback, AFileThatDoesNotLoadChangesNothing) {

@@ -11,6 +11,7 @@
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
+#include "base/guarded_access.h"
 #include "base/system_ini.h"
 #include "platform/window.h"
 #include "platform/window_single_instance.h"
@@ -18,6 +19,7 @@
 #include "program/window_proc.h"
 #include "startup_fake_links.h"
 #include "support/app_folder.h"
+#include "support/built_programs.h"
 #include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
@@ -193,22 +195,15 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
     }
     links.Clear();
     links.failAt = "StartStageFile";  // it exists but does not load: the start ends
+    ScriptedDialogs dialogs({"ok"});
     EXPECT_FALSE(InitApplication("plain.stg4"));
+    EXPECT_TRUE(links.Called("StartStageFile:plain.stg4,direct"));
+    // The stage starter tells the player which file and why (its own box); the start adds no
+    // second box without the reason, only its report line.
+    EXPECT_EQ(dialogs.Transcript(), "");
+    EXPECT_EQ(folder.ReportLines().back(), "plain.stg4 : the stage does not start");
     ExitApplication();
 }
-
-// The whole run: start, frames on the game thread, a close, shut-down.
-class PlayerRun : public ::testing::Test {
-protected:
-    void SetUp() override { seams_.Add(SetAppLinks, &links); }
-    void TearDown() override {
-        seams_.Restore();
-        SceneManager.m_nKind = SCENE_TITLE;
-    }
-    AppFolder folder;
-    RecordingLinks links;
-    quorvex::test::ScopedOverrides seams_;
-};
 
 // Counts the frames that reach the title scene.
 std::atomic<int> g_titleTicks{0};
@@ -220,13 +215,34 @@ cScene* CreateCountingTitle() {
     return new CountingTitle;
 }
 
+// The whole run: start, frames on the game thread, a close, shut-down.
+class PlayerRun : public ::testing::Test {
+protected:
+    void SetUp() override {
+        seams_.Add(SetAppLinks, &links);
+        quorvex::test::KeepInstanceLockIn(folder.Path());
+    }
+    void TearDown() override {
+        ::unsetenv("QUORVEX_INSTANCE_LOCK");
+        seams_.Restore();
+        SceneManager.m_nKind = SCENE_TITLE;
+    }
+    // A game folder whose run shows the counting title, unfocused as a headless start is.
+    void PrepareTitleRun() {
+        folder.MakeDir("data");
+        folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
+        g_titleTicks = 0;
+        bAppActive = 0;
+        seams_.Add(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    }
+    AppFolder folder;
+    RecordingLinks links;
+    quorvex::test::ScopedOverrides seams_;
+};
+
 TEST_F(PlayerRun, RunsUntilClosedAndSavesThePlacement) {
     ScriptedDialogs dialogs({});
-    folder.MakeDir("data");
-    folder.WriteFile("System.ini", "Direct3D=1\nWindowMode=1\nShowFps=0\nExit\n");
-    g_titleTicks = 0;
-    bAppActive = 0;
-    quorvex::test::ScopedOverride title(SetSceneCreator, SCENE_TITLE, CreateCountingTitle);
+    PrepareTitleRun();
     std::atomic<bool> stop{false};
     std::thread closer([&] {
         for (int i = 0; i < 3000 && !stop && !MainWindowAlive(); ++i)
@@ -279,3 +295,24 @@ TEST_F(PlayerRun, FailedStartTellsTheToolAndEnds) {
 }
 
 }  // namespace
+
+// A vector read outside its end while the game runs (a palette's variable C5000, say) ends the
+// program; the player is shown the report line that says why before the window goes, and the
+// run ends with a failure status rather than looking like a normal quit.
+TEST_F(PlayerRun, AFailedGuardedAccessIsShownAndEndsWithAFailureStatus) {
+    ScriptedDialogs dialogs({"ok"});
+    PrepareTitleRun();
+    std::atomic<bool> stop{false};
+    std::thread game([&] {
+        for (int i = 0; i < 3000 && !stop && g_titleTicks < 3; ++i)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        std::vector<int32_t> variables(5);
+        cVector::At(variables, 5000) = 1;
+    });
+    EXPECT_EQ(RunPlayer(""), 1);
+    stop = true;
+    game.join();
+    EXPECT_EQ(dialogs.Transcript(), "message-box [OK] エラー: err V[5000] ( 5 , 4 )\n-> ok\n");
+    EXPECT_EQ(links.Calls().back(), "DDEnd");  // the close path ran to its end
+    ResetAppCloseRequest();
+}

@@ -161,6 +161,32 @@ TEST_F(WindowClose, AnsweringNoKeepsTheGameRunning) {
     EXPECT_FALSE(thGame.IsRunning());
 }
 
+// Links whose BGM stop, the close's first step after the answer, notes the frames run so far
+// and leaves the game a moment in which it could run more.
+class SlowCloseLinks : public RecordingLinks {
+public:
+    void BgmStop() override {
+        framesAtStop = g_frames.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));
+        RecordingLinks::BgmStop();
+    }
+    std::atomic<int> framesAtStop{-1};
+};
+
+TEST_F(WindowClose, AfterYesNoFrameRunsBeforeTheGameStops) {
+    // A stage fading out when the player quits would reach the title in the frames between the
+    // answer and the stop: the game stays held from the question to its end.
+    SlowCloseLinks slow;
+    quorvex::test::ScopedOverride use(SetAppLinks, &slow);
+    ScriptedDialogs dialogs({"yes"});
+    Start();
+    g_closeFromScene = 1;
+    EXPECT_TRUE(PumpUntilClosed());
+    EXPECT_FALSE(thGame.IsRunning());
+    ASSERT_TRUE(slow.Called("BgmStop"));
+    EXPECT_EQ(g_frames.load(), slow.framesAtStop.load());
+}
+
 TEST_F(WindowClose, CloseDuringAModalLoopEndsTheLoopFirst) {
     ScriptedDialogs dialogs({"yes"});
     Start();

@@ -16,6 +16,8 @@ namespace {
 using quorvex::test::ScopedOverrides;
 
 TEST(Wiring, InstallsTheSceneClassesAndTheFlowRunner) {
+    // Whatever an earlier start in this process installed comes back at the end.
+    FlowRunner* const before = &Flows();
     ScopedOverrides seams;
     seams.Add(SetFlowRunner, nullptr);
     seams.Add(SetPlaySceneHooks, nullptr);
@@ -23,6 +25,7 @@ TEST(Wiring, InstallsTheSceneClassesAndTheFlowRunner) {
     seams.Add(SetBlockCondEvaluator, nullptr);
     seams.Add(SetBlockIconDrawer, nullptr);
     for (int kind = 0; kind < SCENE_KIND_COUNT; ++kind) seams.Add(SetSceneCreator, kind, nullptr);
+    ASSERT_NE(&Flows(), &EngineFlows());  // the default runner
 
     InstallWiring();
     EXPECT_EQ(&Flows(), &EngineFlows());
@@ -32,7 +35,7 @@ TEST(Wiring, InstallsTheSceneClassesAndTheFlowRunner) {
     EXPECT_TRUE(GetStageStarter().CanPlay());
 
     seams.Restore();
-    EXPECT_NE(&Flows(), &EngineFlows());
+    EXPECT_EQ(&Flows(), before);
 }
 
 }  // namespace

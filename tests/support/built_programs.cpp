@@ -17,4 +17,8 @@ std::string ToolBinary(const char* name) {
     return (BuildFolder() / "tools" / name).string();
 }
 
+void KeepInstanceLockIn(const std::filesystem::path& folder) {
+    ::setenv("QUORVEX_INSTANCE_LOCK", (folder / "instance.lock").c_str(), 1);
+}
+
 }  // namespace quorvex::test

@@ -11,5 +11,9 @@ std::filesystem::path BuildFolder();
 std::string PlayerBinary();
 // A tool of tools/ (qvdata, qvplay, ...).
 std::string ToolBinary(const char* name);
+// The player started from now on in this process (and its children) keeps its one-copy lock
+// file in `folder`, a test's own temporary folder, rather than the system's temporary folder,
+// where every run would leave one behind.
+void KeepInstanceLockIn(const std::filesystem::path& folder);
 
 }  // namespace quorvex::test

@@ -469,6 +469,17 @@ Image AccessorySheet(SpriteLookup& sprites) {
     // (64, 0) 16 x 16 menu pointer.
     Arrow(img, 64, 1, 14, kOutline);
     Arrow(img, 65, 3, 10, S(Ramp::Yellow, 11));
+    // (80, 0) 16 x 16 selection mark, beside the row being edited and on the slot chosen for a
+    // save: a green tick with an outline.
+    for (int dy = -1; dy <= 2; ++dy)
+        for (int dx = -1; dx <= 1; ++dx) {
+            img.Line(82 + dx, 8 + dy, 86 + dx, 12 + dy, kOutline);
+            img.Line(86 + dx, 12 + dy, 93 + dx, 3 + dy, kOutline);
+        }
+    for (int dy = 0; dy <= 1; ++dy) {
+        img.Line(82, 8 + dy, 86, 12 + dy, S(Ramp::Lime, 11));
+        img.Line(86, 12 + dy, 93, 3 + dy, S(Ramp::Lime, 11));
+    }
     // (0..64, 32) 16 x 16 status icons: total score, stage score, HP, SP, lives.
     img.Disc(7, 39, 6, S(Ramp::Yellow, 9));
     img.Ring(7, 39, 6, kOutline);

@@ -37,8 +37,6 @@ TEST(CodeErrors, EveryMalformedTextFails) {
         {"C1 = sys.mhp", "オブジェクトの設定エラー!", 100, 200},
         {"= 5", "代入先が不正です！", 100, 200},
         {"C1 =", "代入先が不正です！", 100, 200},
-        {"C1 = = 2", "代入先が不正です！", 100, 200},
-        {"C1 + * 2", "演算子の前後に値がありません！", 100, 200},
         {"+", "演算子の前後に値がありません！", 100, 200},
         {"C1 = 3 -", "演算子の前後に値がありません！", 100, 200},
         {"- 5", "演算子の前後に値がありません！", 100, 200},
@@ -67,6 +65,36 @@ TEST(CodeErrors, EveryMalformedTextFails) {
         EXPECT_EQ(world.commonVars[1], c.c1) << c.text;
         EXPECT_EQ(world.commonVars[2], c.c2) << c.text;
         EXPECT_TRUE(world.self.hpGauges.empty()) << c.text;
+    }
+}
+
+TEST(CodeErrors, AnOperatorBesideAnotherTakesItAsItsOperand) {
+    // Each operator takes the operand just before and just after it, whatever their kinds; an
+    // operator taken so counts as the value 0 with nothing to assign to, and is gone with the
+    // three operands the result replaces. Only an operator at an end of the text lacks a side.
+    struct Case {
+        const char* text;
+        int32_t value;  // the text's value: the last result computed
+        int32_t c1;     // common variable 1 afterwards (it starts at 100)
+    };
+    const Case cases[] = {
+        // "+" adds the "-" (0) to 5; the 3 is left over: C1 = 5.
+        {"C1 = 5 + - 3", 5, 5},
+        // "*" first: 2 times the "-" (0) gives 0, the 3 is left over; then C1 = 0.
+        {"C1 = 2 * - 3", 0, 0},
+        // The first "=" assigns the second (0) to C1; the 2 is left over.
+        {"C1 = = 2", 0, 0},
+        // "*" multiplies the "+" (0) by 2: 0, leaving C1 and that 0 with no operator between.
+        {"C1 + * 2", 0, 100},
+    };
+    for (const Case& c : cases) {
+        CodeSandbox world;
+        world.commonVars[1] = 100;
+        const CodeResult result = RunText(world, c.text);
+        EXPECT_TRUE(result.bOk) << c.text;
+        EXPECT_EQ(result.nValue, c.value) << c.text;
+        EXPECT_TRUE(world.errors.empty()) << c.text;
+        EXPECT_EQ(world.commonVars[1], c.c1) << c.text;
     }
 }
 

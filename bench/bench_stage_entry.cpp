@@ -1,0 +1,165 @@
+// Entering a stage as the player meets it, through the program's own start-up and frames in a
+// copy of the built default game (headless):
+// - entry: from the start of the frame that makes the play scene (it loads the stage's
+//   graphics and sets the stage up) to the end of that frame, the first one drawn;
+// - retry: from a miss's retry (the stage set up again, as after a lost life) to the end of the
+//   next drawn frame.
+// Each stage of the default game, and a large stage: the first default stage with eight big
+// 24-bit backgrounds. Each iteration is a fresh run of the program, so nothing stays from the
+// run before. Targets: entry under 50 ms, retry under 20 ms.
+#include <benchmark/benchmark.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "app/scene_manager.h"
+#include "data/record/data_refs.h"
+#include "data/stage/stage_loader.h"
+#include "gfx/bitmap_file.h"
+#include "play/play_scene.h"
+#include "program/headless_run.h"
+#include "program/wiring.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr const char* kLargeStage = "data/stg4/Large.stg4_000";
+
+void WriteBytes(const fs::path& path, const std::vector<uint8_t>& bytes) {
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+}
+
+// Eight 1280 x 960 backgrounds of 24-bit colour gradients.
+void WriteLargeStage(const fs::path& game) {
+    for (int i = 0; i < 8; ++i) {
+        const int w = 1280, h = 960;
+        std::vector<uint32_t> px(static_cast<size_t>(w * h));
+        for (int y = 0; y < h; ++y)
+            for (int x = 0; x < w; ++x)
+                px[static_cast<size_t>(y * w + x)] = static_cast<uint32_t>(
+                    ((x + i * 31) & 255) << 16 | ((y * 3) & 255) << 8 | ((x ^ y) & 255));
+        WriteBytes(game / "bmp" / ("big" + std::to_string(i) + ".bmp"), EncodeBitmap24(w, h, px));
+    }
+    cStageData stage;
+    if (!ReadStageFile((game / "data/stg4/Meadow.stg4_000").string(), stage).Ok()) return;
+    stage.backgrounds.resize(8);
+    for (int i = 0; i < 8; ++i) {
+        cEdBackground& b = stage.backgrounds[static_cast<size_t>(i)];
+        b.bEnabled = 1;
+        b.nLayer = i % 2;
+        b.strPicture = "bmp\\big" + std::to_string(i) + ".bmp";
+    }
+    WriteContext options;
+    options.refs = &GlobalDataRefs();
+    WriteBytes(game / kLargeStage, stage.ToFileBytes(options));
+}
+
+// A copy of the built game with its first start's copy made, removed at exit.
+struct GameFolder {
+    fs::path dir =
+        fs::temp_directory_path() / ("quorvex-bench-entry-" + std::to_string(::getpid()));
+    GameFolder() {
+        fs::remove_all(dir);
+        fs::copy(QUORVEX_GAME_DIR, dir, fs::copy_options::recursive);
+        fs::copy(dir / "default", dir / "data",
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        WriteLargeStage(dir);
+    }
+    ~GameFolder() {
+        std::error_code ignored;
+        fs::remove_all(dir, ignored);
+    }
+};
+
+const fs::path& GameCopy() {
+    static const GameFolder folder;
+    return folder.dir;
+}
+
+uint32_t SeedOne() {
+    return 1;
+}
+
+// Runs the program on `stage` and times the first frame (retry false) or, a few frames into
+// play, the retry and the frame after it.
+double TimeOneRun(const std::string& stage, bool retry) {
+    constexpr uint64_t kRetryAt = 5;
+    Clock::time_point start;
+    double ms = -1;
+    const auto afterInit = [&] {
+        start = Clock::now();
+        return true;
+    };
+    const auto afterFrame = [&](uint64_t frames) {
+        if (!retry) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return false;
+        }
+        if (frames == kRetryAt) {
+            auto* play = dynamic_cast<cPlayScene*>(SceneManager.Scene(SCENE_PLAY));
+            if (!play) return false;
+            // The retry after a lost life: the stage set up again and its start state.
+            start = Clock::now();
+            play->SetStage(1, 0);
+            play->m_nState = PLAY_START;
+            play->m_nStep = 0;
+            return true;
+        }
+        if (frames == kRetryAt + 1) {
+            ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+            return false;
+        }
+        return true;
+    };
+    RunPlayerHeadless(stage, kRetryAt + 2, {}, afterInit, afterFrame);
+    return ms;
+}
+
+void StageEntry(benchmark::State& state, const std::string& stage, bool retry) {
+    const fs::path previous = fs::current_path();
+    fs::current_path(GameCopy());
+    ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+    ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+    ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
+    ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
+    InstallWiring();
+    SetStageSeedSource(&SeedOne);
+    for (auto _ : state) {
+        const double ms = TimeOneRun(stage, retry);
+        if (ms < 0) {
+            state.SkipWithError("the stage did not start");
+            break;
+        }
+        state.SetIterationTime(ms / 1000.0);
+    }
+    fs::current_path(previous);
+}
+
+void Register() {
+    const std::vector<std::string> stages = {"data/stg4/Meadow.stg4_000", "data/stg4/Cave.stg4_000",
+                                             "data/stg4/SkyTower.stg4_000", kLargeStage};
+    for (const std::string& stage : stages) {
+        const std::string name = fs::path(stage).stem().string();
+        for (const bool retry : {false, true}) {
+            benchmark::RegisterBenchmark(
+                ((retry ? "BM_StageRetry/" : "BM_StageEntry/") + name).c_str(),
+                [stage, retry](benchmark::State& s) { StageEntry(s, stage, retry); })
+                ->UseManualTime()
+                ->Unit(benchmark::kMillisecond)
+                ->Iterations(8);
+        }
+    }
+}
+
+const int kRegistered = (Register(), 0);
+
+}  // namespace

@@ -1,0 +1,145 @@
+#include "data/behaviour/flow_loops.h"
+
+#include <algorithm>
+
+#include "base/guarded_access.h"
+#include "base/report_log.h"
+
+namespace {
+
+bool HasLoop(const std::vector<cEdCommand>& cmds) {
+    return std::any_of(cmds.begin(), cmds.end(), IsLoopCmd);
+}
+
+// Expands the first loop; `weight` is the list's weight, kept up to date, and `capped` is set
+// when the copies were cut at `budget`.
+bool ExpandFirstLoop(std::vector<cEdCommand>& cmds, int64_t& weight, int64_t budget, bool& capped) {
+    const auto loop = std::find_if(cmds.begin(), cmds.end(), IsLoopCmd);
+    if (loop == cmds.end()) return false;
+    const int64_t j = loop - cmds.begin();
+    const int64_t count = static_cast<int64_t>(cmds.size());
+    // Read guarded: a loop stored with fewer than two parameters is reported.
+    const int64_t repeat = cVector::At(loop->params, 0);
+    int64_t covered = cVector::At(loop->params, 1);
+    if (j + covered >= count) covered = count - j - 1;
+
+    const auto body = loop + 1;
+    int64_t bodyWeight = 0;
+    for (auto c = body; c < body + std::max<int64_t>(covered, 0); ++c)
+        bodyWeight += CommandWeight(*c);
+    int64_t copies = (repeat > 1 && covered > 0) ? repeat - 1 : 0;
+    // Every command weighs at least 1, so a body that is there has a weight.
+    if (copies > 0 && copies > (budget - weight) / bodyWeight) {
+        copies = std::max<int64_t>(budget - weight, 0) / bodyWeight;
+        if (!capped)
+            WriteReport(
+                "Loop expansion stopped at %lld commands (nested flows counted) in one flow",
+                static_cast<long long>(budget));
+        capped = true;
+    }
+    weight += copies * bodyWeight - CommandWeight(*loop);
+    if (copies == 0) {
+        cmds.erase(loop);
+        return true;
+    }
+    // The covered commands appear repeat times in a row where the loop stood.
+    std::vector<cEdCommand> out;
+    out.reserve(static_cast<size_t>(count - 1 + copies * covered));
+    std::move(cmds.begin(), loop, std::back_inserter(out));
+    for (int64_t c = 0; c < copies; ++c) out.insert(out.end(), body, body + covered);
+    std::move(body, cmds.end(), std::back_inserter(out));
+    cmds = std::move(out);
+    return true;
+}
+
+// Every flow nested in the commands (innermost first) replaced by its expansion when that was
+// cut at the bound of one flow.
+bool BoundNestedLoops(std::vector<cEdCommand>& cmds) {
+    bool cut = false;
+    for (cEdCommand& cmd : cmds) {
+        for (cEdFlow& nested : cmd.flows) cut |= BoundCommandLoops(nested.commands);
+    }
+    return cut;
+}
+
+}  // namespace
+
+bool IsLoopCmd(const cEdCommand& cmd) {
+    const int kind = static_cast<int8_t>(cmd.nKind);
+    return (cmd.nCmdSet == CMDSET_CHARA && kind == CCMD_LOOP) ||
+           (cmd.nCmdSet == CMDSET_ITEM && kind == kItemCmdKindCount - 1);
+}
+
+int64_t CommandWeight(const cEdCommand& cmd) {
+    return 1 + FlowsWeight(cmd.flows);
+}
+
+int64_t CommandsWeight(const std::vector<cEdCommand>& cmds) {
+    int64_t weight = 0;
+    for (const cEdCommand& cmd : cmds) weight += CommandWeight(cmd);
+    return weight;
+}
+
+int64_t FlowsWeight(const std::vector<cEdFlow>& flows) {
+    int64_t weight = 0;
+    for (const cEdFlow& flow : flows) weight += CommandsWeight(flow.commands);
+    return weight;
+}
+
+bool ExpandLoopCmd(std::vector<cEdCommand>& cmds) {
+    bool capped = false;
+    int64_t weight = CommandsWeight(cmds);
+    return ExpandFirstLoop(cmds, weight, kMaxFlowCommands, capped);
+}
+
+bool ExpandAllLoopCmds(std::vector<cEdCommand>& cmds, int64_t budget) {
+    if (!HasLoop(cmds)) return false;
+    bool capped = false;
+    int64_t weight = CommandsWeight(cmds);
+    while (ExpandFirstLoop(cmds, weight, budget, capped)) {
+        if (capped) {
+            // Past the bound every loop left only disappears; removing them in one pass keeps
+            // thousands of copied loops from taking quadratic time.
+            std::erase_if(cmds, IsLoopCmd);
+            return true;
+        }
+    }
+    return false;
+}
+
+bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others) {
+    bool capped = false;
+    int64_t total = others + FlowsWeight(flows);
+    for (cEdFlow& flow : flows) {
+        if (!HasLoop(flow.commands)) continue;
+        const int64_t own = CommandsWeight(flow.commands);
+        const int64_t room = own + std::max<int64_t>(kMaxCharaFlowCommands - total, 0);
+        capped |= ExpandAllLoopCmds(flow.commands, std::min<int64_t>(kMaxFlowCommands, room));
+        total += CommandsWeight(flow.commands) - own;
+    }
+    return capped;
+}
+
+bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows) {
+    bool cut = false;
+    for (cEdFlow& flow : flows) cut |= BoundNestedLoops(flow.commands);
+    if (std::none_of(flows.begin(), flows.end(),
+                     [](const cEdFlow& f) { return HasLoop(f.commands); })) {
+        return cut;
+    }
+    // Expanded as a character would expand them: when that is cut, the character holds the
+    // cut expansion from now on (it expands to itself), so the cut is made and told once.
+    std::vector<cEdFlow> expanded = flows;
+    if (!ExpandFlowLoops(expanded, 0)) return cut;
+    flows = std::move(expanded);
+    return true;
+}
+
+bool BoundCommandLoops(std::vector<cEdCommand>& cmds) {
+    bool cut = BoundNestedLoops(cmds);
+    if (!HasLoop(cmds)) return cut;
+    std::vector<cEdCommand> expanded = cmds;
+    if (!ExpandAllLoopCmds(expanded)) return cut;
+    cmds = std::move(expanded);
+    return true;
+}

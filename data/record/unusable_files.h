@@ -1,0 +1,20 @@
+#pragma once
+// User files the program could not use. A save file, ranking file or option file that is there
+// but does not load (damaged, from a newer version, unreadable) is never replaced in silence:
+// the failure is noted once (a report-log line and a notice for the player naming the file),
+// and the next save to that name first keeps the old file aside as "<name>.damaged-<n>".
+#include <string>
+#include <vector>
+
+#include "data/record/data_file.h"
+
+// Notes a user file that failed to load (`path` a program path; a missing file is no failure
+// and notes nothing). Once per file until it is kept aside.
+void NoteUnusableFile(const std::string& path, const LoadStatus& status);
+// Before a save replaces the real file `realPath`: a noted file still there is kept aside (a
+// notice names both). False, with `error`, when it could not be moved: the save must not go on.
+bool KeepNotedFileAside(const std::string& realPath, std::string* error);
+// The notices for the player since the last call, oldest first (CP932 texts).
+std::vector<std::string> TakeUnusableFileNotices();
+// Forgets every note and notice (tests, a new start).
+void ForgetUnusableFiles();

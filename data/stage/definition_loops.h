@@ -1,0 +1,23 @@
+#pragma once
+// Character and item definitions read from a palette or a stage file whose loops would expand
+// past their bounds (data/behaviour/flow_loops.h) take the expansion cut there when the file is
+// read, so a few bytes of file cannot make every character copy gigabytes of commands.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "data/record/data_reader.h"
+#include "data/stage/chara.h"
+#include "data/stage/item.h"
+
+// Cuts every definition whose loops pass the bounds, each noted as a repair naming it (`what`
+// says which list). Returns how many were cut.
+int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>& items,
+                             const char* what, const ReadContext& ctx);
+
+// The definitions cut by reads on this thread since the last call. A file is read on one
+// thread: its loader takes the count before and after the read.
+int32_t TakeLoopsCut();
+
+// The box telling that the loops of `file` (a palette or stage) were cut; the game goes on.
+void ShowLoopsCutBox(const std::string& file);

@@ -1,0 +1,132 @@
+// Damaged game files that once wrapped integers or took gigabytes, each put in place of the
+// shipped file in a copy of the default game and played by qvplay: the stage plays (the
+// sanitizer build aborts on a wrapped value), a palette whose loops expand past their bounds
+// shows its box, and no run holds much more memory than the game itself needs.
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "replay_tools.h"
+#include "support/built_programs.h"
+#include "support/sanitized_build.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using replaytest::GameCopy;
+using replaytest::RunQvplay;
+
+std::string Fixture(const std::string& name) {
+    std::ifstream in(fs::path(QUORVEX_SOURCE_TESTS_DIR) / "data_files/damaged" / name,
+                     std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// The largest resident size of any program this test process has waited for, in MB.
+long PeakChildMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;  // Linux counts kilobytes
+}
+
+bool PlayedFrames(const replaytest::ToolRun& run, int atLeast) {
+    for (const auto& line : run.lines)
+        if (line.contains("playFrames") && line["playFrames"].get<int>() >= atLeast) return true;
+    return false;
+}
+
+}  // namespace
+
+TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWithABox) {
+    struct Case {
+        const char* fixture;
+        const char* replaces;
+        const char* stage;
+        bool loopsBox;
+    };
+    const Case cases[] = {
+        // The Slime's flow: a loop of 64,770 over a command carrying a nested flow of 12.
+        {"palette-loop-bomb-min.cplt4", "data/CommonPalette.cplt4", "Meadow", true},
+        {"palette-loop-bomb.cplt4", "data/CommonPalette.cplt4", "Meadow", true},
+        // Pattern and graphic offsets near +-2^31 (cell positions).
+        {"Anime-allmax.dat", "data/database/Anime.dat", "Meadow", false},
+        {"AnimeSet-allmax.dat", "data/database/AnimeSet.dat", "Meadow", false},
+        // A cell size of 2^31 - 1 blocks (the sheet's cell edge).
+        {"Bmp_CharaExc-allmax.dat", "data/database/Bmp_CharaExc.dat", "SkyTower", false},
+        // Status bar value widths of 2^31 - 1 characters.
+        {"System-allmax.dat", "data/System.dat", "Meadow", false},
+        // Header box sizes and offsets at INT_MIN and INT_MAX.
+        {"Meadow-geometry-extreme.stg4_000", "data/stg4/Meadow.stg4_000", "Meadow", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        const GameCopy game;
+        const std::string bytes = Fixture(c.fixture);
+        ASSERT_FALSE(bytes.empty());
+        game.Dir().WriteFile(c.replaces, bytes);
+        // The start banner takes some 80 frames; Meadow's guide then speaks at play frame 19.
+        const std::string stage = std::string("data/stg4/") + c.stage + ".stg4_000";
+        const auto run =
+            RunQvplay(game, {"--frames", "150", "--no-pix", stage}, "trace.jsonl", "ok\nok\nok\n");
+        // 3: the run's frames ran out inside a wait (the banner, then the guide's message).
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
+        EXPECT_TRUE(PlayedFrames(run, 10));
+        const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
+        const std::string box = std::string("data\\CommonPalette.cplt4 のループはコマンド数の上限");
+        EXPECT_EQ(shown.find(box) != std::string::npos, c.loopsBox) << shown;
+    }
+    // The default game plays in well under 100 MB; every copied command costs some 400 bytes,
+    // so a character is bounded to a few MB and the loop bombs above once took over 3 GB (and
+    // 800 MB with a bound of 131,072 commands a character). The sanitizers about triple it.
+#if QUORVEX_SANITIZED_BUILD
+    constexpr long kBoundMb = 1024;
+#else
+    constexpr long kBoundMb = 384;
+#endif
+    EXPECT_LT(PeakChildMegabytes(), kBoundMb);
+}
+
+TEST(DamagedGameFiles, QvplayEndsOnTerminateAsThePlayerDoes) {
+    // Meadow's guide speaks at once: the run sits in the message's own wait, whose frames no
+    // window thread serves, when TERM comes.
+    const GameCopy game;
+    const std::string binary = quorvex::test::ToolBinary("qvplay");
+    const std::string trace = game / "trace.jsonl";
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(game.Dir().Path().c_str()) != 0) ::_exit(100);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
+        ::execl(binary.c_str(), binary.c_str(), "--frames", "100000000", "--no-pix", "--trace",
+                trace.c_str(), "data/stg4/Meadow.stg4_000", static_cast<char*>(nullptr));
+        ::_exit(102);
+    }
+    ASSERT_GT(pid, 0);
+    // Until the guide's message waits (its frames are traced as modal), at most a minute.
+    for (int i = 0; i < 600; ++i) {
+        if (game.Dir().ReadFile("trace.jsonl").find("\"modal\":1") != std::string::npos) break;
+        ::usleep(100000);
+    }
+    ::kill(pid, SIGTERM);
+    int status = 0;
+    bool ended = false;
+    for (int i = 0; i < 300 && !ended; ++i) {
+        ended = ::waitpid(pid, &status, WNOHANG) == pid;
+        if (!ended) ::usleep(100000);
+    }
+    if (!ended) {
+        ::kill(pid, SIGKILL);
+        ::waitpid(pid, &status, 0);
+    }
+    ASSERT_TRUE(ended) << "qvplay was still running 30 s after TERM";
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
+}

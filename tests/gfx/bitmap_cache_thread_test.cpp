@@ -1,0 +1,101 @@
+// The decoded-picture cache: pictures are shared while it is held and read anew once it is not;
+// failures are never kept; a prefetch decodes on worker threads exactly what a load would give.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "gfx/bitmap_cache.h"
+#include "gfx/bitmap_file.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using quorvex::test::TempDir;
+
+std::string Bytes(const std::vector<uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
+
+// A 3 x 2 picture, every pixel `colour`.
+std::string Picture(uint32_t colour) {
+    return Bytes(EncodeBitmap24(3, 2, std::vector<uint32_t>(6, colour)));
+}
+
+TEST(BitmapCache, SharesPicturesOnlyWhileHeld) {
+    TempDir dir;
+    dir.WriteFile("bmp/a.bmp", Picture(0x112233));
+
+    // Not held: every load reads the file.
+    auto first = LoadBitmapShared("bmp\\a.bmp");
+    ASSERT_TRUE(first);
+    EXPECT_NE(first, LoadBitmapShared("bmp\\a.bmp"));
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+
+    {
+        cBitmapCacheHold hold;
+        auto held = LoadBitmapShared("bmp\\a.bmp");
+        ASSERT_TRUE(held);
+        // The file changing on disk no longer matters: the stage keeps what it decoded.
+        dir.WriteFile("bmp/a.bmp", Picture(0x445566));
+        auto again = LoadBitmapShared("bmp\\a.bmp");
+        EXPECT_EQ(held, again);
+        EXPECT_EQ(again->Pixel(2, 1), 0x112233u);
+        {
+            cBitmapCacheHold nested;
+            EXPECT_EQ(LoadBitmapShared("bmp\\a.bmp"), held);
+        }
+        // The inner holder going does not empty a cache the outer one still holds.
+        EXPECT_EQ(CachedBitmapCount(), 1u);
+    }
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+    auto fresh = LoadBitmapShared("bmp\\a.bmp");
+    ASSERT_TRUE(fresh);
+    EXPECT_EQ(fresh->Pixel(0, 0), 0x445566u);
+}
+
+TEST(BitmapCache, KeepsNoFailureAndNamesTheFile) {
+    TempDir dir;
+    cBitmapCacheHold hold;
+    std::string error;
+    EXPECT_FALSE(LoadBitmapShared("bmp\\missing.bmp", &error));
+    EXPECT_NE(error.find("missing.bmp"), std::string::npos) << error;
+    dir.WriteFile("bmp/bad.bmp", "BM not a bitmap");
+    EXPECT_FALSE(LoadBitmapShared("bmp\\bad.bmp", &error));
+    EXPECT_NE(error.find("bad.bmp"), std::string::npos) << error;
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+    // A file that appears later loads: the failure was not remembered.
+    dir.WriteFile("bmp/missing.bmp", Picture(0x010203));
+    EXPECT_TRUE(LoadBitmapShared("bmp\\missing.bmp"));
+}
+
+TEST(BitmapCache, PrefetchDecodesOnWorkersWhatALoadGives) {
+    TempDir dir;
+    std::vector<std::string> names;
+    for (int i = 0; i < 24; ++i) {
+        dir.WriteFile("bmp/p" + std::to_string(i) + ".bmp",
+                      Picture(0x010101u * static_cast<uint32_t>(i)));
+        names.push_back("bmp\\p" + std::to_string(i) + ".bmp");
+    }
+    // Duplicates, empty and missing names are passed over.
+    names.push_back(names[0]);
+    names.push_back("");
+    names.push_back("bmp\\none.bmp");
+
+    PrefetchBitmaps(names);  // not held: nothing is kept
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+
+    cBitmapCacheHold hold;
+    PrefetchBitmaps(names);
+    EXPECT_EQ(CachedBitmapCount(), 24u);
+    for (int i = 0; i < 24; ++i) {
+        auto image = LoadBitmapShared(names[static_cast<size_t>(i)]);
+        ASSERT_TRUE(image) << i;
+        EXPECT_EQ(image->width, 3);
+        EXPECT_EQ(image->Pixel(1, 1), 0x010101u * static_cast<uint32_t>(i)) << i;
+    }
+    PrefetchBitmaps(names);  // all there already
+    EXPECT_EQ(CachedBitmapCount(), 24u);
+}
+
+}  // namespace

@@ -1,0 +1,90 @@
+#pragma once
+// Small stages played through the real frame with the behaviour engine running the flows: the
+// hero stands on a floor along row 6 at cell (2, 5), one logic step a frame (hit level 1), and
+// tests give the hero or added characters flows built from the helpers below.
+#include <algorithm>
+#include <vector>
+
+#include "actors/flow_runner.h"
+#include "blank_stage_test.h"
+#include "data/behaviour/command_kinds.h"
+#include "data/stage/stage_loader.h"
+#include "engine/engine_flow_runner.h"
+#include "play/play_scene.h"
+#include "play_flow_fixture.h"
+
+inline cEdCommand Command(int set, int kind, std::vector<int32_t> params, bool parallel = false,
+                          int tenths = 0) {
+    cEdCommand c;
+    c.nCmdSet = static_cast<uint8_t>(set);
+    c.nKind = static_cast<uint8_t>(kind);
+    c.params.assign(static_cast<size_t>(std::max(0, CmdParamCount(set, kind))), 0);
+    std::copy_n(params.begin(), std::min(params.size(), c.params.size()), c.params.begin());
+    c.bParallel = parallel ? 1 : 0;
+    c.nTime = static_cast<int16_t>(tenths);
+    return c;
+}
+inline cEdCommand Chara(int kind, std::vector<int32_t> params, bool parallel = false,
+                        int tenths = 0) {
+    return Command(CMDSET_CHARA, kind, std::move(params), parallel, tenths);
+}
+// Stage variable `n` operated on: operator 0 "＝", 1 "＋", constant `value`.
+inline cEdCommand StageVar(int n, int op, int32_t value, bool parallel = false, int tenths = 0) {
+    return Chara(CCMD_STATUS_OP, {1, 1, n, 0, 0, op, 0, value}, parallel, tenths);
+}
+// "フローの操作": operation, scope, flow ID, character.
+inline cEdCommand FlowOp(int op, int scope, int id = 0, int who = 0) {
+    return Chara(CCMD_FLOW_OP, {op, scope, id, who});
+}
+inline cEdFlow Flow(std::vector<cEdCommand> commands, int trigger = 0, int id = 0) {
+    cEdFlow f;
+    f.commands = std::move(commands);
+    f.nTrigger = static_cast<uint8_t>(trigger);
+    f.nFlowId = static_cast<uint8_t>(id);
+    return f;
+}
+// A flow that fires once: its condition S9 = 0 is closed by its first command.
+inline cEdFlow OnceFlow(std::vector<cEdCommand> commands) {
+    commands.insert(commands.begin(), StageVar(9, 0, 1));
+    cEdFlow f = Flow(std::move(commands));
+    f.conds = {StageVarIs(9, 0)};
+    return f;
+}
+
+class PlayStageFlows : public PlayFlowTest {
+protected:
+    void SetUp() override {
+        PlayFlowTest::SetUp();
+        m_previousFlows = SetFlowRunner(&EngineFlows());
+        cStageData& s = LoadedStage();
+        s.nHitLevel = 1;
+        for (int c = 0; c < 20; ++c) {  // a floor under the hero
+            cEdBlock b;
+            b.nCellX = static_cast<int16_t>(c);
+            b.nCellY = 6;
+            b.nGraphic = 1;
+            b.nHit = 1;
+            s.blocks.push_back(b);
+        }
+    }
+    void TearDown() override {
+        SetFlowRunner(m_previousFlows);
+        PlayFlowTest::TearDown();
+    }
+    cEdChara& Hero() { return LoadedStage().charas.front(); }
+    cPlayScene& Start() {
+        cStageData& s = LoadedStage();
+        SetSpeedLevel(s, s.nHitLevel);
+        s.FillPlayCopy(StagePlayCopy());
+        cPlayScene& scene = Scene();
+        scene.m_nState = PLAY_PLAY;
+        return scene;
+    }
+    void Play(cPlayScene& scene, int frames) {
+        for (int i = 0; i < frames && scene.m_nState == PLAY_PLAY; ++i) scene.StatePlay();
+    }
+    int32_t S(cPlayScene& scene, int n) { return scene.StageVars()[static_cast<size_t>(n)]; }
+
+private:
+    FlowRunner* m_previousFlows = nullptr;
+};
