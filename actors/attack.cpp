@@ -55,9 +55,9 @@ bool HasAttackLink(const cCharaBase& chara, const AttackLink& link) {
 }
 
 int32_t cAttack::TargetId() const {
-    return m_pTarget ? m_pTarget->mv.nObjId : 0;
+    return m_pTarget ? m_pTarget->mv.nObjId : -1;
 }
 
 int32_t cAttack::OwnerId() const {
-    return m_pOwner ? m_pOwner->mv.nObjId : 0;
+    return m_pOwner ? m_pOwner->mv.nObjId : -1;
 }

@@ -104,13 +104,16 @@ public:
         using C = cAttack;
         return std::tuple_cat(
             cMover::Fields(),
-            std::tuple{state::Field("at", &C::at),
-                       state::Skip("shotRec", &C::shotRec),  // the command's record, as read
-                       state::Field("box", &C::box), state::Field("hitIds", &C::hitIds),
-                       state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
-                       state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); })});
+            std::tuple{
+                state::Field("at", &C::at),
+                state::Skip("shotRec", &C::shotRec),  // the command's record, as read
+                state::Field("box", &C::box), state::Field("hitIds", &C::hitIds),
+                // Shown by object id: the objects themselves are listed where they are owned.
+                state::Skip("targetLink", &C::m_pTarget), state::Skip("ownerLink", &C::m_pOwner),
+                state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
+                state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); })});
     }
-    // The object ids of the target and the owner, 0 for none.
+    // The object ids of the target and the owner, -1 for none (the hero is object 0).
     int32_t TargetId() const;
     int32_t OwnerId() const;
 

@@ -263,7 +263,8 @@ public:
                        state::Field("effect", &C::effect), state::Field("body", &C::body),
                        state::Field("shot", &C::shot)});
     }
-    // The object ids of the four target slots and of the parent (0 for none).
+    // The object ids of the four target slots and of the parent, -1 for none (the hero is
+    // object 0).
     std::array<int32_t, kTargetSlots> TargetIds() const;
     int32_t ParentId() const;
     // What commands change of the definition copy: size, transparency, facing lock,

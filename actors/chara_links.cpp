@@ -96,7 +96,8 @@ cCharaBase* FindCharaByObjId(int32_t objId) {
 }
 
 std::array<int32_t, kTargetSlots> cCharaBase::TargetIds() const {
-    std::array<int32_t, kTargetSlots> ids{};
+    std::array<int32_t, kTargetSlots> ids;
+    ids.fill(-1);
     for (int i = 0; i < kTargetSlots; ++i) {
         if (links.targets[i]) ids[i] = links.targets[i]->mv.nObjId;
     }
@@ -104,5 +105,5 @@ std::array<int32_t, kTargetSlots> cCharaBase::TargetIds() const {
 }
 
 int32_t cCharaBase::ParentId() const {
-    return links.pParent ? links.pParent->mv.nObjId : 0;
+    return links.pParent ? links.pParent->mv.nObjId : -1;
 }

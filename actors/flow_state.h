@@ -150,7 +150,9 @@ struct cFlowInst {
             state::Field("cur", &C::nCur), state::Field("step", &C::nStep),
             state::Field("inputDir", &C::nInputDir), state::Field("tested", &C::bTested),
             state::Field("started", &C::bStarted), state::Field("msgChain", &C::bMsgChain),
-            state::Field("break", &C::bBreak)};
+            state::Field("break", &C::bBreak),
+            // Counts the flow's starts: a command that started its own flow again sees it.
+            state::Field("runs", &C::nRuns)};
     }
 };
 

@@ -140,12 +140,6 @@ void WalkTraceFields(state::Visitor& visitor) {
     for (const auto& entry : providers) entry.second(visitor);
 }
 
-uint64_t TraceStateDigest() {
-    state::Digest digest;
-    WalkTraceFields(digest);
-    return digest.Value();
-}
-
 uint64_t HashFramePixels(const std::vector<uint32_t>& pixels) {
     uint64_t hash = kFnv1a64Basis;
     for (uint32_t pixel : pixels) hash = Fnv1a64Le(pixel & 0xFFFFFFu, 4, hash);

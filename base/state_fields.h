@@ -222,9 +222,19 @@ void ForEachValue(const S& block, Fn&& fn) {
     std::apply([&](const auto&... field) { (VisitValue(block, field, fn), ...); }, S::Fields());
 }
 
+template <class T>
+inline constexpr bool kIsMemberField = false;
+template <class S, class M, Show kShow>
+inline constexpr bool kIsMemberField<MemberField<S, M, kShow>> = true;
+
+// How many members a list names, walked or skipped (computed views are no members).
 template <class S>
-constexpr size_t FieldCount() {
-    return std::tuple_size_v<decltype(S::Fields())>;
+constexpr size_t MemberFieldCount() {
+    return std::apply(
+        [](const auto&... field) {
+            return (size_t{0} + ... + (kIsMemberField<std::decay_t<decltype(field)>> ? 1 : 0));
+        },
+        S::Fields());
 }
 
 // The number of members of an aggregate block, found by brace-initialising it from more and
@@ -245,6 +255,6 @@ constexpr size_t MemberCount() {
 
 // Whether every member of an aggregate block is in its list.
 template <class S>
-inline constexpr bool kListsEveryMember = MemberCount<S>() == FieldCount<S>();
+inline constexpr bool kListsEveryMember = MemberCount<S>() == MemberFieldCount<S>();
 
 }  // namespace state

@@ -1,7 +1,9 @@
 // The replay digest covers every listed logic field: on random stages played for a while,
 // changing any byte of any object's state blocks changes the digest, unless the byte is
 // padding or belongs to a member its block skips on purpose. The bytes are found from the
-// block's memory, not from its list, so a field dropped from a list fails here.
+// block's memory, not from its list, so a field dropped from a list fails here. And the other
+// way round: changing any value a list names, in the scene's blocks and in every object's,
+// down to the commands of running flows, changes the digest.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -15,6 +17,9 @@
 #include "actors/item_obj.h"
 #include "base/game_random.h"
 #include "base/state_fields.h"
+#include "data/behaviour/command_kinds.h"
+#include "data/behaviour/trigger_kinds.h"
+#include "play/message_list.h"
 #include "play/play_frame_fixture.h"
 
 namespace {
@@ -74,6 +79,62 @@ int ExpectEveryByteCounts(cPlayScene& scene, S& block, const std::string& where)
     }
     EXPECT_EQ(scene.LogicDigest(), before) << where << ": the digest did not come back";
     return tried;
+}
+
+// One listed value changed in place: numbers step by one, booleans flip, lists and texts grow by
+// one element. False for a value that has no such change.
+template <class T>
+bool Perturb(T& value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        value = !value;
+        return true;
+    } else if constexpr (std::is_enum_v<T>) {
+        value = static_cast<T>(static_cast<std::underlying_type_t<T>>(value) + 1);
+        return true;
+    } else if constexpr (std::is_arithmetic_v<T>) {
+        value = static_cast<T>(value + 1);
+        return true;
+    } else if constexpr (requires { value.push_back({}); }) {
+        value.push_back({});
+        return true;
+    } else if constexpr (requires { requires std::is_lvalue_reference_v<decltype(value[0])>; }) {
+        return !value.empty() && Perturb(value[0]);
+    } else {
+        return false;
+    }
+}
+
+// Changes each walked member of `block` in turn, nested blocks and the first element of a list
+// of blocks member by member, and expects the scene's digest to change; every value is put
+// back. Counts the values tried.
+template <class Block>
+void ExpectEachFieldCounts(cPlayScene& scene, Block& block, const std::string& where, int& tried) {
+    state::ForEachMember(block, [&](const char* name, auto& member) {
+        using M = std::remove_cvref_t<decltype(member)>;
+        const std::string path = where + "." + name;
+        if constexpr (state::Described<M>) {
+            ExpectEachFieldCounts(scene, member, path, tried);
+        } else if constexpr (state::kIsSmartPointer<M>) {
+            if (member) ExpectEachFieldCounts(scene, *member, path, tried);
+        } else {
+            if constexpr (requires {
+                              member.front();
+                              typename M::value_type;
+                          }) {
+                if constexpr (state::Described<typename M::value_type>) {
+                    if (!member.empty())
+                        ExpectEachFieldCounts(scene, member.front(), path + "[0]", tried);
+                }
+            }
+            const uint64_t before = scene.LogicDigest();
+            const M kept = member;
+            if (!Perturb(member)) return;
+            EXPECT_NE(scene.LogicDigest(), before) << path << " is not in the digest";
+            member = kept;
+            EXPECT_EQ(scene.LogicDigest(), before) << path << " did not come back";
+            ++tried;
+        }
+    });
 }
 
 class LogicDigestProperty : public PlayFrameTest {
@@ -168,9 +229,49 @@ TEST_F(LogicDigestProperty, EveryByteOfEveryListedBlockChangesTheDigest) {
     }
 }
 
+TEST_F(LogicDigestProperty, ChangingAnyListedFieldOfAnyObjectChangesTheDigest) {
+    for (uint32_t seed : {5u, 47u}) {
+        SCOPED_TRACE("stage seed " + std::to_string(seed));
+        std::mt19937 rng(seed);
+        ResetStage();
+        BuildRandomStage(rng);
+        // Every character jumps all the time, so its flows hold running instances and commands.
+        cEdFlow jumping;
+        jumping.nTrigger = TRIG_ALWAYS;
+        cEdCommand jump;
+        jump.nKind = CCMD_JUMP;
+        jump.params = {1, 0, 2, 0, 0};
+        jumping.commands.push_back(jump);
+        for (cEdChara& c : LoadedStage().charas) c.flows = {jumping};
+        cPlayScene scene;
+        Start(scene);
+        GameSrand(seed);
+        Play(scene, 30 + static_cast<int>(seed % 20));
+        scene.Attacks().Emplace<cAttack>(scene.TakeAttackId(), 1).mv.dX = 100;
+
+        int tried = 0;
+        // The scene's own blocks (the objects are computed views of the stores, tried below).
+        ExpectEachFieldCounts(scene, scene, "scene", tried);
+        for (size_t i = 0; i < scene.Heroes().Size(); ++i)
+            if (auto* hero = static_cast<cHero*>(scene.Heroes().At(i)))
+                ExpectEachFieldCounts(scene, *hero, "hero", tried);
+        for (size_t i = 0; i < scene.Charas().Size(); ++i)
+            if (auto* chara = static_cast<cChara*>(scene.Charas().At(i)))
+                ExpectEachFieldCounts(scene, *chara, "chara " + std::to_string(i), tried);
+        for (size_t i = 0; i < scene.Items().Size(); ++i)
+            if (cItemObj* item = scene.Items().At(i))
+                ExpectEachFieldCounts(scene, *item, "item", tried);
+        for (size_t i = 0; i < scene.Attacks().Size(); ++i)
+            if (cAttack* attack = scene.Attacks().At(i))
+                ExpectEachFieldCounts(scene, *attack, "attack", tried);
+        EXPECT_GT(tried, 500);
+    }
+}
+
 // Things no block byte shows: the changeable part of the map, list sizes and the links.
 TEST_F(LogicDigestProperty, CellsListsAndLinksChangeTheDigest) {
     AddFloor(13);
+    LoadedStage().charas.push_back(Placement(8, 5, 1));
     cPlayScene scene;
     Start(scene);
     Play(scene, 5);
@@ -195,9 +296,11 @@ TEST_F(LogicDigestProperty, CellsListsAndLinksChangeTheDigest) {
 
     auto* hero = static_cast<cHero*>(scene.Heroes().At(0));
     ASSERT_NE(hero, nullptr);
-    chara->links.targets[0] = hero;  // a target set by id
+    // A target slot set or cleared (the hero is object 0, so "the hero" and "none" differ).
+    cCharaBase* const kept = chara->links.targets[3];
+    chara->links.targets[3] = kept == hero ? nullptr : hero;
     EXPECT_NE(scene.LogicDigest(), before);
-    chara->links.targets[0] = nullptr;
+    chara->links.targets[3] = kept;
     before = scene.LogicDigest();
 
     hero->pendingItemCmds.emplace_back();
