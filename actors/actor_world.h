@@ -5,8 +5,10 @@
 // implements it and installs it for the stage; the default world is an empty stage. The
 // current character, flow and command are the engine's context, not the world's.
 #include <cstdint>
+#include <tuple>
 
 #include "actors/object_store.h"
+#include "base/state_fields.h"
 
 struct cStageData;
 struct cMapCell;
@@ -99,6 +101,11 @@ public:
                            const cEdItem& /*def*/) {}
     // Empties the list of cells a toggling block summon has changed.
     virtual void ClearToggledCells() {}
+
+    // The ids of attacks in a world without a stage; the play scene numbers its own (PlayIds).
+    static constexpr auto Fields() {
+        return std::tuple{state::Skip("nextAttackId", &ActorWorld::m_nNextAttackId)};
+    }
 
 private:
     int32_t m_nNextAttackId = 1;

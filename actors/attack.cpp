@@ -53,3 +53,11 @@ bool HasAttackLink(const cCharaBase& chara, const AttackLink& link) {
     const auto& list = chara.links.attackLinks;
     return std::find(list.begin(), list.end(), link) != list.end();
 }
+
+int32_t cAttack::TargetId() const {
+    return m_pTarget ? m_pTarget->mv.nObjId : -1;
+}
+
+int32_t cAttack::OwnerId() const {
+    return m_pOwner ? m_pOwner->mv.nObjId : -1;
+}

@@ -11,6 +11,7 @@
 #include "actors/hit_id_list.h"
 #include "actors/mover.h"
 #include "actors/object_store.h"
+#include "base/state_fields.h"
 #include "data/behaviour/move_shot.h"
 
 struct DDSURFACEDATA;
@@ -56,37 +57,36 @@ struct AttackState {
 
     static constexpr auto Fields() {
         using S = AttackState;
-        using sf::F;
-        return std::tuple{F("wielderId", &S::nWielderId),
-                          F("shot", &S::bShot),
-                          F("rangeSteps", &S::nRangeSteps),
-                          F("lifeSteps", &S::nLifeSteps),
-                          F("stepCount", &S::nStepCount),
-                          F("frame", &S::nFrame),
-                          F("accel", &S::dAccel),
-                          F("trajSpeed", &S::dTrajSpeed),
-                          F("ownVx", &S::dOwnVx),
-                          F("ownVy", &S::dOwnVy),
-                          F("accelOn", &S::bAccelOn),
-                          F("switchStep", &S::nSwitchStep),
-                          F("endStep", &S::nEndStep),
-                          F("trajDone", &S::bTrajDone),
-                          F("wavePhase", &S::dWavePhase),
-                          F("waveSpare", &S::dWaveSpare),
-                          F("waveSin", &S::dWaveSin),
-                          F("waveCos", &S::dWaveCos),
-                          F("boxInsetX", &S::nBoxInsetX),
-                          F("boxInsetY", &S::nBoxInsetY),
-                          F("boxW", &S::nBoxW),
-                          F("boxH", &S::nBoxH),
-                          F("baseBoxInsetX", &S::nBaseBoxInsetX),
-                          F("baseBoxInsetY", &S::nBaseBoxInsetY),
-                          F("baseBoxW", &S::nBaseBoxW),
-                          F("baseBoxH", &S::nBaseBoxH),
-                          F("dead", &S::bDead),
-                          F("notifyOwner", &S::bNotifyOwner),
-                          F("flowFilter", &S::nFlowFilter),
-                          F("waveAmp", &S::dWaveAmp)};
+        return std::tuple{state::Field("wielderId", &S::nWielderId),
+                          state::Field("shot", &S::bShot),
+                          state::Field("rangeSteps", &S::nRangeSteps),
+                          state::Field("lifeSteps", &S::nLifeSteps),
+                          state::Field("stepCount", &S::nStepCount),
+                          state::Field("frame", &S::nFrame),
+                          state::Field("accel", &S::dAccel),
+                          state::Field("trajSpeed", &S::dTrajSpeed),
+                          state::Field("ownVx", &S::dOwnVx),
+                          state::Field("ownVy", &S::dOwnVy),
+                          state::Field("accelOn", &S::bAccelOn),
+                          state::Field("switchStep", &S::nSwitchStep),
+                          state::Field("endStep", &S::nEndStep),
+                          state::Field("trajDone", &S::bTrajDone),
+                          state::Field("wavePhase", &S::dWavePhase),
+                          state::Field("waveSpare", &S::dWaveSpare),
+                          state::Field("waveSin", &S::dWaveSin),
+                          state::Field("waveCos", &S::dWaveCos),
+                          state::Field("boxInsetX", &S::nBoxInsetX),
+                          state::Field("boxInsetY", &S::nBoxInsetY),
+                          state::Field("boxW", &S::nBoxW),
+                          state::Field("boxH", &S::nBoxH),
+                          state::Field("baseBoxInsetX", &S::nBaseBoxInsetX),
+                          state::Field("baseBoxInsetY", &S::nBaseBoxInsetY),
+                          state::Field("baseBoxW", &S::nBaseBoxW),
+                          state::Field("baseBoxH", &S::nBaseBoxH),
+                          state::Field("dead", &S::bDead),
+                          state::Field("notifyOwner", &S::bNotifyOwner),
+                          state::Field("flowFilter", &S::nFlowFilter),
+                          state::Field("waveAmp", &S::dWaveAmp)};
     }
 };
 
@@ -99,6 +99,23 @@ public:
     cEdShot shotRec;   // the command's shot record
     cDRect box;        // the box the contact pass tests
     HitIdList hitIds;  // object ids of the characters already hit
+
+    static constexpr auto Fields() {
+        using C = cAttack;
+        return std::tuple_cat(
+            cMover::Fields(),
+            std::tuple{
+                state::Field("at", &C::at),
+                state::Skip("shotRec", &C::shotRec),  // the command's record, as read
+                state::Field("box", &C::box), state::Field("hitIds", &C::hitIds),
+                // Shown by object id: the objects themselves are listed where they are owned.
+                state::Skip("targetLink", &C::m_pTarget), state::Skip("ownerLink", &C::m_pOwner),
+                state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
+                state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); })});
+    }
+    // The object ids of the target and the owner, -1 for none (the hero is object 0).
+    int32_t TargetId() const;
+    int32_t OwnerId() const;
 
     // The store removed this attack: it leaves its target's and owner's link lists.
     void OnStoreRemove() { Unlink(); }

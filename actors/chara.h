@@ -8,6 +8,7 @@
 
 #include "actors/chara_base.h"
 #include "actors/item_obj.h"
+#include "base/state_fields.h"
 #include "data/stage/item.h"
 
 // The item a placed character carries: built with the stage's next item id, held inside the
@@ -15,6 +16,11 @@
 struct CarriedItem {
     int32_t bHasItem = 0;
     cItemObj obj;
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("hasItem", &CarriedItem::bHasItem),
+                          state::Field("obj", &CarriedItem::obj)};
+    }
 };
 
 struct CharaPlacedState {
@@ -26,10 +32,10 @@ struct CharaPlacedState {
 
     static constexpr auto Fields() {
         using S = CharaPlacedState;
-        using sf::F;
-        return std::tuple{F("iconCounter", &S::nIconCounter), F("inRange", &S::bInRange),
-                          F("skipRangeX", &S::bSkipRangeX), F("skipRangeY", &S::bSkipRangeY),
-                          F("woken", &S::bWoken)};
+        return std::tuple{
+            state::Field("iconCounter", &S::nIconCounter), state::Field("inRange", &S::bInRange),
+            state::Field("skipRangeX", &S::bSkipRangeX),
+            state::Field("skipRangeY", &S::bSkipRangeY), state::Field("woken", &S::bWoken)};
     }
 };
 
@@ -44,6 +50,12 @@ class cChara : public cCharaBase {
 public:
     CharaPlacedState pc;
     CarriedItem item;
+
+    static constexpr auto Fields() {
+        return std::tuple_cat(
+            cCharaBase::Fields(),
+            std::tuple{state::Field("pc", &cChara::pc), state::Field("item", &cChara::item)});
+    }
 
     // Builds the character from its definition for a stage; `itemDef` is the item it carries
     // or null. The play scene then places it with PlaceAtTile (placements) or moves it to the

@@ -22,3 +22,9 @@ void cCharaBase::CopyFrom(const cCharaBase& other) {
     body = other.body;
     shot = other.shot;
 }
+
+std::array<int32_t, 9> cCharaBase::DefInPlay() const {
+    return {def.nSize,       def.bTransparent,    def.bFacingLock,
+            def.nInvincible, def.bAutoScrollSync, def.nGraphicKind,
+            def.nGraphic,    def.nPatternBase,    def.nFlight};
+}

@@ -13,6 +13,7 @@
 #include "actors/chara_effect.h"
 #include "actors/flow_state.h"
 #include "actors/mover.h"
+#include "base/state_fields.h"
 #include "data/stage/chara.h"
 
 struct cEdCond;
@@ -61,6 +62,11 @@ struct CharaLinks {
 struct ImmunityEntry {
     int32_t nAttackerId = 0;
     int32_t nSteps = 0;
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("attackerId", &ImmunityEntry::nAttackerId),
+                          state::Field("steps", &ImmunityEntry::nSteps)};
+    }
 };
 
 // The animated HP or SP bar of 50 dots.
@@ -69,6 +75,12 @@ struct HpGauge {
     int32_t nBar = 0;    // bar length after the change
     double dChange = 0;  // width of the changed part (negative for a loss)
     double dShrink = 0;  // change step per frame
+
+    static constexpr auto Fields() {
+        return std::tuple{
+            state::Field("timer", &HpGauge::nTimer), state::Field("bar", &HpGauge::nBar),
+            state::Field("change", &HpGauge::dChange), state::Field("shrink", &HpGauge::dShrink)};
+    }
 };
 
 // A box relative to the hit box's top-left corner, scaled and base, with its place in map
@@ -83,6 +95,18 @@ struct CharaBox {
     int32_t nBaseW = 0;
     int32_t nBaseH = 0;
     cDRect rect;
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("insetX", &CharaBox::nInsetX),
+                          state::Field("insetY", &CharaBox::nInsetY),
+                          state::Field("w", &CharaBox::nW),
+                          state::Field("h", &CharaBox::nH),
+                          state::Field("baseInsetX", &CharaBox::nBaseInsetX),
+                          state::Field("baseInsetY", &CharaBox::nBaseInsetY),
+                          state::Field("baseW", &CharaBox::nBaseW),
+                          state::Field("baseH", &CharaBox::nBaseH),
+                          state::Field("rect", &CharaBox::rect)};
+    }
 };
 
 // The character's own runtime state beside the mover's.
@@ -157,60 +181,44 @@ struct CharaState {
 
     static constexpr auto Fields() {
         using S = CharaState;
-        using sf::F;
-        return std::tuple{F("startX", &S::dStartX),
-                          F("startY", &S::dStartY),
-                          F("knockX", &S::dKnockX),
-                          F("knockY", &S::dKnockY),
-                          F("knocked", &S::bKnocked),
-                          F("prevKnockY", &S::dPrevKnockY),
-                          F("gravityHold", &S::bGravityHold),
-                          F("animeIndex", &S::nAnimeIndex),
-                          F("falling", &S::bFalling),
-                          F("jumping", &S::bJumping),
-                          F("riseDone", &S::bRiseDone),
-                          F("headHit", &S::bHeadHit),
-                          F("noGroundSteps", &S::nNoGroundSteps),
-                          F("footCell", &S::nFootCell),
-                          F("lastFootCell", &S::nLastFootCell),
-                          F("pushedLeft", &S::bPushedLeft),
-                          F("pushedRight", &S::bPushedRight),
-                          F("pushedTop", &S::bPushedTop),
-                          F("pushedBottom", &S::bPushedBottom),
-                          F("landedOnChara", &S::bLandedOnChara),
-                          F("riding", &S::bRiding),
-                          F("carrierId", &S::nCarrierId),
-                          F("carrierX", &S::dCarrierX),
-                          F("carrierY", &S::dCarrierY),
-                          F("carrierRight", &S::dCarrierRight),
-                          F("carrierBottom", &S::dCarrierBottom),
-                          F("pushedSide", &S::bPushedSide),
-                          F("dying", &S::bDying),
-                          F("dyingFrames", &S::nDyingFrames),
-                          F("vanish", &S::bVanish),
-                          F("savedX", &S::dSavedX),
-                          F("savedY", &S::dSavedY),
-                          F("savedRight", &S::dSavedRight),
-                          F("savedBottom", &S::dSavedBottom),
-                          F("hp", &S::nHp),
-                          F("maxHp", &S::nMaxHp),
-                          F("sp", &S::nSp),
-                          F("maxSp", &S::nMaxSp),
-                          F("viewRange", &S::nViewRange),
-                          F("invincible", &S::nInvincible),
-                          F("animeSet", &S::nAnimeSet),
-                          F("creditParent", &S::bCreditParent),
-                          F("parentFlowFilter", &S::nParentFlowFilter),
-                          F("holdScrX", &S::bHoldScrX),
-                          F("holdScrY", &S::bHoldScrY),
-                          F("holdScrPosX", &S::nHoldScrX),
-                          F("holdScrPosY", &S::nHoldScrY),
-                          F("waitTimer", &S::nWaitTimer),
-                          F("wallBump", &S::bWallBump),
-                          F("bumpedId", &S::nBumpedId),
-                          F("bumpedX", &S::dBumpedX),
-                          F("lastWallSide", &S::nLastWallSide),
-                          F("animeRank", &S::nAnimeRank)};
+        return std::tuple{
+            state::Field("startX", &S::dStartX), state::Field("startY", &S::dStartY),
+            state::Field("knockX", &S::dKnockX), state::Field("knockY", &S::dKnockY),
+            state::Field("knocked", &S::bKnocked), state::Field("prevKnockY", &S::dPrevKnockY),
+            state::Field("gravityHold", &S::bGravityHold),
+            state::Field("animeIndex", &S::nAnimeIndex), state::Field("falling", &S::bFalling),
+            state::Field("jumping", &S::bJumping), state::Field("riseDone", &S::bRiseDone),
+            state::Field("headHit", &S::bHeadHit),
+            state::Field("noGroundSteps", &S::nNoGroundSteps),
+            state::Field("footCell", &S::nFootCell),
+            state::Field("lastFootCell", &S::nLastFootCell),
+            state::Field("pushedLeft", &S::bPushedLeft),
+            state::Field("pushedRight", &S::bPushedRight),
+            state::Field("pushedTop", &S::bPushedTop),
+            state::Field("pushedBottom", &S::bPushedBottom),
+            state::Field("landedOnChara", &S::bLandedOnChara), state::Field("riding", &S::bRiding),
+            state::Field("carrierId", &S::nCarrierId), state::Field("carrierX", &S::dCarrierX),
+            state::Field("carrierY", &S::dCarrierY),
+            state::Field("carrierRight", &S::dCarrierRight),
+            state::Field("carrierBottom", &S::dCarrierBottom),
+            state::Field("pushedSide", &S::bPushedSide), state::Field("dying", &S::bDying),
+            state::Field("dyingFrames", &S::nDyingFrames), state::Field("vanish", &S::bVanish),
+            state::Field("savedX", &S::dSavedX), state::Field("savedY", &S::dSavedY),
+            state::Field("savedRight", &S::dSavedRight),
+            state::Field("savedBottom", &S::dSavedBottom), state::Field("hp", &S::nHp),
+            state::Field("maxHp", &S::nMaxHp), state::Field("sp", &S::nSp),
+            state::Field("maxSp", &S::nMaxSp), state::Field("viewRange", &S::nViewRange),
+            // The bars' animation after a change is drawn only.
+            state::Skip("hpGauge", &S::hpGauge), state::Skip("spGauge", &S::spGauge),
+            state::Field("invincible", &S::nInvincible), state::Field("animeSet", &S::nAnimeSet),
+            state::Field("creditParent", &S::bCreditParent),
+            state::Field("parentFlowFilter", &S::nParentFlowFilter),
+            state::Field("holdScrX", &S::bHoldScrX), state::Field("holdScrY", &S::bHoldScrY),
+            state::Field("holdScrPosX", &S::nHoldScrX), state::Field("holdScrPosY", &S::nHoldScrY),
+            state::Field("waitTimer", &S::nWaitTimer), state::Field("wallBump", &S::bWallBump),
+            state::Field("bumpedId", &S::nBumpedId), state::Field("bumpedX", &S::dBumpedX),
+            state::Field("lastWallSide", &S::nLastWallSide),
+            state::Field("animeRank", &S::nAnimeRank)};
     }
 };
 
@@ -236,6 +244,32 @@ public:
     cCharaEffectInst effect;
     CharaBox body;  // between characters
     CharaBox shot;  // between an attack and this character
+
+    // Every member of a character, for the replay digest and the dump. The targets and the
+    // parent are read by object id; the back references and attack links mirror other
+    // objects' targets and attacks, which are listed there.
+    static constexpr auto Fields() {
+        using C = cCharaBase;
+        return std::tuple_cat(
+            cMover::Fields(),
+            std::tuple{// Of its own copy of the definition, play changes only what DefInPlay reads.
+                       state::Skip("def", &C::def),
+                       state::Computed<C>("defInPlay", [](const C& c) { return c.DefInPlay(); }),
+                       state::Field("ch", &C::ch),
+                       state::Computed<C>("targets", [](const C& c) { return c.TargetIds(); }),
+                       state::Computed<C>("parent", [](const C& c) { return c.ParentId(); }),
+                       state::Skip("links", &C::links), state::Field("flow", &C::flow),
+                       state::Field("vars", &C::vars), state::Field("immunity", &C::immunity),
+                       state::Field("effect", &C::effect), state::Field("body", &C::body),
+                       state::Field("shot", &C::shot)});
+    }
+    // The object ids of the four target slots and of the parent, -1 for none (the hero is
+    // object 0).
+    std::array<int32_t, kTargetSlots> TargetIds() const;
+    int32_t ParentId() const;
+    // What commands change of the definition copy: size, transparency, facing lock,
+    // invincibility, auto-scroll sync, graphic set, graphic, pattern shift, movement type.
+    std::array<int32_t, 9> DefInPlay() const;
 
     // The store removed this character from the stage: nothing may point at it any more.
     void OnStoreRemove() { UnlinkAll(); }

@@ -88,8 +88,8 @@ void cCharaBase::NotifyHitBy(cCharaBase& a) {
             flows.FireTriggerBy(*this, taken, &a, 0);
         }
     };
-    if (a.def.nBodyPower != 0) tell(trig::kDamaged, trig::kDamageDealt);
-    if (a.def.nBodyImpact != 0) tell(trig::kImpacted, trig::kImpactDealt);
+    if (a.def.nBodyPower != 0) tell(TRIG_DAMAGED, TRIG_DAMAGED_OTHER);
+    if (a.def.nBodyImpact != 0) tell(TRIG_KNOCKED, TRIG_KNOCKED_OTHER);
 }
 
 void cCharaBase::NotifyAttackHit(cAttack& t) {
@@ -101,13 +101,13 @@ void cCharaBase::NotifyAttackHit(cAttack& t) {
         owner = t.Owner();
         if (owner && t.at.bNotifyOwner) flows.FireTriggerBy(*owner, dealt, this, t.at.nFlowFilter);
     };
-    if (t.shotRec.nPower != 0) tell(trig::kDamaged, trig::kDamageDealt);
-    if (t.shotRec.nImpact != 0) tell(trig::kImpacted, trig::kImpactDealt);
+    if (t.shotRec.nPower != 0) tell(TRIG_DAMAGED, TRIG_DAMAGED_OTHER);
+    if (t.shotRec.nImpact != 0) tell(TRIG_KNOCKED, TRIG_KNOCKED_OTHER);
 }
 
 int cCharaBase::Defeat() {
     ActorWorld& world = World();
-    Flows().FireTrigger(*this, trig::kDied);
+    Flows().FireTrigger(*this, TRIG_DIED);
     // The death flows act in this very step.
     PreUpdate(1);
     world.SetStageScore(static_cast<int32_t>(

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 
 struct cDbCharaEffect;
 
@@ -45,20 +45,20 @@ public:
 
     static constexpr auto Fields() {
         using C = cCharaEffectInst;
-        using sf::F;
-        return std::tuple{F("effect", &C::nEffect),
-                          F("mode", &C::nMode),
-                          F("loop", &C::bLoop),
-                          F("reversed", &C::bReversed),
-                          F("spare", &C::nSpare),
-                          F("start", &C::nStart),
-                          F("end", &C::nEnd),
-                          F("current", &C::dCurrent),
-                          F("step", &C::dStep),
-                          F("counter", &C::dCounter),
-                          F("time", &C::nTime),
-                          F("phase", &C::nPhase),
-                          F("blinkState", &C::nBlinkState)};
+        return std::tuple{state::Field("effect", &C::nEffect),
+                          state::Skip("entry", &C::pEntry),  // the database entry of nEffect
+                          state::Field("mode", &C::nMode),
+                          state::Field("loop", &C::bLoop),
+                          state::Field("reversed", &C::bReversed),
+                          state::Field("spare", &C::nSpare),
+                          state::Field("start", &C::nStart),
+                          state::Field("end", &C::nEnd),
+                          state::Field("current", &C::dCurrent),
+                          state::Field("step", &C::dStep),
+                          state::Field("counter", &C::dCounter),
+                          state::Field("time", &C::nTime),
+                          state::Field("phase", &C::nPhase),
+                          state::Field("blinkState", &C::nBlinkState)};
     }
 };
 

@@ -94,3 +94,16 @@ cCharaBase* FindCharaByObjId(int32_t objId) {
     if (cCharaBase* hero = world.Heroes().FindById(objId)) return hero;
     return world.Charas().FindById(objId);
 }
+
+std::array<int32_t, kTargetSlots> cCharaBase::TargetIds() const {
+    std::array<int32_t, kTargetSlots> ids;
+    ids.fill(-1);
+    for (int i = 0; i < kTargetSlots; ++i) {
+        if (links.targets[i]) ids[i] = links.targets[i]->mv.nObjId;
+    }
+    return ids;
+}
+
+int32_t cCharaBase::ParentId() const {
+    return links.pParent ? links.pParent->mv.nObjId : -1;
+}

@@ -38,9 +38,9 @@ void cCharaBase::LandOnGround() {
     mv.dY -= (TruncToInt(mv.dBottom) & 31) + 1;
     BoundY();
     FlowRunner& flows = Flows();
-    flows.FireTrigger(*this, trig::kBlockHit);
-    flows.FireTrigger(*this, trig::kBlockAboveOrBelow);
-    flows.FireTrigger(*this, trig::kBlockBelow);
+    flows.FireTrigger(*this, TRIG_HIT_BLOCK);
+    flows.FireTrigger(*this, TRIG_BLOCK_UP_DOWN);
+    flows.FireTrigger(*this, TRIG_BLOCK_BELOW);
 }
 
 void cCharaBase::HitCeiling() {
@@ -55,9 +55,9 @@ void cCharaBase::HitCeiling() {
     mv.dY += 32 - (TruncToInt(mv.dY) & 31);
     BoundY();
     FlowRunner& flows = Flows();
-    flows.FireTrigger(*this, trig::kBlockHit);
-    flows.FireTrigger(*this, trig::kBlockAboveOrBelow);
-    flows.FireTrigger(*this, trig::kBlockAbove);
+    flows.FireTrigger(*this, TRIG_HIT_BLOCK);
+    flows.FireTrigger(*this, TRIG_BLOCK_UP_DOWN);
+    flows.FireTrigger(*this, TRIG_BLOCK_ABOVE);
 }
 
 void cCharaBase::StopVertical(int setLanded) {

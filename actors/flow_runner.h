@@ -6,24 +6,11 @@
 // runs nothing.
 #include <vector>
 
+#include "data/behaviour/trigger_kinds.h"
+
 struct cEdCommand;
 struct cEdFlow;
 class cCharaBase;
-
-// Trigger kinds the actors fire themselves.
-namespace trig {
-inline constexpr int kAlways = 0;              // 常時
-inline constexpr int kDamaged = 1;             // ダメージを受けた時
-inline constexpr int kImpacted = 2;            // 衝撃を受けた時
-inline constexpr int kDied = 3;                // 死亡した時
-inline constexpr int kBlockHit = 9;            // ブロックに当たった時
-inline constexpr int kBlockAboveOrBelow = 13;  // 自分の上下にブロックが当たった時
-inline constexpr int kBlockAbove = 14;         // 自分の上にブロックが当たった時
-inline constexpr int kBlockBelow = 15;         // 自分の下にブロックが当たった時
-inline constexpr int kDamageDealt = 18;        // アタックでダメージを与えた時
-inline constexpr int kImpactDealt = 19;        // アタックで衝撃を与えた時
-inline constexpr int kAttackLanded = 20;       // アタックを当てた時
-}  // namespace trig
 
 class FlowRunner {
 public:

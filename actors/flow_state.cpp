@@ -16,3 +16,10 @@ void FlowState::Relink() {
         for (size_t k = cmds; k < inst.vCmds.size(); ++k) inst.vCmds[k].pCmd = nullptr;
     }
 }
+
+std::vector<std::array<int32_t, 3>> FlowState::FlowKinds() const {
+    std::vector<std::array<int32_t, 3>> kinds;
+    kinds.reserve(vFlowDefs.size());
+    for (const cEdFlow& def : vFlowDefs) kinds.push_back({def.nTrigger, def.nFlowId, def.nGroup});
+    return kinds;
+}

@@ -8,7 +8,7 @@
 #include <list>
 #include <vector>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 #include "data/behaviour/flow.h"
 #include "gfx/anime_player.h"
 
@@ -20,6 +20,10 @@ using cParamChange = std::array<int32_t, 5>;
 struct cHomingPoint {
     int32_t x = 0;
     int32_t y = 0;
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("x", &cHomingPoint::x), state::Field("y", &cHomingPoint::y)};
+    }
 };
 
 // The running state of one command of a flow.
@@ -50,18 +54,30 @@ struct cCmdInst {
 
     static constexpr auto Fields() {
         using C = cCmdInst;
-        using sf::F;
-        return std::tuple{F("done", &C::bDone),       F("time", &C::nTime),
-                          F("rest", &C::nRest),       F("dir", &C::cDir),
-                          F("targetX", &C::nTargetX), F("targetY", &C::nTargetY),
-                          F("speed", &C::dSpeed),     F("angle", &C::nAngle),
-                          F("radius", &C::nRadius),   F("angleFrom", &C::nAngleFrom),
-                          F("angleTo", &C::nAngleTo), F("velX", &C::dVelX),
-                          F("velY", &C::dVelY),       F("facingReq", &C::nFacingReq),
-                          F("count", &C::nCount),     F("firstDone", &C::bFirstDone),
-                          F("phase1", &C::dPhase1),   F("phase2", &C::dPhase2),
-                          F("speed2", &C::dSpeed2),   F("lastFacing", &C::nLastFacing),
-                          F("jumped", &C::bJumped)};
+        return std::tuple{
+            state::Skip("cmd", &C::pCmd),  // the command record of the flow's own definition
+            state::Field("homing", &C::lstHoming),
+            state::Field("done", &C::bDone),
+            state::Field("time", &C::nTime),
+            state::Field("rest", &C::nRest),
+            state::Field("dir", &C::cDir),
+            state::Field("targetX", &C::nTargetX),
+            state::Field("targetY", &C::nTargetY),
+            state::Field("speed", &C::dSpeed),
+            state::Field("angle", &C::nAngle),
+            state::Field("radius", &C::nRadius),
+            state::Field("angleFrom", &C::nAngleFrom),
+            state::Field("angleTo", &C::nAngleTo),
+            state::Field("velX", &C::dVelX),
+            state::Field("velY", &C::dVelY),
+            state::Field("facingReq", &C::nFacingReq),
+            state::Field("count", &C::nCount),
+            state::Field("firstDone", &C::bFirstDone),
+            state::Field("phase1", &C::dPhase1),
+            state::Field("phase2", &C::dPhase2),
+            state::Field("speed2", &C::dSpeed2),
+            state::Field("lastFacing", &C::nLastFacing),
+            state::Field("jumped", &C::bJumped)};
     }
 };
 
@@ -74,6 +90,17 @@ struct cCmdAnimeCue {
     int16_t nLength = 0;
     int16_t nHold = 0;
     int32_t bHoldAction = 0;
+
+    static constexpr auto Fields() {
+        using C = cCmdAnimeCue;
+        return std::tuple{state::Field("startStep", &C::nStartStep),
+                          state::Field("startStepCopy", &C::nStartStepCopy),
+                          state::Field("anime", &C::nAnime),
+                          state::Field("skip", &C::nSkip),
+                          state::Field("length", &C::nLength),
+                          state::Field("hold", &C::nHold),
+                          state::Field("holdAction", &C::bHoldAction)};
+    }
 };
 
 // The running state of one flow.
@@ -109,23 +136,23 @@ struct cFlowInst {
 
     static constexpr auto Fields() {
         using C = cFlowInst;
-        using sf::F;
-        return std::tuple{F("index", &C::nIndex),
-                          F("serial", &C::nSerial),
-                          F("condPassed", &C::bCondPassed),
-                          F("seqHeld", &C::bSeqHeld),
-                          F("matchedLast", &C::bMatchedLast),
-                          F("running", &C::bRunning),
-                          F("paused", &C::bPaused),
-                          F("stopForever", &C::bStopForever),
-                          F("delete", &C::bDelete),
-                          F("cur", &C::nCur),
-                          F("step", &C::nStep),
-                          F("inputDir", &C::nInputDir),
-                          F("tested", &C::bTested),
-                          F("started", &C::bStarted),
-                          F("msgChain", &C::bMsgChain),
-                          F("break", &C::bBreak)};
+        return std::tuple{
+            state::Field("index", &C::nIndex), state::Field("serial", &C::nSerial),
+            // Point into the character's own definitions (FlowState::vFlowDefs).
+            state::Skip("flow", &C::pFlow), state::Skip("keySteps", &C::vKeySteps),
+            state::Field("cmds", &C::vCmds), state::Field("cues", &C::vCues),
+            state::Field("changes", &C::lstChanges),
+            // Derived from the commands' done flags, a shortcut of the walk.
+            state::Skip("doneBelow", &C::nDoneBelow), state::Field("condPassed", &C::bCondPassed),
+            state::Field("seqHeld", &C::bSeqHeld), state::Field("matchedLast", &C::bMatchedLast),
+            state::Field("running", &C::bRunning), state::Field("paused", &C::bPaused),
+            state::Field("stopForever", &C::bStopForever), state::Field("delete", &C::bDelete),
+            state::Field("cur", &C::nCur), state::Field("step", &C::nStep),
+            state::Field("inputDir", &C::nInputDir), state::Field("tested", &C::bTested),
+            state::Field("started", &C::bStarted), state::Field("msgChain", &C::bMsgChain),
+            state::Field("break", &C::bBreak),
+            // Counts the flow's starts: a command that started its own flow again sees it.
+            state::Field("runs", &C::nRuns)};
     }
 };
 
@@ -137,6 +164,14 @@ struct cAnimeReq {
     int32_t nHold = 0;       // the command's time in frames
     int32_t nFlowSerial = 0;
     int32_t bPaused = 0;
+
+    static constexpr auto Fields() {
+        using C = cAnimeReq;
+        return std::tuple{
+            state::Field("player", &C::player),          state::Field("timed", &C::bTimed),
+            state::Field("remaining", &C::nRemaining),   state::Field("hold", &C::nHold),
+            state::Field("flowSerial", &C::nFlowSerial), state::Field("paused", &C::bPaused)};
+    }
 };
 
 inline constexpr int kFlowGroupCount = 27;  // group 0 (none) and 1..26
@@ -159,11 +194,24 @@ struct FlowState {
     // Points every instance's definition pointers into this state's own vFlowDefs (after a
     // copy, an insertion or a removal moved the definitions).
     void Relink();
+    // Trigger, id and group of each definition, in order.
+    std::vector<std::array<int32_t, 3>> FlowKinds() const;
 
     static constexpr auto Fields() {
         using C = FlowState;
-        using sf::F;
-        return std::tuple{F("flowSerial", &C::nFlowSerial), F("groupEnded", &C::bGroupEnded),
-                          F("flowDeletePending", &C::bFlowDeletePending)};
+        return std::tuple{
+            // The definitions themselves are palette records; which ones the character holds
+            // now (flow changes add, replace and delete them) is read by trigger, id and group.
+            state::Skip("flowDefs", &C::vFlowDefs),
+            state::Computed<C>("flowKinds", [](const C& f) { return f.FlowKinds(); }),
+            state::Field("flowInsts", &C::vFlowInsts),
+            state::Field("flowSerial", &C::nFlowSerial),
+            state::Field("groupRunning", &C::vGroupRunning),
+            state::Field("groupEnded", &C::vGroupEnded),
+            state::Field("groupStarted", &C::vGroupStarted),
+            state::Field("anyGroupEnded", &C::bGroupEnded),
+            state::Field("flowDeletePending", &C::bFlowDeletePending),
+            state::Field("animeReqs", &C::animeReqs),
+            state::Field("itemChanges", &C::lstItemChanges)};
     }
 };

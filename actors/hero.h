@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "actors/chara_base.h"
+#include "base/state_fields.h"
 #include "data/behaviour/flow.h"
 
 class cInput;
@@ -48,22 +49,21 @@ struct HeroState {
 
     static constexpr auto Fields() {
         using S = HeroState;
-        using sf::F;
-        return std::tuple{F("input", &S::nInput),
-                          F("holdCount", &S::nHoldCount),
-                          F("jumpReady", &S::bJumpReady),
-                          F("springJump", &S::bSpringJump),
-                          F("jumpRan", &S::bJumpRan),
-                          F("noJump", &S::bNoJump),
-                          F("lastFootCell", &S::nLastFootCell),
-                          F("moveSaved", &S::bMoveSaved),
-                          F("moveSavedX", &S::dMoveSavedX),
-                          F("moveSavedY", &S::dMoveSavedY),
-                          F("moveSavedRight", &S::dMoveSavedRight),
-                          F("moveSavedBottom", &S::dMoveSavedBottom),
-                          F("moveChanged", &S::bMoveChanged),
-                          F("dirLockReq", &S::bDirLockReq),
-                          F("buttonLockReq", &S::bButtonLockReq)};
+        return std::tuple{state::Field("input", &S::nInput),
+                          state::Field("holdCount", &S::nHoldCount),
+                          state::Field("jumpReady", &S::bJumpReady),
+                          state::Field("springJump", &S::bSpringJump),
+                          state::Field("jumpRan", &S::bJumpRan),
+                          state::Field("noJump", &S::bNoJump),
+                          state::Field("lastFootCell", &S::nLastFootCell),
+                          state::Field("moveSaved", &S::bMoveSaved),
+                          state::Field("moveSavedX", &S::dMoveSavedX),
+                          state::Field("moveSavedY", &S::dMoveSavedY),
+                          state::Field("moveSavedRight", &S::dMoveSavedRight),
+                          state::Field("moveSavedBottom", &S::dMoveSavedBottom),
+                          state::Field("moveChanged", &S::bMoveChanged),
+                          state::Field("dirLockReq", &S::bDirLockReq),
+                          state::Field("buttonLockReq", &S::bButtonLockReq)};
     }
 };
 
@@ -74,6 +74,21 @@ public:
     std::vector<int32_t> contacts;     // ids of the objects the hero touches
     std::vector<HeroBoxRecord> boxes;  // largest first
     std::vector<cEdCommand> pendingItemCmds;
+
+    static constexpr auto Fields() {
+        using C = cHero;
+        return std::tuple_cat(
+            cCharaBase::Fields(),
+            std::tuple{state::Field("hs", &C::hs), state::Field("extra", &C::extra),
+                       state::Field("contacts", &C::contacts),
+                       state::Skip("boxes", &C::boxes),  // the box display, drawn only
+                       // Item commands waiting for the next step; how many is what play reads
+                       // back (their records are the taken items' definitions).
+                       state::Skip("pendingItemCmds", &C::pendingItemCmds),
+                       state::Computed<C>("pendingItemCount", [](const C& h) {
+                           return static_cast<int32_t>(h.pendingItemCmds.size());
+                       })});
+    }
 
     void Init(int32_t id, const cEdChara& d, double startX, double startY, int16_t clone);
     void SetMoveType(int type, int applyScale, int savePosition, int flagChange);

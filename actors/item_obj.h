@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "actors/mover.h"
+#include "base/state_fields.h"
 #include "data/stage/item.h"
 
 struct DDSURFACEDATA;
@@ -14,8 +15,7 @@ struct ItemState {
 
     static constexpr auto Fields() {
         using S = ItemState;
-        using sf::F;
-        return std::tuple{F("carried", &S::bCarried)};
+        return std::tuple{state::Field("carried", &S::bCarried)};
     }
 };
 
@@ -25,6 +25,16 @@ public:
 
     cEdItem def;  // the item's own copy of its definition
     ItemState it;
+
+    static constexpr auto Fields() {
+        return std::tuple_cat(
+            cMover::Fields(),
+            std::tuple{// Play changes only the graphic of the copy (a carried item's icon goes).
+                       state::Skip("def", &cItemObj::def),
+                       state::Computed<cItemObj>("graphic",
+                                                 [](const cItemObj& i) { return i.def.nGraphic; }),
+                       state::Field("it", &cItemObj::it)});
+    }
 
     // Builds the item from a definition (size 0 counts as 1).
     void Init(int32_t id, const cEdItem& definition, int carried);

@@ -6,7 +6,7 @@
 // screen rectangle and the visibility and area tests the play scene runs on every object.
 #include <cstdint>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 #include "gfx/anime_player.h"
 
 #include <vector>
@@ -31,6 +31,12 @@ struct cDRect {
     void Copy(const cDRect& other) { *this = other; }
     bool Overlaps(const cDRect& b) const {
         return left <= b.right && right >= b.left && top <= b.bottom && bottom >= b.top;
+    }
+
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("left", &cDRect::left), state::Field("top", &cDRect::top),
+                          state::Field("right", &cDRect::right),
+                          state::Field("bottom", &cDRect::bottom)};
     }
 };
 
@@ -108,53 +114,52 @@ struct MoverState {
 
     static constexpr auto Fields() {
         using S = MoverState;
-        using sf::F;
-        return std::tuple{F("objId", &S::nObjId),
-                          F("facing", &S::nFacing),
-                          F("clone", &S::nClone),
-                          F("value1", &S::nValue1),
-                          F("value2", &S::nValue2),
-                          F("scrLeft", &S::nScrLeft),
-                          F("scrTop", &S::nScrTop),
-                          F("scrRight", &S::nScrRight),
-                          F("scrBottom", &S::nScrBottom),
-                          F("insetX", &S::nInsetX),
-                          F("insetY", &S::nInsetY),
-                          F("cellW", &S::nCellW),
-                          F("cellH", &S::nCellH),
-                          F("baseInsetX", &S::nBaseInsetX),
-                          F("baseInsetY", &S::nBaseInsetY),
-                          F("baseCellW", &S::nBaseCellW),
-                          F("baseCellH", &S::nBaseCellH),
-                          F("operator", &S::nOperator),
-                          F("player", &S::nPlayer),
-                          F("side", &S::nSide),
-                          F("x", &S::dX),
-                          F("y", &S::dY),
-                          F("right", &S::dRight),
-                          F("bottom", &S::dBottom),
-                          F("leftCol", &S::nLeftCol),
-                          F("topRow", &S::nTopRow),
-                          F("rightCol", &S::nRightCol),
-                          F("bottomRow", &S::nBottomRow),
-                          F("vx", &S::dVx),
-                          F("vy", &S::dVy),
-                          F("impulseX", &S::dImpulseX),
-                          F("impulseY", &S::dImpulseY),
-                          F("friction", &S::dFriction),
-                          F("frictionX", &S::bFrictionX),
-                          F("frictionY", &S::bFrictionY),
-                          F("autoScrollSync", &S::bAutoScrollSync),
-                          F("hitW", &S::nHitW),
-                          F("hitH", &S::nHitH),
-                          F("baseHitW", &S::nBaseHitW),
-                          F("baseHitH", &S::nBaseHitH),
-                          F("noGravity", &S::bNoGravity),
-                          F("blockMode", &S::nBlockMode),
-                          F("active", &S::bActive),
-                          F("onScreen", &S::bOnScreen),
-                          F("passedOnce", &S::bPassedOnce),
-                          F("lifeLeft", &S::nLifeLeft)};
+        return std::tuple{state::Field("objId", &S::nObjId),
+                          state::Field("facing", &S::nFacing),
+                          state::Field("clone", &S::nClone),
+                          state::Field("value1", &S::nValue1),
+                          state::Field("value2", &S::nValue2),
+                          state::Field("scrLeft", &S::nScrLeft),
+                          state::Field("scrTop", &S::nScrTop),
+                          state::Field("scrRight", &S::nScrRight),
+                          state::Field("scrBottom", &S::nScrBottom),
+                          state::Field("insetX", &S::nInsetX),
+                          state::Field("insetY", &S::nInsetY),
+                          state::Field("cellW", &S::nCellW),
+                          state::Field("cellH", &S::nCellH),
+                          state::Field("baseInsetX", &S::nBaseInsetX),
+                          state::Field("baseInsetY", &S::nBaseInsetY),
+                          state::Field("baseCellW", &S::nBaseCellW),
+                          state::Field("baseCellH", &S::nBaseCellH),
+                          state::Field("operator", &S::nOperator),
+                          state::Field("player", &S::nPlayer),
+                          state::Field("side", &S::nSide),
+                          state::Field("x", &S::dX),
+                          state::Field("y", &S::dY),
+                          state::Field("right", &S::dRight),
+                          state::Field("bottom", &S::dBottom),
+                          state::Field("leftCol", &S::nLeftCol),
+                          state::Field("topRow", &S::nTopRow),
+                          state::Field("rightCol", &S::nRightCol),
+                          state::Field("bottomRow", &S::nBottomRow),
+                          state::Field("vx", &S::dVx),
+                          state::Field("vy", &S::dVy),
+                          state::Field("impulseX", &S::dImpulseX),
+                          state::Field("impulseY", &S::dImpulseY),
+                          state::Field("friction", &S::dFriction),
+                          state::Field("frictionX", &S::bFrictionX),
+                          state::Field("frictionY", &S::bFrictionY),
+                          state::Field("autoScrollSync", &S::bAutoScrollSync),
+                          state::Field("hitW", &S::nHitW),
+                          state::Field("hitH", &S::nHitH),
+                          state::Field("baseHitW", &S::nBaseHitW),
+                          state::Field("baseHitH", &S::nBaseHitH),
+                          state::Field("noGravity", &S::bNoGravity),
+                          state::Field("blockMode", &S::nBlockMode),
+                          state::Field("active", &S::bActive),
+                          state::Field("onScreen", &S::bOnScreen),
+                          state::Field("passedOnce", &S::bPassedOnce),
+                          state::Field("lifeLeft", &S::nLifeLeft)};
     }
 };
 
@@ -187,6 +192,11 @@ public:
 
     MoverState mv;
     cAnimePlayer anime;
+
+    // What every movable object carries; a derived class lists these first, then its own.
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("mv", &cMover::mv), state::Field("anime", &cMover::anime)};
+    }
 
     void Init(const MoverInit& init);
     // Movement type 0..3 ("飛行"): the no-gravity flag and the block mode; other values change

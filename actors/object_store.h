@@ -249,3 +249,43 @@ private:
     bool m_idsAscending = true;
     bool m_sideHoles = false;
 };
+
+// The live objects of a store in list order, each as the class U it was made as (a store of
+// characters holds only heroes, or only placed characters): what the state walkers read.
+template <class U, class T>
+class LiveObjectsView {
+public:
+    explicit LiveObjectsView(const ObjectStore<T>& store) : m_store(store) {}
+
+    class iterator {
+    public:
+        iterator(const ObjectStore<T>& store, size_t index) : m_store(store), m_index(index) {
+            Skip();
+        }
+        const U& operator*() const { return *static_cast<const U*>(m_store.At(m_index)); }
+        iterator& operator++() {
+            ++m_index;
+            Skip();
+            return *this;
+        }
+        bool operator==(const iterator& other) const { return m_index == other.m_index; }
+
+    private:
+        void Skip() {
+            while (m_index < m_store.Size() && !m_store.At(m_index)) ++m_index;
+        }
+        const ObjectStore<T>& m_store;
+        size_t m_index;
+    };
+
+    iterator begin() const { return iterator(m_store, 0); }
+    iterator end() const { return iterator(m_store, m_store.Size()); }
+
+private:
+    const ObjectStore<T>& m_store;
+};
+
+template <class U, class T>
+LiveObjectsView<U, T> LiveObjects(const ObjectStore<T>& store) {
+    return LiveObjectsView<U, T>(store);
+}

@@ -5,7 +5,7 @@
 // camera writes the position, the play frame steps the auto-scroll.
 #include <cstdint>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 
 class cScrollAxis {
 public:
@@ -44,21 +44,20 @@ public:
 
     static constexpr auto Fields() {
         using C = cScrollAxis;
-        using sf::F;
-        return std::tuple{F("pos", &C::dPos),
-                          F("held", &C::bHeld),
-                          F("axis", &C::nAxis),
-                          F("view", &C::nView),
-                          F("scrollMin", &C::nScrollMin),
-                          F("scrollMax", &C::nScrollMax),
-                          F("stageStart", &C::nStageStart),
-                          F("stageEnd", &C::nStageEnd),
-                          F("margin", &C::nMargin),
-                          F("mapDots", &C::nMapDots),
-                          F("mapBlocks", &C::nMapBlocks),
-                          F("stride", &C::nStride),
-                          F("shift", &C::nShift),
-                          F("autoSpeed", &C::dAutoSpeed),
-                          F("auto", &C::bAuto)};
+        return std::tuple{state::Field("pos", &C::dPos),
+                          state::Field("held", &C::bHeld),
+                          state::Field("axis", &C::nAxis),
+                          state::Field("view", &C::nView),
+                          state::Field("scrollMin", &C::nScrollMin),
+                          state::Field("scrollMax", &C::nScrollMax),
+                          state::Field("stageStart", &C::nStageStart),
+                          state::Field("stageEnd", &C::nStageEnd),
+                          state::Field("margin", &C::nMargin),
+                          state::Field("mapDots", &C::nMapDots),
+                          state::Field("mapBlocks", &C::nMapBlocks),
+                          state::Field("stride", &C::nStride),
+                          state::Field("shift", &C::nShift),
+                          state::Field("autoSpeed", &C::dAutoSpeed),
+                          state::Field("auto", &C::bAuto)};
     }
 };

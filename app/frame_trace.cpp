@@ -40,7 +40,10 @@ void TapGameLog(const std::string& line) {
 
 namespace {
 
+std::atomic<uint64_t> g_lineFrame{0};
+
 std::string ComposeLine(const TraceFrameHeader& header, uint64_t pix, const Feeds& feeds) {
+    g_lineFrame.store(header.frame);
     state::JsonWriter json;
     json.BeginObject({});
     json.UInt("frame", header.frame);
@@ -71,6 +74,10 @@ std::string ComposeLine(const TraceFrameHeader& header, uint64_t pix, const Feed
 }
 
 }  // namespace
+
+uint64_t TraceLineFrame() {
+    return g_lineFrame.load();
+}
 
 bool TraceOn() {
     return g_traceOn.load(std::memory_order_relaxed);
@@ -131,12 +138,6 @@ void WalkTraceFields(state::Visitor& visitor) {
         providers = Trace().providers;
     }
     for (const auto& entry : providers) entry.second(visitor);
-}
-
-uint64_t TraceStateDigest() {
-    state::Digest digest;
-    WalkTraceFields(digest);
-    return digest.Value();
 }
 
 uint64_t HashFramePixels(const std::vector<uint32_t>& pixels) {

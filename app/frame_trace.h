@@ -4,8 +4,7 @@
 //   - anything, from any thread: sounds and BGM requested, game-log lines, engine and contact
 //     events (TraceSound, TraceBgm, TraceEvent; the game log arrives by itself);
 //   - a subsystem with state (the play scene) registers a field provider for as long as it
-//     lives (TraceFields); it walks its state blocks into the line (state_fields.h), and the
-//     same walk gives the state digest (TraceStateDigest).
+//     lives (TraceFields); it walks its state blocks into the line (state_fields.h).
 // Line: {"frame","scene","state","modal", <provided fields>, "events","sounds","bgm","log","pix"};
 // the last line {"done":REASON,"frames":N}. Feeds cost one atomic load while no trace is open.
 #include <cstdint>
@@ -48,8 +47,8 @@ private:
 };
 // Every registered provider's fields, in order (the trace line's middle part).
 void WalkTraceFields(state::Visitor& visitor);
-// The digest of every registered provider's fields: equal state, equal digest.
-uint64_t TraceStateDigest();
+// The frame of the line being composed (0 before the first), for providers that act on one.
+uint64_t TraceLineFrame();
 
 struct TraceFrameHeader {
     uint64_t frame = 0;  // presented frames, counted from 1

@@ -2,6 +2,10 @@
 // The base of every scene. A scene is a state machine: its first Tick runs Init once, state 0
 // fades in, its last state fades out and makes the requested kind current.
 
+#include <tuple>
+
+#include "base/state_fields.h"
+
 class cScene {
 public:
     cScene() = default;
@@ -18,6 +22,14 @@ public:
 
     int m_nState = -1;  // index into the scene's state table; -1 until Init has run
     int m_nStep = 0;    // sub-steps of the state handlers
+
+    // The state machine's place is state of the game; whether Init failed only steers the
+    // close that follows it.
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("state", &cScene::m_nState),
+                          state::Field("step", &cScene::m_nStep),
+                          state::Skip("initFailed", &cScene::m_bInitFailed)};
+    }
 
 protected:
     // The common start of every Tick: the first call runs Init (a thrown text or a failed

@@ -1,6 +1,7 @@
 #include "app/system_sound.h"
 
 #include "app/requests.h"
+#include "data/system/system_sounds.h"
 
 void PlaySystemSound(int id) {
     SendAppRequest(WM_APP_PLAY_SOUND, id, 0);
@@ -8,5 +9,5 @@ void PlaySystemSound(int id) {
 
 void PlayCursorSound(int dirBits, int axes) {
     const int watched = ((axes & 1) ? 3 : 0) | ((axes & 2) ? 12 : 0);
-    if (dirBits & watched) PlaySystemSound(0);
+    if (dirBits & watched) PlaySystemSound(SE_CURSOR);
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/wave_file.h"
+#include "data/system/system_sounds.h"
 
 namespace platform {
 class SoundBuffer;
@@ -19,18 +20,6 @@ extern const int SeVolumeTable[11];
 // The table's value for a level; a level outside 0..10 is clamped into it.
 int SeVolumeForLevel(int level);
 
-// System sound ids the front end uses by name.
-enum SystemSoundId {
-    SE_CURSOR = 0,
-    SE_DECIDE = 1,
-    SE_CANCEL = 2,
-    SE_REFUSE = 3,
-    SE_MENU = 4,
-    SE_SAVE = 5,
-    SE_PAGE = 6,
-};
-constexpr int kSystemSoundCount = 17;
-constexpr int kFirstDatabaseSoundId = 16;  // id = database record + 16
 
 // How one sound id is to be made: its file, how many overlapping copies, its volume
 // (hundredths of a decibel; 0 leaves the buffers at full volume).

@@ -51,7 +51,9 @@ public:
     virtual void Null(std::string_view name) = 0;
 };
 
-enum class Show { Plain, Hex, NonZero };
+// Skip: a member listed on purpose for nobody to walk (drawing state, caches, definitions);
+// the block says why beside it, so that its list still names every member.
+enum class Show { Plain, Hex, NonZero, Skip };
 
 template <class S, class M, Show kShow>
 struct MemberField {
@@ -78,6 +80,10 @@ constexpr MemberField<S, M, Show::Plain> Field(const char* name, M S::*member) {
 template <class S, class M>
 constexpr MemberField<S, M, Show::Hex> Hex(const char* name, M S::*member) {
     static_assert(std::is_unsigned_v<M>, "a hexadecimal field is an unsigned number");
+    return {name, member};
+}
+template <class S, class M>
+constexpr MemberField<S, M, Show::Skip> Skip(const char* name, M S::*member) {
     return {name, member};
 }
 template <class S, class M>
@@ -159,11 +165,12 @@ void WalkNonZero(Visitor& visitor, std::string_view name, const T& values) {
     }
     visitor.EndObject();
 }
-
-template <class S, class M, Show kShow>
-void WalkField(Visitor& visitor, const S& block, const MemberField<S, M, kShow>& field) {
+template <class S, class B, class M, Show kShow>
+void WalkField(Visitor& visitor, const S& block, const MemberField<B, M, kShow>& field) {
     const M& value = block.*field.member;
-    if constexpr (kShow == Show::Hex)
+    if constexpr (kShow == Show::Skip)
+        return;
+    else if constexpr (kShow == Show::Hex)
         visitor.Hex(field.name, value, static_cast<int>(sizeof(M) * 2));
     else if constexpr (kShow == Show::NonZero)
         WalkNonZero(visitor, field.name, value);
@@ -171,8 +178,8 @@ void WalkField(Visitor& visitor, const S& block, const MemberField<S, M, kShow>&
         WalkValue(visitor, field.name, value);
 }
 
-template <class S, class F>
-void WalkField(Visitor& visitor, const S& block, const ComputedField<S, F>& field) {
+template <class S, class B, class F>
+void WalkField(Visitor& visitor, const S& block, const ComputedField<B, F>& field) {
     WalkValue(visitor, field.name, field.get(block));
 }
 
@@ -182,5 +189,72 @@ void WalkFields(Visitor& visitor, const S& block) {
     static_assert(Described<S>, "a state block lists its fields in a static Fields()");
     std::apply([&](const auto&... field) { (WalkField(visitor, block, field), ...); }, S::Fields());
 }
+
+// Calls fn(name, member) for every walked member of `block`, in list order, with the member's
+// own type (Skip members and computed views are passed over): what reads or changes a block's
+// stored bits, as the replay digest and its tests do. A derived class may list its base's
+// fields first: a field of a base applies to the derived block.
+template <class S, class B, class M, Show kShow, class Fn>
+void VisitMember(S& block, const MemberField<B, M, kShow>& field, Fn& fn) {
+    if constexpr (kShow != Show::Skip) fn(field.name, block.*field.member);
+}
+template <class S, class B, class G, class Fn>
+void VisitMember(S&, const ComputedField<B, G>&, Fn&) {}
+
+template <class S, class Fn>
+void ForEachMember(S& block, Fn&& fn) {
+    std::apply([&](const auto&... field) { (VisitMember(block, field, fn), ...); },
+               std::remove_const_t<S>::Fields());
+}
+
+// As ForEachMember, and the computed views too, with the value they compute.
+template <class S, class B, class M, Show kShow, class Fn>
+void VisitValue(const S& block, const MemberField<B, M, kShow>& field, Fn& fn) {
+    if constexpr (kShow != Show::Skip) fn(field.name, block.*field.member);
+}
+template <class S, class B, class G, class Fn>
+void VisitValue(const S& block, const ComputedField<B, G>& field, Fn& fn) {
+    fn(field.name, field.get(block));
+}
+
+template <class S, class Fn>
+void ForEachValue(const S& block, Fn&& fn) {
+    std::apply([&](const auto&... field) { (VisitValue(block, field, fn), ...); }, S::Fields());
+}
+
+template <class T>
+inline constexpr bool kIsMemberField = false;
+template <class S, class M, Show kShow>
+inline constexpr bool kIsMemberField<MemberField<S, M, kShow>> = true;
+
+// How many members a list names, walked or skipped (computed views are no members).
+template <class S>
+constexpr size_t MemberFieldCount() {
+    return std::apply(
+        [](const auto&... field) {
+            return (size_t{0} + ... + (kIsMemberField<std::decay_t<decltype(field)>> ? 1 : 0));
+        },
+        S::Fields());
+}
+
+// The number of members of an aggregate block, found by brace-initialising it from more and
+// more values that convert to anything. Each aggregate block checks it against its list
+// (tests/play/state_lists_test.cpp), so a member added without a field fails the build.
+struct AnyValue {
+    template <class T>
+    constexpr operator T() const;  // never defined: only asked whether it converts
+};
+template <class S, class... Values>
+constexpr size_t MemberCount() {
+    static_assert(std::is_aggregate_v<S>, "members are counted in aggregates only");
+    if constexpr (requires { S{Values{}..., AnyValue{}}; })
+        return MemberCount<S, Values..., AnyValue>();
+    else
+        return sizeof...(Values);
+}
+
+// Whether every member of an aggregate block is in its list.
+template <class S>
+inline constexpr bool kListsEveryMember = MemberCount<S>() == MemberFieldCount<S>();
 
 }  // namespace state

@@ -3,12 +3,11 @@
 #include <cstdint>
 
 #include "data/behaviour/flow.h"
+#include "data/system/system_sounds.h"
 #include "engine/engine_host.h"
 #include "engine/exec_sound_wait.h"
 
 namespace {
-
-constexpr int kDecideSound = 1;
 
 // Holds the game while a waiting picture shows: until decide (no key lock, the decide sound
 // on advance) or for its frames. A picture shown until the stage ends cannot be waited out,
@@ -20,7 +19,7 @@ void WaitForPicture(const cEdCommand& cmd) {
         wait.nFrames = cmd.Param(PIC_ONE_FRAME) ? 1 : WaitFramesOfTenths(cmd.Param(PIC_TIME));
     } else {
         wait.nEndMode = 0;
-        wait.bWaitSound = kDecideSound;
+        wait.bWaitSound = SE_DECIDE;
     }
     GetEngineHost().RunWaitLoop(wait);
 }

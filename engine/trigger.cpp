@@ -69,7 +69,7 @@ bool TestedBefore(cFlowInst& flow) {
 
 void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) {
     CtxScope scope({&chara, nullptr, nullptr});
-    if (kind != trig::kAlways && HasFlowOf(chara, kind))
+    if (kind != TRIG_ALWAYS && HasFlowOf(chara, kind))
         GetEngineHost().Trace({EngineEvent::kTrigger, chara.mv.nObjId, -1, -1, -1, kind});
     const bool triggerFree = CompatTriggerFree();
     const bool testFirst = CompatTestBeforeGates() && !triggerFree;
@@ -83,7 +83,7 @@ void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) 
         if (testFirst && TestedBefore(flow)) continue;
         if (flow.bRunning || flow.bPaused || flow.bStopForever || flow.bStarted) continue;
         const int group = GroupOf(*def);
-        if (kind == trig::kAlways && group != 0 &&
+        if (kind == TRIG_ALWAYS && group != 0 &&
             (cVector::At(fs.vGroupRunning, group) || cVector::At(fs.vGroupStarted, group)))
             continue;
         if (flowId >= 1 && def->nFlowId != flowId) continue;
@@ -130,7 +130,7 @@ bool TestKeyTrigger(cCharaBase& chara, cFlowInst& flow) {
         // Still the same entry: the flow does not start again, and a "常時" flow of a group
         // holds its group for this step so the group's other flows keep waiting too.
         const int group = GroupOf(*flow.pFlow);
-        if (flow.pFlow->nTrigger == trig::kAlways && group != 0) {
+        if (flow.pFlow->nTrigger == TRIG_ALWAYS && group != 0) {
             FlowState& fs = chara.flow;
             cVector::At(fs.vGroupRunning, group) = 1;
             cVector::At(fs.vGroupEnded, group) = 1;

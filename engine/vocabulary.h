@@ -6,34 +6,11 @@
 #include <string>
 #include <vector>
 
+#include "data/behaviour/trigger_kinds.h"
+
 using LabelList = std::vector<std::string>;
 
 // Flows, triggers and keys.
-enum FlowTriggerKind : int32_t {
-    TRIG_ALWAYS = 0,
-    TRIG_DAMAGED = 1,
-    TRIG_KNOCKED = 2,
-    TRIG_DIED = 3,
-    TRIG_HIT_CHARA = 4,
-    TRIG_HIT_BLOCK_CHARA = 5,
-    TRIG_ON_BLOCK_CHARA = 6,
-    TRIG_HIT_BY_SHOT = 7,
-    TRIG_HIT_ITEM = 8,
-    TRIG_HIT_BLOCK = 9,
-    TRIG_BLOCK_SIDES = 10,
-    TRIG_BLOCK_LEFT = 11,
-    TRIG_BLOCK_RIGHT = 12,
-    TRIG_BLOCK_UP_DOWN = 13,
-    TRIG_BLOCK_ABOVE = 14,
-    TRIG_BLOCK_BELOW = 15,
-    TRIG_RIDDEN_BY_HERO = 16,
-    TRIG_RIDDEN_BY_CHARA = 17,
-    TRIG_DAMAGED_OTHER = 18,
-    TRIG_KNOCKED_OTHER = 19,
-    TRIG_ATTACK_HIT = 20,
-    TRIG_STAGE_START = 21,
-    TRIG_FLOW_OP_ONLY = 22,
-};
 enum FlowOpKind : int32_t {
     FLOWOP_START = 0,
     FLOWOP_STOP = 1,

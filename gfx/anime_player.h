@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "base/anime_frame_record.h"
+#include "base/state_fields.h"
 
 class cAnimePlayer {
 public:
@@ -68,4 +69,14 @@ private:
     int m_nPattern = 0;
     int m_nFrame = 0;
     int m_nTick = 0;
+
+public:
+    // The running place in the patterns. Characters step their animation in the logic step and
+    // read its frame there, so it is logic state; the patterns are the database's.
+    static constexpr auto Fields() {
+        using C = cAnimePlayer;
+        return std::tuple{state::Skip("patterns", &C::m_patterns),
+                          state::Field("pattern", &C::m_nPattern),
+                          state::Field("frame", &C::m_nFrame), state::Field("tick", &C::m_nTick)};
+    }
 };

@@ -18,10 +18,6 @@
 
 namespace {
 
-constexpr int kTriggerBlockBeside = 10;  // 自分の左右にブロックが当たった時
-constexpr int kTriggerBlockLeft = 11;    // 自分の左にブロックが当たった時
-constexpr int kTriggerBlockRight = 12;   // 自分の右にブロックが当たった時
-
 // A moving object that neither falls nor meets blocks is never tested.
 bool SkipsBlocks(const cCharaBase& o) {
     return o.mv.bNoGravity && o.mv.nBlockMode == BLOCK_PASS;
@@ -307,9 +303,9 @@ int cPlayScene::TestBlockLeft(cCharaBase& object) {
         object.BoundX();
         RecordWallBump(object, 0);
         FlowRunner& flows = Flows();
-        flows.FireTrigger(object, trig::kBlockHit);
-        flows.FireTrigger(object, kTriggerBlockBeside);
-        flows.FireTrigger(object, kTriggerBlockLeft);
+        flows.FireTrigger(object, TRIG_HIT_BLOCK);
+        flows.FireTrigger(object, TRIG_BLOCK_SIDES);
+        flows.FireTrigger(object, TRIG_BLOCK_LEFT);
     } else if (Kills(hit, object)) {
         return BLOCK_TEST_DESTROYED;
     }
@@ -329,9 +325,9 @@ int cPlayScene::TestBlockRight(cCharaBase& object) {
         object.BoundX();
         RecordWallBump(object, 1);
         FlowRunner& flows = Flows();
-        flows.FireTrigger(object, trig::kBlockHit);
-        flows.FireTrigger(object, kTriggerBlockBeside);
-        flows.FireTrigger(object, kTriggerBlockRight);
+        flows.FireTrigger(object, TRIG_HIT_BLOCK);
+        flows.FireTrigger(object, TRIG_BLOCK_SIDES);
+        flows.FireTrigger(object, TRIG_BLOCK_RIGHT);
     } else if (Kills(hit, object)) {
         return BLOCK_TEST_DESTROYED;
     }

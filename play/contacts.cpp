@@ -15,6 +15,7 @@
 #include "base/guarded_access.h"
 #include "data/stage/item.h"
 #include "data/system/behaviour_switches.h"
+#include "data/system/system_sounds.h"
 #include "play/contacts_pass.h"
 #include "play/play_scene.h"
 #include "play/solids.h"
@@ -22,10 +23,6 @@
 
 namespace {
 
-constexpr int kSoundHit = 7;
-constexpr int kSoundDefeated = 9;
-constexpr int kTriggerTouched = 4;     // キャラに当たった時
-constexpr int kTriggerShotHit = 7;     // ショットに当たった時
 constexpr int kNeverHitByAttacks = 2;  // the invincibility mode attacks pass through
 
 bool IsComputerOperated(const cCharaBase& chara) {
@@ -343,9 +340,9 @@ int ContactPass::AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vani
         restart = false;
     }
     FlowRunner& flows = Flows();
-    flows.FireTriggerBy(chara, kTriggerShotHit, attack.Owner(), 0);
+    flows.FireTriggerBy(chara, TRIG_HIT_BY_SHOT, attack.Owner(), 0);
     if (cCharaBase* owner = attack.Owner(); owner && attack.at.bNotifyOwner)
-        flows.FireTriggerBy(*owner, trig::kAttackLanded, &chara, attack.at.nFlowFilter);
+        flows.FireTriggerBy(*owner, TRIG_ATTACK_HIT, &chara, attack.at.nFlowFilter);
     if (TraceOn())
         TraceEvent(
             "attackHit",
@@ -355,10 +352,10 @@ int ContactPass::AttackMeetsChara(cAttack& attack, cCharaBase& chara, bool& vani
     const int died = chara.TakeAttackHit(attack);
     chara.NotifyAttackHit(attack);
     if (died) {
-        if (IsComputerOperated(chara)) m_scene.PlaySystemSound(kSoundDefeated);
+        if (IsComputerOperated(chara)) m_scene.PlaySystemSound(SE_DEFEATED);
         if (const int r = Defeat(chara)) return r;
     } else {
-        m_scene.PlaySystemSound(kSoundHit);
+        m_scene.PlaySystemSound(SE_HIT);
         if (reinvincible || restart) chara.ResetInvincible();
     }
     if (attack.at.bShot == 0) {
@@ -450,10 +447,10 @@ void TellTouched(cCharaBase& chara, cCharaBase& toucher) {
     FlowRunner& flows = Flows();
     cCharaBase* parent = toucher.links.pParent;
     if (parent && toucher.ch.bCreditParent) {
-        flows.FireTriggerBy(chara, kTriggerTouched, parent, 0);
-        flows.FireTriggerBy(*parent, trig::kAttackLanded, &chara, toucher.ch.nParentFlowFilter);
+        flows.FireTriggerBy(chara, TRIG_HIT_CHARA, parent, 0);
+        flows.FireTriggerBy(*parent, TRIG_ATTACK_HIT, &chara, toucher.ch.nParentFlowFilter);
     } else {
-        flows.FireTriggerBy(chara, kTriggerTouched, &toucher, 0);
+        flows.FireTriggerBy(chara, TRIG_HIT_CHARA, &toucher, 0);
     }
 }
 
@@ -493,13 +490,13 @@ int ContactPass::CharaMeetsChara(cCharaBase& u, cCharaBase& w) {
         if (damageU) u.NotifyHitBy(w);
         if (damageW) w.NotifyHitBy(u);
     }
-    if (damageU || damageW) m_scene.PlaySystemSound(kSoundHit);
+    if (damageU || damageW) m_scene.PlaySystemSound(SE_HIT);
     const auto settle = [&](cCharaBase& hit, cCharaBase& by, int died) {
         if (!died) {
             hit.StartInvincible(by.mv.nObjId);
             return 0;
         }
-        if (IsComputerOperated(hit)) m_scene.PlaySystemSound(kSoundDefeated);
+        if (IsComputerOperated(hit)) m_scene.PlaySystemSound(SE_DEFEATED);
         return Defeat(hit);
     };
     if (damageU) {

@@ -6,15 +6,10 @@
 #include "actors/item_obj.h"
 #include "data/stage/item.h"
 #include "data/system/behaviour_switches.h"
+#include "data/system/system_sounds.h"
 #include "play/play_scene.h"
 
-namespace {
-
-constexpr int kSoundMiss = 8;
-constexpr int kSoundDefeated = 9;
-constexpr int kTriggerItemTouched = 8;  // アイテムに当たった時
-
-}  // namespace
+namespace {}  // namespace
 
 int cPlayScene::ResolveDefeat(cCharaBase& chara) {
     if (chara.mv.nOperator == 0) return 2;
@@ -34,7 +29,7 @@ int cPlayScene::CheckItemPickup(cHero& hero) {
             if (rule == TAKE_ALWAYS) hero.ForgetContact(id);
             continue;
         }
-        Flows().FireTrigger(hero, kTriggerItemTouched);
+        Flows().FireTrigger(hero, TRIG_HIT_ITEM);
         if (rule == TAKE_ALWAYS) {
             // Taken again only after the hero has left it.
             if (!hero.IsNewContact(id)) continue;
@@ -49,7 +44,7 @@ int cPlayScene::CheckItemPickup(cHero& hero) {
 
 int cPlayScene::SweepDefeated() {
     if (cCharaBase* hero = Hero(); hero && hero->ch.nHp <= 0) {
-        PlaySystemSound(kSoundMiss);
+        PlaySystemSound(SE_MISS);
         if (hero->Defeat() == 1) {
             EndStage();
             m_nState = PLAY_END;
@@ -73,7 +68,7 @@ int cPlayScene::SweepDefeated() {
                 return 1;
             }
             // It stays listed while its death effect plays.
-            PlaySystemSound(kSoundDefeated);
+            PlaySystemSound(SE_DEFEATED);
         } else {
             m_charas.Remove(chara);
         }

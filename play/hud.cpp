@@ -6,6 +6,7 @@
 #include "base/cp932_text.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
@@ -25,7 +26,6 @@ constexpr int kIconY = 32;
 constexpr int32_t kUnlimitedLives = 999999;
 constexpr int kTextFont = 1;
 constexpr int kValueFont = 0;
-constexpr int kWarningSound = 13;
 
 bool IsGauge(int entry) {
     return entry == HUD_HP || entry == HUD_SP;
@@ -116,5 +116,5 @@ void cPlayScene::DrawTimeLimit(DDSURFACEDATA* target, int sound) {
     DDDrawNumber(target, 272, 24, 32, 32, &FixedSurface[FS_WORD], 0, 160, 1, left, 3, 0);
     // Once per counted second while the time runs out.
     if (sound && left >= 1 && left <= LoadedStage().nTimeWarning && CountEvery(2, 60))
-        PlaySystemSound(kWarningSound);
+        PlaySystemSound(SE_TIME_WARNING);
 }

@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "base/state_fields.h"
 #include "gfx/dd_types.h"
 
 struct MoverState;
@@ -103,6 +104,22 @@ private:
     int32_t m_nStoredY = 0;
     int m_nLastX = 0;
     int m_nLastY = 0;
+
+public:
+    // What the play logic reads of a message: how long it stays and where it stood once
+    // stored. The spec is the command's, its text and surface what is drawn, and its last
+    // place the last drawing's.
+    static constexpr auto Fields() {
+        using C = cMessage;
+        return std::tuple{
+            state::Skip("spec", &C::m_spec),         state::Skip("shown", &C::m_shown),
+            state::Skip("surface", &C::m_pSurface),  state::Skip("width", &C::m_nWidth),
+            state::Skip("height", &C::m_nHeight),    state::Field("remaining", &C::m_nRemaining),
+            state::Field("opening", &C::m_bOpening), state::Field("openingStep", &C::m_dOpening),
+            state::Field("stored", &C::m_bStored),   state::Field("storedX", &C::m_nStoredX),
+            state::Field("storedY", &C::m_nStoredY), state::Skip("lastX", &C::m_nLastX),
+            state::Skip("lastY", &C::m_nLastY)};
+    }
 };
 
 // Expands the "#C"/"#S" references of a text in place.

@@ -5,6 +5,7 @@
 #include "actors/chara_base.h"
 #include "app/scene_kinds.h"
 #include "data/behaviour/flow.h"
+#include "data/system/system_sounds.h"
 #include "data/user/user_data.h"
 #include "play/message_list.h"
 #include "play/play_scene.h"
@@ -32,8 +33,6 @@ enum MessageParam : size_t {
     MP_REFRESH_INTERVAL = 16,
     MP_ONE_FRAME = 17,
 };
-
-constexpr int kSoundMessageShown = 11;
 
 }  // namespace
 
@@ -153,7 +152,7 @@ int32_t cPlayScene::ShowMessageCmd(cCharaBase& chara, const cEdCommand& cmd, boo
         // Until decide; a window shown until the stage ends has no time of its own, so its
         // wait ends with decide too (never with whatever the last wait left behind).
         m_showTime.Set(kShowTimeMessage, 1, 0, spec.bContinuing);
-        if (!continuing && spec.nTimeMode == MSGTIME_UNTIL_KEY) PlaySystemSound(kSoundMessageShown);
+        if (!continuing && spec.nTimeMode == MSGTIME_UNTIL_KEY) PlaySystemSound(SE_MESSAGE_SHOWN);
     }
     WaitLoop();
     // The followed character may have ended the window meanwhile: remove it only if it is

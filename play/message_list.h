@@ -9,6 +9,11 @@ struct PlayMessages {
     MessageSurfaces surfaces;
     std::list<cMessage> list;
 
+    static constexpr auto Fields() {
+        return std::tuple{state::Skip("surfaces", &PlayMessages::surfaces),  // drawing
+                          state::Field("list", &PlayMessages::list)};
+    }
+
     // Removes one message by identity, with its surface; false when it is no longer listed.
     bool Remove(const cMessage* message);
     void Clear();

@@ -6,20 +6,19 @@
 #include "actors/item_obj.h"
 #include "app/frame_trace.h"
 #include "base/report_log.h"
+#include "data/system/system_sounds.h"
 #include "play/contacts_pass.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 
-namespace {
-constexpr int kSoundMiss = 8;
-}  // namespace
+namespace {}  // namespace
 
 void cPlayScene::Miss(const char* tag) {
     if (tag) {
         WriteGameLog(tag);
         TraceMiss(tag);
     }
-    PlaySystemSound(kSoundMiss);
+    PlaySystemSound(SE_MISS);
     cHero* hero = HeroObject();
     if (hero && hero->Defeat() == 1) {
         EndStage();
@@ -40,7 +39,7 @@ int cPlayScene::HandleCharaDeath(cCharaBase& chara) {
         m_nState = PLAY_END;
         m_nStep = 0;
     } else if (r == 2) {
-        PlaySystemSound(kSoundMiss);
+        PlaySystemSound(SE_MISS);
         cHero* hero = HeroObject();
         if (hero && hero->Defeat() == 1) {
             EndStage();

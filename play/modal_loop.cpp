@@ -10,6 +10,7 @@
 #include "base/close_request.h"
 #include "base/worker_thread.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/user/ranking_set.h"
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
@@ -21,9 +22,6 @@ namespace {
 
 constexpr int kDecide = 1;
 constexpr int kGenreButton = 8;
-constexpr int kSoundDecide = 1;
-constexpr int kSoundGenre = 6;
-constexpr int kSoundMessageClosed = 12;
 constexpr int kRankingX = 184;
 constexpr int kRankingY = 64;
 
@@ -83,8 +81,7 @@ int cPlayScene::WaitLoop() {
             --t.nKeyLock;
         } else if (t.bWaitKey != 0) {
             if (Pressed(pad, kDecide)) {
-                PlaySystemSound(t.nSoundMode == kShowTimeMessage ? kSoundMessageClosed
-                                                                 : kSoundDecide);
+                PlaySystemSound(t.nSoundMode == kShowTimeMessage ? SE_MESSAGE_CLOSED : SE_DECIDE);
                 m_control.bButtonHoldOff = 1;
                 break;
             }
@@ -115,11 +112,11 @@ int cPlayScene::RankingLoop() {
         pad.UpdateKeyEdges(0);
         pad.UpdateKeyRepeat();
         if ((pad.m_nButton & kDecide) != 0) {
-            PlaySystemSound(kSoundDecide);
+            PlaySystemSound(SE_DECIDE);
             break;
         }
         if ((pad.m_nButton & kGenreButton) != 0 && SystemData.CountRankingGenres(type) >= 2) {
-            PlaySystemSound(kSoundGenre);
+            PlaySystemSound(SE_PAGE);
             UserData.StepRankingGenre(type, 1);
         }
         DrawModalFrame();

@@ -11,6 +11,7 @@
 #include "base/guarded_access.h"
 #include "data/system/behaviour_switches.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
@@ -22,9 +23,6 @@
 namespace {
 
 constexpr int kVkSpace = 0x20;
-constexpr int kSoundDecide = 1;
-constexpr int kSoundCancel = 2;
-constexpr int kSoundMenuOpened = 4;
 constexpr int kButtonDecide = 1;
 constexpr int kButtonCancel = 2;
 
@@ -60,7 +58,7 @@ cInput& PadZero() {
 
 int cPlayScene::CheckPauseKey() {
     if (!PauseAllowed() || !(platform::GetAsyncKeyState(kVkSpace) & 0x8000)) return 0;
-    PlaySystemSound(kSoundMenuOpened);
+    PlaySystemSound(SE_MENU);
     m_control.nSavedState = m_nState;
     m_control.nSavedStep = m_nStep;
     return 1;
@@ -120,7 +118,7 @@ int cPlayScene::StatePause() {
     PlayCursorSound(pad.m_nDir, 2);
 
     if (pad.m_nButton & kButtonDecide) {
-        PlaySystemSound(kSoundDecide);
+        PlaySystemSound(SE_DECIDE);
         const int32_t gameType = SceneManager.m_nGameType;
         switch (GetCmdNum(cursor.row, m_pauseMenu)) {
             case PAUSE_QUIT:
@@ -157,7 +155,7 @@ int cPlayScene::StatePause() {
         return 0;
     }
     if (pad.m_nButton & kButtonCancel) {
-        PlaySystemSound(kSoundCancel);
+        PlaySystemSound(SE_CANCEL);
         ReturnFromPause();
         return 0;
     }

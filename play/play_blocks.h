@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/state_fields.h"
 #include "base/state_fields.h"
 #include "data/stage/definition.h"
 
@@ -28,14 +27,19 @@ struct PlayControl {
 
     static constexpr auto Fields() {
         using S = PlayControl;
-        using sf::F;
-        return std::tuple{F("savedState", &S::nSavedState), F("savedStep", &S::nSavedStep),
-                          F("end", &S::nEndRequest),        F("quit", &S::bQuit),
-                          F("players", &S::nPlayers),       F("sub", &S::nSubStep),
-                          F("subTotal", &S::nSubStepTotal), F("holdOff", &S::bButtonHoldOff),
-                          F("sweep", &S::bSweepPending),    F("nextStage", &S::nNextStage),
-                          F("statusBar", &S::bStatusBar),   F("seed", &S::nSeed),
-                          F("waitFrames", &S::nWaitFrames)};
+        return std::tuple{state::Field("savedState", &S::nSavedState),
+                          state::Field("savedStep", &S::nSavedStep),
+                          state::Field("end", &S::nEndRequest),
+                          state::Field("quit", &S::bQuit),
+                          state::Field("players", &S::nPlayers),
+                          state::Field("sub", &S::nSubStep),
+                          state::Field("subTotal", &S::nSubStepTotal),
+                          state::Field("holdOff", &S::bButtonHoldOff),
+                          state::Field("sweep", &S::bSweepPending),
+                          state::Field("nextStage", &S::nNextStage),
+                          state::Field("statusBar", &S::bStatusBar),
+                          state::Field("seed", &S::nSeed),
+                          state::Field("waitFrames", &S::nWaitFrames)};
     }
 };
 
@@ -48,10 +52,10 @@ struct PlayTimers {
 
     static constexpr auto Fields() {
         using S = PlayTimers;
-        using sf::F;
-        return std::tuple{F("time", &S::nTimeLeft), F("noTimeLimit", &S::bNoTimeLimit),
-                          F("playFrames", &S::nPlayFrames), F("playTime", &S::nPlayTime),
-                          F("frameCounter", &S::nFrameCounter)};
+        return std::tuple{
+            state::Field("time", &S::nTimeLeft), state::Field("noTimeLimit", &S::bNoTimeLimit),
+            state::Field("playFrames", &S::nPlayFrames), state::Field("playTime", &S::nPlayTime),
+            state::Field("frameCounter", &S::nFrameCounter)};
     }
 };
 
@@ -62,8 +66,8 @@ struct PlayBanners {
 
     static constexpr auto Fields() {
         using S = PlayBanners;
-        using sf::F;
-        return std::tuple{F("counter", &S::nCounter), F("counter2", &S::nCounter2)};
+        return std::tuple{state::Field("counter", &S::nCounter),
+                          state::Field("counter2", &S::nCounter2)};
     }
 };
 
@@ -77,8 +81,8 @@ struct PlayStageVars {
 
     static constexpr auto Fields() {
         using S = PlayStageVars;
-        using sf::F;
-        return std::tuple{F("vars", &S::vars), F("groupFlags", &S::groupFlags)};
+        return std::tuple{state::Field("vars", &S::vars),
+                          state::Field("groupFlags", &S::groupFlags)};
     }
 };
 
@@ -91,9 +95,9 @@ struct PlayIds {
 
     static constexpr auto Fields() {
         using S = PlayIds;
-        using sf::F;
-        return std::tuple{F("nextChara", &S::nNextChara), F("nextItem", &S::nNextItem),
-                          F("nextAttack", &S::nNextAttack)};
+        return std::tuple{state::Field("nextChara", &S::nNextChara),
+                          state::Field("nextItem", &S::nNextItem),
+                          state::Field("nextAttack", &S::nNextAttack)};
     }
 };
 
@@ -101,7 +105,9 @@ struct PlayIds {
 struct PlayCulling {
     std::array<int32_t, 3> flags{};
 
-    static constexpr auto Fields() { return std::tuple{sf::F("flags", &PlayCulling::flags)}; }
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("flags", &PlayCulling::flags)};
+    }
 };
 
 // What a block test reads of a cell, packed small beside the cells: a crowded stage samples
@@ -162,10 +168,26 @@ struct PlayMap {
         hits[index] = {static_cast<int8_t>(block.nHit), block.nPassSide};
     }
 
+    // What a cell holds that play can change (block summons and toggles replace a cell's
+    // block): its graphic, hit, passing side and state. The rest of a cell is the stage's.
+    std::vector<std::array<int32_t, 4>> ChangeableCells() const {
+        std::vector<std::array<int32_t, 4>> out;
+        out.reserve(cells.size());
+        for (const cMapCell& cell : cells) {
+            out.push_back(
+                {cell.block.nGraphic, cell.block.nHit, cell.block.nPassSide, cell.nState});
+        }
+        return out;
+    }
+
     static constexpr auto Fields() {
         using S = PlayMap;
-        using sf::F;
-        return std::tuple{F("shift", &S::nShift), F("toggled", &S::toggledCells),
-                          F("attackTests", &S::attackTestSteps)};
+        return std::tuple{
+            state::Skip("cells", &S::cells),
+            state::Computed<S>("cellsInPlay", [](const S& m) { return m.ChangeableCells(); }),
+            // Read from the cells whenever one changes (NoteCellChanged).
+            state::Skip("hitKinds", &S::hitKinds), state::Skip("hits", &S::hits),
+            state::Field("shift", &S::nShift), state::Field("toggled", &S::toggledCells),
+            state::Field("attackTests", &S::attackTestSteps)};
     }
 };

@@ -14,6 +14,7 @@
 #include "base/close_request.h"
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_sounds.h"
 #include "engine/trigger.h"
 #include "play/contacts_pass.h"
 #include "play/play_frame_trace.h"
@@ -22,7 +23,6 @@
 
 namespace {
 
-constexpr int kSoundMiss = 8;
 constexpr int32_t kMaxPlayTime = 599999;
 constexpr int32_t kMaxTimeLeft = 999;
 constexpr int32_t kForever = 0x7fffffff;
@@ -57,7 +57,7 @@ bool cPlayScene::StepFrameLogic() {
     StepPlayTime();
     cHero* hero = HeroObject();
     if (StepTimeLimit(-1) && hero && !hero->ch.bDying) {
-        PlaySystemSound(kSoundMiss);
+        PlaySystemSound(SE_MISS);
         if (hero->Defeat() == 1) {
             EndStage();
             m_nState = PLAY_END;

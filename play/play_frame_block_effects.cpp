@@ -5,6 +5,7 @@
 #include "data/stage/item.h"
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_sounds.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -17,8 +18,6 @@ enum BlockEffect : int {
     EFFECT_TO_LEFT = 4,   // 左移動 X=移動速度
     EFFECT_TO_RIGHT = 5,  // 右移動 X=移動速度
 };
-
-constexpr int kSoundJumpBlock = 10;
 
 }  // namespace
 
@@ -37,7 +36,7 @@ int cPlayScene::ApplyHeroBlockEffect(cHero& hero) {
         if (kind != EFFECT_JUMP) hero.hs.bSpringJump = 0;
         switch (kind) {
             case EFFECT_JUMP:
-                PlaySystemSound(kSoundJumpBlock);
+                PlaySystemSound(SE_JUMP_BLOCK);
                 hero.mv.dVy = hero.JumpSpeedForHeight(block.nEffectValue & 0xff);
                 hero.ch.bJumping = 1;
                 hero.ch.bRiseDone = 1;

@@ -4,12 +4,11 @@
 #include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "data/system/behaviour_switches.h"
+#include "data/system/system_sounds.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 
 namespace {
-
-constexpr int kSoundDefeated = 9;
 
 bool SqueezedX(const cCharaBase& c) {
     return c.ch.bPushedLeft && c.ch.bPushedRight;
@@ -27,7 +26,7 @@ bool IsSolid(const cCharaBase& c) {
 
 bool cPlayScene::StepHero(cHero& hero) {
     TraceObjectStep("hero", hero.mv.nObjId);
-    Flows().FireTrigger(hero, trig::kAlways);
+    Flows().FireTrigger(hero, TRIG_ALWAYS);
     const int prepared = hero.PreUpdate(0);
     if (prepared == 1) return HeroMiss(nullptr);
     if (!HandleCheck(m_control.nEndRequest)) return false;
@@ -82,7 +81,7 @@ bool cPlayScene::StepChara(size_t index, bool solid) {
     if (!c || IsSolid(*c) != solid || c->ch.bDying || !c->mv.bActive || !IsActing(index))
         return true;
     TraceObjectStep(solid ? "solid" : "chara", c->mv.nObjId);
-    Flows().FireTrigger(*c, trig::kAlways);
+    Flows().FireTrigger(*c, TRIG_ALWAYS);
     if (c->PreUpdate(0) == 1) {
         if (!solid && c->ch.bVanish) {
             RemoveChara(*c);
@@ -95,7 +94,7 @@ bool cPlayScene::StepChara(size_t index, bool solid) {
                 RemoveChara(*c);
                 return false;
             }
-            PlaySystemSound(kSoundDefeated);
+            PlaySystemSound(SE_DEFEATED);
             return r == 0;
         }
         RemoveChara(*c);
@@ -125,7 +124,7 @@ bool cPlayScene::StepChara(size_t index, bool solid) {
         if (SqueezedX(*c) || SqueezedY(*c)) dead = true;
     }
     if (dead) {
-        PlaySystemSound(kSoundDefeated);
+        PlaySystemSound(SE_DEFEATED);
         const int r = HandleCharaDeath(*c);
         if (r == 1) RemoveChara(*c);
         return r == 0;

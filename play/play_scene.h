@@ -14,7 +14,10 @@
 #include "actors/object_store.h"
 #include "actors/scroll_axis.h"
 #include "app/scene.h"
+#include "base/game_random.h"
+#include "base/state_fields.h"
 #include "data/system/menu_cmd.h"
+#include "data/user/user_data.h"
 #include "engine/engine_host.h"
 #include "play/block_tests.h"
 #include "play/next_stage.h"
@@ -163,7 +166,9 @@ public:
     // The data version of the replay in playback, 0 outside playback (replay_playback.cpp).
     int32_t PlayingReplayVersion() override;
     // The logic state as one number: equal in a recording and its playback (replay_digest.cpp).
-    uint64_t LogicDigest();
+    uint64_t LogicDigest() const;
+    // The whole logic state as one JSON object, the fields the digest hashes.
+    std::string LogicDump() const;
     // Attack ids from the stage's own counter, set back at every set-up.
     int32_t TakeAttackId() override { return m_ids.nNextAttack++; }
 
@@ -411,6 +416,69 @@ private:
     void StoreHeroesForNextStage();
     void ReturnFromPause();
     void DrawPointer(int x, int y);
+
+public:
+    // The play scene's state, every member: what the replay digest hashes and the dump
+    // shows. The rest is drawing, caches and links to the program, skipped with the reason.
+    static constexpr auto Fields() {
+        using C = cPlayScene;
+        return std::tuple_cat(
+            cScene::Fields(), ActorWorld::Fields(),
+            std::tuple{
+                state::Skip("contacts", &C::m_contacts),  // the contact pass's reused work space
+                state::Field("control", &C::m_control), state::Field("timers", &C::m_timers),
+                state::Field("banners", &C::m_banners), state::Field("vars", &C::m_vars),
+                state::Field("ids", &C::m_ids), state::Field("culling", &C::m_culling),
+                state::Field("map", &C::m_map), state::Field("heroBlocks", &C::m_heroBlocks),
+                state::Field("axisX", &C::m_axisX), state::Field("axisY", &C::m_axisY),
+                // The stores are walked object by object below, each object as the class it was
+                // made as: every hero is a cHero and every other character a cChara.
+                state::Skip("heroStore", &C::m_heroes), state::Skip("charaStore", &C::m_charas),
+                state::Skip("itemStore", &C::m_items), state::Skip("attackStore", &C::m_attacks),
+                state::Computed<C>("heroes",
+                                   [](const C& s) { return LiveObjects<cHero>(s.m_heroes); }),
+                state::Computed<C>("charas",
+                                   [](const C& s) { return LiveObjects<cChara>(s.m_charas); }),
+                state::Computed<C>("items",
+                                   [](const C& s) { return LiveObjects<cItemObj>(s.m_items); }),
+                state::Computed<C>("attacks",
+                                   [](const C& s) { return LiveObjects<cAttack>(s.m_attacks); }),
+                state::Field("acting", &C::m_acting),
+                // Links to the program: the engine host and actor world this scene stands in for
+                // while it lives, and its trace provider.
+                state::Skip("previousWorld", &C::m_previousWorld),
+                state::Skip("previousHost", &C::m_previousHost), state::Skip("host", &C::m_host),
+                state::Skip("trace", &C::m_trace),
+                // Effects, pictures, the screen effect and the tint are drawn; a command that waits
+                // on one runs the modal wait, in whose frames no logic step runs.
+                state::Skip("effects", &C::m_effects), state::Skip("pictures", &C::m_pictures),
+                state::Skip("nextEffectId", &C::m_nNextEffectId),
+                state::Skip("nextPictureId", &C::m_nNextPictureId),
+                state::Skip("scrEffect", &C::m_scrEffect), state::Skip("tint", &C::m_tint),
+                state::Skip("surfaces", &C::m_surfaces),
+                state::Skip("previousSurfaces", &C::m_previousSurfaces),
+                // The debug view of condition areas, the drawing pass in progress and the sight
+                // mask last drawn: drawing only.
+                state::Skip("condAreaCounter", &C::m_nCondAreaCounter),
+                state::Skip("drawDepth", &C::m_nDrawDepth),
+                state::Skip("lastSightRange", &C::m_nLastSightRange),
+                state::Field("itemMessageOpen", &C::m_bItemMessageOpen),
+                state::Field("endedAtSetUp", &C::m_bEndedAtSetUp),
+                state::Field("messages", &C::m_messages),
+                state::Skip("ranking",
+                            &C::m_ranking),  // the end screen's results, from the progress
+                state::Skip("showTime", &C::m_showTime),  // the clear time's display
+                state::Field("nextStageFile", &C::m_strNextStageFile),
+                state::Skip("pauseMenu", &C::m_pauseMenu),  // the menu's texts
+                // The progress record and the game's generator, which play changes too.
+                state::Computed<C>("lives", [](const C&) { return UserData.nLives; }),
+                state::Computed<C>("stageScore", [](const C&) { return UserData.nStageScore; }),
+                state::Computed<C>("totalScore", [](const C&) { return UserData.nTotalScore; }),
+                state::Computed<C>(
+                    "commonVars",
+                    [](const C&) { return std::span<const int32_t>(UserData.Variables); }),
+                state::Computed<C>("rng", [](const C&) { return GameRandState(); })});
+    }
 };
 
 // Moves a character's box by (dx, dy).

@@ -10,6 +10,7 @@
 #include "base/guarded_access.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/system/system_tables.h"
 #include "data/user/option_data.h"
 #include "data/user/user_data.h"
@@ -27,7 +28,6 @@
 namespace {
 
 constexpr int kVkF3 = 0x72;
-constexpr int kSoundDecide = 1;
 constexpr int kButtonDecide = 1;
 
 // The end screen's counter runs up by 4 a frame; the banner slides in until 100 and the
@@ -92,7 +92,7 @@ int cPlayScene::StateEnd() {
         if (r.bNewRecord != 0 && !ManualRegistration())
             RegisterRanking();
         else
-            PlaySystemSound(kSoundDecide);
+            PlaySystemSound(SE_DECIDE);
         finish = true;
     }
     if (finish) {
@@ -148,7 +148,7 @@ int cPlayScene::StateContinue() {
     PlayCursorSound(pad.m_nDir, 2);
     // No cancel: the player either plays on or goes back to the map.
     if (pad.m_nButton & kButtonDecide) {
-        PlaySystemSound(kSoundDecide);
+        PlaySystemSound(SE_DECIDE);
         m_control.bButtonHoldOff = 1;
         if (cursor.row == 0) {
             SetStage(1, 0);
@@ -177,7 +177,7 @@ int cPlayScene::StateGameOver() {
     if (CheckReplaySaveKey()) return 0;
     // A held decide is enough: the game over needs no fresh press.
     if (PadZero().m_nButton & kButtonDecide) {
-        PlaySystemSound(kSoundDecide);
+        PlaySystemSound(SE_DECIDE);
         RequestNextScene(kSceneTitle);
         m_nState = PLAY_FADE_OUT;
         return 0;

@@ -1,9 +1,13 @@
 // The play fields of the frame trace: what a test of a stage compares frame by frame.
+#include <fstream>
+
 #include "actors/attack.h"
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "actors/item_obj.h"
+#include "app/frame_trace.h"
 #include "base/game_random.h"
+#include "base/report_log.h"
 #include "data/user/user_data.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
@@ -107,4 +111,9 @@ void cPlayScene::WalkTrace(state::Visitor& v) {
     NonZeroVars(v, "commonVars", UserData.Variables);
     v.Hex("rng", GameRandState(), 8);
     if (DigestTraceOn()) v.Hex("digest", LogicDigest(), 16);
+    if (const std::string* path = LogicDumpPathFor(TraceLineFrame())) {
+        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
+        out << LogicDump() << "\n";
+        if (!out) WriteReport("the state dump could not be written to %s", path->c_str());
+    }
 }

@@ -3,6 +3,7 @@
 #include "app/app_globals.h"
 #include "app/requests.h"
 #include "app/scene_manager.h"
+#include "data/system/system_sounds.h"
 #include "data/system/system_tables.h"
 #include "data/user/option_data.h"
 #include "data/user/ranking_file.h"
@@ -11,11 +12,7 @@
 #include "play/message_list.h"
 #include "play/play_scene.h"
 
-namespace {
-
-constexpr int kSoundRankingEntry = 16;
-
-}  // namespace
+namespace {}  // namespace
 
 std::string& LastRankingName() {
     static std::string name;
@@ -41,7 +38,7 @@ void cPlayScene::RegisterRanking() {
     if (SceneManager.m_bRanking == 0 || r.bNewRecord == 0 || r.bRegistered != 0) return;
     const std::string name =
         RankingEntryName(OptionData.nRankMode, OptionData.strFixedName, RequestRankingName);
-    PlaySystemSound(kSoundRankingEntry);
+    PlaySystemSound(SE_RANKING_ENTRY);
     EnterRankings(RankingSet, r, name, SceneManager.m_nGameType, UserData.strRankName);
     r.bRegistered = 1;
     RankingLoop();

@@ -1,10 +1,19 @@
 #pragma once
+#include <cstdint>
+#include <string>
 // The logic state of the running stage as one number, for replay checks: a recording and its
-// playback must give equal digests after every play frame. It covers every field of the hero,
-// the characters, the items and the attacks (doubles as raw bits), the variables, the game
-// generator, the scroll axes and the timers; nothing only drawing or a menu changes.
+// playback must give equal digests after every play frame. It walks the play scene's field
+// list (cPlayScene::Fields), every value with its name (doubles as raw bits); what that list
+// skips is drawing, caches and links, each said where its block is declared.
 
 // Adds the digest to the play fields of every trace line ("digest"); off unless a tool or a
 // test turns it on. Returns the previous setting.
 bool SetDigestTrace(bool on);
 bool DigestTraceOn();
+
+// Writes the whole logic state (cPlayScene::LogicDump) to `path` when the trace line of
+// presented frame `frame` is composed in play; frame 0 writes nothing. Returns the previous
+// frame.
+uint64_t SetLogicDump(uint64_t frame, const std::string& path);
+// The file to write to now, or null when this frame is not the one asked for.
+const std::string* LogicDumpPathFor(uint64_t frame);

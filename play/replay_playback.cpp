@@ -15,6 +15,7 @@
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
+#include "data/system/system_sounds.h"
 #include "data/user/user_data.h"
 #include "platform/text_encoding.h"
 #include "play/play_scene.h"
@@ -25,7 +26,6 @@ namespace {
 int32_t g_loadedVersion = 0;
 
 constexpr int kTitleChoiceReplay = 4;
-constexpr int kSoundRefused = 3;
 
 // The project's own stage of the replay's name, as its newest numbered file.
 std::optional<std::string> ProjectStagePath(const std::string& stageName) {
@@ -74,7 +74,7 @@ bool ReplaysOn() {
 int RequestSave(int buffer) {
     const std::optional<std::string> path = RequestSaveReplayFile(buffer);
     if (!path) return 0;  // cancelled, or no stage to name it after
-    if (!SaveReplayBuffer(buffer, *path)) PlaySystemSound(kSoundRefused);
+    if (!SaveReplayBuffer(buffer, *path)) PlaySystemSound(SE_REFUSE);
     return 1;
 }
 

@@ -2,6 +2,7 @@
 
 #include "base/report_log.h"
 #include "data/stage/replay.h"
+#include "data/system/system_sounds.h"
 #include "platform/input_devices.h"
 
 namespace {
@@ -11,8 +12,6 @@ int g_emptyCountdown = 0;
 
 constexpr int kVkF1 = 0x70;
 constexpr int kVkF2 = 0x71;
-constexpr int kSoundCursor = 1;
-constexpr int kSoundBuzzer = 3;
 
 }  // namespace
 
@@ -37,12 +36,12 @@ int CheckReplaySaveKey() {
     }
     if (ReplayBuffer(buffer).Empty()) {
         if (g_emptyCountdown <= 0) {
-            if (g_port.playSystemSound) g_port.playSystemSound(kSoundBuzzer);
+            if (g_port.playSystemSound) g_port.playSystemSound(SE_REFUSE);
             g_emptyCountdown = 60;
         }
         return 0;
     }
-    if (g_port.playSystemSound) g_port.playSystemSound(kSoundCursor);
+    if (g_port.playSystemSound) g_port.playSystemSound(SE_DECIDE);
     if (g_port.requestSave) {
         g_port.requestSave(buffer);
     } else {

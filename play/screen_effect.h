@@ -7,7 +7,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 
 struct cDbScrEffect;
 
@@ -49,13 +49,14 @@ public:
 
     static constexpr auto Fields() {
         using C = cScrEffectInst;
-        using sf::F;
         return std::tuple{
-            F("effect", &C::nEffect),     F("mode", &C::nMode),        F("loop", &C::bLoop),
-            F("reversed", &C::bReversed), F("counter", &C::nCounter),  F("value", &C::dValue),
-            F("value2", &C::dValue2),     F("step", &C::dStep),        F("work1", &C::nWork1),
-            F("work2", &C::nWork2),       F("work3", &C::nWork3),      F("timed", &C::bTimed),
-            F("time", &C::dTime),         F("duration", &C::nDuration)};
+            state::Field("effect", &C::nEffect),   state::Field("mode", &C::nMode),
+            state::Field("loop", &C::bLoop),       state::Field("reversed", &C::bReversed),
+            state::Field("counter", &C::nCounter), state::Field("value", &C::dValue),
+            state::Field("value2", &C::dValue2),   state::Field("step", &C::dStep),
+            state::Field("work1", &C::nWork1),     state::Field("work2", &C::nWork2),
+            state::Field("work3", &C::nWork3),     state::Field("timed", &C::bTimed),
+            state::Field("time", &C::dTime),       state::Field("duration", &C::nDuration)};
     }
 };
 

@@ -5,7 +5,7 @@
 // display palette; 16- and 32-bit DirectDraw have no tint.
 #include <cstdint>
 
-#include "actors/state_fields.h"
+#include "base/state_fields.h"
 
 struct DDSURFACEDATA;
 
@@ -31,14 +31,20 @@ struct PlayTint {
 
     static constexpr auto Fields() {
         using S = PlayTint;
-        using sf::F;
-        return std::tuple{F("hasTint", &S::bHasTint),   F("red", &S::nRed),
-                          F("green", &S::nGreen),       F("blue", &S::nBlue),
-                          F("strength", &S::nStrength), F("return", &S::bReturn),
-                          F("duration", &S::nDuration), F("blink", &S::bBlink),
-                          F("repeat", &S::nRepeat),     F("active", &S::bActive),
-                          F("counter", &S::nCounter),   F("repeatCounter", &S::nRepeatCounter),
-                          F("level", &S::nLevel),       F("prevLevel", &S::nPrevLevel)};
+        return std::tuple{state::Field("hasTint", &S::bHasTint),
+                          state::Field("red", &S::nRed),
+                          state::Field("green", &S::nGreen),
+                          state::Field("blue", &S::nBlue),
+                          state::Field("strength", &S::nStrength),
+                          state::Field("return", &S::bReturn),
+                          state::Field("duration", &S::nDuration),
+                          state::Field("blink", &S::bBlink),
+                          state::Field("repeat", &S::nRepeat),
+                          state::Field("active", &S::bActive),
+                          state::Field("counter", &S::nCounter),
+                          state::Field("repeatCounter", &S::nRepeatCounter),
+                          state::Field("level", &S::nLevel),
+                          state::Field("prevLevel", &S::nPrevLevel)};
     }
 };
 

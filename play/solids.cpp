@@ -9,7 +9,6 @@
 namespace {
 
 constexpr int kCrushed = 2;
-constexpr int kTriggerSolidTouched = 5;  // ブロックキャラに当たった時
 
 // A push candidate on one side: the extreme position seen and the pushing character's speed
 // along the push.
@@ -159,7 +158,7 @@ int cPlayScene::ResolveContacts(cCharaBase& o) {
             }
         }
     }
-    if (any) Flows().FireTrigger(o, kTriggerSolidTouched);
+    if (any) Flows().FireTrigger(o, TRIG_HIT_BLOCK_CHARA);
     if (o.mv.nBlockMode == BLOCK_DESTROY) return l.set || r.set || t.set || b.set ? kCrushed : 0;
 
     if (l.set) {

@@ -18,10 +18,6 @@
 namespace {
 
 constexpr int kCrushed = 2;
-constexpr int kTriggerSolidTouched = 5;  // ブロックキャラに当たった時
-constexpr int kTriggerRiding = 6;        // ブロックキャラに乗っている時
-constexpr int kTriggerHeroAboard = 16;   // 主人公に乗られている時
-constexpr int kTriggerCharaAboard = 17;  // キャラに乗られている時
 constexpr int kUnstickTries = 15;
 constexpr double kUnstickStep = 0.1;
 
@@ -319,8 +315,8 @@ void GravityResolver::Land() {
     if (!m_o.ch.bRiding) {
         m_o.ch.bRiding = 1;
         FlowRunner& flows = Flows();
-        if (IsPlayerOperated(m_o)) flows.FireTriggerBy(carrier, kTriggerHeroAboard, &m_o, 0);
-        flows.FireTriggerBy(carrier, kTriggerCharaAboard, &m_o, 0);
+        if (IsPlayerOperated(m_o)) flows.FireTriggerBy(carrier, TRIG_RIDDEN_BY_HERO, &m_o, 0);
+        flows.FireTriggerBy(carrier, TRIG_RIDDEN_BY_CHARA, &m_o, 0);
     }
     SetY(m_o, m_b.pos);
     m_o.mv.dVy = 0;
@@ -438,10 +434,10 @@ int GravityResolver::Run() {
     }
 
     FlowRunner& flows = Flows();
-    if (m_any) flows.FireTrigger(m_o, kTriggerSolidTouched);
+    if (m_any) flows.FireTrigger(m_o, TRIG_HIT_BLOCK_CHARA);
     if (m_o.ch.bRiding) {
-        if (!m_any) flows.FireTrigger(m_o, kTriggerSolidTouched);
-        flows.FireTrigger(m_o, kTriggerRiding);
+        if (!m_any) flows.FireTrigger(m_o, TRIG_HIT_BLOCK_CHARA);
+        flows.FireTrigger(m_o, TRIG_ON_BLOCK_CHARA);
         if (IsPlayerOperated(m_o)) {
             if (auto* hero = dynamic_cast<cHero*>(&m_o)) hero->hs.bSpringJump = 0;
         }
@@ -510,7 +506,7 @@ int cPlayScene::CarryRider(cCharaBase& o) {
     const bool airborne = !k->ch.bRiding && k->ch.bFalling;
     if (k->mv.bNoGravity || airborne) o.mv.dVy = k->mv.dY - o.ch.dCarrierY;
     FlowRunner& flows = Flows();
-    if (IsPlayerOperated(o)) flows.FireTriggerBy(*k, kTriggerHeroAboard, &o, 0);
-    flows.FireTriggerBy(*k, kTriggerCharaAboard, &o, 0);
+    if (IsPlayerOperated(o)) flows.FireTriggerBy(*k, TRIG_RIDDEN_BY_HERO, &o, 0);
+    flows.FireTriggerBy(*k, TRIG_RIDDEN_BY_CHARA, &o, 0);
     return 0;
 }

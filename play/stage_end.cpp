@@ -15,6 +15,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/system/system_tables.h"
 #include "data/user/ranking_set.h"
 #include "data/user/save_slots.h"
@@ -30,8 +31,6 @@
 
 namespace {
 
-constexpr int kSoundStageEnd = 14;
-constexpr int kSoundExtraLife = 15;
 constexpr int32_t kExtraLifeFrames = 30;
 constexpr int kAboveSelf = 1;  // message position: above the object it follows
 
@@ -51,7 +50,7 @@ NextStageSource cPlayScene::NextStageOf() const {
 }
 
 void cPlayScene::EndStage() {
-    PlaySystemSound(kSoundStageEnd);
+    PlaySystemSound(SE_STAGE_END);
     TraceEvent("stageEnd");
     TallyStage();
 
@@ -99,7 +98,7 @@ void cPlayScene::TallyStage() {
         ExtraLivesEarned(before, UserData.nTotalScore, SystemData.nExtraLifeScore);
     for (int32_t i = 0; i < lives; ++i) {
         UserData.nLives = LivesAfterExtraLife(UserData.nLives);
-        PlaySystemSound(kSoundExtraLife);
+        PlaySystemSound(SE_EXTRA_LIFE);
         TraceEvent("extraLife", {{"lives", UserData.nLives}});
         ShowExtraLifeNotice();
         if (m_control.bQuit != 0 || PlaySceneQuitRequested()) {

@@ -12,6 +12,7 @@
 #include "app/scene_manager.h"
 #include "base/game_random.h"
 #include "base/report_log.h"
+#include "data/behaviour/trigger_kinds.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
@@ -33,8 +34,6 @@ uint32_t ClockSeed() {
 
 StageSeedSource g_seedSource = &ClockSeed;
 
-// The start-trigger kind "ステージ開始前".
-constexpr int kStartTrigger = 21;
 // The map's margin of blocks around the stage on every side.
 constexpr int kMapMargin = 10;
 
@@ -216,11 +215,11 @@ void cPlayScene::FireStartTrigger() {
     cHero* hero = HeroObject();
     const bool all = StartTriggerFirst();
     if (!all) ActivateCharas();
-    if (hero) Flows().FireTrigger(*hero, kStartTrigger);
+    if (hero) Flows().FireTrigger(*hero, TRIG_STAGE_START);
     for (size_t i = 0; i < m_charas.Size(); ++i) {
         cCharaBase* chara = m_charas.At(i);
         if (!chara || (!all && !chara->mv.bActive)) continue;
-        Flows().FireTrigger(*chara, kStartTrigger);
+        Flows().FireTrigger(*chara, TRIG_STAGE_START);
         AfterStartTrigger(*chara);
     }
 }

@@ -31,9 +31,9 @@ void cEdFlow::AfterRead(const ReadContext& ctx) {
     if (!ctx.bKeepFlowNames) strName.clear();
     // A trigger the engine has no table entry for would index past its tables: such a flow
     // fires only through the flow operations, as trigger "なし" does.
-    if (nTrigger >= kFlowTriggerCount) {
+    if (nTrigger >= kFlowTriggerKindCount) {
         ctx.NoteRepair("flow trigger %d", nTrigger);
-        nTrigger = kFlowTriggerNone;
+        nTrigger = TRIG_FLOW_OP_ONLY;
     }
     ClampTo(nFlowId, 26, "flow ID", ctx);
     ClampTo(nGroup, 26, "flow group", ctx);

@@ -9,13 +9,12 @@
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/cond.h"
 #include "data/behaviour/move_shot.h"
+#include "data/behaviour/trigger_kinds.h"
 #include "data/record/save_object.h"
 
 struct cEdCommand;
 
 inline constexpr int kKeyStateCount = 19;  // 10 direction histories, 9 button histories
-inline constexpr int kFlowTriggerCount = 23;
-inline constexpr int kFlowTriggerNone = 22;  // なし（フローの操作コマンドで実行）
 
 // One step of a flow's key sequence.
 struct cEdKeyStep : cSaveObject<cEdKeyStep> {

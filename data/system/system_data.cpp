@@ -5,6 +5,7 @@
 
 #include "base/cp932_text.h"
 #include "data/record/record_json.h"
+#include "data/system/system_sounds.h"
 
 cSystemData SystemData;
 
@@ -63,9 +64,9 @@ void cSystemData::Normalize(const DataRefs& refs) {
 void cSystemData::AfterRead(const ReadContext& ctx) {
     // Start-up builds the sound table from the first 17 names; the tool always writes them
     // all, so a shorter list is a damaged file and is refused with its name.
-    if (SystemSoundNames.size() < static_cast<size_t>(SYSTEM_SOUND_COUNT)) {
+    if (SystemSoundNames.size() < static_cast<size_t>(kSystemSoundCount)) {
         ctx.Fail("%zu system sound names where %d are needed", SystemSoundNames.size(),
-                 SYSTEM_SOUND_COUNT);
+                 kSystemSoundCount);
     }
     if (ctx.version <= 841) Upgrade(ctx.version);
     Normalize(ctx.Refs());

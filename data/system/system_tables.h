@@ -66,7 +66,6 @@ constexpr int32_t SCENE_BGM_COUNT = 4;
 enum : int32_t { HUD_TOTAL_SCORE = 0, HUD_STAGE_SCORE = 1, HUD_HP = 2, HUD_SP = 3, HUD_LIVES = 4 };
 constexpr int32_t HUD_ITEM_COUNT = 5;
 
-constexpr int32_t SYSTEM_SOUND_COUNT = 17;
 constexpr int32_t SYSTEM_TEXT_COUNT = 29;
 constexpr int32_t CARRY_GROUP_COUNT = 25;
 // Face names by index (CP932); the last entry is empty. The project's `nFontFace` picks one.

@@ -3,10 +3,10 @@
 #include <cstdio>
 
 #include "app/input.h"
+#include "data/behaviour/trigger_kinds.h"
 
 namespace {
 constexpr uint8_t kCmdJump = 10;
-constexpr uint8_t kTriggerDied = 3;
 }  // namespace
 
 int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
@@ -15,7 +15,7 @@ int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
     for (size_t i = 0; i < fs.vFlowInsts.size(); ++i) {
         cFlowInst& f = fs.vFlowInsts[i];
         if (!f.bRunning || f.vCmds.empty()) continue;
-        if (dying && (!f.pFlow || f.pFlow->nTrigger != kTriggerDied)) continue;
+        if (dying && (!f.pFlow || f.pFlow->nTrigger != TRIG_DIED)) continue;
         ran.push_back({static_cast<int>(i), dying});
         cCmdInst& cmd = f.vCmds[static_cast<size_t>(f.nCur)];
         if (cmd.pCmd && cmd.pCmd->nKind == kCmdJump) {

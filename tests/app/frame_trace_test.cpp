@@ -48,11 +48,6 @@ TEST(FrameTrace, ProvidersAddTheirFieldsInOrderWhileTheyLive) {
         EXPECT_EQ(trace.FrameLine(header, 0),
                   "{\"frame\":9,\"scene\":4,\"state\":2,\"modal\":1,\"score\":10,\"time\":0.5," +
                       kFeeds + ",\"pix\":\"0x0000000000000000\"}");
-        // The digest walks the same fields.
-        const uint64_t digest = TraceStateDigest();
-        EXPECT_EQ(TraceStateDigest(), digest);
-        a.dTime = 0.75;
-        EXPECT_NE(TraceStateDigest(), digest);
     }
     EXPECT_EQ(trace.FrameLine(header, 0), "{\"frame\":9,\"scene\":4,\"state\":2,\"modal\":1," +
                                               kFeeds + ",\"pix\":\"0x0000000000000000\"}");

@@ -58,7 +58,7 @@ TEST(Flow, LayoutsByVersionAndValuesOutOfRange) {
     f.nGroup = 255;
     f.nCauserSlot = 4;
     const cEdFlow r = ReadAt(f, 700);
-    EXPECT_EQ(r.nTrigger, kFlowTriggerNone);
+    EXPECT_EQ(r.nTrigger, TRIG_FLOW_OP_ONLY);
     EXPECT_EQ(r.nFlowId, 0);
     EXPECT_EQ(r.nGroup, 0);
     EXPECT_EQ(r.nCauserSlot, 0);

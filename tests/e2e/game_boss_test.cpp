@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "data/system/system_sounds.h"
 #include "headless_game.h"
 #include "move_play.h"
 #include "play/play_scene.h"
@@ -35,11 +36,6 @@ constexpr int kBossHp = 16;
 constexpr int kMaxHpGroup = 23;  // the inherit group of the maximum HP
 constexpr int kBossBgm = 7;      // Bgm.dat entry of the boss's song
 constexpr int kStageBgmSlot = 4;
-constexpr int kSoundMessageOpen = 11;
-constexpr int kSoundMessageClose = 12;
-constexpr int kSoundHit = 7;
-constexpr int kSoundDefeat = 9;
-constexpr int kSoundStageEnd = 14;
 constexpr int kStatePlaying = 2;
 constexpr int kHitLevel = 11;  // the tower's own
 
@@ -129,15 +125,15 @@ TEST(GameBoss, TheGiantBatFightsAndItsDefeatClearsTheTower) {
     for (const nlohmann::json& f : log.frames) {
         const int n = f["frame"].get<int>();
         if (bgmFrame < 0 && HasBgm(f, kStageBgmSlot, kBossBgm)) bgmFrame = n;
-        if (messageFrame < 0 && HasSound(f, kSoundMessageOpen)) messageFrame = n;
+        if (messageFrame < 0 && HasSound(f, SE_MESSAGE_SHOWN)) messageFrame = n;
         if (messageFrame >= 0 && closeFrame < 0 && f["modal"].get<int>() > 0)
             modalWhileMessage = true;
-        if (messageFrame >= 0 && closeFrame < 0 && HasSound(f, kSoundMessageClose)) closeFrame = n;
-        hitSounds += HasSound(f, kSoundHit) ? 1 : 0;
-        if (defeatFrame < 0 && HasSound(f, kSoundDefeat)) defeatFrame = n;
+        if (messageFrame >= 0 && closeFrame < 0 && HasSound(f, SE_MESSAGE_CLOSED)) closeFrame = n;
+        hitSounds += HasSound(f, SE_HIT) ? 1 : 0;
+        if (defeatFrame < 0 && HasSound(f, SE_DEFEATED)) defeatFrame = n;
         if (defeatFrame >= 0 && stageEndFrame < 0 && n > defeatFrame && f["modal"].get<int>() > 0)
             modalAfterDefeat = true;
-        if (stageEndFrame < 0 && HasSound(f, kSoundStageEnd)) stageEndFrame = n;
+        if (stageEndFrame < 0 && HasSound(f, SE_STAGE_END)) stageEndFrame = n;
         if (!f.contains("charas") || f["state"] != kStatePlaying) continue;
         if (bossId < 0) {
             for (const auto& c : f["charas"])

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <string>
 
+#include "data/system/system_sounds.h"
 #include "tools/qvgame/record_source.h"
 
 namespace stageflow {
@@ -13,12 +14,6 @@ namespace stageflow {
 using nlohmann::json;
 
 namespace {
-
-constexpr int kSoundDecide = 1;
-constexpr int kSoundCancel = 2;
-constexpr int kSoundMenuOpened = 4;
-constexpr int kSoundMiss = 8;
-constexpr int kSoundMessageClosed = 12;
 
 bool HasSound(const json& frame, int id) {
     if (!frame.contains("sounds")) return false;
@@ -104,7 +99,7 @@ FlowSummary Summarise(const std::vector<json>& lines) {
         } else if (inWait) {
             // The closing press ends the loop before it presents: its sound comes with the
             // game's frame that follows.
-            s.waits.back().closedByDecide = HasSound(frame, kSoundMessageClosed);
+            s.waits.back().closedByDecide = HasSound(frame, SE_MESSAGE_CLOSED);
             s.waits.back().playFramesAfter = playFrames;
         }
         inWait = modal;
@@ -115,19 +110,18 @@ FlowSummary Summarise(const std::vector<json>& lines) {
             ++s.pauseFrames;
             if (!inPause) {
                 ++s.pauses;
-                s.pauseOpenedWithSound4 = HasSound(frame, kSoundMenuOpened) ||
-                                          (previous && HasSound(*previous, kSoundMenuOpened));
+                s.pauseOpenedWithSound4 =
+                    HasSound(frame, SE_MENU) || (previous && HasSound(*previous, SE_MENU));
                 playFramesAtPause = lastPlayFrames;
             } else if (playFrames != playFramesAtPause) {
                 s.playFramesStillDuringPause = false;
             }
         } else if (inPause) {
-            s.pauseClosedWithSound2 =
-                HasSound(frame, kSoundCancel) && !HasSound(frame, kSoundDecide);
+            s.pauseClosedWithSound2 = HasSound(frame, SE_CANCEL) && !HasSound(frame, SE_DECIDE);
         }
         inPause = pause;
 
-        s.misses += HasSound(frame, kSoundMiss);
+        s.misses += HasSound(frame, SE_MISS);
         // An attempt starts where the play frames count from the start again.
         if (playFrames > 0 && (lastPlayed < 0 || playFrames < lastPlayed)) ++s.laps;
         if (playFrames > 0) lastPlayed = playFrames;

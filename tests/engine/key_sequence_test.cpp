@@ -39,7 +39,7 @@ protected:
     // A flow of trigger "常時" with these steps and gap, one zero-time command.
     void Give(std::vector<cEdKeyStep> steps, int gap = 3, bool repeat = false, int group = 0,
               int extraFlowSteps = 0) {
-        cEdFlow f = FlowOf({Cmd(1)}, trig::kAlways, group);
+        cEdFlow f = FlowOf({Cmd(1)}, TRIG_ALWAYS, group);
         f.keySteps = std::move(steps);
         f.nKeyTolerance = static_cast<uint8_t>(static_cast<int8_t>(gap));
         f.bKeyRepeat = repeat ? 1 : 0;
@@ -47,7 +47,7 @@ protected:
         self.flow.vFlowDefs = {f};
         if (extraFlowSteps > 0) {
             std::vector<cEdCommand> cmds(static_cast<size_t>(extraFlowSteps), Cmd(1));
-            self.flow.vFlowDefs.push_back(FlowOf(cmds, trig::kAlways, group));
+            self.flow.vFlowDefs.push_back(FlowOf(cmds, TRIG_ALWAYS, group));
         }
         SetupFlows(self, self.flow.vFlowDefs, 0, -1);
     }
@@ -60,7 +60,7 @@ protected:
     void Frame(int16_t dir, int16_t buttons) {
         Pad(dir, buttons);
         ClearFlowFlags(self);
-        FireTrigger(self, trig::kAlways);
+        FireTrigger(self, TRIG_ALWAYS);
         RunFlowPass(self, 0);
     }
     int Starts(int flow) const {

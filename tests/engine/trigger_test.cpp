@@ -23,7 +23,7 @@ protected:
     void Frame(int steps = 2) {
         ClearFlowFlags(self);
         for (int s = 0; s < steps; ++s) {
-            FireTrigger(self, trig::kAlways);
+            FireTrigger(self, TRIG_ALWAYS);
             RunFlowPass(self, 0);
         }
     }
@@ -41,7 +41,7 @@ protected:
 };
 
 // Zero-time commands: a flow of n of them runs n logic steps.
-cEdFlow Steps(int n, int trigger = trig::kAlways, int group = 0, int id = 0) {
+cEdFlow Steps(int n, int trigger = TRIG_ALWAYS, int group = 0, int id = 0) {
     std::vector<cEdCommand> cmds;
     for (int i = 0; i < n; ++i) cmds.push_back(Cmd(1));
     return FlowOf(cmds, trigger, group, id);
@@ -76,10 +76,10 @@ TEST_F(TriggerTest, ARefusedFlowIsTriedAgainInTheFrameOnlyWhenTheTriggerIsFree) 
             Give({f});
             host.commonVars[1] = 0;
             ClearFlowFlags(self);
-            FireTrigger(self, trig::kAlways);  // step 1: refused
+            FireTrigger(self, TRIG_ALWAYS);  // step 1: refused
             RunFlowPass(self, 0);
             host.commonVars[1] = 1;
-            FireTrigger(self, trig::kAlways);  // step 2: the condition holds now
+            FireTrigger(self, TRIG_ALWAYS);  // step 2: the condition holds now
             EXPECT_EQ(Starts(0), triggerFree) << triggerFree << testFirst;
         }
     }
@@ -102,7 +102,7 @@ TEST_F(TriggerTest, TestBeforeGatesCountsARunningFlowAsTested) {
 
 TEST_F(TriggerTest, FirstFlowOfAGroupHoldsItForTheFrame) {
     host.recordEvents = true;
-    Give({Steps(1, trig::kAlways, 4), Steps(1, trig::kAlways, 4), Steps(1, trig::kAlways, 5)});
+    Give({Steps(1, TRIG_ALWAYS, 4), Steps(1, TRIG_ALWAYS, 4), Steps(1, TRIG_ALWAYS, 5)});
     Frame();
     EXPECT_EQ(Starts(0), 1);
     EXPECT_EQ(Starts(1), 0) << "not even after the first ended within the frame";
@@ -123,7 +123,7 @@ TEST_F(TriggerTest, GroupsBindOnlyTheContinuousTrigger) {
 
 TEST_F(TriggerTest, FlowIdFilter) {
     host.recordEvents = true;
-    Give({Steps(5, kTouched, 0, 3), Steps(5, kTouched, 0, 2), Steps(5, trig::kAlways, 0, 3)});
+    Give({Steps(5, kTouched, 0, 3), Steps(5, kTouched, 0, 2), Steps(5, TRIG_ALWAYS, 0, 3)});
     ClearFlowFlags(self);
     FireTriggerBy(self, kTouched, nullptr, 3);
     EXPECT_TRUE(Flow(0).bRunning);

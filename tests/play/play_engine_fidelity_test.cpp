@@ -19,6 +19,7 @@
 #include "audio/midi_output.h"
 #include "audio/ogg_player.h"
 #include "data/behaviour/cond.h"
+#include "data/behaviour/trigger_kinds.h"
 #include "data/database/database.h"
 #include "data/user/user_data.h"
 #include "platform/audio/audio_device.h"
@@ -28,8 +29,6 @@
 #include "support/audio_fixtures.h"
 
 namespace {
-
-constexpr int kStageStartTrigger = 21;  // "ステージ開始前"
 
 // A flow change of an item: mode ("フローの変更": 0 add, 1 replace, 2 delete) and flow ID, and
 // stage variables 1 and 2 after the frames played.
@@ -70,7 +69,7 @@ TEST_F(PlayEngineFidelity, AnItemTakenAtTheStageStartChangesTheHerosFlowsAtItsFi
     //   delete all: flow 1 ran in frame 1 (S1 = 1), nothing else ever (S2 = 0).
     const FlowChangeCase cases[] = {
         {"add", 0, 0, 10, 9}, {"replace", 1, 3, 1, 9}, {"delete all", 2, 0, 1, 0}};
-    const cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger);
+    const cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, TRIG_STAGE_START);
     for (const FlowChangeCase& c : cases) {
         SCOPED_TRACE(c.name);
         PlayFlowChange(c, stageStart);
@@ -97,7 +96,7 @@ TEST_F(PlayEngineFidelity, AnotherCharacterStartsTheHerosStageStartFlowThatChang
     starter.nCellX = 8;
     starter.flows = {OnceFlow({FlowOp(0, 2, 2, 1)})};
     LoadedStage().charas.push_back(starter);
-    cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, kStageStartTrigger, 2);
+    cEdFlow stageStart = Flow({Chara(CCMD_TAKE_ITEM, {1, 0}, true)}, TRIG_STAGE_START, 2);
     stageStart.conds = {StageVarIs(8, 1)};
     for (const FlowChangeCase& c : cases) {
         SCOPED_TRACE(c.name);

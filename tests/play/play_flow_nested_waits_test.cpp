@@ -14,6 +14,7 @@
 #include "data/behaviour/command_kinds.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/user/user_data.h"
 #include "engine/engine_flow_runner.h"
 #include "platform/text_encoding.h"
@@ -23,10 +24,6 @@
 #include "support/scoped_override.h"
 
 namespace {
-
-constexpr int kSoundMessageShown = 11;
-constexpr int kSoundMessageClosed = 12;
-constexpr int kSoundExtraLife = 15;
 
 cEdCommand ItemCommand(int kind, std::vector<int32_t> params, std::string text = {}) {
     cEdCommand c;
@@ -95,8 +92,8 @@ TEST_F(PlayFlowNestedWaits, AnItemsMessageWaitsForDecideInsideThePickupAndThePic
     // Locked for 10 frames, closed by the press in the 16th.
     EXPECT_EQ(ModalFrames(trace), 15);
     const std::vector<int> sounds = TakeSounds();
-    EXPECT_EQ(Count(sounds, kSoundMessageShown), 1);
-    EXPECT_EQ(Count(sounds, kSoundMessageClosed), 1);
+    EXPECT_EQ(Count(sounds, SE_MESSAGE_SHOWN), 1);
+    EXPECT_EQ(Count(sounds, SE_MESSAGE_CLOSED), 1);
     // Every item was taken in the same pass, the last one after the wait.
     EXPECT_EQ(scene.Items().LiveCount(), 0u);
     EXPECT_EQ(UserData.nStageScore, 110);
@@ -124,7 +121,7 @@ TEST_F(PlayFlowNestedWaits, ExtraLivesAfterAStageEndingDefeatWaitInsideTheSweep)
     clear.params.assign(static_cast<size_t>(CmdParamCount(CMDSET_CHARA, CCMD_STAGE_CLEAR)), 0);
     clear.params[0] = 3;  // no next stage
     cEdFlow died;
-    died.nTrigger = trig::kDied;
+    died.nTrigger = TRIG_DIED;
     died.commands = {clear};
     clearer.flows = {died};
     for (const int column : {6, 8, 10}) {
@@ -151,7 +148,7 @@ TEST_F(PlayFlowNestedWaits, ExtraLivesAfterAStageEndingDefeatWaitInsideTheSweep)
 
         EXPECT_EQ(scene.m_nState, PLAY_END);
         EXPECT_EQ(UserData.nLives, 5);
-        EXPECT_EQ(Count(TakeSounds(), kSoundExtraLife), 2);
+        EXPECT_EQ(Count(TakeSounds(), SE_EXTRA_LIFE), 2);
         EXPECT_EQ(ModalFrames(trace), 60) << "two notices of 30 frames";
         EXPECT_TRUE(scene.Messages().list.empty());
         // The one that ended the stage left the lists once; the sweep stopped there, so the one

@@ -10,6 +10,7 @@
 #include "app/scene_manager.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_sounds.h"
 #include "data/user/ranking_set.h"
 #include "data/user/save_slots.h"
 #include "data/user/user_data.h"
@@ -21,8 +22,6 @@
 #include "play_flow_fixture.h"
 
 namespace {
-
-constexpr int kSoundExtraLife = 15;
 
 TEST(PlayFlowTallyMath, TotalsSaturateAndTheScoreStaysAScore) {
     struct Case {
@@ -88,7 +87,7 @@ TEST_F(PlayFlowTally, EachExtraLifePlaysItsSoundAndShowsItsNoticeFor30Frames) {
         EXPECT_EQ(ModalFrames(StopScript()), 30 * c.notices) << c.lives << " " << c.stageScore;
         EXPECT_EQ(UserData.nLives, c.expectedLives);
         EXPECT_EQ(UserData.nTotalScore, c.total + c.stageScore);
-        EXPECT_EQ(TakeSounds(), std::vector<int>(static_cast<size_t>(c.notices), kSoundExtraLife));
+        EXPECT_EQ(TakeSounds(), std::vector<int>(static_cast<size_t>(c.notices), SE_EXTRA_LIFE));
         EXPECT_TRUE(scene.Messages().list.empty()) << "every notice is gone after its wait";
     }
 }

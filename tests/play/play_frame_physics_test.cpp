@@ -474,12 +474,10 @@ protected:
     }
 };
 
-constexpr int kTriggerAlways = 0;
-
 TEST_F(PlayFrameCharaJump, NoTakeOffBeforeTheFirstLanding) {
     SystemData.bCompat749 = 0;
     cPlayScene scene;
-    cCharaBase& c = StartWithChara(scene, 1, 0.4, Jumper(kTriggerAlways));
+    cCharaBase& c = StartWithChara(scene, 1, 0.4, Jumper(TRIG_ALWAYS));
     PutAt(c, 600, kFloorTop - 24 - 2);
     Watch(c);
     PlayWatched(scene, 12);
@@ -497,7 +495,7 @@ TEST_F(PlayFrameCharaJump, NoTakeOffBeforeTheFirstLanding) {
 TEST_F(PlayFrameCharaJump, GivesUpAfterFourFramesWithoutGround) {
     SystemData.bCompat749 = 0;
     cPlayScene scene;
-    cCharaBase& c = StartWithChara(scene, 2, 0.4, Jumper(kTriggerAlways));
+    cCharaBase& c = StartWithChara(scene, 2, 0.4, Jumper(TRIG_ALWAYS));
     PutAt(c, 600, 400);
     Watch(c);
     PlayWatched(scene, 4);
@@ -519,7 +517,7 @@ TEST_F(PlayFrameCharaJump, GivesUpAfterFourFramesWithoutGround) {
 TEST_F(PlayFrameCharaJump, JumpAnytimeTakesOffAsSoonAsItStands) {
     SystemData.bCompat749 = 1;
     cPlayScene scene;
-    cCharaBase& c = StartWithChara(scene, 2, 0.4, Jumper(kTriggerAlways));
+    cCharaBase& c = StartWithChara(scene, 2, 0.4, Jumper(TRIG_ALWAYS));
     PutAt(c, 600, 400);
     Watch(c);
     PlayWatched(scene, 120);

@@ -5,6 +5,7 @@
 #include "app/frame_trace.h"
 #include "app/input.h"
 #include "app/scene_kinds.h"
+#include "data/system/system_sounds.h"
 #include "engine/engine_host.h"
 #include "play/play_scene.h"
 #include "play/show_time.h"
@@ -135,14 +136,14 @@ TEST(PlayModalControl, EngineRequestsBecomeControls) {
     EngineWaitRequest decide;
     decide.nEndMode = 0;
     decide.nFrames = 42;
-    decide.bWaitSound = 1;
+    decide.bWaitSound = SE_DECIDE;
     const cShowTime d = ShowTimeOf(decide);
     EXPECT_EQ(d.bWaitKey, 1);
     EXPECT_EQ(d.nFrames, 0);
     EXPECT_NE(d.nSoundMode, kShowTimeMessage);  // ends with the decide sound
     EXPECT_EQ(d.nKeyLock, 0);
 
-    decide.bWaitSound = 12;
+    decide.bWaitSound = SE_MESSAGE_CLOSED;
     decide.bKeyLock = 1;
     const cShowTime m = ShowTimeOf(decide);
     EXPECT_EQ(m.nSoundMode, kShowTimeMessage);

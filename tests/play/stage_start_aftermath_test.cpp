@@ -7,7 +7,9 @@
 #include "actors/chara.h"
 #include "actors/flow_runner.h"
 #include "data/behaviour/command_kinds.h"
+#include "data/behaviour/trigger_kinds.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_sounds.h"
 #include "data/user/user_data.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/exec_status2.h"
@@ -16,9 +18,6 @@
 #include "support/scoped_override.h"
 
 namespace {
-
-constexpr int kStartTrigger = 21;  // ステージ開始前
-constexpr int kSoundStageEnd = 14;
 
 cEdCommand CharaCommand(int kind, std::vector<int32_t> params) {
     cEdCommand c;
@@ -75,9 +74,9 @@ TEST_F(StageStartAftermath, RemovedOrDefeatedAfterTheStartTrigger) {
         {"no hit points", Enemy(0, 150, {}), 150, PLAY_PLAY},
         // Its death flow clears the stage: the defeat ends the stage; state 1 goes to the
         // end screen instead of play.
-        {"defeat ends the stage", Enemy(0, 40, {FlowOn(trig::kDied, clear)}), 40, PLAY_END},
+        {"defeat ends the stage", Enemy(0, 40, {FlowOn(TRIG_DIED, clear)}), 40, PLAY_END},
         // Its start flow removes it: no defeat, no score, it is gone before the first frame.
-        {"deleted by its start flow", Enemy(10, 150, {FlowOn(kStartTrigger, vanish)}), 0,
+        {"deleted by its start flow", Enemy(10, 150, {FlowOn(TRIG_STAGE_START, vanish)}), 0,
          PLAY_PLAY},
     };
     for (const Case& c : cases) {
@@ -94,7 +93,7 @@ TEST_F(StageStartAftermath, RemovedOrDefeatedAfterTheStartTrigger) {
         EXPECT_EQ(scene.Charas().LiveCount(), 0u);
         EXPECT_EQ(UserData.nStageScore, c.score);
         const std::vector<int> sounds = TakeSounds();
-        const bool ended = std::count(sounds.begin(), sounds.end(), kSoundStageEnd) == 1;
+        const bool ended = std::count(sounds.begin(), sounds.end(), SE_STAGE_END) == 1;
         EXPECT_EQ(ended, c.stateAfter1 == PLAY_END);
 
         scene.m_nState = PLAY_START;

@@ -54,7 +54,7 @@ int Usage() {
         stderr,
         "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
         "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--digest] [--no-pix] "
-        "[--as direct|free] "
+        "[--as direct|free] [--dump FRAME[,FILE]] "
         "[--record FILE] [--png DIR [--png-every N | --png-frames A,B,...]] STAGE\n"
         "       qvplay [options] --replay FILE\n"
         "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
@@ -63,6 +63,8 @@ int Usage() {
         "as the title's free play;\n"
         "  --record FILE saves the last attempt's replay there at the end; --replay FILE plays "
         "a replay back as the title's replay choice does;\n"
+        "  --dump writes the whole logic state at presented frame FRAME as JSON to FILE "
+        "(dump-FRAME.json);\n"
         "  --digest adds the play state's digest to each line; --no-pix leaves pix at 0 "
         "(faster); --substeps adds the logic "
         "steps, the order objects step in and the hero's misses to the events;\n"
@@ -87,6 +89,8 @@ struct Options {
     StartAs as = StartAs::Direct;
     bool substeps = false;
     bool digest = false;
+    uint64_t dumpFrame = 0;  // 0: no dump
+    std::string dumpFile;
     bool noPix = false;
 };
 
@@ -131,6 +135,16 @@ bool Parse(int argc, char** argv, Options& o) {
             o.substeps = true;
         } else if (a == "--digest") {
             o.digest = true;
+        } else if (a == "--dump") {
+            // FRAME or FRAME,FILE (default dump-FRAME.json)
+            std::string spec;
+            if (!text(spec)) return false;
+            const size_t comma = spec.find(',');
+            o.dumpFrame = std::strtoull(spec.c_str(), nullptr, 10);
+            o.dumpFile = comma == std::string::npos
+                             ? "dump-" + std::to_string(o.dumpFrame) + ".json"
+                             : spec.substr(comma + 1);
+            if (o.dumpFrame == 0 || o.dumpFile.empty()) return false;
         } else if (a == "--no-pix") {
             o.noPix = true;
         } else if (a == "--mode") {
@@ -248,6 +262,7 @@ int main(int argc, char** argv) {
     InstallWiring();
     SetSubStepTrace(o.substeps);
     SetDigestTrace(o.digest);
+    SetLogicDump(o.dumpFrame, o.dumpFile);
     SetStageSeedSource(&FixedSeed);
 
     const auto header = [&] {
