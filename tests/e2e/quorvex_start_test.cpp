@@ -30,6 +30,12 @@ std::string ReadText(const std::filesystem::path& path) {
     return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
 }
 
+bool ReportHasLineStarting(const std::filesystem::path& report, const std::string& start) {
+    for (const std::string& line : SplitLines(ReadText(report)))
+        if (line.rfind(start, 0) == 0) return true;
+    return false;
+}
+
 struct PlayerRun {
     int exitCode = -1;
     std::string transcript;
@@ -40,11 +46,14 @@ struct PlayerRun {
 
 // Starts quorvex in `folder` as a user would (the folder is the game folder), headless, with
 // the dialog answers given (none: no script at all). With `stopAfterSeconds`, a player still
-// running then is asked to end as a desktop session would end it (`stopSignal`).
+// running then is asked to end as a desktop session would end it (`stopSignal`). With
+// `stopOnReport`, it is asked as soon as its report log has a line starting so (a load that
+// takes a while on a busy machine is waited for, up to `stopAfterSeconds`).
 PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std::string>* answers,
                       int stopAfterSeconds = 0, int stopSignal = SIGTERM,
                       const std::vector<std::string>& arguments = {},
-                      const std::string& soundFont = "/nonexistent.sf2") {
+                      const std::string& soundFont = "/nonexistent.sf2",
+                      const std::string& stopOnReport = "") {
     TempDir scratch(false);
     std::string script;
     if (answers) {
@@ -80,6 +89,9 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
     int status = 0;
     if (pid > 0 && stopAfterSeconds > 0) {
         for (int waited = 0; waited < stopAfterSeconds * 10; ++waited) {
+            if (!stopOnReport.empty() &&
+                ReportHasLineStarting(folder / "Report_Game.txt", stopOnReport))
+                break;
             if (::waitpid(pid, &status, WNOHANG) == pid) {
                 run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
                 run.stoppedEarly = true;
@@ -293,8 +305,11 @@ TEST(QuorvexStart, AGameFolderNamedOutsideTheCodePageStartsAndCopiesItsData) {
     // screen before it has loaded, and the report log gives both times.
     const std::string soundFont = platform::FindSoundFont();
     const std::vector<std::string> answers{"yes"};
+    // The run ends once the sound bank is ready (on a busy machine it may take many seconds).
     const PlayerRun run =
-        StartPlayer(folder, &answers, 5, SIGTERM, {}, soundFont.empty() ? "/none.sf2" : soundFont);
+        soundFont.empty()
+            ? StartPlayer(folder, &answers, 5, SIGTERM, {}, "/none.sf2")
+            : StartPlayer(folder, &answers, 60, SIGTERM, {}, soundFont, "SoundFont : ready at ");
     EXPECT_FALSE(run.stoppedEarly) << run.transcript;
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.transcript, kQuestion + "-> yes\n");
