@@ -49,8 +49,15 @@ void WriteLargeStage(const fs::path& game) {
                     ((x + i * 31) & 255) << 16 | ((y * 3) & 255) << 8 | ((x ^ y) & 255));
         WriteBytes(game / "bmp" / ("big" + std::to_string(i) + ".bmp"), EncodeBitmap24(w, h, px));
     }
+    // Read and written with no palette or database known: the bench runs before the program has
+    // loaded the game, and the loaded (empty) common palette would repair every placed
+    // character away, the hero too. Unknown tables leave the references as stored.
+    const DataRefs asStored;
+    ReadContext readOptions;
+    readOptions.refs = &asStored;
     cStageData stage;
-    if (!ReadStageFile((game / "data/stg4/Meadow.stg4_000").string(), stage).Ok()) return;
+    if (!ReadStageFile((game / "data/stg4/Meadow.stg4_000").string(), stage, readOptions).Ok())
+        return;
     stage.backgrounds.resize(8);
     for (int i = 0; i < 8; ++i) {
         cEdBackground& b = stage.backgrounds[static_cast<size_t>(i)];
@@ -59,7 +66,7 @@ void WriteLargeStage(const fs::path& game) {
         b.strPicture = "bmp\\big" + std::to_string(i) + ".bmp";
     }
     WriteContext options;
-    options.refs = &GlobalDataRefs();
+    options.refs = &asStored;
     WriteBytes(game / kLargeStage, stage.ToFileBytes(options));
 }
 
