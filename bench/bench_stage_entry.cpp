@@ -6,7 +6,10 @@
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
 // 24-bit backgrounds. Each iteration is a fresh run of the program, so nothing stays from the
-// run before. Targets: entry under 50 ms, retry under 20 ms.
+// run before, but the process stays: its memory, once taken from the system, is reused. The
+// counter first_ms is the first run of the benchmark; in a process that runs one benchmark only
+// (--benchmark_filter) it is the entry a player meets, with every page of the stage's surfaces
+// new. Targets: entry under 50 ms, retry under 20 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -140,14 +143,17 @@ void StageEntry(benchmark::State& state, const std::string& stage, bool retry) {
     ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
     InstallWiring();
     SetStageSeedSource(&SeedOne);
+    double first = -1;
     for (auto _ : state) {
         const double ms = TimeOneRun(stage, retry);
         if (ms < 0) {
             state.SkipWithError("the stage did not start");
             break;
         }
+        if (first < 0) first = ms;
         state.SetIterationTime(ms / 1000.0);
     }
+    state.counters["first_ms"] = first;
     fs::current_path(previous);
 }
 
