@@ -95,6 +95,9 @@ public:
             firstHole[s] = w;
             moved.clear();
             if (w == list.size()) continue;
+            // Room for the whole list at once: emptied, the moves would otherwise be allocated
+            // anew each time the first hole comes earlier than ever before.
+            if (moved.capacity() < list.size()) moved.reserve(list.capacity());
             moved.resize(list.size() - w, kNoSidePos);
             for (size_t r = w; r < list.size(); ++r) {
                 if (!list[r]) continue;

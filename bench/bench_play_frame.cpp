@@ -7,9 +7,13 @@
 // two frames before timing, so that the grids and lists have their memory.
 // Target: a median at or under 1.67 ms a frame (10 % of a 60 fps frame) with the grids; the
 // list walk is timed beside it for comparison. Counters: p50_ms and p99_ms by the wall clock,
-// cpu_p50_ms and cpu_p99_ms by the thread's processor time, allocs_per_frame the memory
-// requests made inside the timed frames (the program counts every operator new), which after
-// the warm-up should be none.
+// cpu_p50_ms and cpu_p99_ms by the thread's processor time; allocs_per_frame the memory
+// requests made inside the timed frames (the program counts every operator new) and
+// settled_allocs_per_frame those of the frames from the 20th of each stage on. A stage's first
+// frames make a few: the contact pass's work lists (the grids' cell entries, the touching and
+// candidate lists) grow to their high-water mark as the crowd spreads over more cells, five
+// requests a stage by its 17th frame here, which over 30-frame stages reads as 0.17 a frame.
+// From then on a frame makes none.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -65,6 +69,7 @@ constexpr int kShots = 2000;
 constexpr int kHitLevel = 10;  // 10 logic steps a frame
 constexpr int kFramesPerStage = 30;
 constexpr int kWarmUpFrames = 2;
+constexpr int kSettledFrom = 20;  // frame of a stage from which its lists have their memory
 constexpr int kFloorRows[] = {9, 19, 29};
 
 // The generator of the layout: the same stage every time.
@@ -221,6 +226,11 @@ void Frame(benchmark::State& state, bool literal) {
     int frames = 0;
     int undrawn = 0;  // frames a miss or the stage's end stopped: none expected
     uint64_t allocated = 0;
+    uint64_t settledAllocated = 0;
+    int settledFrames = 0;
+    // The timing lists have their room before the first frame: their growth would be counted.
+    ms.reserve(state.max_iterations);
+    cpuMs.reserve(state.max_iterations);
     for (auto _ : state) {
         if (frames % kFramesPerStage == 0) {
             state.PauseTiming();
@@ -232,20 +242,30 @@ void Frame(benchmark::State& state, bool literal) {
             }
             state.ResumeTiming();
         }
+        const bool settled = frames % kFramesPerStage >= kSettledFrom;
         ++frames;
         const uint64_t allocationsBefore = allocations.load(std::memory_order_relaxed);
         const double cpuStart = ThreadCpuMs();
         const auto start = std::chrono::steady_clock::now();
         const bool drawn = scene->StepFrameLogic();
         const auto end = std::chrono::steady_clock::now();
+        const uint64_t made = allocations.load(std::memory_order_relaxed) - allocationsBefore;
         cpuMs.push_back(ThreadCpuMs() - cpuStart);
-        allocated += allocations.load(std::memory_order_relaxed) - allocationsBefore;
+        allocated += made;
+        if (settled) {
+            settledAllocated += made;
+            ++settledFrames;
+        }
         if (!drawn) ++undrawn;
         ms.push_back(std::chrono::duration<double, std::milli>(end - start).count());
     }
     state.counters["undrawn"] = undrawn;
     state.counters["allocs_per_frame"] =
         frames == 0 ? 0.0 : static_cast<double>(allocated) / static_cast<double>(frames);
+    state.counters["settled_allocs_per_frame"] =
+        settledFrames == 0
+            ? 0.0
+            : static_cast<double>(settledAllocated) / static_cast<double>(settledFrames);
     if (scene) {
         state.counters["charas"] = static_cast<double>(scene->Charas().LiveCount());
         state.counters["shots"] = static_cast<double>(scene->Attacks().LiveCount());

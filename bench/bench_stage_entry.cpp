@@ -6,7 +6,10 @@
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
 // 24-bit backgrounds. Each iteration is a fresh run of the program, so nothing stays from the
-// run before. Targets: entry under 50 ms, retry under 20 ms.
+// run before, but the process stays: its memory, once taken from the system, is reused. The
+// counter first_ms is the first run of the benchmark; in a process that runs one benchmark only
+// (--benchmark_filter) it is the entry a player meets, with every page of the stage's surfaces
+// new. Targets: entry under 50 ms, retry under 20 ms.
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
@@ -49,8 +52,15 @@ void WriteLargeStage(const fs::path& game) {
                     ((x + i * 31) & 255) << 16 | ((y * 3) & 255) << 8 | ((x ^ y) & 255));
         WriteBytes(game / "bmp" / ("big" + std::to_string(i) + ".bmp"), EncodeBitmap24(w, h, px));
     }
+    // Read and written with no palette or database known: the bench runs before the program has
+    // loaded the game, and the loaded (empty) common palette would repair every placed
+    // character away, the hero too. Unknown tables leave the references as stored.
+    const DataRefs asStored;
+    ReadContext readOptions;
+    readOptions.refs = &asStored;
     cStageData stage;
-    if (!ReadStageFile((game / "data/stg4/Meadow.stg4_000").string(), stage).Ok()) return;
+    if (!ReadStageFile((game / "data/stg4/Meadow.stg4_000").string(), stage, readOptions).Ok())
+        return;
     stage.backgrounds.resize(8);
     for (int i = 0; i < 8; ++i) {
         cEdBackground& b = stage.backgrounds[static_cast<size_t>(i)];
@@ -59,7 +69,7 @@ void WriteLargeStage(const fs::path& game) {
         b.strPicture = "bmp\\big" + std::to_string(i) + ".bmp";
     }
     WriteContext options;
-    options.refs = &GlobalDataRefs();
+    options.refs = &asStored;
     WriteBytes(game / kLargeStage, stage.ToFileBytes(options));
 }
 
@@ -133,14 +143,17 @@ void StageEntry(benchmark::State& state, const std::string& stage, bool retry) {
     ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
     InstallWiring();
     SetStageSeedSource(&SeedOne);
+    double first = -1;
     for (auto _ : state) {
         const double ms = TimeOneRun(stage, retry);
         if (ms < 0) {
             state.SkipWithError("the stage did not start");
             break;
         }
+        if (first < 0) first = ms;
         state.SetIterationTime(ms / 1000.0);
     }
+    state.counters["first_ms"] = first;
     fs::current_path(previous);
 }
 

@@ -134,7 +134,8 @@ bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKe
     sd->nWidth = sd->nTexWidth = width;
     sd->nHeight = sd->nTexHeight = height;
     sd->nMemory = memory;
-    if (fill) DDFillRect(sd, 0, 0, width, height, 0);
+    // The buffer starts zero: a fill with colour 0 that packs to zero would write nothing new.
+    if (fill && PalNumToRGB(0) != 0) DDFillRect(sd, 0, 0, width, height, 0);
     return true;
 }
 
@@ -195,9 +196,9 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     sd->nTexHeight = texHeight;
     sd->nMemory = memory;
     if (dt.bRenderTarget) {
-        const uint32_t back = lpDTCon->dwTransmitBack;
-        DDFillPixels(*dt.lpSurface, 0, 0, texWidth, texHeight,
-                     ArgbToPixel(dt.lpSurface->format, back));
+        // The texture starts zero; only a back colour that packs to another value is written.
+        const uint32_t back = ArgbToPixel(dt.lpSurface->format, lpDTCon->dwTransmitBack);
+        if (back != 0) DDFillPixels(*dt.lpSurface, 0, 0, texWidth, texHeight, back);
     }
     if (!restore &&
         std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())

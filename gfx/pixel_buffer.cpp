@@ -8,7 +8,8 @@ bool PixelBuffer::Allocate(PixelFormat f, int w, int h) {
     height = h;
     bytesPerPixel = BytesPerPixel(f);
     pitch = (w * bytesPerPixel + 3) & ~3;
-    data.assign(static_cast<size_t>(pitch) * static_cast<size_t>(h), 0);
+    // Made at its size, so it is zero (the released buffer is not reused).
+    PixelBytes(static_cast<size_t>(pitch) * static_cast<size_t>(h)).swap(data);
     return true;
 }
 

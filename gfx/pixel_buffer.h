@@ -3,7 +3,10 @@
 // into these buffers; only the finished frame leaves for the window (platform/video).
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
 #include <cstring>
+#include <new>
+#include <utility>
 #include <vector>
 
 enum class PixelFormat : uint8_t {
@@ -54,15 +57,45 @@ inline void StorePixel(uint8_t* row, int x, int bytes, uint32_t value) {
     }
 }
 
+// Pixel memory comes zeroed from calloc and the vector leaves its elements as they are, so a new
+// buffer is not written before use: fresh pages are zero from the system and are touched first by
+// the pixels drawn into them, and a large surface nothing draws into costs no memory traffic.
+// Only a vector made at its size is zero; one grown within its capacity keeps what was there.
+template <typename T>
+struct ZeroedAllocator {
+    using value_type = T;
+    ZeroedAllocator() = default;
+    template <typename U>
+    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    T* allocate(size_t n) {
+        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
+        throw std::bad_alloc();
+    }
+    void deallocate(T* p, size_t) noexcept { std::free(p); }
+    // Value-initialised elements stay as calloc left them (zero).
+    template <typename U>
+    void construct(U*) noexcept {}
+    template <typename U, typename... Args>
+    void construct(U* p, Args&&... args) {
+        ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
+    }
+    template <typename U>
+    bool operator==(const ZeroedAllocator<U>&) const noexcept {
+        return true;
+    }
+};
+using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
+
 struct PixelBuffer {
     PixelFormat format = PixelFormat::X8R8G8B8;
     int width = 0;
     int height = 0;
     int bytesPerPixel = 4;
     int pitch = 0;  // bytes per row
-    std::vector<uint8_t> data;
+    PixelBytes data;
 
-    // Zero-filled buffer; false (and empty) for sizes that are not positive or too large.
+    // Zero-filled buffer (see ZeroedAllocator); false (and empty) for sizes that are not positive
+    // or too large.
     bool Allocate(PixelFormat f, int w, int h);
     void Release();
     bool Empty() const { return data.empty(); }

@@ -39,6 +39,10 @@ void BoxGrid::Build(const GridFrame& frame, std::span<const CellSpan> spans) {
     for (size_t i = first + 1; i < end; ++i) m_cellStart[i] += m_cellStart[i - 1];
     const uint32_t total = m_cellStart[end - 1];
     std::fill(m_cellStart.begin() + static_cast<std::ptrdiff_t>(end), m_cellStart.end(), total);
+    // Emptied above, so a plain resize would allocate exactly the new total: the entries rise a
+    // little at a time as boxes cross cell edges, and each new high would allocate again.
+    if (total > m_entries.capacity())
+        m_entries.reserve(std::max<size_t>(total, m_entries.capacity() * 2));
     m_entries.resize(total);
     for (size_t p = spans.size(); p-- > 0;) {
         file(p, [&](size_t cell) { m_entries[--m_cellStart[cell]] = static_cast<uint32_t>(p); });
