@@ -13,9 +13,10 @@ struct PlayHeroBlocks {
 
     static constexpr auto Fields() {
         using S = PlayHeroBlocks;
-        using sf::F;
-        return std::tuple{F("effectSteps", &S::nEffectSteps), F("effectKind", &S::nEffectKind),
-                          F("effectValue", &S::nEffectValue), F("itemCoolDown", &S::nItemCoolDown)};
+        return std::tuple{state::Field("effectSteps", &S::nEffectSteps),
+                          state::Field("effectKind", &S::nEffectKind),
+                          state::Field("effectValue", &S::nEffectValue),
+                          state::Field("itemCoolDown", &S::nItemCoolDown)};
     }
 };
 

@@ -5,7 +5,6 @@
 #include "app/input.h"
 
 namespace {
-constexpr uint8_t kCmdJump = 10;
 constexpr uint8_t kTriggerDied = 3;
 }  // namespace
 
@@ -18,7 +17,7 @@ int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
         if (dying && (!f.pFlow || f.pFlow->nTrigger != kTriggerDied)) continue;
         ran.push_back({static_cast<int>(i), dying});
         cCmdInst& cmd = f.vCmds[static_cast<size_t>(f.nCur)];
-        if (cmd.pCmd && cmd.pCmd->nKind == kCmdJump) {
+        if (cmd.pCmd && cmd.pCmd->nKind == CCMD_JUMP) {
             chara.ch.bHoldScrX = chara.ch.bHoldScrY = 0;
             chara.JumpStep(&cmd);
             ++cmd.nCount;
@@ -44,7 +43,7 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
         def.keySteps.push_back(step);
     }
     cEdCommand cmd;
-    cmd.nKind = kCmdJump;
+    cmd.nKind = CCMD_JUMP;
     cmd.params = {mode, 0, hbl, 0, 0};
     cmd.nSound = 5;
     cmd.bSoundRestricted = 0;
@@ -63,9 +62,8 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
     return ci;
 }
 
-void SetButton(int channel, bool pressed) {
-    if (InputDevices.empty()) InputDevices.resize(1);
-    cKeyEventRun& run = InputDevices[0].m_aButtonEvents[static_cast<size_t>(channel)][0];
+void SetButton(FakeWorld& world, int channel, bool pressed) {
+    cKeyEventRun& run = world.pad.m_aButtonEvents[static_cast<size_t>(channel)][0];
     run.bPressed = pressed ? 1 : 0;
     run.nCount = 1;
 }
