@@ -5,6 +5,7 @@
 #include "app/input.h"
 
 namespace {
+constexpr uint8_t kCmdJump = 10;
 constexpr uint8_t kTriggerDied = 3;
 }  // namespace
 
@@ -17,7 +18,7 @@ int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
         if (dying && (!f.pFlow || f.pFlow->nTrigger != kTriggerDied)) continue;
         ran.push_back({static_cast<int>(i), dying});
         cCmdInst& cmd = f.vCmds[static_cast<size_t>(f.nCur)];
-        if (cmd.pCmd && cmd.pCmd->nKind == CCMD_JUMP) {
+        if (cmd.pCmd && cmd.pCmd->nKind == kCmdJump) {
             chara.ch.bHoldScrX = chara.ch.bHoldScrY = 0;
             chara.JumpStep(&cmd);
             ++cmd.nCount;
@@ -43,7 +44,7 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
         def.keySteps.push_back(step);
     }
     cEdCommand cmd;
-    cmd.nKind = CCMD_JUMP;
+    cmd.nKind = kCmdJump;
     cmd.params = {mode, 0, hbl, 0, 0};
     cmd.nSound = 5;
     cmd.bSoundRestricted = 0;
