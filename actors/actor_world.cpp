@@ -2,56 +2,12 @@
 
 #include <algorithm>
 
-#include "actors/attack.h"
-#include "actors/chara_base.h"
+#include "actors/empty_world.h"
 #include "actors/scroll_axis.h"
 #include "actors/world_axes.h"
-#include "data/stage/stage.h"
+#include "app/input.h"
 
 namespace {
-
-// No stage: an empty map, empty stores, nothing to hear or see.
-class EmptyWorld final : public ActorWorld {
-public:
-    EmptyWorld() {
-        SetSpeedLevel(m_stage, m_stage.nHitLevel);
-        m_axisX.SetExtent(0, 0);
-        m_axisY.SetExtent(1, 0);
-    }
-    const cStageData& Stage() override { return m_stage; }
-    cScrollAxis& AxisX() override { return m_axisX; }
-    cScrollAxis& AxisY() override { return m_axisY; }
-    int CellIndex(int, int) override { return -1; }
-    const cMapCell* CellAt(int) override { return nullptr; }
-    int CellHit(int, int) override { return 0; }
-    ObjectStore<cCharaBase>& Heroes() override { return m_heroes; }
-    ObjectStore<cCharaBase>& Charas() override { return m_charas; }
-    ObjectStore<cItemObj>& Items() override { return m_items; }
-    ObjectStore<cAttack>& Attacks() override { return m_attacks; }
-    void PlaySystemSound(int) override {}
-    void PlayUserSound(int) override {}
-    void SpawnHitEffect(int, const cDRect&, const cDRect&, int) override {}
-    void SpawnTextPopup(cCharaBase&, int, int, int) override {}
-    int TakeItemEffect(cItemObj*, cCharaBase&) override { return 0; }
-    int EndRequest() override { return 0; }
-    int32_t StageScore() override { return 0; }
-    void SetStageScore(int32_t) override {}
-    int SubStepIndex() override { return 1; }
-
-private:
-    cStageData m_stage;
-    cScrollAxis m_axisX;
-    cScrollAxis m_axisY;
-    ObjectStore<cCharaBase> m_heroes;
-    ObjectStore<cCharaBase> m_charas;
-    ObjectStore<cItemObj> m_items;
-    ObjectStore<cAttack> m_attacks;
-};
-
-EmptyWorld& Empty() {
-    static EmptyWorld world;
-    return world;
-}
 
 ActorWorld* installedWorld = nullptr;
 const cScrollAxis* installedAxisX = nullptr;
@@ -59,12 +15,17 @@ const cScrollAxis* installedAxisY = nullptr;
 
 }  // namespace
 
+const cInput& ActorWorld::Pad() {
+    static const cInput idle;
+    return idle;
+}
+
 ActorWorld& World() {
-    return installedWorld ? *installedWorld : Empty();
+    return installedWorld ? *installedWorld : TheEmptyWorld();
 }
 
 ActorWorld* SetActorWorld(ActorWorld* world) {
-    ActorWorld* previous = installedWorld ? installedWorld : &Empty();
+    ActorWorld* previous = installedWorld ? installedWorld : &TheEmptyWorld();
     installedWorld = world;
     installedAxisX = world ? &world->AxisX() : nullptr;
     installedAxisY = world ? &world->AxisY() : nullptr;
@@ -72,11 +33,11 @@ ActorWorld* SetActorWorld(ActorWorld* world) {
 }
 
 const cScrollAxis& InstalledAxisX() {
-    return installedAxisX ? *installedAxisX : Empty().AxisX();
+    return installedAxisX ? *installedAxisX : TheEmptyWorld().AxisX();
 }
 
 const cScrollAxis& InstalledAxisY() {
-    return installedAxisY ? *installedAxisY : Empty().AxisY();
+    return installedAxisY ? *installedAxisY : TheEmptyWorld().AxisY();
 }
 
 int MapCellIndex(int column, int row) {

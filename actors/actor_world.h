@@ -1,9 +1,10 @@
 #pragma once
 // What the actors ask of the stage they live in: the stage record with its tuning values, the
 // two scroll axes, the map cells, the object stores, sounds, hit effects, text pop-ups, item
-// effects, the end request and which logic sub-step of the frame is running. The play scene
-// implements it and installs it for the stage; the default world is an empty stage. The
-// current character, flow and command are the engine's context, not the world's.
+// effects, the pad of the frame, the end request and which logic sub-step of the frame is
+// running. The play scene implements it and installs it for the stage; the default world is an
+// empty stage (empty_world.h). The current character, flow and command are the engine's
+// context, not the world's.
 #include <cstdint>
 #include <tuple>
 
@@ -21,6 +22,7 @@ class cScrollAxis;
 class cCharaBase;
 class cAttack;
 class cItemObj;
+class cInput;
 
 class ActorWorld {
 public:
@@ -53,6 +55,11 @@ public:
     virtual ObjectStore<cCharaBase>& Charas() = 0;
     virtual ObjectStore<cItemObj>& Items() = 0;
     virtual ObjectStore<cAttack>& Attacks() = 0;
+
+    // The pad the play frame prepared for the logic: the live keys after the hero's locks, or
+    // the frame of the replay being played back. Every key the actors and the engine read
+    // comes from it. A world without a player answers an idle pad.
+    virtual const cInput& Pad();
 
     // Sound requests: a system sound 0..16, a sound-database entry (1..).
     virtual void PlaySystemSound(int id) = 0;

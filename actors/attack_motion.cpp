@@ -11,6 +11,7 @@
 #include "actors/attack_pass.h"
 #include "actors/scroll_axis.h"
 #include "actors/trajectory.h"
+#include "data/behaviour/command_kinds.h"
 #include "data/database/database.h"
 #include "data/stage/stage.h"
 #include "data/system/behaviour_switches.h"
@@ -59,7 +60,7 @@ void cAttack::Init(int32_t id, cCharaBase* owner, int cmdKind, const cEdShot& sh
     const int facing = launch.dVx > 0 ? 1 : (launch.dVx < 0 ? 0 : ownerFacing);
 
     int32_t w = 16, h = 16;
-    const bool slash = cmdKind == 12;
+    const bool slash = cmdKind == CCMD_SWORD;
     if (slash) {
         // A sword type without frames makes a slash of no size that ends on its first step.
         const cDbSwordFrame* frame = FirstSwordFrame(shotRec.nTrajectory);

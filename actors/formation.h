@@ -19,8 +19,8 @@ extern const double kInvSqrt2;
 extern const std::array<int, 13> DirAngleTable;
 int DirAngle(int code);
 
-// What a formation works for: the running command's kind (11 shot, 13 block, 14 character,
-// 15 item summon), its owner and record.
+// What a formation works for: the running command's kind (the shot or one of the three
+// summons), its owner and record.
 struct FormationCtx {
     cCharaBase& owner;
     const cEdShot& rec;

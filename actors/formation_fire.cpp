@@ -9,6 +9,7 @@
 #include "actors/formation.h"
 #include "actors/scroll_axis.h"
 #include "base/game_random.h"
+#include "data/behaviour/command_kinds.h"
 #include "data/stage/chara.h"
 #include "data/stage/item.h"
 #include "data/stage/palette.h"
@@ -121,21 +122,21 @@ void CreateAttack(const FormationCtx& ctx, ShotLaunch& l) {
     ActorWorld& world = World();
     const int facing = ctx.owner.mv.nFacing;
     switch (ctx.cmdKind) {
-        case 11:
-            AddAttack(&ctx.owner, 11, ctx.rec, l);
+        case CCMD_SHOT:
+            AddAttack(&ctx.owner, CCMD_SHOT, ctx.rec, l);
             break;
-        case 13:
+        case CCMD_SUMMON_BLOCK:
             if (const cEdBlock* def = SummonedBlock(ctx.rec))
                 world.SpawnBlock(l.nX, l.nY, facing, ctx.rec, *def);
             break;
-        case 14:
+        case CCMD_SUMMON_CHARA:
             if (const cEdChara* def = SummonedChara(ctx.rec)) {
                 const int f = ctx.rec.bReversedFacing ? (facing != 0 ? 0 : 1) : facing;
                 world.SpawnChara(l.nX, l.nY, f, SummonedSide(ctx.rec, *def, ctx.owner), ctx.rec,
                                  *def, &ctx.owner);
             }
             break;
-        case 15:
+        case CCMD_SUMMON_ITEM:
             if (const cEdItem* def = SummonedItem(ctx.rec))
                 world.SpawnItem(l.nX, l.nY, facing, ctx.rec, *def);
             break;
@@ -162,7 +163,7 @@ void FireShot(cCharaBase& owner, const cEdShot& rec, int inputCode) {
     double a = MirroredAngle(rec, facing, rec.nAngleOffset);
     if (rec.nSpread != 0) a += GetRand(-rec.nSpread, rec.nSpread);
     int32_t range = rec.nRange, life = rec.nLife;
-    const FormationCtx ctx{owner, rec, 11};
+    const FormationCtx ctx{owner, rec, CCMD_SHOT};
     const int copies = std::min<int>(rec.nCopies, kMaxVolleyCopies);
     for (int i = 0; i <= copies; ++i) {
         l.nVolley = static_cast<int16_t>(i);
@@ -208,17 +209,17 @@ int32_t SizeOf(int8_t multiplier) {
 void SummonBlock(cCharaBase& owner, const cEdShot& rec, int inputCode) {
     if (!SummonedBlock(rec)) return;
     if (rec.nBlockSummonMode == 2) World().ClearToggledCells();
-    Summon(owner, rec, inputCode, 13, 32);
+    Summon(owner, rec, inputCode, CCMD_SUMMON_BLOCK, 32);
 }
 
 void SummonChara(cCharaBase& owner, const cEdShot& rec, int inputCode) {
     const cEdChara* def = SummonedChara(rec);
     if (!def || def->nSettingB0 != 1) return;
-    Summon(owner, rec, inputCode, 14, SizeOf(def->nSize));
+    Summon(owner, rec, inputCode, CCMD_SUMMON_CHARA, SizeOf(def->nSize));
 }
 
 void SummonItem(cCharaBase& owner, const cEdShot& rec, int inputCode) {
     const cEdItem* def = SummonedItem(rec);
     if (!def) return;
-    Summon(owner, rec, inputCode, 15, SizeOf(def->nSize));
+    Summon(owner, rec, inputCode, CCMD_SUMMON_ITEM, SizeOf(def->nSize));
 }

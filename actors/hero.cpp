@@ -207,8 +207,6 @@ void cHero::SpawnTextPopup(int32_t iconKind, int iconNumber, int iconPattern) {
     World().SpawnScorePopup(mv.nObjId, iconKind, iconNumber, iconPattern);
 }
 
-cInput* cHero::Input() const {
-    if (InputDevices.empty()) return nullptr;
-    const size_t n = static_cast<size_t>(hs.nInput);
-    return n < InputDevices.size() ? &InputDevices[n] : &InputDevices[0];
+const cInput& cHero::Input() const {
+    return World().Pad();
 }

@@ -121,8 +121,9 @@ public:
     // number `iconNumber`, pattern `iconPattern`.
     void SpawnTextPopup(int32_t iconKind, int iconNumber, int iconPattern);
 
-    // The input object of its player number; object 0 when that player has none.
-    cInput* Input() const;
+    // The pad of its player number: the frame's pad, which every player number reads (the
+    // program polls one).
+    const cInput& Input() const;
     // Whether the last key step of the flow running `cmd` is down on the hero's input; a flow
     // without key steps has no key to hold.
     bool IsJumpKeyHeld(const cCmdInst& cmd) const;

@@ -61,9 +61,8 @@ bool cHero::FlowHasKeySteps(const cCmdInst& cmd) const {
 
 bool cHero::IsJumpKeyHeld(const cCmdInst& cmd) const {
     const cFlowInst* f = FlowOf(cmd);
-    const cInput* input = Input();
-    if (!f || !f->pFlow || f->pFlow->keySteps.empty() || !input) return false;
-    return MatchKeyStep(f->pFlow->keySteps.back(), *input);
+    if (!f || !f->pFlow || f->pFlow->keySteps.empty()) return false;
+    return MatchKeyStep(f->pFlow->keySteps.back(), Input());
 }
 
 void cHero::JumpControl(cCmdInst* cmd) {

@@ -40,7 +40,7 @@ int GetInputDirChannel(const cInput& input) {
 }
 
 int LiveInputDirChannel() {
-    return InputDevices.empty() ? 0 : GetInputDirChannel(InputDevices[0]);
+    return GetInputDirChannel(World().Pad());
 }
 
 int32_t ArrivalSteps(double distance, double speed) {

@@ -11,7 +11,7 @@ inline constexpr double kMoveRadPerDegree = 0.017453292519943278;
 
 // The first direction channel 0..9 whose current run is pressed; 0 when none is.
 int GetInputDirChannel(const cInput& input);
-// The channel of input object 0 as it is now.
+// The channel of the frame's pad as it is now.
 int LiveInputDirChannel();
 // Whole steps to cover `distance` at `speed`, truncated; a quotient beyond int32 saturates
 // (a tiny speed) and not-a-number gives 0.

@@ -7,6 +7,11 @@
 
 std::vector<cInput> InputDevices(1);
 
+cInput& PadZero() {
+    if (InputDevices.empty()) InputDevices.resize(1);
+    return InputDevices[0];
+}
+
 namespace {
 
 constexpr uint32_t kAxisLow = platform::kJoyAxisLow;

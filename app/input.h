@@ -89,3 +89,5 @@ int JoyAxisPressed(const platform::JoystickState& joy, uint16_t code);
 
 // The live pads: element 0 is polled by every frame.
 extern std::vector<cInput> InputDevices;
+// Input object 0, the pad every frame polls (made first when the vector is empty).
+cInput& PadZero();

@@ -25,7 +25,7 @@ cEdFlow BusyFlow(uint8_t trigger) {
     flow.conds.resize(2);
     flow.keySteps.resize(2);
     flow.commands.resize(3);
-    for (cEdCommand& c : flow.commands) c.nKind = 1;
+    for (cEdCommand& c : flow.commands) c.nKind = CCMD_WAIT;
     return flow;
 }
 
@@ -35,7 +35,7 @@ cEdFlow RealFlow(uint8_t trigger) {
     flow.conds.resize(8);
     flow.keySteps.resize(4);
     flow.commands.resize(16);
-    for (cEdCommand& c : flow.commands) c.nKind = 1;
+    for (cEdCommand& c : flow.commands) c.nKind = CCMD_WAIT;
     return flow;
 }
 
@@ -57,7 +57,7 @@ cStageData LargeStage(bool realFlows = false) {
         cEdItem it;
         it.nGraphic = static_cast<int16_t>(i + 1);
         it.commands.resize(2);
-        for (cEdCommand& cmd : it.commands) cmd.nCmdSet = CMDSET_ITEM, cmd.nKind = 1;
+        for (cEdCommand& cmd : it.commands) cmd.nCmdSet = CMDSET_ITEM, cmd.nKind = ICMD_CHANGE_FLOW;
         s.paletteItems.push_back(it);
     }
     for (int y = 0; y < kHeight; ++y) {

@@ -171,19 +171,9 @@ std::array<CmdParamSetFn, sizeof...(K)> Setters(std::index_sequence<K...>) {
     return {SetterOf<static_cast<int>(K)>()...};
 }
 
-const auto kGetters = Getters(std::make_index_sequence<kCharaCmdKindCount>{});
-const auto kSetters = Setters(std::make_index_sequence<kCharaCmdKindCount>{});
-
 }  // namespace
 
-#define QV_KIND_LIST(F)                                                                            \
-    F(0), F(1), F(2), F(3), F(4), F(5), F(6), F(7), F(8), F(9), F(10), F(11), F(12), F(13), F(14), \
-        F(15), F(16), F(17), F(18), F(19), F(20), F(21), F(22), F(23), F(24), F(25), F(26), F(27), \
-        F(28), F(29), F(30), F(31), F(32), F(33), F(34), F(35), F(36), F(37), F(38), F(39)
-#define QV_GET(k) kGetters[k]
-#define QV_SET(k) kSetters[k]
-const CmdParamGetFn CmdParamGetTable[kCharaCmdKindCount] = {QV_KIND_LIST(QV_GET)};
-const CmdParamSetFn CmdParamSetTable[kCharaCmdKindCount] = {QV_KIND_LIST(QV_SET)};
-#undef QV_GET
-#undef QV_SET
-#undef QV_KIND_LIST
+const std::array<CmdParamGetFn, kCharaCmdKindCount> CmdParamGetTable =
+    Getters(std::make_index_sequence<kCharaCmdKindCount>{});
+const std::array<CmdParamSetFn, kCharaCmdKindCount> CmdParamSetTable =
+    Setters(std::make_index_sequence<kCharaCmdKindCount>{});

@@ -2,6 +2,7 @@
 // The command parameter table: per character command kind, the parameters an arrange command
 // may change with their inclusive ranges; the ranges of the formation- and trajectory-specific
 // shot values; and per-kind access to those parameters.
+#include <array>
 #include <cstdint>
 #include <span>
 #include <string>
@@ -55,5 +56,5 @@ ParamRangeRow TrajectoryRange(int trajectory, int j);
 // outside the kind's row reads 0 and stores nothing.
 using CmdParamGetFn = int32_t (*)(int n, const cEdCommand& cmd);
 using CmdParamSetFn = void (*)(int32_t value, int n, cEdCommand& cmd);
-extern const CmdParamGetFn CmdParamGetTable[kCharaCmdKindCount];
-extern const CmdParamSetFn CmdParamSetTable[kCharaCmdKindCount];
+extern const std::array<CmdParamGetFn, kCharaCmdKindCount> CmdParamGetTable;
+extern const std::array<CmdParamSetFn, kCharaCmdKindCount> CmdParamSetTable;

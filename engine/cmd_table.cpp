@@ -29,67 +29,93 @@ constexpr std::span<const ParamField> kNone{};
 }  // namespace
 
 extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
-    {0, "", nullptr, ExecNothing, kNone, false},
-    {1, "ウエイト", nullptr, ExecNothing, kNone, false},
-    {2, "直線移動", StartMoveCmd, ExecStraightMove, kMoveTarget, false},
-    {3, "地上折り返し移動", StartMoveCmd, ExecGroundTurnMove, kNone, true},
-    {4, "円移動", StartCircleCmd, ExecCircleMove, kNone, true},
-    {5, "突撃移動", StartMoveCmd, ExecChargeMove, kMoveTarget, false},
-    {6, "誘導移動", StartHomingCmd, ExecHomingMove, kHoming, false},
-    {7, "画面外回避移動", StartMoveCmd, ExecAvoidEdgeMove, kNone, true},
-    {8, "移動の無効化", nullptr, ExecCancelMove, kNone, false},
-    {9, "向き変更", nullptr, ExecTurn, kNone, false},
-    {10, "ジャンプ", StartJumpCmd, ExecJump, kNone, false},
-    {11, "ショット", nullptr, ExecShot, kShot, false},
-    {12, "ソード", nullptr, ExecSword, kSword, false},
-    {13, "ブロック召喚", nullptr, ExecSummonBlock, kSummonBlock, false},
-    {14, "キャラ召喚", nullptr, ExecSummonChara, kSummonChara, false},
-    {15, "アイテム召喚", nullptr, ExecSummonItem, kSummonItem, false},
-    {16, "フローの操作", nullptr, ExecFlowOp, kNone, false},
-    {17, "ステージクリア", nullptr, ExecStageClearCmd, kStageClear, false},
-    {18, "ゲームウエイト", nullptr, ExecByRecord<ExecGameWait>, kNone, false},
-    {19, "メッセージ", nullptr, ExecMessage, kMessage, false},
-    {20, "ワープ", nullptr, ExecWarp, kWarp, false},
-    {21, "ターゲットの設定", nullptr, ExecSetTarget, kSetTarget, false},
-    {22, "ステータスの操作", nullptr, ExecStatusOpCmd, kStatusOp, false},
-    {23, "ステータスの操作2", nullptr, ExecByRecord<ExecStatusOp2>, kNone, false},
-    {24, "消滅", nullptr, ExecByRecord<ExecVanish>, kVanish, false},
-    {25, "アイテムの取得", nullptr, ExecByRecord<ExecGetItem>, kNone, false},
-    {26, "グラフィックの変更", nullptr, ExecByRecord<ExecChangeGraphic>, kChangeGraphic, false},
-    {27, "基本アニメセットの変更", nullptr, ExecByRecord<ExecChangeAnimeSet>, kNone, false},
-    {28, "アニメの実行", nullptr, ExecByRecord<ExecAnime>, kNone, false},
-    {29, "エフェクトの実行", nullptr, ExecByRecord<ExecEffect>, kEffect, false},
-    {30, "キャラエフェクトの実行", nullptr, ExecByRecord<ExecCharaEffect>, kNone, false},
-    {31, "画面エフェクトの実行", nullptr, ExecByRecord<ExecScreenEffect>, kNone, false},
-    {32, "ピクチャーの表示", nullptr, ExecByRecord<ExecShowPicture>, kPicture, false},
-    {33, "画面の色を変更", nullptr, ExecByRecord<ExecScreenColor>, kScreenColour, false},
-    {34, "背景の変更", nullptr, ExecByRecord<ExecBackground>, kBackground, false},
-    {35, "効果音の再生", nullptr, ExecByRecord<ExecPlaySe>, kNone, false},
-    {36, "BGMの再生", nullptr, ExecByRecord<ExecPlayBgm>, kNone, false},
-    {37, "コードの実行", nullptr, ExecRunCode, kNone, false},
-    {38, "アレンジ", nullptr, ExecArrange, kNone, false},
+    {CCMD_NONE, "", nullptr, ExecNothing, kNone, false},
+    {CCMD_WAIT, "ウエイト", nullptr, ExecNothing, kNone, false},
+    {CCMD_STRAIGHT_MOVE, "直線移動", StartMoveCmd, ExecStraightMove, kMoveTarget, false},
+    {CCMD_GROUND_TURN_MOVE, "地上折り返し移動", StartMoveCmd, ExecGroundTurnMove, kNone, true},
+    {CCMD_CIRCLE_MOVE, "円移動", StartCircleCmd, ExecCircleMove, kNone, true},
+    {CCMD_CHARGE_MOVE, "突撃移動", StartMoveCmd, ExecChargeMove, kMoveTarget, false},
+    {CCMD_HOMING_MOVE, "誘導移動", StartHomingCmd, ExecHomingMove, kHoming, false},
+    {CCMD_OFFSCREEN_AVOID_MOVE, "画面外回避移動", StartMoveCmd, ExecAvoidEdgeMove, kNone, true},
+    {CCMD_CANCEL_MOVE, "移動の無効化", nullptr, ExecCancelMove, kNone, false},
+    {CCMD_TURN, "向き変更", nullptr, ExecTurn, kNone, false},
+    {CCMD_JUMP, "ジャンプ", StartJumpCmd, ExecJump, kNone, false},
+    {CCMD_SHOT, "ショット", nullptr, ExecShot, kShot, false},
+    {CCMD_SWORD, "ソード", nullptr, ExecSword, kSword, false},
+    {CCMD_SUMMON_BLOCK, "ブロック召喚", nullptr, ExecSummonBlock, kSummonBlock, false},
+    {CCMD_SUMMON_CHARA, "キャラ召喚", nullptr, ExecSummonChara, kSummonChara, false},
+    {CCMD_SUMMON_ITEM, "アイテム召喚", nullptr, ExecSummonItem, kSummonItem, false},
+    {CCMD_FLOW_OP, "フローの操作", nullptr, ExecFlowOp, kNone, false},
+    {CCMD_STAGE_CLEAR, "ステージクリア", nullptr, ExecStageClearCmd, kStageClear, false},
+    {CCMD_GAME_WAIT, "ゲームウエイト", nullptr, ExecByRecord<ExecGameWait>, kNone, false},
+    {CCMD_MESSAGE, "メッセージ", nullptr, ExecMessage, kMessage, false},
+    {CCMD_WARP, "ワープ", nullptr, ExecWarp, kWarp, false},
+    {CCMD_SET_TARGET, "ターゲットの設定", nullptr, ExecSetTarget, kSetTarget, false},
+    {CCMD_STATUS_OP, "ステータスの操作", nullptr, ExecStatusOpCmd, kStatusOp, false},
+    {CCMD_STATUS_OP2, "ステータスの操作2", nullptr, ExecByRecord<ExecStatusOp2>, kNone, false},
+    {CCMD_VANISH, "消滅", nullptr, ExecByRecord<ExecVanish>, kVanish, false},
+    {CCMD_TAKE_ITEM, "アイテムの取得", nullptr, ExecByRecord<ExecGetItem>, kNone, false},
+    {CCMD_CHANGE_GRAPHIC, "グラフィックの変更", nullptr, ExecByRecord<ExecChangeGraphic>,
+     kChangeGraphic, false},
+    {CCMD_CHANGE_ANIME_SET, "基本アニメセットの変更", nullptr, ExecByRecord<ExecChangeAnimeSet>,
+     kNone, false},
+    {CCMD_RUN_ANIME, "アニメの実行", nullptr, ExecByRecord<ExecAnime>, kNone, false},
+    {CCMD_RUN_EFFECT, "エフェクトの実行", nullptr, ExecByRecord<ExecEffect>, kEffect, false},
+    {CCMD_RUN_CHARA_EFFECT, "キャラエフェクトの実行", nullptr, ExecByRecord<ExecCharaEffect>, kNone,
+     false},
+    {CCMD_RUN_SCR_EFFECT, "画面エフェクトの実行", nullptr, ExecByRecord<ExecScreenEffect>, kNone,
+     false},
+    {CCMD_SHOW_PICTURE, "ピクチャーの表示", nullptr, ExecByRecord<ExecShowPicture>, kPicture,
+     false},
+    {CCMD_SCREEN_COLOUR, "画面の色を変更", nullptr, ExecByRecord<ExecScreenColor>, kScreenColour,
+     false},
+    {CCMD_CHANGE_BACKGROUND, "背景の変更", nullptr, ExecByRecord<ExecBackground>, kBackground,
+     false},
+    {CCMD_PLAY_SOUND, "効果音の再生", nullptr, ExecByRecord<ExecPlaySe>, kNone, false},
+    {CCMD_PLAY_BGM, "BGMの再生", nullptr, ExecByRecord<ExecPlayBgm>, kNone, false},
+    {CCMD_RUN_CODE, "コードの実行", nullptr, ExecRunCode, kNone, false},
+    {CCMD_ARRANGE, "アレンジ", nullptr, ExecArrange, kNone, false},
     // Loops are expanded when flows are set up and never run.
-    {39, "ループ", nullptr, ExecNothing, kNone, false},
+    {CCMD_LOOP, "ループ", nullptr, ExecNothing, kNone, false},
 };
 
+namespace {
+
+// An item kind from 2 on: the character kind 15 places further, with its label.
+constexpr ItemCmdRow Twin(ItemCmdKind kind, ItemCmdExecFn exec) {
+    const int charaKind = kind + kItemToCharaKind;
+    return {kind, kCharaCmds[charaKind].label, exec, charaKind};
+}
+
+}  // namespace
+
 extern constexpr ItemCmdRow kItemCmds[kItemCmdKindCount] = {
-    {0, "", ExecItemNothing, -1},        {1, "フローの変更", ItemExecFlowChange, -1},
-// Item kind k from 2 on is the character kind k + 15 with the same label.
-#define QV_ITEM_ROW(k, exec) \
-    { k, kCharaCmds[k + kItemToCharaKind].label, exec, k + kItemToCharaKind }
-    QV_ITEM_ROW(2, ExecStageClear),      QV_ITEM_ROW(3, ExecGameWait),
-    QV_ITEM_ROW(4, ExecItemMessage),     QV_ITEM_ROW(5, ExecItemWarp),
-    QV_ITEM_ROW(6, ExecItemTarget),      QV_ITEM_ROW(7, ExecItemStatusOp),
-    QV_ITEM_ROW(8, ExecStatusOp2),       QV_ITEM_ROW(9, ExecVanish),
-    QV_ITEM_ROW(10, ExecGetItem),        QV_ITEM_ROW(11, ExecChangeGraphic),
-    QV_ITEM_ROW(12, ExecChangeAnimeSet), QV_ITEM_ROW(13, ExecAnime),
-    QV_ITEM_ROW(14, ExecEffect),         QV_ITEM_ROW(15, ExecCharaEffect),
-    QV_ITEM_ROW(16, ExecScreenEffect),   QV_ITEM_ROW(17, ExecShowPicture),
-    QV_ITEM_ROW(18, ExecScreenColor),    QV_ITEM_ROW(19, ExecBackground),
-    QV_ITEM_ROW(20, ExecPlaySe),         QV_ITEM_ROW(21, ExecPlayBgm),
-    QV_ITEM_ROW(22, ExecItemRunCode),    QV_ITEM_ROW(23, ExecItemArrange),
-    QV_ITEM_ROW(24, ExecItemNothing),
-#undef QV_ITEM_ROW
+    {ICMD_NONE, "", ExecItemNothing, -1},
+    {ICMD_CHANGE_FLOW, "フローの変更", ItemExecFlowChange, -1},
+    Twin(ICMD_STAGE_CLEAR, ExecStageClear),
+    Twin(ICMD_GAME_WAIT, ExecGameWait),
+    Twin(ICMD_MESSAGE, ExecItemMessage),
+    Twin(ICMD_WARP, ExecItemWarp),
+    Twin(ICMD_SET_TARGET, ExecItemTarget),
+    Twin(ICMD_STATUS_OP, ExecItemStatusOp),
+    Twin(ICMD_STATUS_OP2, ExecStatusOp2),
+    Twin(ICMD_VANISH, ExecVanish),
+    Twin(ICMD_TAKE_ITEM, ExecGetItem),
+    Twin(ICMD_CHANGE_GRAPHIC, ExecChangeGraphic),
+    Twin(ICMD_CHANGE_ANIME_SET, ExecChangeAnimeSet),
+    Twin(ICMD_RUN_ANIME, ExecAnime),
+    Twin(ICMD_RUN_EFFECT, ExecEffect),
+    Twin(ICMD_RUN_CHARA_EFFECT, ExecCharaEffect),
+    Twin(ICMD_RUN_SCR_EFFECT, ExecScreenEffect),
+    Twin(ICMD_SHOW_PICTURE, ExecShowPicture),
+    Twin(ICMD_SCREEN_COLOUR, ExecScreenColor),
+    Twin(ICMD_CHANGE_BACKGROUND, ExecBackground),
+    Twin(ICMD_PLAY_SOUND, ExecPlaySe),
+    Twin(ICMD_PLAY_BGM, ExecPlayBgm),
+    Twin(ICMD_RUN_CODE, ExecItemRunCode),
+    Twin(ICMD_ARRANGE, ExecItemArrange),
+    // An item's loops are expanded like a character's and never run either.
+    Twin(ICMD_LOOP, ExecItemNothing),
 };
 
 namespace {
@@ -120,7 +146,7 @@ constexpr bool ArrangeFieldsFit() {
 static_assert(ArrangeFieldsFit(), "arrangement rows name only parameters their kind carries");
 
 constexpr bool ItemRowsMatchCharaRows() {
-    for (int k = 2; k < kItemCmdKindCount; ++k) {
+    for (int k = ICMD_STAGE_CLEAR; k < kItemCmdKindCount; ++k) {
         if (kItemCmds[k].charaKind != k + kItemToCharaKind) return false;
         if (CmdParamCount(CMDSET_ITEM, k) != CmdParamCount(CMDSET_CHARA, k + kItemToCharaKind))
             return false;
@@ -147,6 +173,6 @@ int ArrangeKindOf(const cEdCommand& cmd) {
     if (cmd.nCmdSet != CMDSET_ITEM) return -1;
     // Item kinds 0 and 1 have no character twin, and loops never run; mapping them by + 15
     // would let a change aimed at a summon or flow operation reach them.
-    if (kind < 2 || kind >= kItemCmdKindCount - 1) return -1;
+    if (kind < ICMD_STAGE_CLEAR || kind >= ICMD_LOOP) return -1;
     return kind + kItemToCharaKind;
 }

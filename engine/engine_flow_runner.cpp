@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int kItemArrangeKind = CCMD_ARRANGE - kItemToCharaKind;
 constexpr int kTakerDefeated = 2;
 
 }  // namespace
@@ -22,7 +21,7 @@ int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
     ItemMessageOpen() = 0;
     for (cEdCommand& cmd : commands) {
         const int kind = SignedKind(cmd.nKind);
-        if (kind != kItemArrangeKind) {
+        if (kind != ICMD_ARRANGE) {
             ApplyItemParamChanges(cmd, taker);
             taker.flow.lstItemChanges.clear();
         }

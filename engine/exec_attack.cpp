@@ -74,7 +74,7 @@ int ExecSword(cCharaBase& chara, cCmdInst& cmd) {
     ShotLaunch launch;
     launch.nW = frame.nWidth;
     launch.nH = frame.nHeight;
-    cAttack& slash = AddAttack(&chara, 12, rec, launch);
+    cAttack& slash = AddAttack(&chara, CCMD_SWORD, rec, launch);
     slash.SetTarget(nullptr);
     if (cCharaBase* owner = slash.Owner()) {
         const AttackLink link{&slash, kAttackLinkOwner};

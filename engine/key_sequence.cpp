@@ -1,9 +1,7 @@
 #include "engine/key_sequence.h"
 
 #include "actors/chara_base.h"
-#include "actors/hero.h"
 #include "data/system/behaviour_switches.h"
-#include "engine/engine_host.h"
 
 namespace {
 
@@ -150,11 +148,4 @@ bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
         // Just before the matched step.
         ShiftKeyCursor(cursors, -held, input);
     }
-}
-
-const cInput* HeroInput() {
-    if (auto* hero = dynamic_cast<cHero*>(GetEngineHost().Hero())) {
-        if (const cInput* input = hero->Input()) return input;
-    }
-    return InputDevices.empty() ? nullptr : &InputDevices[0];
 }

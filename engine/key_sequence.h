@@ -1,6 +1,6 @@
 #pragma once
-// Key sequences of flows, matched against the hero's key history: the steps are taken from
-// the most recent back to the first, with one cursor per key channel walking back through the
+// Key sequences of flows, matched against the key history of the frame's pad: the steps are taken
+// from the most recent back to the first, with one cursor per key channel walking back through the
 // runs of that channel's event list. A gap lets a step end some frames before the next began.
 #include <array>
 #include <cstdint>
@@ -43,6 +43,3 @@ bool MatchKeyStepAt(const cCharaBase& chara, const cEdKeyStep& step, const KeyCu
 // One channel of a step at `y` frames into run `run`: 1 "押" pressed for a length the step
 // allows, 2 "離" released; other states never match.
 bool MatchKeyChannel(uint8_t want, const cKeyEventRun& run, int64_t y, const cEdKeyStep& step);
-// The pad of the hero (key sequences of every character read it); pad 0 when there is no
-// hero, null when there are no pads.
-const cInput* HeroInput();

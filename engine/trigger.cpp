@@ -2,6 +2,7 @@
 
 #include <vector>
 
+#include "actors/actor_world.h"
 #include "actors/chara_base.h"
 #include "actors/flow_runner.h"
 #include "base/guarded_access.h"
@@ -18,12 +19,13 @@ int GroupOf(const cEdFlow& def) {
     return static_cast<int8_t>(def.nGroup);
 }
 
-// The direction the player held as the flow started: of the character's own pad for a
-// player-operated character, else of pad 0.
+// The direction the player held as the flow started, on the frame's pad. A player-operated
+// character reads the pad of its player number, and the program keeps one pad: any other
+// number is a failed access of the pad list (reported, and the pad is read).
 int StartInputDir(const cCharaBase& chara) {
-    if (InputDevices.empty()) return 0;
-    const int pad = chara.mv.nOperator == 0 ? chara.def.nPlayer : 0;
-    return GetInputDirChannel(cVector::At(InputDevices, pad));
+    const int player = chara.mv.nOperator == 0 ? chara.def.nPlayer : 0;
+    if (player != 0) ReportGuardedAccessError('V', player, 1, sizeof(cInput));
+    return GetInputDirChannel(World().Pad());
 }
 
 bool PassesConditionsAndKeys(cCharaBase& chara, cFlowInst& flow) {
@@ -111,10 +113,10 @@ void ClearFlowFlags(cCharaBase& chara) {
 
 bool TestKeyTrigger(cCharaBase& chara, cFlowInst& flow) {
     if (flow.vKeySteps.empty()) return true;
-    const cInput* input = HeroInput();
+    const cInput& input = World().Pad();
     const int gap = static_cast<int8_t>(flow.pFlow->nKeyTolerance);
     const auto match = [&] {
-        return input && MatchKeySequenceSteps(chara, flow, flow.vKeySteps, gap, *input);
+        return MatchKeySequenceSteps(chara, flow, flow.vKeySteps, gap, input);
     };
     if (flow.pFlow->bKeyRepeat) {
         const bool r = match();

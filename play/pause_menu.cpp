@@ -49,11 +49,6 @@ bool ChallengeCleared(int32_t stageIndex) {
            results[static_cast<size_t>(i)].bCleared != 0;
 }
 
-cInput& PadZero() {
-    if (InputDevices.empty()) InputDevices.resize(1);
-    return InputDevices[0];
-}
-
 }  // namespace
 
 int cPlayScene::CheckPauseKey() {

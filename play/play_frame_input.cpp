@@ -1,6 +1,7 @@
 // The input of a play frame, taken once and reused by every logic step: the live pad of input
 // object 0 after the hero's locks and the hold-off, recorded into replay buffer A, or the next
-// frame of the replay being played back. Logic reads nothing else of the keys.
+// frame of the replay being played back. The logic reads its keys from this pad only, through the
+// stage's Pad().
 #include "actors/hero.h"
 #include "app/app_globals.h"
 #include "app/input.h"
@@ -10,14 +11,9 @@
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 
-namespace {
-
-cInput& PadZero() {
-    if (InputDevices.empty()) InputDevices.resize(1);
-    return InputDevices[0];
+const cInput& cPlayScene::Pad() {
+    return PadZero();
 }
-
-}  // namespace
 
 bool cPlayScene::TakeLiveInput() {
     cInput& pad = PadZero();

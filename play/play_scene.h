@@ -154,6 +154,9 @@ public:
     ObjectStore<cCharaBase>& Charas() override { return m_charas; }
     ObjectStore<cItemObj>& Items() override { return m_items; }
     ObjectStore<cAttack>& Attacks() override { return m_attacks; }
+    // The pad this frame prepared for the logic: input object 0 after the live keys were taken
+    // or the replay's frame was played into it (play_frame_input.cpp).
+    const cInput& Pad() override;
     void SpawnHitEffect(int effect, const cDRect& target, const cDRect& causer, int scale) override;
     void SpawnTextPopup(cCharaBase& at, int kind, int value1, int value2) override;
     void SpawnScorePopup(int32_t heroId, int32_t iconKind, int iconNumber,

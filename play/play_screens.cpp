@@ -47,11 +47,6 @@ constexpr int kContinueRows = 2;
 constexpr int kSceneTitle = 0;
 constexpr int kSceneWorldMap = 1;
 
-cInput& PadZero() {
-    if (InputDevices.empty()) InputDevices.resize(1);
-    return InputDevices[0];
-}
-
 bool ManualRegistration() {
     return OptionData.nRankMode == RANKREG_MANUAL_INPUT ||
            OptionData.nRankMode == RANKREG_MANUAL_FIXED;

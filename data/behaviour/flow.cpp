@@ -114,40 +114,46 @@ void RenumberStatusParams(Params& p, int threshold) {
 
 }  // namespace
 
+// Before version 734 the kinds from the vanish command on were one lower (the vanish kind went
+// in before them); the rules of older versions name those kinds by their old numbers.
+constexpr int OldKind(CharaCmdKind kind) {
+    return kind >= CCMD_VANISH ? kind - 1 : kind;
+}
+
 void UpgradeCommand(cEdCommand& c, int32_t v) {
     const bool item = c.nCmdSet == CMDSET_ITEM;
     if (c.nCmdSet != CMDSET_CHARA && !item) return;
     // Item kind k follows the rows of character kind k + 15; the item table holds exactly the
     // character rows of kinds 17 and above. Kinds are compared as stored at each step.
     int kind = CharaKindOf(c.nCmdSet, c.nKind);
-    const auto is = [&](int k) { return kind == k && (!item || k >= 17); };
+    const auto is = [&](int k) { return kind == k && (!item || k >= CCMD_STAGE_CLEAR); };
     Params p(c.params);
 
-    if (v < 145 && is(17)) p.Resize(9);
-    if (v < 166 && is(35)) {  // old numbering: BGM
+    if (v < 145 && is(CCMD_STAGE_CLEAR)) p.Resize(9);
+    if (v < 166 && is(OldKind(CCMD_PLAY_BGM))) {
         p.Resize(2);
         p.Set(1, 1);
     }
-    if (v < 168 && is(22)) RenumberStatusParams(p, 10);
-    if (v < 189 && is(21)) {
+    if (v < 168 && is(CCMD_STATUS_OP)) RenumberStatusParams(p, 10);
+    if (v < 189 && is(CCMD_SET_TARGET)) {
         p.Resize(16);
         p.Insert(2, 0);
     }
-    if (v < 194 && is(31)) {  // old numbering: picture
+    if (v < 194 && is(OldKind(CCMD_SHOW_PICTURE))) {
         p.Resize(15);
         p.Insert(6, 1);
     }
-    if (v < 195 && (is(29) || is(30))) {
+    if (v < 195 && (is(OldKind(CCMD_RUN_CHARA_EFFECT)) || is(OldKind(CCMD_RUN_SCR_EFFECT)))) {
         p.Resize(3);
         p.Insert(1, 0);
     }
     if (v < 203) {
-        if (is(14) || is(15)) p.Clear();
-        if (is(16)) p.Resize(4);
-        if (is(22)) RenumberStatusParams(p, 5);
+        if (is(CCMD_SUMMON_CHARA) || is(CCMD_SUMMON_ITEM)) p.Clear();
+        if (is(CCMD_FLOW_OP)) p.Resize(4);
+        if (is(CCMD_STATUS_OP)) RenumberStatusParams(p, 5);
     }
-    if (v < 210 && is(23) && p[0] != 2 && p[1] >= 6) p.Set(1, p[1] + 1);
-    if (v < 219 && is(25) && p[0] == 3) p.Set(1, std::min(p[1] + 1, 119));  // old: graphic
+    if (v < 210 && is(CCMD_STATUS_OP2) && p[0] != 2 && p[1] >= 6) p.Set(1, p[1] + 1);
+    if (v < 219 && is(OldKind(CCMD_CHANGE_GRAPHIC)) && p[0] == 3) p.Set(1, std::min(p[1] + 1, 119));
     // The repairs through a sub-record skip a command stored without it.
     if (v < 220 && is(CCMD_SHOT) && c.shot) {
         c.shot->nGraphic = static_cast<int16_t>(std::min(c.shot->nGraphic + 1, 119));
@@ -158,18 +164,18 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
         c.move->bMirrorAngle = 1;
     }
     if (v < 545) {
-        if (is(19)) {
+        if (is(CCMD_MESSAGE)) {
             p.Resize(18);
             p.Set(10, 1);
         }
-        if (is(31)) {
+        if (is(OldKind(CCMD_SHOW_PICTURE))) {
             p.Resize(15);
             p.Set(11, 0);
         }
     }
-    if (v < 546 && is(19)) p.Set(10, (p[0] == 0 || p[0] == 7) ? 1 : 0);
+    if (v < 546 && is(CCMD_MESSAGE)) p.Set(10, (p[0] == 0 || p[0] == 7) ? 1 : 0);
     if (v < 547) {
-        if (is(19)) {
+        if (is(CCMD_MESSAGE)) {
             p.Resize(18);
             p.Set(11, 0);
             p.Set(12, 0);
@@ -177,43 +183,43 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
             p.Set(14, 1);
             p.Set(15, 0);
         }
-        if (is(31)) {
+        if (is(OldKind(CCMD_SHOW_PICTURE))) {
             p.Resize(15);
             p.Set(12, 0);
             p.Set(13, 0);
         }
     }
-    if (v < 556 && is(19)) {
+    if (v < 556 && is(CCMD_MESSAGE)) {
         p.Resize(18);
         p.Set(16, 1);
     }
-    if (v < 722 && is(17) && p[0] > 1) p.Set(0, p[0] + 1);
+    if (v < 722 && is(CCMD_STAGE_CLEAR) && p[0] > 1) p.Set(0, p[0] + 1);
     if (v < 723) {
-        if (is(19)) {
+        if (is(CCMD_MESSAGE)) {
             p.Resize(18);
             p.Set(17, 0);
         }
-        if (is(31)) {
+        if (is(OldKind(CCMD_SHOW_PICTURE))) {
             p.Resize(15);
             p.Set(14, 0);
         }
     }
-    if (v < 726 && is(37)) {  // old numbering: arrange
+    if (v < 726 && is(OldKind(CCMD_ARRANGE))) {
         p.Resize(5);
-        p.Set(0, 11);
+        p.Set(0, CCMD_SHOT);
     }
-    if (v < 727 && is(37) && p[0] == 11) {
+    if (v < 727 && is(OldKind(CCMD_ARRANGE)) && p[0] == CCMD_SHOT) {
         for (int a : {1, 2, 3, 13, 14, 15, 16}) {
             if (p[1] > a) p.Set(1, p[1] + 1);
         }
     }
     // Only kinds of the old tables move; a damaged kind past them must not wrap round into
     // a real one.
-    if (v < 734 && kind > 23 && kind <= 38) {
-        kind += 1;  // a kind went in at 24
-        if (kind == CCMD_ARRANGE && p[0] > 23) p.Set(0, p[0] + 1);
+    if (v < 734 && kind >= CCMD_VANISH && kind <= OldKind(CCMD_LOOP)) {
+        kind += 1;
+        if (kind == CCMD_ARRANGE && p[0] >= CCMD_VANISH) p.Set(0, p[0] + 1);
     }
-    if (v < 747 && is(21)) {
+    if (v < 747 && is(CCMD_SET_TARGET)) {
         p.Resize(16);
         p.Set(10, 0);
         p.Set(11, 1);
@@ -227,17 +233,17 @@ void UpgradeCommand(cEdCommand& c, int32_t v) {
     if (v < 767) {
         if (is(CCMD_TURN) && p[0] > 3) p.Set(0, p[0] + 6);
         if (is(CCMD_WARP) && c.move && c.move->nMoveMode > 1) c.move->nMoveMode += 3;
-        if (is(21)) {
+        if (is(CCMD_SET_TARGET)) {
             p.Resize(16);
             p.Insert(0, 0);
         }
-        if (is(22)) {
+        if (is(CCMD_STATUS_OP)) {
             if (p[0] == 0 && p[3] > 1) p.Set(3, p[3] + 3);
             if (p[6] == 2 && p[12] > 1) p.Set(12, p[12] + 3);
         }
-        if (is(23) && p[0] > 1) p.Set(0, p[0] + 3);
+        if (is(CCMD_STATUS_OP2) && p[0] > 1) p.Set(0, p[0] + 3);
     }
-    if (v < 820 && is(23)) p.Resize(5);
+    if (v < 820 && is(CCMD_STATUS_OP2)) p.Resize(5);
 
     c.nKind = static_cast<uint8_t>(item ? kind - kItemToCharaKind : kind);
 }

@@ -67,7 +67,7 @@ bool BoundNestedLoops(std::vector<cEdCommand>& cmds) {
 bool IsLoopCmd(const cEdCommand& cmd) {
     const int kind = static_cast<int8_t>(cmd.nKind);
     return (cmd.nCmdSet == CMDSET_CHARA && kind == CCMD_LOOP) ||
-           (cmd.nCmdSet == CMDSET_ITEM && kind == kItemCmdKindCount - 1);
+           (cmd.nCmdSet == CMDSET_ITEM && kind == ICMD_LOOP);
 }
 
 int64_t CommandWeight(const cEdCommand& cmd) {

@@ -1,14 +1,6 @@
 #include "data/record/data_refs.h"
 
-#include "data/stage/palette.h"
-#include "data/stage/stage_loader.h"
-
 DataRefs& GlobalDataRefs() {
-    static DataRefs refs = [] {
-        DataRefs r;
-        r.common = CommonPalette().View();
-        r.stage = LoadedStage().View();
-        return r;
-    }();
+    static DataRefs refs;
     return refs;
 }

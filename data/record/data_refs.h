@@ -1,9 +1,9 @@
 #pragma once
 // The sizes of the tables that records refer to by number: the databases (for the repairs of
 // database references) and the two palettes (for the repairs of palette references). The
-// database loader and the stage loader fill the process-wide instance; tests and tools pass
-// their own. A table whose size is unknown is not used for repairs, so a record read without
-// its project (the data tool, a fixture) keeps its references as stored.
+// tables' owners fill the process-wide instance; tests and tools pass their own. A table
+// whose size is unknown is not used for repairs, so a record read without its project (the
+// data tool, a fixture) keeps its references as stored.
 #include <cstdint>
 #include <vector>
 
@@ -47,8 +47,9 @@ struct DataRefs {
     PaletteView stage;   // the stage palette of the stage in play
 };
 
-// The process-wide references: the database sizes the database loader stores, the global
-// common palette and the stage palette of the stage as loaded.
+// The process-wide references, known once their owners gave them: the database loader stores
+// the database sizes, the global common palette and the loaded stage give their lists as they
+// are made. Nothing here depends on those owners.
 DataRefs& GlobalDataRefs();
 
 // Entry counts of a palette, -1 when it is unknown.

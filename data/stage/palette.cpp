@@ -66,9 +66,20 @@ void cEdPalette::Validate(const DataRefs& refs) {
     }
 }
 
+namespace {
+
+// The common palette gives its lists to the process-wide references as it is made: records
+// refer to its definitions by number.
+struct ReferencedCommonPalette {
+    cEdPalette palette;
+    ReferencedCommonPalette() { GlobalDataRefs().common = palette.View(); }
+};
+
+}  // namespace
+
 cEdPalette& CommonPalette() {
-    static cEdPalette palette;
-    return palette;
+    static ReferencedCommonPalette common;
+    return common.palette;
 }
 
 bool LoadCommonPalette(const std::string& path) {

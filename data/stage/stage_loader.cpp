@@ -23,11 +23,18 @@ bool DefaultWait() {
 
 std::atomic<StageLoadWait> g_wait{&DefaultWait};
 
+// The loaded stage gives its palette's lists to the process-wide references as it is made:
+// records refer to the stage palette's definitions by number.
+struct ReferencedStage {
+    cStageData stage;
+    ReferencedStage() { GlobalDataRefs().stage = stage.View(); }
+};
+
 }  // namespace
 
 cStageData& LoadedStage() {
-    static cStageData stage;
-    return stage;
+    static ReferencedStage loaded;
+    return loaded.stage;
 }
 
 cStageData& StagePlayCopy() {

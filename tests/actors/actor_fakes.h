@@ -11,6 +11,7 @@
 #include "actors/chara_base.h"
 #include "actors/flow_runner.h"
 #include "actors/scroll_axis.h"
+#include "app/input.h"
 #include "data/stage/stage.h"
 
 // A character that keeps itself inside the map like a placed character does.
@@ -74,6 +75,7 @@ public:
     int32_t StageScore() override { return score; }
     void SetStageScore(int32_t s) override { score = s; }
     int SubStepIndex() override { return subStep; }
+    const cInput& Pad() override { return pad; }
     // Summons are recorded, not built.
     struct Spawn {
         char kind;  // 'b' block, 'c' character, 'i' item
@@ -114,6 +116,7 @@ public:
     int subStep = 1;
     std::vector<Spawn> spawns;
     int32_t replayVersion = 0;
+    cInput pad;  // the pad the logic reads
 
 private:
     ActorWorld* m_previous;

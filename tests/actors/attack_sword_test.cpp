@@ -50,7 +50,7 @@ TEST_P(SwordPlacement, AgainstTheWielder) {
     rig.rec.nTrajectory = 1;
     rig.rec.nSize = static_cast<int8_t>(c.scale);
     ShotLaunch l;
-    cAttack& a = AddAttack(&rig.owner, 12, rig.rec, l);
+    cAttack& a = AddAttack(&rig.owner, CCMD_SWORD, rig.rec, l);
     EXPECT_EQ(a.at.bShot, 0);
     EXPECT_EQ(a.mv.nHitW, 24 * c.scale);
     EXPECT_EQ(a.Update(), 0);
@@ -90,7 +90,7 @@ TEST(SwordTiming, FramesLastTheirTenthsThenTheSlashEnds) {
     AttackRig rig(2);
     rig.rec.nTrajectory = 1;
     ShotLaunch l;
-    cAttack& a = AddAttack(&rig.owner, 12, rig.rec, l);
+    cAttack& a = AddAttack(&rig.owner, CCMD_SWORD, rig.rec, l);
     int steps = 0;
     while (a.Update() == 0 && steps < 100) ++steps;
     EXPECT_EQ(steps, 13);
@@ -103,7 +103,7 @@ TEST(SwordEnd, WithItsWielderOrWithoutFrames) {
     AttackRig rig(1);
     rig.rec.nTrajectory = 1;
     ShotLaunch l;
-    AddAttack(&rig.owner, 12, rig.rec, l);
+    AddAttack(&rig.owner, CCMD_SWORD, rig.rec, l);
     rig.Step();
     EXPECT_EQ(rig.world.attacks.LiveCount(), 1u);
     rig.world.charas.Remove(&rig.owner);
@@ -112,11 +112,11 @@ TEST(SwordEnd, WithItsWielderOrWithoutFrames) {
 
     AttackRig empty(1);
     empty.rec.nTrajectory = 2;
-    cAttack& b = AddAttack(&empty.owner, 12, empty.rec, l);
+    cAttack& b = AddAttack(&empty.owner, CCMD_SWORD, empty.rec, l);
     EXPECT_EQ(b.mv.nHitW, 0);
     EXPECT_EQ(b.Update(), 1);
     empty.rec.nTrajectory = 200;  // no such type
-    cAttack& c = AddAttack(&empty.owner, 12, empty.rec, l);
+    cAttack& c = AddAttack(&empty.owner, CCMD_SWORD, empty.rec, l);
     EXPECT_EQ(c.Update(), 1);
 }
 

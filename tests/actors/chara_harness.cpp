@@ -63,9 +63,8 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
     return ci;
 }
 
-void SetButton(int channel, bool pressed) {
-    if (InputDevices.empty()) InputDevices.resize(1);
-    cKeyEventRun& run = InputDevices[0].m_aButtonEvents[static_cast<size_t>(channel)][0];
+void SetButton(FakeWorld& world, int channel, bool pressed) {
+    cKeyEventRun& run = world.pad.m_aButtonEvents[static_cast<size_t>(channel)][0];
     run.bPressed = pressed ? 1 : 0;
     run.nCount = 1;
 }

@@ -45,8 +45,8 @@ private:
 // `mode`; with `keyButton` >= 0 the flow has one key step on that button channel (pressed).
 cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trigger = 0);
 
-// Presses or releases button channel `channel` (1..8) on input object 0.
-void SetButton(int channel, bool pressed);
+// Presses or releases button channel `channel` (1..8) on the pad of `world`.
+void SetButton(FakeWorld& world, int channel, bool pressed);
 
 // The stage's default geometry with a w x h hit box for gravity characters and heroes.
 void SetHitSizes(FakeWorld& world, int w, int h);

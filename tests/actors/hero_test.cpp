@@ -205,11 +205,12 @@ TEST(Hero, PreparationWithoutAJumpStepReadiesTheNextJump) {
     EXPECT_EQ(fx.hero.hs.bDirLockReq, 0);
 }
 
-TEST(Hero, InputObjectOfAMissingPlayerIsObjectZero) {
-    InputDevices.resize(1);
+TEST(Hero, EveryPlayerNumberReadsThePadOfItsWorld) {
     HeroFixture fx;
-    fx.hero.hs.nInput = 3;
-    EXPECT_EQ(fx.hero.Input(), &InputDevices[0]);
+    for (int32_t player : {0, 1, 3}) {
+        fx.hero.hs.nInput = player;
+        EXPECT_EQ(&fx.hero.Input(), &fx.world.pad) << player;
+    }
 }
 
 TEST(Hero, KeyStepModesOnTheCurrentRun) {

@@ -170,12 +170,12 @@ TEST_F(EngineArrange, IntegerParametersAndItemCommands) {
     Apply(target, Change(CCMD_SET_TARGET, 2, CALC_ADD));
     EXPECT_EQ(target.params[13], 999999);
 
-    cEdCommand itemStatus = Command(7, CMDSET_ITEM);  // ステータスの操作
+    cEdCommand itemStatus = Command(ICMD_STATUS_OP, CMDSET_ITEM);
     host.commonVars[1] = -12;
     Apply(itemStatus, Change(CCMD_STATUS_OP, 1, CALC_SET));
     EXPECT_EQ(itemStatus.params[9], -12);
 
-    cEdCommand itemNone = Command(0, CMDSET_ITEM);
+    cEdCommand itemNone = Command(ICMD_NONE, CMDSET_ITEM);
     itemNone.shot.emplace();
     Apply(itemNone, Change(CCMD_SUMMON_ITEM, 0, CALC_SET));
     EXPECT_EQ(itemNone.shot->nRange, 0) << "item kind 0 is not an item summon";

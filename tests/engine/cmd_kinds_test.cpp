@@ -13,9 +13,10 @@ namespace {
 TEST(EngineCmdKinds, ListsHaveEveryKindWithTheRecordsParameterCounts) {
     ASSERT_EQ(CharaCmdKinds().size(), 40u);
     ASSERT_EQ(ItemCmdKinds().size(), 25u);
-    for (int k = 0; k < 40; ++k)
+    for (int k = 0; k < kCharaCmdKindCount; ++k)
         EXPECT_EQ(CharaCmdKinds()[k].value, CmdParamCount(CMDSET_CHARA, k));
-    for (int k = 0; k < 25; ++k) EXPECT_EQ(ItemCmdKinds()[k].value, CmdParamCount(CMDSET_ITEM, k));
+    for (int k = 0; k < kItemCmdKindCount; ++k)
+        EXPECT_EQ(ItemCmdKinds()[k].value, CmdParamCount(CMDSET_ITEM, k));
 }
 
 TEST(EngineCmdKinds, NamesAndCountsOfKnownKinds) {
@@ -25,52 +26,57 @@ TEST(EngineCmdKinds, NamesAndCountsOfKnownKinds) {
         int count;
     };
     const Case cases[] = {
-        {CMDSET_CHARA, 0, "", 0},
-        {CMDSET_ITEM, 0, "", 0},
-        {CMDSET_CHARA, 19, "メッセージ", 18},
-        {CMDSET_CHARA, 22, "ステータスの操作", 18},
-        {CMDSET_CHARA, 38, "アレンジ", 5},
-        {CMDSET_ITEM, 23, "アレンジ", 5},
-        {CMDSET_CHARA, 39, "ループ", 2},
-        {CMDSET_ITEM, 24, "ループ", 2},
-        {CMDSET_ITEM, 1, "フローの変更", 2},
-        {CMDSET_CHARA, 32, "ピクチャーの表示", 15},
+        {CMDSET_CHARA, CCMD_NONE, "", 0},
+        {CMDSET_ITEM, ICMD_NONE, "", 0},
+        {CMDSET_CHARA, CCMD_MESSAGE, "メッセージ", 18},
+        {CMDSET_CHARA, CCMD_STATUS_OP, "ステータスの操作", 18},
+        {CMDSET_CHARA, CCMD_ARRANGE, "アレンジ", 5},
+        {CMDSET_ITEM, ICMD_ARRANGE, "アレンジ", 5},
+        {CMDSET_CHARA, CCMD_LOOP, "ループ", 2},
+        {CMDSET_ITEM, ICMD_LOOP, "ループ", 2},
+        {CMDSET_ITEM, ICMD_CHANGE_FLOW, "フローの変更", 2},
+        {CMDSET_CHARA, CCMD_SHOW_PICTURE, "ピクチャーの表示", 15},
     };
     for (const Case& c : cases) {
         EXPECT_EQ(CmdKindName(c.set, c.kind), platform::Utf8ToCp932(c.name)) << c.kind;
         EXPECT_EQ(CmdKindParamCount(c.set, c.kind), c.count) << c.kind;
     }
-    EXPECT_EQ(CmdKindParamCount(CMDSET_CHARA, 40), -1);
+    EXPECT_EQ(CmdKindParamCount(CMDSET_CHARA, kCharaCmdKindCount), -1);
     EXPECT_EQ(CmdKindParamCount(CMDSET_ITEM, -1), -1);
 }
 
 TEST(EngineCmdKinds, ItemKindsFromTwoAreTheCharacterKindsFifteenOn) {
-    for (int k = 2; k < 25; ++k) {
-        EXPECT_EQ(CmdKindName(CMDSET_ITEM, k), CmdKindName(CMDSET_CHARA, k + 15));
-        EXPECT_EQ(kItemCmds[k].charaKind, k + 15);
+    for (int k = ICMD_STAGE_CLEAR; k < kItemCmdKindCount; ++k) {
+        EXPECT_EQ(CmdKindName(CMDSET_ITEM, k), CmdKindName(CMDSET_CHARA, k + kItemToCharaKind));
+        EXPECT_EQ(kItemCmds[k].charaKind, k + kItemToCharaKind);
     }
 }
 
 TEST(EngineCmdTable, StoredKindIsSignedAndKindsOutsideTheTableAreNoCommand) {
     EXPECT_EQ(SignedKind(200), -56);
     EXPECT_EQ(FindCharaCmd(-56), nullptr);
-    EXPECT_EQ(FindCharaCmd(40), nullptr);
-    EXPECT_EQ(FindItemCmd(25), nullptr);
-    ASSERT_NE(FindCharaCmd(39), nullptr);
-    EXPECT_EQ(FindCharaCmd(39)->kind, 39);
+    EXPECT_EQ(FindCharaCmd(kCharaCmdKindCount), nullptr);
+    EXPECT_EQ(FindItemCmd(kItemCmdKindCount), nullptr);
+    ASSERT_NE(FindCharaCmd(CCMD_LOOP), nullptr);
+    EXPECT_EQ(FindCharaCmd(CCMD_LOOP)->kind, CCMD_LOOP);
 }
 
 TEST(EngineCmdTable, ArrangeKindMapsItemKindsWithATwinOnly) {
     cEdCommand cmd;
     cmd.nCmdSet = CMDSET_ITEM;
-    const std::pair<int, int> cases[] = {{0, -1}, {1, -1}, {2, 17}, {7, 22}, {23, 38}, {24, -1}};
+    const std::pair<int, int> cases[] = {{ICMD_NONE, -1},
+                                         {ICMD_CHANGE_FLOW, -1},
+                                         {ICMD_STAGE_CLEAR, CCMD_STAGE_CLEAR},
+                                         {ICMD_STATUS_OP, CCMD_STATUS_OP},
+                                         {ICMD_ARRANGE, CCMD_ARRANGE},
+                                         {ICMD_LOOP, -1}};
     for (auto [item, chara] : cases) {
         cmd.nKind = static_cast<uint8_t>(item);
         EXPECT_EQ(ArrangeKindOf(cmd), chara) << item;
     }
     cmd.nCmdSet = CMDSET_CHARA;
-    cmd.nKind = 11;
-    EXPECT_EQ(ArrangeKindOf(cmd), 11);
+    cmd.nKind = CCMD_SHOT;
+    EXPECT_EQ(ArrangeKindOf(cmd), CCMD_SHOT);
     cmd.nKind = 0xF0;
     EXPECT_EQ(ArrangeKindOf(cmd), -1);
 }
@@ -80,18 +86,26 @@ TEST(EngineCmdTable, ArrangeKindMapsItemKindsWithATwinOnly) {
 namespace {
 
 TEST(EngineCmdTable, StartAndExecuteTablesAreViewsOfTheRows) {
-    const std::pair<int, CmdStartFn> starts[] = {
-        {2, StartMoveCmd},   {3, StartMoveCmd}, {4, StartCircleCmd}, {5, StartMoveCmd},
-        {6, StartHomingCmd}, {7, StartMoveCmd}, {10, StartJumpCmd},  {1, nullptr},
-        {11, nullptr},       {39, nullptr},     {40, nullptr},       {-1, nullptr}};
+    const std::pair<int, CmdStartFn> starts[] = {{CCMD_STRAIGHT_MOVE, StartMoveCmd},
+                                                 {CCMD_GROUND_TURN_MOVE, StartMoveCmd},
+                                                 {CCMD_CIRCLE_MOVE, StartCircleCmd},
+                                                 {CCMD_CHARGE_MOVE, StartMoveCmd},
+                                                 {CCMD_HOMING_MOVE, StartHomingCmd},
+                                                 {CCMD_OFFSCREEN_AVOID_MOVE, StartMoveCmd},
+                                                 {CCMD_JUMP, StartJumpCmd},
+                                                 {CCMD_WAIT, nullptr},
+                                                 {CCMD_SHOT, nullptr},
+                                                 {CCMD_LOOP, nullptr},
+                                                 {kCharaCmdKindCount, nullptr},
+                                                 {-1, nullptr}};
     for (auto [kind, start] : starts) EXPECT_EQ(CharaCmdStartTable[kind], start) << kind;
     EXPECT_EQ(CharaCmdStartTable.size(), 40);
-    EXPECT_EQ(CharaCmdExecTable[38], ExecArrange);
-    EXPECT_EQ(CharaCmdExecTable[0], ExecNothing);
-    EXPECT_EQ(CharaCmdExecTable[1], ExecNothing);
-    EXPECT_EQ(CharaCmdExecTable[40], nullptr);
-    EXPECT_EQ(ItemCmdExecTable[23], ExecItemArrange);
-    EXPECT_EQ(ItemCmdExecTable[25], nullptr);
+    EXPECT_EQ(CharaCmdExecTable[CCMD_ARRANGE], ExecArrange);
+    EXPECT_EQ(CharaCmdExecTable[CCMD_NONE], ExecNothing);
+    EXPECT_EQ(CharaCmdExecTable[CCMD_WAIT], ExecNothing);
+    EXPECT_EQ(CharaCmdExecTable[kCharaCmdKindCount], nullptr);
+    EXPECT_EQ(ItemCmdExecTable[ICMD_ARRANGE], ExecItemArrange);
+    EXPECT_EQ(ItemCmdExecTable[kItemCmdKindCount], nullptr);
     EXPECT_EQ(ItemCmdExecTable.size(), 25);
 }
 

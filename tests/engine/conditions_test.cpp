@@ -236,7 +236,7 @@ TEST_F(ConditionTest, VariableLeftSideWithPercentComparesWithZero) {
 TEST_F(ConditionTest, KeepPassedFlowStaysPassedAfterTheVariableChangesBack) {
     for (int latch : {0, 1}) {
         cCharaBase c;
-        cEdFlow f = FlowOf({Cmd(1)});
+        cEdFlow f = FlowOf({Cmd(CCMD_WAIT)});
         f.conds = {VarCond(COND_COMMON_VAR, 9, CMP_EQUAL, 1)};
         f.bCondLatch = static_cast<uint8_t>(latch);
         c.flow.vFlowDefs = {f};

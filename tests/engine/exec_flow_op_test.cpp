@@ -38,8 +38,8 @@ protected:
 
 TEST_F(FlowOpTest, StartOnTheRunningFlowRestartsItAndSkipsTheRestOfItsStep) {
     // Both commands start in the same step unless the restart cuts the step short.
-    SetFlows(
-        {FlowOf({FlowOp(FLOWOP_START, FOPSCOPE_THIS, 0, 0, true), Sound(3, true), Cmd(1, 1)})});
+    SetFlows({FlowOf(
+        {FlowOp(FLOWOP_START, FOPSCOPE_THIS, 0, 0, true), Sound(3, true), Cmd(CCMD_WAIT, 1)})});
     StartFlow(chara, Flow(0));
     for (int step = 0; step < 4; ++step) RunFlowPass(chara, 0);
     EXPECT_TRUE(host.sounds.empty());
@@ -82,8 +82,8 @@ TEST_F(FlowOpTest, OperationsByIdOnATarget) {
         target.mv.nObjId = 20;
         target.mv.nOperator = 1;
         target.ch.nHp = 10;
-        SetFlows({FlowOf({Cmd(1, 5)}, 0, 0, 2), FlowOf({Cmd(1, 5)}, 0, 0, 2),
-                  FlowOf({Cmd(1, 5)}, 0, 0, 3)},
+        SetFlows({FlowOf({Cmd(CCMD_WAIT, 5)}, 0, 0, 2), FlowOf({Cmd(CCMD_WAIT, 5)}, 0, 0, 2),
+                  FlowOf({Cmd(CCMD_WAIT, 5)}, 0, 0, 3)},
                  target);
         for (cFlowInst& f : target.flow.vFlowInsts) StartFlow(target, f);
         RunFlowPass(target, 0);
@@ -121,7 +121,7 @@ TEST_F(FlowOpTest, OperationsByIdOnATarget) {
 }
 
 TEST_F(FlowOpTest, IdZeroNeverMatchesAndAnEmptySlotDoesNothing) {
-    SetFlows({FlowOf({Cmd(1, 5)}, 0, 0, 0)}, other);
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 5)}, 0, 0, 0)}, other);
     StartFlow(other, OtherFlow(0));
     chara.SetTarget(0, &other);
     SetFlows({FlowOf({FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 0, 1),
@@ -134,8 +134,9 @@ TEST_F(FlowOpTest, IdZeroNeverMatchesAndAnEmptySlotDoesNothing) {
 }
 
 TEST_F(FlowOpTest, OthersScopeLeavesTheRunningFlowAndDeletesOwnFlowsAfterThePass) {
-    SetFlows({FlowOf({Cmd(1, 9)}), FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_OTHERS), Cmd(1, 9)}),
-              FlowOf({Cmd(1, 9)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 9)}),
+              FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_OTHERS), Cmd(CCMD_WAIT, 9)}),
+              FlowOf({Cmd(CCMD_WAIT, 9)})});
     for (cFlowInst& f : chara.flow.vFlowInsts) StartFlow(chara, f);
     host.onExec = [&](const EngineEvent& e) {
         if (e.nCmdKind == CCMD_FLOW_OP) {
@@ -153,7 +154,7 @@ TEST_F(FlowOpTest, OthersScopeLeavesTheRunningFlowAndDeletesOwnFlowsAfterThePass
 // A character whose pass is further up the call stack keeps its list until that pass ends,
 // even when another character deletes its flows.
 TEST_F(FlowOpTest, DeletingFlowsOfACharacterWhosePassIsRunningWaitsForThatPass) {
-    SetFlows({FlowOf({Cmd(1, 9)}, 0, 0, 4), FlowOf({Cmd(1, 9)}, 0, 0, 4)}, other);
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 4), FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 4)}, other);
     for (cFlowInst& f : other.flow.vFlowInsts) StartFlow(other, f);
     chara.SetTarget(0, &other);
     SetFlows({FlowOf({FlowOp(FLOWOP_DELETE, FOPSCOPE_BY_ID, 4, 1)})});
@@ -172,7 +173,7 @@ TEST_F(FlowOpTest, DeletingFlowsOfACharacterWhosePassIsRunningWaitsForThatPass) 
 }
 
 TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
-    SetFlows({FlowOf({Cmd(1, 9)}, 0, 0, 5)}, other);
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 5)}, other);
     StartFlow(other, OtherFlow(0));
     chara.SetTarget(0, &other);
     cEdCommand op = FlowOp(FLOWOP_STOP, FOPSCOPE_BY_ID, 5, 1);
@@ -194,8 +195,8 @@ TEST_F(FlowOpTest, TheCommandsConditionsGateIt) {
 // One character's flows stop, pause and then delete another's over several steps; the trace
 // shows the order.
 TEST_F(FlowOpTest, AFlowStopsPausesAndDeletesAnother) {
-    SetFlows({FlowOf({Cmd(1, 20)}, 0, 0, 1), FlowOf({Cmd(1, 20)}, 0, 0, 2),
-              FlowOf({Cmd(1, 20)}, 0, 0, 3)},
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 20)}, 0, 0, 1), FlowOf({Cmd(CCMD_WAIT, 20)}, 0, 0, 2),
+              FlowOf({Cmd(CCMD_WAIT, 20)}, 0, 0, 3)},
              other);
     for (cFlowInst& f : other.flow.vFlowInsts) StartFlow(other, f);
     chara.SetTarget(0, &other);

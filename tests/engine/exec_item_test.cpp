@@ -55,8 +55,8 @@ protected:
     }
     // Flows 1, 2, 2, 3 on a taker.
     void FourFlows(cCharaBase& c) {
-        SetFlows({FlowOf({Cmd(1, 9)}, 0, 0, 1), FlowOf({Cmd(1, 9)}, 0, 0, 2),
-                  FlowOf({Cmd(1, 9)}, 0, 0, 2), FlowOf({Cmd(1, 9)}, 0, 0, 3)},
+        SetFlows({FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 1), FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 2),
+                  FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 2), FlowOf({Cmd(CCMD_WAIT, 9)}, 0, 0, 3)},
                  c);
     }
 
@@ -85,11 +85,11 @@ TEST_F(ItemCmdTest, FlowChangeByMode) {
         taker.ch.nHp = 5;
         FourFlows(taker);
         taker.flow.animeReqs.emplace_back().nFlowSerial = 1000;
-        EXPECT_EQ(
-            RunItem({FlowChange(c.mode, c.id,
-                                {FlowOf({Cmd(1, 1)}, 0, 0, 7), FlowOf({Cmd(1, 1)}, 0, 0, 8)})},
-                    taker),
-            0);
+        EXPECT_EQ(RunItem({FlowChange(c.mode, c.id,
+                                      {FlowOf({Cmd(CCMD_WAIT, 1)}, 0, 0, 7),
+                                       FlowOf({Cmd(CCMD_WAIT, 1)}, 0, 0, 8)})},
+                          taker),
+                  0);
         EXPECT_EQ(Ids(taker), c.ids);
         for (size_t i = 0; i < taker.flow.vFlowInsts.size(); ++i)
             EXPECT_EQ(taker.flow.vFlowInsts[i].pFlow, &taker.flow.vFlowDefs[i]);
@@ -104,10 +104,10 @@ TEST_F(ItemCmdTest, FlowChangeByMode) {
 TEST_F(ItemCmdTest, AnItemTakenInTheHerosOwnFlowStepChangesItsFlowsAfterThePass) {
     CommonPalette().items.assign(2, cEdItem{});
     CommonPalette().items[1].commands = {
-        FlowChange(FLOWCHG_ADD, 0, {FlowOf({Cmd(1, 1)}, 0, 0, 9)})};
+        FlowChange(FLOWCHG_ADD, 0, {FlowOf({Cmd(CCMD_WAIT, 1)}, 0, 0, 9)})};
     cEdCommand get = Cmd(CCMD_TAKE_ITEM);
     get.params = {0, 1};
-    SetFlows({FlowOf({get, Cmd(1, 9)}, 0, 0, 1)}, hero);
+    SetFlows({FlowOf({get, Cmd(CCMD_WAIT, 9)}, 0, 0, 1)}, hero);
     StartFlow(hero, hero.flow.vFlowInsts[0]);
     size_t flowsSeenInPass = 0;
     host.onExec = [&](const EngineEvent& e) {
@@ -133,7 +133,9 @@ TEST_F(ItemCmdTest, TheHerosQueuedItemCommandsRunBeforeEndedGroupsAreReleased) {
     cEdCommand get = Cmd(CCMD_TAKE_ITEM);
     get.params = {0, 1};
     constexpr int kGroup = 1;
-    SetFlows({FlowOf({get, Cmd(1, 9)}, 0, kGroup, 1), FlowOf({Cmd(1, 9)}, 0, kGroup, 2)}, hero);
+    SetFlows(
+        {FlowOf({get, Cmd(CCMD_WAIT, 9)}, 0, kGroup, 1), FlowOf({Cmd(CCMD_WAIT, 9)}, 0, kGroup, 2)},
+        hero);
     FireTrigger(hero, 0);  // the first flow starts and holds group 1
     ASSERT_EQ(hero.flow.vGroupRunning[kGroup], 1);
     EXPECT_EQ(hero.PreUpdate(0), 0);

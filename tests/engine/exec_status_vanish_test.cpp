@@ -292,7 +292,8 @@ TEST_F(StatusVanishTest, AnimationRequestsFollowTheirFlowBySerial) {
     cEdCommand anime = Cmd(CCMD_RUN_ANIME, 0, true);
     anime.params = {1};
     chara.flow.nFlowSerial = 40;  // serials that differ from the indices
-    SetFlows({FlowOf({Cmd(1, 9)}), FlowOf({Cmd(1, 9)}), FlowOf({anime, Cmd(1, 9)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 9)}), FlowOf({Cmd(CCMD_WAIT, 9)}),
+              FlowOf({anime, Cmd(CCMD_WAIT, 9)})});
     StartFlow(chara, Flow(2));
     chara.flow.animeReqs.emplace_back().nFlowSerial = 99;
     RunFlowPass(chara, 0);

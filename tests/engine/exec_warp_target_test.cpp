@@ -114,9 +114,9 @@ TEST(WarpCommand, AnItemsInputDirectionIsTheLiveInput) {
     InputDevices[0].m_aDirEvents[2][0].bPressed = 1;  // right
     cEdCommand cmd = Warp(0, DIR_INPUT, 2);
     cmd.nCmdSet = CMDSET_ITEM;
-    cmd.nKind = 5;
+    cmd.nKind = ICMD_WARP;
     const double x0 = c.mv.dX;
-    EXPECT_EQ(ItemCmdExecTable[5](c, cmd), 0);
+    EXPECT_EQ(ItemCmdExecTable[ICMD_WARP](c, cmd), 0);
     EXPECT_EQ(c.mv.dX, x0 + 32);
     InputDevices[0] = saved;
 }

@@ -8,7 +8,8 @@ namespace {
 
 std::vector<cEdFlow> FiveFlows() {
     std::vector<cEdFlow> flows;
-    for (int i = 0; i < 5; ++i) flows.push_back(FlowOf({Cmd(1, i + 1)}, 0, 0, i < 3 ? 1 : 2));
+    for (int i = 0; i < 5; ++i)
+        flows.push_back(FlowOf({Cmd(CCMD_WAIT, i + 1)}, 0, 0, i < 3 ? 1 : 2));
     return flows;
 }
 
@@ -65,7 +66,7 @@ TEST_F(EngineFlowTest, DeletedFlowsGoAfterThePass) {
 TEST_F(EngineFlowTest, StoppedForGoodKeepsRunningButIsNeverSteppedAgain) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;
-    SetFlows({FlowOf({Cmd(1, 1), animated}, TRIG_ALWAYS, 3)});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 1), animated}, TRIG_ALWAYS, 3)});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     StopFlowForever(chara, Flow(0));
@@ -85,7 +86,7 @@ TEST_F(EngineFlowTest, StoppedForGoodKeepsRunningButIsNeverSteppedAgain) {
 }
 
 TEST_F(EngineFlowTest, PauseAndResumeContinueWhereTheFlowWas) {
-    SetFlows({FlowOf({Cmd(1, 1), Cmd(1, 2)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 1), Cmd(CCMD_WAIT, 2)})});
     StartFlow(chara, Flow(0));
     for (int i = 0; i < 8; ++i) RunFlowPass(chara, 0);
     EXPECT_EQ(Flow(0).nCur, 1);
@@ -116,7 +117,7 @@ TEST_F(EngineFlowTest, CopiedInstancesPointIntoTheirNewOwnersDefinitions) {
 
 TEST_F(EngineFlowTest, ItemArrangeCarriesToTheNextItemCommand) {
     host.commonVars[1] = 4;
-    cEdCommand arrange = Cmd(23);
+    cEdCommand arrange = Cmd(ICMD_ARRANGE);
     arrange.nCmdSet = CMDSET_ITEM;
     arrange.params = {CCMD_STATUS_OP, 0, CALC_SET, 0, 1};
     std::vector<cEdCommand> first{arrange};
@@ -124,7 +125,7 @@ TEST_F(EngineFlowTest, ItemArrangeCarriesToTheNextItemCommand) {
     EXPECT_EQ(chara.flow.lstItemChanges.size(), 1u);
     cEdCommand status;
     status.nCmdSet = CMDSET_ITEM;
-    status.nKind = 7;
+    status.nKind = ICMD_STATUS_OP;
     status.params.assign(18, 0);
     std::vector<cEdCommand> second{status, status};
     EXPECT_EQ(RunItemCommands(chara, second), 0);
@@ -141,12 +142,12 @@ namespace {
 
 TEST_F(EngineFlowTest, FlowsAddedToTheSteppingCharacterMidStepEndThatStepSafely) {
     // A command of no kind stands for an executor whose whole effect is the insertion.
-    SetFlows({FlowOf({Cmd(CCMD_NONE, 1), Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
+    SetFlows({FlowOf({Cmd(CCMD_NONE, 1), Cmd(CCMD_WAIT, 1)}), FlowOf({Cmd(CCMD_WAIT, 1)})});
     int added = 0;
     host.onExec = [&](const EngineEvent& e) {
         if (e.nCmdKind != CCMD_NONE || added == 3) return;
         ++added;
-        std::vector<cEdFlow> more(4, FlowOf({Cmd(1, 1)}));
+        std::vector<cEdFlow> more(4, FlowOf({Cmd(CCMD_WAIT, 1)}));
         SetupFlows(chara, more, 1, 0);  // inserted in front: every instance moves
     };
     StartFlow(chara, Flow(0));

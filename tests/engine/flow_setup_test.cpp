@@ -17,15 +17,19 @@ TEST(EngineLoops, ExpansionRepeatsTheCoveredCommands) {
         const char* what;
     };
     const Case cases[] = {
-        {{Loop(3, 2), Cmd(1, 1), Cmd(1, 2), Cmd(1, 3)}, {1, 2, 1, 2, 1, 2, 3}, "P Q P Q P Q R"},
-        {{Cmd(1, 1), Loop(5, 3)}, {1}, "a last loop is removed"},
-        {{Loop(1, 1), Cmd(1, 1)}, {1}, "N of 1"},
-        {{Loop(0, 1), Cmd(1, 1)}, {1}, "N of 0"},
-        {{Loop(4, 0), Cmd(1, 1)}, {1}, "K of 0"},
-        {{Loop(2, -3), Cmd(1, 1)}, {1}, "negative K"},
-        {{Loop(2, 9), Cmd(1, 1), Cmd(1, 2)}, {1, 2, 1, 2}, "K past the end covers the rest"},
-        {{Loop(2, 2147483647), Cmd(1, 1)}, {1, 1}, "j + K beyond 32 bits"},
-        {{Loop(2, 3), Cmd(1, 1), Loop(3, 1), Cmd(1, 2), Cmd(1, 3)},
+        {{Loop(3, 2), Cmd(CCMD_WAIT, 1), Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 3)},
+         {1, 2, 1, 2, 1, 2, 3},
+         "P Q P Q P Q R"},
+        {{Cmd(CCMD_WAIT, 1), Loop(5, 3)}, {1}, "a last loop is removed"},
+        {{Loop(1, 1), Cmd(CCMD_WAIT, 1)}, {1}, "N of 1"},
+        {{Loop(0, 1), Cmd(CCMD_WAIT, 1)}, {1}, "N of 0"},
+        {{Loop(4, 0), Cmd(CCMD_WAIT, 1)}, {1}, "K of 0"},
+        {{Loop(2, -3), Cmd(CCMD_WAIT, 1)}, {1}, "negative K"},
+        {{Loop(2, 9), Cmd(CCMD_WAIT, 1), Cmd(CCMD_WAIT, 2)},
+         {1, 2, 1, 2},
+         "K past the end covers the rest"},
+        {{Loop(2, 2147483647), Cmd(CCMD_WAIT, 1)}, {1, 1}, "j + K beyond 32 bits"},
+        {{Loop(2, 3), Cmd(CCMD_WAIT, 1), Loop(3, 1), Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 3)},
          {1, 2, 2, 2, 1, 2, 2, 2, 3},
          "nested: the outer loop first, then each copy of the inner"},
     };
@@ -38,13 +42,13 @@ TEST(EngineLoops, ExpansionRepeatsTheCoveredCommands) {
 TEST(EngineLoops, ExpansionStopsAtTheCapWithAReportLine) {
     ResetAppCloseRequest();
     std::vector<cEdCommand> cmds{Loop(1000, 4), Loop(1000, 3), Loop(1000, 2), Loop(1000, 1),
-                                 Cmd(1, 1)};
+                                 Cmd(CCMD_WAIT, 1)};
     ExpandAllLoopCmds(cmds);
     EXPECT_LE(cmds.size(), static_cast<size_t>(kMaxFlowCommands));
     EXPECT_GT(cmds.size(), 1000u);
     for (const cEdCommand& c : cmds) EXPECT_NE(c.nKind, CCMD_LOOP);
 
-    std::vector<cEdCommand> wide{Loop(2147483647, 1), Cmd(1, 1)};
+    std::vector<cEdCommand> wide{Loop(2147483647, 1), Cmd(CCMD_WAIT, 1)};
     ExpandAllLoopCmds(wide);
     EXPECT_EQ(wide.size(), static_cast<size_t>(kMaxFlowCommands - 1));
 }
@@ -52,7 +56,8 @@ TEST(EngineLoops, ExpansionStopsAtTheCapWithAReportLine) {
 // A command carrying a flow of `nested` commands: each copy a loop makes copies them all.
 cEdCommand FlowCarrier(int nested) {
     cEdCommand c = Cmd(CCMD_WAIT, 1);
-    c.flows.push_back(FlowOf(std::vector<cEdCommand>(static_cast<size_t>(nested), Cmd(1, 2))));
+    c.flows.push_back(
+        FlowOf(std::vector<cEdCommand>(static_cast<size_t>(nested), Cmd(CCMD_WAIT, 2))));
     return c;
 }
 
@@ -70,8 +75,9 @@ TEST(EngineLoops, TheBoundCountsTheNestedFlowsACopyCarries) {
 
 TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
     // Three flows, each alone under the bound of one flow, past the character bound together.
-    SetFlows({FlowOf({Loop(6000, 1), Cmd(1, 1)}), FlowOf({Loop(6000, 1), Cmd(1, 1)}),
-              FlowOf({Loop(6000, 1), Cmd(1, 1)})});
+    SetFlows({FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)}),
+              FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)}),
+              FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)})});
     EXPECT_EQ(chara.flow.vFlowDefs[0].commands.size(), 6000u);
     EXPECT_EQ(chara.flow.vFlowDefs[1].commands.size(), 6000u);
     // 16,384 less the two expanded flows (12,000) and the third's own two commands: 4,382
@@ -79,14 +85,14 @@ TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
     EXPECT_EQ(chara.flow.vFlowDefs[2].commands.size(), 4383u);
     EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands);
     // A flow added later finds no room: it keeps its command, without copies.
-    std::vector<cEdFlow> more{FlowOf({Loop(6000, 1), Cmd(1, 1)})};
+    std::vector<cEdFlow> more{FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)})};
     SetupFlows(chara, more, 1, -1);
     EXPECT_EQ(chara.flow.vFlowDefs.back().commands.size(), 1u);
     EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands + 1);
 }
 
 TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
-    std::vector<cEdFlow> small{FlowOf({Loop(3, 1), Cmd(1, 1)})};
+    std::vector<cEdFlow> small{FlowOf({Loop(3, 1), Cmd(CCMD_WAIT, 1)})};
     EXPECT_FALSE(BoundCharaFlowLoops(small));
     EXPECT_EQ(small[0].commands.size(), 2u) << "a loop within the bounds expands at set-up";
 
@@ -97,7 +103,7 @@ TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
 
     // A loop inside a nested flow is bounded on its own.
     cEdCommand carrier = Cmd(CCMD_WAIT, 1);
-    carrier.flows.push_back(FlowOf({Loop(1 << 30, 1), Cmd(1, 1)}));
+    carrier.flows.push_back(FlowOf({Loop(1 << 30, 1), Cmd(CCMD_WAIT, 1)}));
     std::vector<cEdCommand> item{carrier};
     EXPECT_TRUE(BoundCommandLoops(item));
     EXPECT_LE(CommandsWeight(item), kMaxFlowCommands + 1);
@@ -106,8 +112,8 @@ TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
 TEST(EngineLoops, ItemLoopsExpandToo) {
     cEdCommand loop = Loop(2, 1);
     loop.nCmdSet = CMDSET_ITEM;
-    loop.nKind = 24;
-    std::vector<cEdCommand> cmds{loop, Cmd(1, 4)};
+    loop.nKind = ICMD_LOOP;
+    std::vector<cEdCommand> cmds{loop, Cmd(CCMD_WAIT, 4)};
     EXPECT_TRUE(ExpandLoopCmd(cmds));
     EXPECT_EQ(Times(cmds), (std::vector<int>{4, 4}));
     EXPECT_FALSE(ExpandLoopCmd(cmds));
@@ -126,7 +132,7 @@ TEST_F(EngineFlowTest, CommandTimeIsBasePlusCloneTimesIncrementInSteps) {
 TEST_F(EngineFlowTest, SpeedsAreDotsPerStep) {
     host.stepsPerFrame = 4;
     chara.mv.nClone = 2;
-    cEdCommand move = Cmd(2, 1);
+    cEdCommand move = Cmd(CCMD_STRAIGHT_MOVE, 1);
     move.move.emplace();
     move.move->nSpeed = 20;
     move.move->nSpeedCopy = 5;
@@ -145,8 +151,9 @@ TEST_F(EngineFlowTest, CuesMeetTheActionFrameOrStartWithTheFlow) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;
     cEdCommand late = animated;
-    SetFlows({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late}),
-              FlowOf({Cmd(1, 2), Cmd(1, 9, true), animated})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 2), animated}),
+              FlowOf({Cmd(CCMD_WAIT, 1), late}),
+              FlowOf({Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 9, true), animated})});
     ASSERT_EQ(Flow(0).vCues.size(), 1u);
     const cCmdAnimeCue& onTime = Flow(0).vCues[0];
     EXPECT_EQ(onTime.nStartStep, 6);
@@ -168,7 +175,7 @@ TEST_F(EngineFlowTest, CuesMeetTheActionFrameOrStartWithTheFlow) {
 }
 
 TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
-    cEdCommand moveAnime = Cmd(2, 1);
+    cEdCommand moveAnime = Cmd(CCMD_STRAIGHT_MOVE, 1);
     moveAnime.nAnime = 1;
     moveAnime.move.emplace();
     moveAnime.move->nAnimeMode = 0;
@@ -178,18 +185,19 @@ TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
     other.move->nAnimeMode = 2;
     cEdCommand jump = Cmd(CCMD_SWORD, 1);
     jump.nAnime = 2;
-    SetFlows({FlowOf({moveAnime, standAnime, Cmd(1), other, jump})});
+    SetFlows({FlowOf({moveAnime, standAnime, Cmd(CCMD_WAIT), other, jump})});
     ASSERT_EQ(Flow(0).vCues.size(), 2u);
     EXPECT_EQ(Flow(0).vCues[1].bHoldAction, 0) << "a sword keeps its action frame's length";
 }
 
 TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
     std::vector<cEdFlow> five;
-    for (int i = 0; i < 5; ++i) five.push_back(FlowOf({Cmd(1, i)}, 0, 0, i + 1));
+    for (int i = 0; i < 5; ++i) five.push_back(FlowOf({Cmd(CCMD_WAIT, i)}, 0, 0, i + 1));
     SetFlows(five);
-    cEdFlow repeat = FlowOf({Cmd(1, 50)}, 0, 0, 20);
+    cEdFlow repeat = FlowOf({Cmd(CCMD_WAIT, 50)}, 0, 0, 20);
     repeat.bKeyRepeat = 1;
-    std::vector<cEdFlow> added{FlowOf({Cmd(1, 40), Loop(2, 1), Cmd(1, 41)}, 0, 0, 10), repeat};
+    std::vector<cEdFlow> added{
+        FlowOf({Cmd(CCMD_WAIT, 40), Loop(2, 1), Cmd(CCMD_WAIT, 41)}, 0, 0, 10), repeat};
     EXPECT_EQ(SetupFlows(chara, added, 1, 2), 2);
     ASSERT_EQ(chara.flow.vFlowInsts.size(), 7u);
     const int ids[] = {1, 2, 10, 20, 3, 4, 5};
@@ -212,7 +220,7 @@ TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
     EXPECT_EQ(Flow(2).bMatchedLast, 1);
     EXPECT_EQ(Flow(3).bMatchedLast, 0);
 
-    std::vector<cEdFlow> appended{FlowOf({Cmd(1, 60)})};
+    std::vector<cEdFlow> appended{FlowOf({Cmd(CCMD_WAIT, 60)})};
     SetupFlows(chara, appended, 1, -1);
     EXPECT_EQ(chara.flow.vFlowDefs.back().commands[0].nTime, 60);
     EXPECT_EQ(SetupFlows(chara, appended = {}, 1, 0), 0);

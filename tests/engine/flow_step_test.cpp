@@ -26,7 +26,7 @@ cEdCommand Arrange(int kind, int n, int op, int varKind, int var) {
 }
 
 TEST_F(EngineFlowTest, BlockingCommandsOfNoTimeEndOneAStep) {
-    SetFlows({FlowOf({Cmd(1), Cmd(1), Cmd(1)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT), Cmd(CCMD_WAIT), Cmd(CCMD_WAIT)})});
     StartFlow(chara, Flow(0));
     EXPECT_EQ(StepFlow(chara, Flow(0)), 0);
     EXPECT_EQ(StepFlow(chara, Flow(0)), 0);
@@ -35,7 +35,7 @@ TEST_F(EngineFlowTest, BlockingCommandsOfNoTimeEndOneAStep) {
 
 TEST_F(EngineFlowTest, ARestartClearsTheRunStateOfAJump) {
     // A jump that took off in one run; the flow starting again must be able to take off anew.
-    SetFlows({FlowOf({Cmd(1, 5)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 5)})});
     StartFlow(chara, Flow(0));
     StepFlow(chara, Flow(0));
     cCmdInst& cmd = Flow(0).vCmds[0];
@@ -52,7 +52,8 @@ TEST_F(EngineFlowTest, NonBlockingAndBlockingStartTogetherAndTheLastEndsTheFlow)
     for (int f : {1, 3}) {
         host.stepsPerFrame = f;
         chara.flow = {};
-        SetFlows({FlowOf({Cmd(1, 10, true), Cmd(1, 5)}), FlowOf({Cmd(1, 2), Cmd(1, 3, true)})});
+        SetFlows({FlowOf({Cmd(CCMD_WAIT, 10, true), Cmd(CCMD_WAIT, 5)}),
+                  FlowOf({Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 3, true)})});
         StartFlow(chara, Flow(0));
         RunFlowPass(chara, 0);
         EXPECT_EQ(Flow(0).nCur, 1);
@@ -71,7 +72,7 @@ TEST_F(EngineFlowTest, NonBlockingAndBlockingStartTogetherAndTheLastEndsTheFlow)
 
 TEST_F(EngineFlowTest, StageStartFlowRunsOnlyItsImmediateLaterKindsAndStops) {
     host.recordEvents = true;
-    cEdCommand move = Cmd(2, 0, true);
+    cEdCommand move = Cmd(CCMD_STRAIGHT_MOVE, 0, true);
     move.move.emplace();
     SetFlows(
         {FlowOf({Message(0, 0, 5), Cmd(CCMD_STATUS_OP, 3, true), move, Cmd(CCMD_PLAY_SOUND, 0)},
@@ -87,7 +88,7 @@ TEST_F(EngineFlowTest, StageStartFlowRunsOnlyItsImmediateLaterKindsAndStops) {
 }
 
 TEST_F(EngineFlowTest, TimeFromDistanceAndSpeed) {
-    cEdCommand move = Cmd(2, 1);
+    cEdCommand move = Cmd(CCMD_STRAIGHT_MOVE, 1);
     move.move.emplace();
     move.move->nSpeedRule = MOVEGIVEN_SPEED_DIST;
     move.move->nSpeed = 20;     // 2 dots per frame
@@ -116,7 +117,7 @@ TEST_F(EngineFlowTest, TimeFromDistanceAndSpeed) {
 
 TEST_F(EngineFlowTest, CircleStartHasFiniteResults) {
     host.stepsPerFrame = 2;
-    cEdCommand circle = Cmd(4, 0);
+    cEdCommand circle = Cmd(CCMD_CIRCLE_MOVE, 0);
     circle.move.emplace();
     circle.move->nHoming = 30;  // radius beyond 20 half blocks
     circle.move->nAngle = 0;
@@ -135,8 +136,8 @@ TEST_F(EngineFlowTest, CircleStartHasFiniteResults) {
 }
 
 TEST_F(EngineFlowTest, MessageChainIsSetByAPlainMessageAndClearedByTheNextBlockingCommand) {
-    SetFlows(
-        {FlowOf({Message(0, 0), Message(0, 0, 1), Cmd(1, 1, true), Cmd(1, 1), Message(1, 0)})});
+    SetFlows({FlowOf({Message(0, 0), Message(0, 0, 1), Cmd(CCMD_WAIT, 1, true), Cmd(CCMD_WAIT, 1),
+                      Message(1, 0)})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_EQ(Flow(0).bMsgChain, 1);
@@ -154,7 +155,7 @@ TEST_F(EngineFlowTest, ArrangementReachesTheNextCommandOfTheFlow) {
     shot.shot.emplace();
     shot.shot->nCount = 1;
     SetFlows({FlowOf({Arrange(CCMD_SHOT, 5, CALC_SET, 0, 1), Arrange(CCMD_SHOT, 5, CALC_DIV, 0, 2),
-                      shot, Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2), Cmd(1), shot,
+                      shot, Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2), Cmd(CCMD_WAIT), shot,
                       Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2)})});
     EXPECT_EQ(StepsToFinish(0), 7);
     const auto& defs = chara.flow.vFlowDefs[0].commands;
@@ -170,7 +171,7 @@ TEST_F(EngineFlowTest, AnExecutorThatRestartsItsOwnFlowEndsItsStepAtOnce) {
     // its first command and the command does not count as done.
     for (int at : {0, 2}) {
         chara.flow = {};
-        std::vector<cEdCommand> cmds{Cmd(1, 1), Cmd(1, 1), Cmd(1, 1)};
+        std::vector<cEdCommand> cmds{Cmd(CCMD_WAIT, 1), Cmd(CCMD_WAIT, 1), Cmd(CCMD_WAIT, 1)};
         cmds[static_cast<size_t>(at)] = Cmd(CCMD_FLOW_OP, 1);
         SetFlows({FlowOf(cmds)});
         int restarts = 0;
@@ -196,8 +197,8 @@ TEST_F(EngineFlowTest, ContextIsTheExecutorsOwnAndComesBackAfterNestedRuns) {
     cCharaBase other;
     other.ch.nHp = 5;
     other.mv.nOperator = 1;
-    SetFlows({FlowOf({Cmd(1, 1)}, TRIG_ALWAYS, 4)}, other);
-    SetFlows({FlowOf({Cmd(1, 1)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 1)}, TRIG_ALWAYS, 4)}, other);
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 1)})});
     bool checked = false;
     bool nested = false;
     host.onExec = [&](const EngineEvent& e) {
@@ -226,7 +227,7 @@ TEST_F(EngineFlowTest, ContextIsTheExecutorsOwnAndComesBackAfterNestedRuns) {
 
 TEST_F(EngineFlowTest, KindsOutsideTheTableAreNoCommand) {
     host.recordEvents = true;
-    SetFlows({FlowOf({Cmd(1), Cmd(77), Cmd(0xC8)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT), Cmd(77), Cmd(0xC8)})});
     EXPECT_EQ(StepsToFinish(0), 3);
     for (const EngineEvent& e : host.events)
         if (e.kind == EngineEvent::kCmdExec) {
@@ -235,7 +236,8 @@ TEST_F(EngineFlowTest, KindsOutsideTheTableAreNoCommand) {
 }
 
 TEST_F(EngineFlowTest, PassStopsEarlyWhenHpRunsOutOrTheCharacterVanishes) {
-    SetFlows({FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)}, TRIG_DIED)});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 1)}), FlowOf({Cmd(CCMD_WAIT, 1)}),
+              FlowOf({Cmd(CCMD_WAIT, 1)}, TRIG_DIED)});
     for (int i = 0; i < 3; ++i) StartFlow(chara, Flow(i));
     Flow(1).bDelete = 1;
     chara.flow.bFlowDeletePending = 1;
@@ -259,7 +261,7 @@ TEST_F(EngineFlowTest, AVanishedPlayerOperatedCharacterStopsItsPassToo) {
     // The early stop on the vanish flag is for every character other than the hero, however
     // it is operated: after the first flow stepped, the second waits.
     chara.mv.nOperator = 0;
-    SetFlows({FlowOf({Cmd(1, 1)}), FlowOf({Cmd(1, 1)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 1)}), FlowOf({Cmd(CCMD_WAIT, 1)})});
     for (int i = 0; i < 2; ++i) StartFlow(chara, Flow(i));
     chara.ch.bVanish = 1;
     EXPECT_EQ(RunFlowPass(chara, 0), 1);
@@ -271,7 +273,8 @@ TEST_F(EngineFlowTest, CueStartsItsAnimationWhenTheFlowReachesItsStep) {
     cEdCommand animated = Cmd(CCMD_WAIT, 4);
     animated.nAnime = 1;
     cEdCommand late = animated;
-    SetFlows({FlowOf({Cmd(1, 2), Cmd(1, 2), animated}), FlowOf({Cmd(1, 1), late})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 2), animated}),
+              FlowOf({Cmd(CCMD_WAIT, 1), late})});
     StartFlow(chara, Flow(0));
     StartFlow(chara, Flow(1));
     RunFlowPass(chara, 0);
@@ -302,7 +305,7 @@ namespace {
 // A jump takes off once per run of its command; the next run (the hero's next press of the
 // jump key, an enemy's looping hop) may take off again.
 TEST_F(EngineFlowTest, EveryRunOfACommandStartsWithoutTheLastRunsTakeOff) {
-    SetFlows({FlowOf({Cmd(1)})});
+    SetFlows({FlowOf({Cmd(CCMD_WAIT)})});
     for (int run = 0; run < 2; ++run) {
         StartFlow(chara, Flow(0));
         Flow(0).vCmds[0].bJumped = 1;  // as the previous run's jump left it

@@ -54,7 +54,7 @@ protected:
     bool Matches() {
         cFlowInst& f = self.flow.vFlowInsts[0];
         return MatchKeySequenceSteps(self, f, f.vKeySteps,
-                                     static_cast<int8_t>(f.pFlow->nKeyTolerance), InputDevices[0]);
+                                     static_cast<int8_t>(f.pFlow->nKeyTolerance), world.pad);
     }
     // A frame of one logic step on the pad state: flags cleared, "常時" fired, the flow pass.
     void Frame(int16_t dir, int16_t buttons) {
@@ -78,7 +78,7 @@ TEST_F(KeySequenceTest, GapBetweenSteps) {
     } cases[] = {{0, 0, true},  {1, 0, false}, {1, 1, true},  {1, 2, true}, {1, -1, false},
                  {2, 1, false}, {2, 2, true},  {0, -1, true}, {3, 2, false}};
     for (const Case& k : cases) {
-        InputDevices[0].ResetKeyEvents();
+        world.pad.ResetKeyEvents();
         Pad(0, 0, 5);
         Pad(KEY_DOWN, 0, 3);
         Pad(0, 0, k.neutralFrames);
@@ -166,10 +166,10 @@ TEST_F(KeySequenceTest, HistoriesLongerThanTheRunsKept) {
         Give(steps);
         EXPECT_EQ(Matches(), pairs <= 16) << pairs << " presses need " << 2 * pairs << " runs";
     }
-    KeyCursors cursors = KeyCursorsAtPresent(InputDevices[0]);
-    ShiftKeyCursor(cursors, -100000, InputDevices[0]);
+    KeyCursors cursors = KeyCursorsAtPresent(world.pad);
+    ShiftKeyCursor(cursors, -100000, world.pad);
     EXPECT_EQ(cursors[kButton1].x, cInput::kEventRuns - 1);
-    ShiftKeyCursor(cursors, 200000, InputDevices[0]);
+    ShiftKeyCursor(cursors, 200000, world.pad);
     EXPECT_EQ(cursors[kButton1].x, 0);
 }
 
@@ -178,7 +178,7 @@ TEST_F(KeySequenceTest, HoldLengthOfEachKeyMode) {
     Pad(0, kZ | kX, 2);
     cEdKeyStep both = PressAnyLength(kButton1);
     both.keyStates[kButton2] = 1;
-    const KeyCursors at = KeyCursorsAtPresent(InputDevices[0]);
+    const KeyCursors at = KeyCursorsAtPresent(world.pad);
     struct Case {
         int mode;
         bool expected;
@@ -187,7 +187,7 @@ TEST_F(KeySequenceTest, HoldLengthOfEachKeyMode) {
     for (const Case& k : cases) {
         both.nKeyMode = static_cast<uint8_t>(k.mode);
         int64_t held = -1;
-        EXPECT_EQ(MatchKeyStepAt(self, both, at, InputDevices[0], held), k.expected) << k.mode;
+        EXPECT_EQ(MatchKeyStepAt(self, both, at, world.pad, held), k.expected) << k.mode;
         EXPECT_EQ(held, k.held) << k.mode;
     }
     cEdKeyStep oneOf = both;
@@ -195,19 +195,19 @@ TEST_F(KeySequenceTest, HoldLengthOfEachKeyMode) {
     oneOf.keyStates[kButton2] = 0;
     oneOf.nKeyMode = 2;
     int64_t held = 0;
-    EXPECT_TRUE(MatchKeyStepAt(self, oneOf, at, InputDevices[0], held));
+    EXPECT_TRUE(MatchKeyStepAt(self, oneOf, at, world.pad, held));
     EXPECT_EQ(held, 5);
     cEdKeyStep nothing;
-    EXPECT_TRUE(MatchKeyStepAt(self, nothing, at, InputDevices[0], held));
+    EXPECT_TRUE(MatchKeyStepAt(self, nothing, at, world.pad, held));
     EXPECT_EQ(held, 0);
 }
 
 TEST_F(KeySequenceTest, CurrentDirectionChannel) {
-    EXPECT_EQ(GetInputDirChannel(InputDevices[0]), 0);
+    EXPECT_EQ(GetInputDirChannel(world.pad), 0);
     Pad(KEY_LEFT | KEY_UP);
-    EXPECT_EQ(GetInputDirChannel(InputDevices[0]), 5);
+    EXPECT_EQ(GetInputDirChannel(world.pad), 5);
     Pad(KEY_DOWN);
-    EXPECT_EQ(GetInputDirChannel(InputDevices[0]), 4);
+    EXPECT_EQ(GetInputDirChannel(world.pad), 4);
 }
 
 }  // namespace

@@ -1,8 +1,10 @@
 #pragma once
 // A stage stand-in with system values for condition, status-operation and trigger tests, the
-// behaviour switches set per test and put back afterwards, and pad 0 driven frame by frame.
+// behaviour switches set per test and put back afterwards, and the pad of an empty world driven
+// frame by frame.
 #include <array>
 
+#include "actors/empty_world.h"
 #include "app/input.h"
 #include "base/game_random.h"
 #include "data/system/system_data.h"
@@ -30,14 +32,26 @@ public:
     void RequestSightMaskRebuild() override { ++sightRebuilds; }
 };
 
+// An empty stage whose pad the test drives, installed while it lives.
+class PadWorld final : public EmptyWorld {
+public:
+    PadWorld() : m_previous(SetActorWorld(this)) { pad.ResetKeyEvents(); }
+    ~PadWorld() override { SetActorWorld(m_previous); }
+    PadWorld(const PadWorld&) = delete;
+    PadWorld& operator=(const PadWorld&) = delete;
+    const cInput& Pad() override { return pad; }
+
+    cInput pad;
+
+private:
+    ActorWorld* m_previous;
+};
+
 class LogicTest : public ::testing::Test {
 protected:
     void SetUp() override {
         ResetAppCloseRequest();
         savedSystem = SystemData;
-        savedPads = InputDevices;
-        InputDevices.assign(1, cInput{});
-        InputDevices[0].ResetKeyEvents();
         host.recordEvents = false;
         self.ch.nHp = self.ch.nMaxHp = 10;
         self.mv.nOperator = 1;
@@ -51,13 +65,12 @@ protected:
         self.UnlinkAll();
         other.UnlinkAll();
         SystemData = savedSystem;
-        InputDevices = savedPads;
         EXPECT_FALSE(IsAppCloseRequested()) << "no guarded access failed";
         ResetAppCloseRequest();
     }
-    // One frame of pad 0 with these direction bits and buttons.
+    // Frames of the stage's pad with these direction bits and buttons.
     void Pad(int16_t dir, int16_t buttons = 0, int frames = 1) {
-        cInput& pad = InputDevices[0];
+        cInput& pad = world.pad;
         for (int i = 0; i < frames; ++i) {
             pad.m_nDir = dir;
             pad.m_nButton = buttons;
@@ -75,9 +88,9 @@ protected:
         return -1;
     }
 
+    PadWorld world;
     LogicHost host;
     cCharaBase self;
     cCharaBase other;
     cSystemData savedSystem;
-    std::vector<cInput> savedPads;
 };

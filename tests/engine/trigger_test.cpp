@@ -43,7 +43,7 @@ protected:
 // Zero-time commands: a flow of n of them runs n logic steps.
 cEdFlow Steps(int n, int trigger = TRIG_ALWAYS, int group = 0, int id = 0) {
     std::vector<cEdCommand> cmds;
-    for (int i = 0; i < n; ++i) cmds.push_back(Cmd(1));
+    for (int i = 0; i < n; ++i) cmds.push_back(Cmd(CCMD_WAIT));
     return FlowOf(cmds, trigger, group, id);
 }
 
@@ -197,6 +197,33 @@ TEST_F(TriggerTest, StartRemembersTheHeldDirection) {
     ClearFlowFlags(self);
     FireTrigger(self, kTouched);
     EXPECT_EQ(Flow(0).nInputDir, 8) << "right and down";
+}
+
+// Every character reads the pad the stage hands the logic, never the polled device. A
+// player-operated character names its pad by player number, and the program keeps one pad: any
+// other number is a failed access of the pad list that still reads the pad.
+TEST_F(TriggerTest, StartReadsTheStagePadAndAnotherPlayersPadIsAFailedAccess) {
+    const cInput device = PadZero();
+    PadZero().m_aDirEvents[2][0].bPressed = 1;  // right held on the device only
+    struct Case {
+        int32_t op;
+        uint8_t player;
+        bool failed;
+    };
+    const Case cases[] = {{1, 0, false}, {1, 2, false}, {0, 0, false}, {0, 1, true}};
+    for (const Case& c : cases) {
+        self.mv.nOperator = c.op;
+        self.def.nPlayer = c.player;
+        Give({Steps(5, kTouched)});
+        Pad(KEY_LEFT);
+        ClearFlowFlags(self);
+        FireTrigger(self, kTouched);
+        EXPECT_EQ(Flow(0).nInputDir, 1) << "left, operator " << c.op << " player " << +c.player;
+        EXPECT_EQ(IsAppCloseRequested(), c.failed)
+            << "operator " << c.op << " player " << +c.player;
+        ResetAppCloseRequest();
+    }
+    PadZero() = device;
 }
 
 TEST_F(TriggerTest, FiringRestoresTheOuterContext) {

@@ -171,7 +171,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     placed.PlaceAtTile(4, 2);
     placed.SetTarget(0, cs[0]);
     cEdCommand jumpCmd;
-    jumpCmd.nKind = 10;
+    jumpCmd.nKind = CCMD_JUMP;
     jumpCmd.params = {data[1] % 3, static_cast<int8_t>(data[2]), static_cast<int8_t>(data[3]),
                       static_cast<int8_t>(data[4]), static_cast<int8_t>(data[5])};
     cCmdInst jump;

@@ -61,7 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const int command = (data[2] >> 2) % 5;
     if (command == 1) {
         ShotLaunch launch;
-        AddAttack(&owner, 12, rec, launch);
+        AddAttack(&owner, CCMD_SWORD, rec, launch);
     } else if (command == 2) {
         SummonBlock(owner, rec, data[3] % 13);
         SummonChara(owner, rec, data[3] % 13);

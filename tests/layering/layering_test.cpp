@@ -111,6 +111,29 @@ TEST(Layering, StoredBehaviourSwitchesAreReadOnlyInData) {
     EXPECT_TRUE(readers.empty()) << report;
 }
 
+// The record base is the lowest part of data/: every record builds on it, so it names no other
+// data folder. The tables that records are repaired against (databases, palettes) are handed to
+// it by their owners.
+TEST(Layering, TheRecordBaseIncludesNoOtherDataFolder) {
+    const fs::path root = QUORVEX_SOURCE_DIR;
+    std::vector<std::string> found;
+    for (const auto& entry : fs::recursive_directory_iterator(root / "data" / "record")) {
+        const std::string ext = entry.path().extension().string();
+        if (ext != ".h" && ext != ".cpp") continue;
+        std::istringstream lines(ReadText(entry.path()));
+        std::string line;
+        for (int number = 1; std::getline(lines, line); ++number) {
+            const size_t at = line.find("#include \"data/");
+            if (at == std::string::npos || line.find("#include \"data/record/") == at) continue;
+            found.push_back(fs::relative(entry.path(), root).string() + ":" +
+                            std::to_string(number) + ": " + line.substr(at));
+        }
+    }
+    std::string report;
+    for (const std::string& f : found) report += f + "\n";
+    EXPECT_TRUE(found.empty()) << report;
+}
+
 TEST(Layering, PlantedWrongWayIncludesAreNamedWithFileAndLine) {
     const std::string text =
         "#include <vector>\n"

@@ -24,7 +24,9 @@ protected:
         move.nTime = 30000;
         move.move = cEdMove{};
         move.move->nSpeed = static_cast<int16_t>(speedTenths);
-        move.params.assign(static_cast<size_t>(std::max(0, CmdParamCount(CMDSET_CHARA, 3))), 0);
+        move.params.assign(
+            static_cast<size_t>(std::max(0, CmdParamCount(CMDSET_CHARA, CCMD_GROUND_TURN_MOVE))),
+            0);
         cEdFlow flow;
         flow.nTrigger = 0;
         flow.commands = {move};

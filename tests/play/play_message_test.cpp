@@ -65,7 +65,7 @@ class PlayMessage : public PlayFlowTest {
 protected:
     cEdCommand Cmd(const std::string& text, std::vector<int32_t> params) {
         cEdCommand cmd;
-        cmd.nKind = 19;
+        cmd.nKind = CCMD_MESSAGE;
         cmd.strText = text;
         params.resize(18, 0);
         cmd.params = params;

@@ -24,11 +24,11 @@ protected:
 
     // Runs text as the command of a flow once.
     void Exec(const char* text, cEdCommand& cmd) {
-        cmd.nKind = 37;
+        cmd.nKind = CCMD_RUN_CODE;
         cmd.strText = platform::Utf8ToCp932(text);
         cCmdInst inst;
         inst.pCmd = &cmd;
-        EXPECT_EQ(FindCharaCmd(37)->exec(chara, inst), 0);
+        EXPECT_EQ(FindCharaCmd(CCMD_RUN_CODE)->exec(chara, inst), 0);
     }
     void Exec(const char* text) {
         cEdCommand cmd;
@@ -100,13 +100,13 @@ TEST_F(ExecCodeTest, AFailingCommandBoxesOncePerStage) {
 
 TEST_F(ExecCodeTest, TheItemCommandRunsOnTheTakerAndTheListGoesOn) {
     cEdCommand cmd;
-    cmd.nCmdSet = 1;
-    cmd.nKind = 22;
+    cmd.nCmdSet = CMDSET_ITEM;
+    cmd.nKind = ICMD_RUN_CODE;
     cmd.strText = "my.v8 = 8";
-    EXPECT_EQ(FindItemCmd(22)->exec(chara, cmd), 0);
+    EXPECT_EQ(FindItemCmd(ICMD_RUN_CODE)->exec(chara, cmd), 0);
     EXPECT_EQ(chara.vars[8], 8);
     cmd.strText = "C1 = 1 / 0";
-    EXPECT_EQ(FindItemCmd(22)->exec(chara, cmd), 0);
+    EXPECT_EQ(FindItemCmd(ICMD_RUN_CODE)->exec(chara, cmd), 0);
     EXPECT_EQ(host.errors.size(), 1u);
 }
 
