@@ -103,7 +103,9 @@ public:
     static constexpr auto Fields() {
         using C = cAttack;
         return std::tuple_cat(
-            cMover::Fields(),
+            // An attack's animation steps in the drawing pass, which a pause or a wait runs
+            // without play: drawing state.
+            std::tuple{state::Field("mv", &cMover::mv), state::Skip("anime", &cMover::anime)},
             std::tuple{
                 state::Field("at", &C::at),
                 state::Skip("shotRec", &C::shotRec),  // the command's record, as read

@@ -28,7 +28,9 @@ public:
 
     static constexpr auto Fields() {
         return std::tuple_cat(
-            cMover::Fields(),
+            // An item's animation steps in the drawing pass, which a pause or a wait runs without
+            // play: drawing state.
+            std::tuple{state::Field("mv", &cMover::mv), state::Skip("anime", &cMover::anime)},
             std::tuple{// Play changes only the graphic of the copy (a carried item's icon goes).
                        state::Skip("def", &cItemObj::def),
                        state::Computed<cItemObj>("graphic",

@@ -27,19 +27,18 @@ struct PlayControl {
 
     static constexpr auto Fields() {
         using S = PlayControl;
-        return std::tuple{state::Field("savedState", &S::nSavedState),
-                          state::Field("savedStep", &S::nSavedStep),
-                          state::Field("end", &S::nEndRequest),
-                          state::Field("quit", &S::bQuit),
-                          state::Field("players", &S::nPlayers),
-                          state::Field("sub", &S::nSubStep),
-                          state::Field("subTotal", &S::nSubStepTotal),
-                          state::Field("holdOff", &S::bButtonHoldOff),
-                          state::Field("sweep", &S::bSweepPending),
-                          state::Field("nextStage", &S::nNextStage),
-                          state::Field("statusBar", &S::bStatusBar),
-                          state::Field("seed", &S::nSeed),
-                          state::Field("waitFrames", &S::nWaitFrames)};
+        return std::tuple{
+            // Where the pause menu returns is set when it opens and read when it closes: a
+            // replay plays back without the pauses of its recording.
+            state::Skip("savedState", &S::nSavedState), state::Skip("savedStep", &S::nSavedStep),
+            state::Field("end", &S::nEndRequest), state::Field("quit", &S::bQuit),
+            state::Field("players", &S::nPlayers), state::Field("sub", &S::nSubStep),
+            state::Field("subTotal", &S::nSubStepTotal),
+            // How live keys become the pad after a menu or a wait closed with a button;
+            // a replay's pad was recorded after it and plays back without it.
+            state::Skip("holdOff", &S::bButtonHoldOff), state::Field("sweep", &S::bSweepPending),
+            state::Field("nextStage", &S::nNextStage), state::Field("statusBar", &S::bStatusBar),
+            state::Field("seed", &S::nSeed), state::Field("waitFrames", &S::nWaitFrames)};
     }
 };
 
@@ -66,8 +65,10 @@ struct PlayBanners {
 
     static constexpr auto Fields() {
         using S = PlayBanners;
+        // The second counts the start banner's frames only: play never reads it, and a replay
+        // played back shows a banner of its own.
         return std::tuple{state::Field("counter", &S::nCounter),
-                          state::Field("counter2", &S::nCounter2)};
+                          state::Skip("counter2", &S::nCounter2)};
     }
 };
 

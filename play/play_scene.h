@@ -446,7 +446,9 @@ public:
                                    [](const C& s) { return LiveObjects<cItemObj>(s.m_items); }),
                 state::Computed<C>("attacks",
                                    [](const C& s) { return LiveObjects<cAttack>(s.m_attacks); }),
-                state::Field("acting", &C::m_acting),
+                // The activation pass's result by list position, made anew every step; its length
+                // follows the stores' slots, holes included.
+                state::Skip("acting", &C::m_acting),
                 // Links to the program: the engine host and actor world this scene stands in for
                 // while it lives, and its trace provider.
                 state::Skip("previousWorld", &C::m_previousWorld),

@@ -39,15 +39,14 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
     ASSERT_TRUE(in) << "no dump written";
     const json dump = json::parse(in);
 
-    ExpectKeys(dump, {"control",      "timers",     "banners",       "vars",
-                      "ids",          "culling",    "map",           "heroBlocks",
-                      "axisX",        "axisY",      "heroes",        "charas",
-                      "items",        "attacks",    "acting",        "itemMessageOpen",
-                      "endedAtSetUp", "messages",   "nextStageFile", "lives",
-                      "stageScore",   "totalScore", "commonVars",    "rng"},
-               "the scene");
-    ExpectKeys(dump["control"], {"end", "sub", "holdOff", "nextStage", "seed", "waitFrames"},
-               "control");
+    ExpectKeys(
+        dump,
+        {"control", "timers",     "banners",         "vars",         "ids",      "culling",
+         "map",     "heroBlocks", "axisX",           "axisY",        "heroes",   "charas",
+         "items",   "attacks",    "itemMessageOpen", "endedAtSetUp", "messages", "nextStageFile",
+         "lives",   "stageScore", "totalScore",      "commonVars",   "rng"},
+        "the scene");
+    ExpectKeys(dump["control"], {"end", "sub", "nextStage", "seed", "waitFrames"}, "control");
     ExpectKeys(dump["map"], {"cellsInPlay", "shift", "toggled", "attackTests"}, "map");
     EXPECT_FALSE(dump["map"]["cellsInPlay"].empty());
     ExpectKeys(dump["messages"], {"list"}, "messages");
