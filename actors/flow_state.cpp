@@ -3,9 +3,10 @@
 #include <algorithm>
 
 void FlowState::Relink() {
-    const size_t count = std::min(vFlowDefs.size(), vFlowInsts.size());
+    const std::vector<cEdFlow>& defs = Defs();
+    const size_t count = std::min(defs.size(), vFlowInsts.size());
     for (size_t i = 0; i < count; ++i) {
-        const cEdFlow& def = vFlowDefs[i];
+        const cEdFlow& def = defs[i];
         cFlowInst& inst = vFlowInsts[i];
         inst.nIndex = static_cast<int32_t>(i);
         inst.pFlow = &def;
@@ -15,4 +16,12 @@ void FlowState::Relink() {
         for (size_t k = 0; k < cmds; ++k) inst.vCmds[k].pCmd = &def.commands[k];
         for (size_t k = cmds; k < inst.vCmds.size(); ++k) inst.vCmds[k].pCmd = nullptr;
     }
+}
+
+std::vector<cEdFlow>& FlowState::EditDefs() {
+    if (vFlowDefs.Shared()) {
+        vFlowDefs.Edit();
+        Relink();
+    }
+    return vFlowDefs.Edit();
 }

@@ -16,6 +16,10 @@ inline constexpr int32_t kMaxFlowCommands = 65536;
 inline constexpr int32_t kMaxCharaFlowCommands = 16384;
 
 bool IsLoopCmd(const cEdCommand& cmd);
+// Whether a loop command is anywhere in the flows, nested flows included.
+bool FlowsHaveLoops(const std::vector<cEdFlow>& flows);
+// Whether ExpandFlowLoops finds a loop to expand: one among the commands of a flow.
+bool HasLoopToExpand(const std::vector<cEdFlow>& flows);
 // 1 for the command itself and 1 for every command of its nested flows, at every depth.
 int64_t CommandWeight(const cEdCommand& cmd);
 int64_t CommandsWeight(const std::vector<cEdCommand>& cmds);
