@@ -2,6 +2,8 @@
 // for the changer alone, and a list no other copy holds is changed in place.
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "data/behaviour/flow_list.h"
 
 namespace {
@@ -19,7 +21,8 @@ TEST(FlowList, CopiesShareUntilOneChangesAndTheChangeStaysWithIt) {
     cFlowList c = b;
     EXPECT_TRUE(a.SharesWith(b));
     EXPECT_TRUE(c.SharesWith(b));
-    EXPECT_EQ(&a[1].commands[2], &b[1].commands[2]) << "reading never copies";
+    // Reading (through a const list) never copies; any non-const access counts as a change.
+    EXPECT_EQ(&std::as_const(a)[1].commands[2], &b[1].commands[2]);
 
     c[0].nFlowId = 9;  // a change: c takes its own copy first
     EXPECT_FALSE(c.SharesWith(b));
