@@ -4,7 +4,7 @@
 // and every run goes on exactly as it would on a copy of its own.
 #include <tuple>
 
-#include "engine/vocabulary.h"
+#include "engine/arrange.h"
 #include "flow_fixture.h"
 
 namespace {
