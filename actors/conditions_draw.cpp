@@ -49,7 +49,7 @@ void DrawCharaAreas(DDSURFACEDATA* target, cCharaBase& c, int32_t counter) {
     };
     const bool passedOnce = c.mv.bPassedOnce != 0;
     if (!(c.def.bCondLatch && passedOnce)) drawList(c.def.conds);
-    for (const cEdFlow& f : c.def.flows) {
+    for (const cEdFlow& f : c.def.flows.List()) {
         if (f.bCondLatch && passedOnce) continue;
         drawList(f.conds);
     }

@@ -5,7 +5,7 @@ namespace {
 // Before the engine is wired in, characters have flows that never start.
 class IdleFlowRunner final : public FlowRunner {
 public:
-    int SetupFlows(cCharaBase&, std::vector<cEdFlow>&, int, int) override { return 0; }
+    int SetupFlows(cCharaBase&, const cFlowList&, int, int) override { return 0; }
     int RunFlowPass(cCharaBase&, int) override { return 0; }
     void FireTriggerBy(cCharaBase&, int, cCharaBase*, int) override {}
     void StartCmdAnimes(cCharaBase&) override {}

@@ -10,6 +10,7 @@
 
 struct cEdCommand;
 struct cEdFlow;
+class cFlowList;
 class cCharaBase;
 
 class FlowRunner {
@@ -19,8 +20,7 @@ public:
     // Builds flow instances for `defs`: insert 0 rebuilds every instance from the character's
     // own definitions; insert 1 copies `defs` in at `index` (-1 or past the end appends).
     // Returns the number of definitions, 0 when there are none.
-    virtual int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert,
-                           int index) = 0;
+    virtual int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) = 0;
     // The flow pass of a character's per-step preparation; while `dying` only the death flows
     // run. Returns 1 when the pass stopped early (the character vanished or its HP ran out).
     virtual int RunFlowPass(cCharaBase& chara, int dying) = 0;

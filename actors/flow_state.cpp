@@ -3,9 +3,10 @@
 #include <algorithm>
 
 void FlowState::Relink() {
-    const size_t count = std::min(vFlowDefs.size(), vFlowInsts.size());
+    const std::vector<cEdFlow>& defs = Defs();
+    const size_t count = std::min(defs.size(), vFlowInsts.size());
     for (size_t i = 0; i < count; ++i) {
-        const cEdFlow& def = vFlowDefs[i];
+        const cEdFlow& def = defs[i];
         cFlowInst& inst = vFlowInsts[i];
         inst.nIndex = static_cast<int32_t>(i);
         inst.pFlow = &def;
@@ -22,4 +23,12 @@ std::vector<std::array<int32_t, 3>> FlowState::FlowKinds() const {
     kinds.reserve(vFlowDefs.size());
     for (const cEdFlow& def : vFlowDefs) kinds.push_back({def.nTrigger, def.nFlowId, def.nGroup});
     return kinds;
+}
+
+std::vector<cEdFlow>& FlowState::EditDefs() {
+    if (vFlowDefs.Shared()) {
+        vFlowDefs.Edit();
+        Relink();
+    }
+    return vFlowDefs.Edit();
 }

@@ -1,15 +1,16 @@
 #pragma once
-// The behaviour state a character carries, as plain data: its own copies of its flow
-// definitions, one running instance per flow with one instance per command, the flow-group
-// flags, and the queue of animation requests that running commands add. The engine gives
-// these their behaviour (set-up, stepping, triggers); the character only owns and copies them.
+// The behaviour state a character carries, as plain data: its flow definitions (shared with
+// its character definition until changed), one running instance per flow with one instance
+// per command, the flow-group flags, and the queue of animation requests that running
+// commands add. The engine gives these their behaviour (set-up, stepping, triggers); the
+// character only owns and copies them.
 #include <array>
 #include <cstdint>
 #include <list>
 #include <vector>
 
 #include "base/state_fields.h"
-#include "data/behaviour/flow.h"
+#include "data/behaviour/flow_list.h"
 #include "gfx/anime_player.h"
 
 // An arrange command's five parameters, queued until the next command of the flow starts:
@@ -178,7 +179,9 @@ inline constexpr int kFlowGroupCount = 27;  // group 0 (none) and 1..26
 
 // Everything of the behaviour engine that a character owns.
 struct FlowState {
-    std::vector<cEdFlow> vFlowDefs;
+    // Read through Defs(); changed only through EditDefs(), which keeps the instances pointing
+    // at the list.
+    cFlowList vFlowDefs;
     std::vector<cFlowInst> vFlowInsts;  // element i belongs to vFlowDefs[i]
     int32_t nFlowSerial = 0;
     std::vector<uint8_t> vGroupRunning = std::vector<uint8_t>(kFlowGroupCount, 0);
@@ -190,12 +193,20 @@ struct FlowState {
     // Changes queued by item arrange commands run on this character (the hero, who takes
     // items); applied to its next item command that is not an arrange command.
     std::vector<cParamChange> lstItemChanges;
+    // Counts the moves of the definitions by changes to the list (an insertion that moved it,
+    // a new list), which a running flow pass must notice. Taking a copy of a shared list to
+    // change it is not such a move: the instances follow it. Derived state.
+    uint32_t nDefsMoves = 0;
 
     // Points every instance's definition pointers into this state's own vFlowDefs (after a
     // copy, an insertion or a removal moved the definitions).
     void Relink();
     // Trigger, id and group of each definition, in order.
     std::vector<std::array<int32_t, 3>> FlowKinds() const;
+    const std::vector<cEdFlow>& Defs() const { return vFlowDefs.List(); }
+    // The definitions to change: a list still shared with the character's definition is
+    // copied first and every instance pointed at the copy.
+    std::vector<cEdFlow>& EditDefs();
 
     static constexpr auto Fields() {
         using C = FlowState;
@@ -212,6 +223,8 @@ struct FlowState {
             state::Field("anyGroupEnded", &C::bGroupEnded),
             state::Field("flowDeletePending", &C::bFlowDeletePending),
             state::Field("animeReqs", &C::animeReqs),
-            state::Field("itemChanges", &C::lstItemChanges)};
+            state::Field("itemChanges", &C::lstItemChanges),
+            // Bookkeeping of the flow pass; the list it counts changes of shows in flowKinds.
+            state::Skip("defsMoves", &C::nDefsMoves)};
     }
 };

@@ -3,7 +3,7 @@
 #include "data/behaviour/flow.h"
 #include "engine/conditions.h"
 
-bool CmdCondsHold(cCharaBase& chara, cEdCommand& cmd) {
+bool CmdCondsHold(cCharaBase& chara, const cEdCommand& cmd) {
     if (!cmd.condList || cmd.condList->conds.empty()) return true;
     return EvalCondList(cmd.condList->conds, cmd.condList->nMode, &chara);
 }

@@ -4,6 +4,5 @@
 class cCharaBase;
 struct cEdCommand;
 
-// Judged for `chara` by the condition module, on the character's own copy of the command (a
-// status condition writes the operand it evaluated back into it).
-bool CmdCondsHold(cCharaBase& chara, cEdCommand& cmd);
+// Judged for `chara` by the condition module; the command is not changed.
+bool CmdCondsHold(cCharaBase& chara, const cEdCommand& cmd);

@@ -120,6 +120,6 @@ void StartJumpCmd(cCmdInst& cmd, cCharaBase& chara) {
     // The jump's time follows from its height; the character's own copy of the command
     // keeps it.
     const int32_t tenths = std::clamp<int32_t>(chara.JumpDuration(height), INT16_MIN, INT16_MAX);
-    CmdDef(cmd).nTime = static_cast<int16_t>(tenths);
+    CmdDef(chara, cmd).nTime = static_cast<int16_t>(tenths);
     cmd.nTime = TenthsToSteps(tenths, GetEngineHost().StepsPerFrame());
 }

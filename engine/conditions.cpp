@@ -123,8 +123,7 @@ int32_t LowBits(int32_t v) {
 }  // namespace
 
 bool EvalFlowCond(cFlowInst& flow, cCharaBase& chara) {
-    // The definition is the character's own copy (its conditions keep their evaluated operand).
-    auto* def = const_cast<cEdFlow*>(flow.pFlow);
+    const cEdFlow* def = flow.pFlow;
     if (!def || def->conds.empty()) return true;
     if (def->bCondLatch && flow.bCondPassed) return true;
     if (!EvalCondList(def->conds, def->nCondMode, &chara)) return false;
@@ -132,14 +131,14 @@ bool EvalFlowCond(cFlowInst& flow, cCharaBase& chara) {
     return true;
 }
 
-bool EvalCondList(std::vector<cEdCond>& conds, int mode, cCharaBase* chara) {
+bool EvalCondList(const std::vector<cEdCond>& conds, int mode, cCharaBase* chara) {
     switch (mode) {
         case 0:
-            for (cEdCond& c : conds)
+            for (const cEdCond& c : conds)
                 if (!EvalCond(c, chara)) return false;
             return true;
         case 1:
-            for (cEdCond& c : conds)
+            for (const cEdCond& c : conds)
                 if (EvalCond(c, chara)) return true;
             return false;
         default:
@@ -147,7 +146,7 @@ bool EvalCondList(std::vector<cEdCond>& conds, int mode, cCharaBase* chara) {
     }
 }
 
-bool EvalCond(cEdCond& c, cCharaBase* chara) {
+bool EvalCond(const cEdCond& c, cCharaBase* chara) {
     switch (static_cast<int8_t>(c.nKind)) {
         case COND_COMMON_VAR:
             return CompareByKind(*ScopedVar(VAR_COMMON, c.nLeftIndex), c.nValue, CompareOf(c));
@@ -169,10 +168,9 @@ bool EvalCond(cEdCond& c, cCharaBase* chara) {
     }
 }
 
-bool EvalStatusCond(cEdCond& c, cCharaBase* chara) {
+bool EvalStatusCond(const cEdCond& c, cCharaBase* chara) {
     int32_t operand = 0;
     if (!EvalOperand(c, chara, operand)) return false;
-    c.nValue = operand;
     if (c.nLeftSource == LEFT_VARIABLE) {
         const int32_t* v = ScopedVar(c.nLeftScope, c.nLeftIndex);
         if (!v) return false;
@@ -184,7 +182,10 @@ bool EvalStatusCond(cEdCond& c, cCharaBase* chara) {
         return CompareByKind(*v, operand, CompareOf(c));
     }
     if (c.nLeftOwner == kObjectSystem) return EvalSystemSide(c, operand);
-    return EvalCharaSide(c, chara);
+    // The status is compared with the operand just evaluated in the place of the stored one.
+    cEdCond evaluated = c;
+    evaluated.nValue = operand;
+    return EvalCharaSide(evaluated, chara);
 }
 
 bool CompareStatus(int32_t value, int32_t maximum, const cEdCond& c, int32_t low, int32_t high) {

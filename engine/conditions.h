@@ -1,8 +1,8 @@
 #pragma once
 // Conditions: the gate of a flow, condition lists with their "all" and "any" modes, and one
 // condition of each kind (variables, statuses and system values, and the character's own
-// state, target and distance tests). A status condition writes the operand it evaluated back
-// into the condition, so every list evaluated here is the owner's own copy.
+// state, target and distance tests). Evaluating changes no condition: lists shared between
+// characters are evaluated as they stand.
 #include <cstdint>
 #include <vector>
 
@@ -16,11 +16,11 @@ bool EvalFlowCond(cFlowInst& flow, cCharaBase& chara);
 // Mode 0: every condition holds (an empty list holds); mode 1: at least one holds (an empty
 // list does not); other modes never hold. Stops at the first deciding condition. `chara` is
 // the subject of the list; null where there is none (then only variable conditions can hold).
-bool EvalCondList(std::vector<cEdCond>& conds, int mode, cCharaBase* chara);
-bool EvalCond(cEdCond& cond, cCharaBase* chara);
+bool EvalCondList(const std::vector<cEdCond>& conds, int mode, cCharaBase* chara);
+bool EvalCond(const cEdCond& cond, cCharaBase* chara);
 // Kind 4: a status, system value or variable against a constant, random, status or variable
 // operand.
-bool EvalStatusCond(cEdCond& cond, cCharaBase* chara);
+bool EvalStatusCond(const cEdCond& cond, cCharaBase* chara);
 
 // A status against the condition's operand; with the percent flag the operand is first that
 // percentage of `maximum`, clamped to [low, high]. The narrow forms compare the low 16 or 8

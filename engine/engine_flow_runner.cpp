@@ -33,8 +33,7 @@ int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
     return taker.ch.nHp <= 0 ? kTakerDefeated : 0;
 }
 
-int EngineFlowRunner::SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert,
-                                 int index) {
+int EngineFlowRunner::SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) {
     return ::SetupFlows(chara, defs, insert, index);
 }
 

@@ -5,7 +5,7 @@
 
 class EngineFlowRunner final : public FlowRunner {
 public:
-    int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index) override;
+    int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) override;
     int RunFlowPass(cCharaBase& chara, int dying) override;
     int StepFlowPass(cCharaBase& chara, int dying) override;
     void EndFlowPass(cCharaBase& chara) override;

@@ -9,5 +9,5 @@ class cCharaBase;
 
 template <int (*Body)(cCharaBase&, cEdCommand&)>
 int ExecByRecord(cCharaBase& chara, cCmdInst& cmd) {
-    return cmd.pCmd ? Body(chara, CmdDef(cmd)) : 0;
+    return cmd.pCmd ? Body(chara, CmdDef(chara, cmd)) : 0;
 }

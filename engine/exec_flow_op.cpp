@@ -102,7 +102,7 @@ void ForEachFlow(cCharaBase& owner, Fn fn) {
 
 int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
     if (!cmd.pCmd) return 0;
-    cEdCommand& def = CmdDef(cmd);
+    const cEdCommand& def = *cmd.pCmd;
     if (!CmdCondsHold(chara, def)) return 0;
     const int op = def.Param(FOP_OPERATION);
     const int scope = def.Param(FOP_SCOPE);

@@ -65,14 +65,12 @@ int ExecFlowChange(cCharaBase& taker, cEdCommand& cmd, int applyNow) {
     const int flowId = static_cast<int8_t>(cmd.Param(FCHG_FLOW_ID));
     switch (cmd.Param(FCHG_MODE)) {
         case FLOWCHG_ADD: {
-            std::vector<cEdFlow> flows = cmd.flows;
-            SetupFlows(taker, flows, 1, -1);
+            SetupFlows(taker, cFlowList(cmd.flows), 1, -1);
             break;
         }
         case FLOWCHG_REPLACE: {
             const int at = RemoveFlowsById(taker, flowId);
-            std::vector<cEdFlow> flows = cmd.flows;
-            SetupFlows(taker, flows, 1, at);
+            SetupFlows(taker, cFlowList(cmd.flows), 1, at);
             break;
         }
         case FLOWCHG_DELETE:

@@ -81,7 +81,7 @@ int ExecStageClear(cCharaBase&, cEdCommand& cmd) {
 
 int ExecStageClearCmd(cCharaBase& chara, cCmdInst& cmd) {
     if (!cmd.pCmd) return 0;
-    const int result = ExecStageClear(chara, CmdDef(cmd));
+    const int result = ExecStageClear(chara, CmdDef(chara, cmd));
     GetEngineHost().RequestStageEnd(result);
     return result;
 }

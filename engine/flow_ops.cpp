@@ -13,7 +13,10 @@ void Trace(EngineEvent::Kind kind, const cCharaBase& chara, const cFlowInst& flo
 
 // Erases instance `index` and its definition; the caller relinks.
 void EraseFlow(FlowState& fs, size_t index) {
-    if (index < fs.vFlowDefs.size()) fs.vFlowDefs.erase(fs.vFlowDefs.begin() + index);
+    if (index < fs.Defs().size()) {
+        std::vector<cEdFlow>& defs = fs.EditDefs();
+        defs.erase(defs.begin() + static_cast<std::ptrdiff_t>(index));
+    }
     if (index < fs.vFlowInsts.size()) fs.vFlowInsts.erase(fs.vFlowInsts.begin() + index);
 }
 
@@ -58,7 +61,7 @@ int RemoveFlowsById(cCharaBase& chara, int flowId) {
     if (flowId == 0) {
         for (cFlowInst& flow : fs.vFlowInsts) StopFlow(chara, flow);
         fs.vFlowInsts.clear();
-        fs.vFlowDefs.clear();
+        fs.EditDefs().clear();
         fs.animeReqs.clear();
         RelinkFlows(chara);
         return 0;

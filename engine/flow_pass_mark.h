@@ -32,13 +32,13 @@ struct FlowListStamp {
     explicit FlowListStamp(const FlowState& fs)
         : insts(fs.vFlowInsts.data()),
           instCount(fs.vFlowInsts.size()),
-          defs(fs.vFlowDefs.data()),
-          defCount(fs.vFlowDefs.size()) {}
+          defsMoves(fs.nDefsMoves),
+          defCount(fs.Defs().size()) {}
     bool operator==(const FlowListStamp&) const = default;
 
     const cFlowInst* insts;
     size_t instCount;
-    const cEdFlow* defs;
+    uint32_t defsMoves;
     size_t defCount;
 };
 

@@ -28,7 +28,17 @@ double PerStepSpeed(int64_t tenthsPerFrame, int32_t stepsPerFrame) {
     return static_cast<double>(tenthsPerFrame) * 0.1 / static_cast<double>(stepsPerFrame);
 }
 
-void BuildInstance(cCharaBase& chara, cFlowInst& inst, cEdFlow& def, int32_t f) {
+// Whether a jump is among the commands of the flows: its start writes its time into its own
+// command.
+bool HasJump(const std::vector<cEdFlow>& flows) {
+    for (const cEdFlow& flow : flows) {
+        for (const cEdCommand& cmd : flow.commands)
+            if (SignedKind(cmd.nKind) == CCMD_JUMP) return true;
+    }
+    return false;
+}
+
+void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cEdFlow& def, int32_t f) {
     FlowState& fs = chara.flow;
     inst.pFlow = &def;
     inst.nSerial = fs.nFlowSerial++;
@@ -38,7 +48,7 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, cEdFlow& def, int32_t f) 
     inst.nDoneBelow = 0;
     const int64_t clone = chara.mv.nClone;
     for (size_t k = 0; k < def.commands.size(); ++k) {
-        cEdCommand& cmd = def.commands[k];
+        const cEdCommand& cmd = def.commands[k];
         cCmdInst& ci = inst.vCmds[k];
         ci.pCmd = &cmd;
         ci.nTime = TenthsToSteps(cmd.nTime + clone * cmd.nTimeCopy, f);
@@ -97,37 +107,47 @@ void ScheduleCues(cFlowInst& flow, int32_t f) {
     }
 }
 
-int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index) {
+int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) {
     FlowState& fs = chara.flow;
     const int32_t f = GetEngineHost().StepsPerFrame();
-    if (insert == 0 && &defs != &fs.vFlowDefs) fs.vFlowDefs = defs;
-    std::vector<cEdFlow>& source = insert == 0 ? fs.vFlowDefs : defs;
-    const size_t count = source.size();
-    // Each character expands its own copies: the bounds hold per flow and per character.
-    ExpandFlowLoops(source, insert == 0 ? 0 : FlowsWeight(fs.vFlowDefs));
-
     size_t first = 0;
+    size_t count = 0;
     if (insert == 0) {
+        const cEdFlow* before = fs.Defs().data();
+        // The character shares its definition's flows until they change.
+        if (&defs != &fs.vFlowDefs) fs.vFlowDefs = defs;
+        // Each character expands its own copies: the bounds hold per flow and per character.
+        if (HasLoopToExpand(fs.Defs())) ExpandFlowLoops(fs.EditDefs(), 0);
+        // A jump keeps its time in its own command, so it is built on the character's own copy.
+        if (HasJump(fs.Defs())) fs.EditDefs();
+        if (fs.Defs().data() != before) ++fs.nDefsMoves;
+        count = fs.Defs().size();
         fs.vFlowInsts.clear();
         fs.vFlowInsts.resize(count);
     } else {
         // A copy first: `defs` may be a command's nested flows, which live in a definition
         // this insertion moves.
-        const std::vector<cEdFlow> added = source;
-        first = (index >= 0 && static_cast<size_t>(index) < fs.vFlowDefs.size())
-                    ? static_cast<size_t>(index)
-                    : fs.vFlowDefs.size();
-        fs.vFlowDefs.insert(fs.vFlowDefs.begin() + first, added.begin(), added.end());
-        fs.vFlowInsts.insert(fs.vFlowInsts.begin() + first, count, cFlowInst{});
+        std::vector<cEdFlow> added = defs;
+        ExpandFlowLoops(added, FlowsWeight(fs.Defs()));
+        count = added.size();
+        std::vector<cEdFlow>& own = fs.EditDefs();
+        const cEdFlow* before = own.data();
+        first = (index >= 0 && static_cast<size_t>(index) < own.size()) ? static_cast<size_t>(index)
+                                                                        : own.size();
+        own.insert(own.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
+        if (own.data() != before) ++fs.nDefsMoves;
+        fs.vFlowInsts.insert(fs.vFlowInsts.begin() + static_cast<std::ptrdiff_t>(first), count,
+                             cFlowInst{});
         RelinkFlows(chara);
     }
+    const std::vector<cEdFlow>& all = fs.Defs();
     for (size_t j = 0; j < count; ++j) {
         const size_t p = first + j;
         cFlowInst& inst = fs.vFlowInsts[p];
         inst.nIndex = static_cast<int32_t>(p);
-        BuildInstance(chara, inst, fs.vFlowDefs[p], f);
+        BuildInstance(chara, inst, all[p], f);
         // A key sequence already held when the flow arrives does not fire it.
-        if (insert != 0) inst.bMatchedLast = fs.vFlowDefs[p].bKeyRepeat == 0 ? 1 : 0;
+        if (insert != 0) inst.bMatchedLast = all[p].bKeyRepeat == 0 ? 1 : 0;
     }
     for (size_t j = 0; j < count; ++j) ScheduleCues(fs.vFlowInsts[first + j], f);
     return static_cast<int>(count);

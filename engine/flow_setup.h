@@ -10,11 +10,12 @@
 
 class cCharaBase;
 
-// insert 0: rebuilds every instance from the character's own definitions (`defs` is
-// chara.flow.vFlowDefs). insert 1: copies `defs` into the character before `index` (appends
-// for -1 or an index past the end) with new instances beside them. Returns the number of
+// insert 0: rebuilds every instance from `defs`, which the character shares until its flows
+// change (`defs` may be chara.flow.vFlowDefs itself). insert 1: copies `defs` into the
+// character before `index` (appends for -1 or an index past the end) with new instances beside
+// them. Returns the number of
 // definitions, 0 when there are none.
-int SetupFlows(cCharaBase& chara, std::vector<cEdFlow>& defs, int insert, int index);
+int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index);
 
 // The duration in logic steps of a time in tenths of a second: tenths x 6 x f.
 int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame);

@@ -115,8 +115,9 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
 
 }  // namespace
 
-cEdCommand& CmdDef(cCmdInst& cmd) {
-    // Instances point into their character's own definitions, which are never const objects.
+cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
+    owner.flow.EditDefs();
+    // The instance now points into its character's own definitions, never const objects.
     return const_cast<cEdCommand&>(*cmd.pCmd);
 }
 
@@ -218,7 +219,7 @@ void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     // the hero's jump key, an enemy's jump loop) jumps again.
     cmd.bJumped = 0;
     if (KindOf(cmd) == CCMD_ARRANGE) return;
-    if (cmd.pCmd) ApplyParamChanges(flow, CmdDef(cmd), owner);
+    if (cmd.pCmd && !flow.lstChanges.empty()) ApplyParamChanges(flow, CmdDef(owner, cmd), owner);
     flow.lstChanges.clear();
 }
 

@@ -37,6 +37,7 @@ void EndFlowPass(cCharaBase& chara);
 // Starts the command animations whose cue is due at their flow's current step.
 void StartCmdAnimes(cCharaBase& chara);
 
-// The command record of an instance: the character's own copy, which arrangement and the jump
-// handler write.
-cEdCommand& CmdDef(cCmdInst& cmd);
+// The command record of one of `owner`'s instances, to change (arrangement, the jump handler,
+// commands that keep a value in their record): the owner's definitions become its own copy
+// first, if it still shares them. Reading needs no such copy: read *cmd.pCmd.
+cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd);

@@ -318,7 +318,7 @@ void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
     for (cEdFlow& flow : c.flows) flow.ClampCmds(refs);
 }
 
-void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
+void ClampOwnPaletteRefs(cEdCommand& c, const DataRefs& refs) {
     const int kind = CharaKindOf(c.nCmdSet, c.nKind);
     if (c.nCmdSet <= CMDSET_ITEM) {
         // Item sources: 1 common, 2 stage. Summon palettes and "アイテムの取得": 0 common,
@@ -369,5 +369,54 @@ void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
                 break;
         }
     }
+}
+
+void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
+    ClampOwnPaletteRefs(c, refs);
     for (cEdFlow& flow : c.flows) flow.ClampCmdRefs(refs);
+}
+
+namespace {
+
+// The fields the repairs of a command's own values read and write: all but its text, its
+// condition list and its nested flows.
+void CopyRepairedFields(cEdCommand& to, const cEdCommand& from) {
+    to.nCmdSet = from.nCmdSet;
+    to.nKind = from.nKind;
+    to.params = from.params;
+    to.move = from.move;
+    to.shot = from.shot;
+    to.nTime = from.nTime;
+    to.nTimeCopy = from.nTimeCopy;
+    to.bParallel = from.bParallel;
+    to.nSound = from.nSound;
+    to.bSoundRestricted = from.bSoundRestricted;
+    to.nAnime = from.nAnime;
+}
+
+bool SameRepairedFields(const cEdCommand& a, const cEdCommand& b) {
+    return a.nCmdSet == b.nCmdSet && a.nKind == b.nKind && a.params == b.params &&
+           rec::SameMember(a.move, b.move) && rec::SameMember(a.shot, b.shot) &&
+           a.nTime == b.nTime && a.nTimeCopy == b.nTimeCopy && a.bParallel == b.bParallel &&
+           a.nSound == b.nSound && a.bSoundRestricted == b.bSoundRestricted && a.nAnime == b.nAnime;
+}
+
+bool AnyNeedsRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs,
+                    cEdCommand& scratch) {
+    for (const cEdFlow& flow : flows) {
+        for (const cEdCommand& command : flow.commands) {
+            CopyRepairedFields(scratch, command);
+            repair(scratch, refs);
+            if (!SameRepairedFields(scratch, command)) return true;
+            if (AnyNeedsRepair(command.flows, repair, refs, scratch)) return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace
+
+bool FlowsNeedRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs) {
+    cEdCommand scratch;
+    return AnyNeedsRepair(flows, repair, refs, scratch);
 }

@@ -124,9 +124,16 @@ struct cEdCommand : cSaveObject<cEdCommand> {
 void ClampOwnParams(cEdCommand& command, const DataRefs& refs);
 // ClampOwnParams, and the same for the nested flows.
 void ClampCmdParams(cEdCommand& command, const DataRefs& refs);
-// Palette references repaired against the palettes (when their sizes are known), and the same
-// for the nested flows.
+// Palette references repaired against the palettes (when their sizes are known); the nested
+// flows are left alone.
+void ClampOwnPaletteRefs(cEdCommand& command, const DataRefs& refs);
+// ClampOwnPaletteRefs, and the same for the nested flows.
 void ClampCmdPaletteRefs(cEdCommand& command, const DataRefs& refs);
+// Whether `repair` (ClampOwnParams or ClampOwnPaletteRefs) would change any command of the
+// flows, nested flows included. Nothing changes: flows other definitions share are copied only
+// when a repair is due.
+using OwnRepair = void (*)(cEdCommand& command, const DataRefs& refs);
+bool FlowsNeedRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs);
 // Removes the flows marked for test play.
 void PurgeFlaggedFlows(std::vector<cEdFlow>& flows);
 // The old parameter layouts of a command read from a file of version `version`.

@@ -70,6 +70,19 @@ bool IsLoopCmd(const cEdCommand& cmd) {
            (cmd.nCmdSet == CMDSET_ITEM && kind == ICMD_LOOP);
 }
 
+bool FlowsHaveLoops(const std::vector<cEdFlow>& flows) {
+    for (const cEdFlow& flow : flows) {
+        for (const cEdCommand& cmd : flow.commands)
+            if (IsLoopCmd(cmd) || FlowsHaveLoops(cmd.flows)) return true;
+    }
+    return false;
+}
+
+bool HasLoopToExpand(const std::vector<cEdFlow>& flows) {
+    return std::any_of(flows.begin(), flows.end(),
+                       [](const cEdFlow& f) { return HasLoop(f.commands); });
+}
+
 int64_t CommandWeight(const cEdCommand& cmd) {
     return 1 + FlowsWeight(cmd.flows);
 }

@@ -10,12 +10,16 @@
 
 // A flow heavier than this after its loops are expanded is cut there (with a report line).
 inline constexpr int32_t kMaxFlowCommands = 65536;
-// All the flows of one character together, expanded. Every character keeps its own copy of its
-// definitions (a command takes some 400 bytes with its parameters), so this bounds what each
-// character on a stage holds: about 6.5 MB, far beyond any flow made by hand.
+// All the flows of one character together, expanded. Characters share their definition's flows
+// until one changes them, then hold a copy of their own (a command takes some 400 bytes with
+// its parameters): this bounds that copy to about 6.5 MB, far beyond any flow made by hand.
 inline constexpr int32_t kMaxCharaFlowCommands = 16384;
 
 bool IsLoopCmd(const cEdCommand& cmd);
+// Whether a loop command is anywhere in the flows, nested flows included.
+bool FlowsHaveLoops(const std::vector<cEdFlow>& flows);
+// Whether ExpandFlowLoops finds a loop to expand: one among the commands of a flow.
+bool HasLoopToExpand(const std::vector<cEdFlow>& flows);
 // 1 for the command itself and 1 for every command of its nested flows, at every depth.
 int64_t CommandWeight(const cEdCommand& cmd);
 int64_t CommandsWeight(const std::vector<cEdCommand>& cmds);

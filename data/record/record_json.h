@@ -107,8 +107,8 @@ template <class R, class B>
 Json FieldToJson(const R& r, const RawTextField<B>& f) {
     return TextToJson(r.*f.member);
 }
-template <class R, class B, class T>
-Json FieldToJson(const R& r, const ListField<B, T>& f) {
+template <class R, class B, class T, class M>
+Json FieldToJson(const R& r, const ListField<B, T, M>& f) {
     Json array = Json::array();
     for (const T& item : r.*f.member) array.push_back(RecordToJson(item));
     return array;
@@ -151,10 +151,10 @@ template <class R, class B>
 void FieldFromJson(const Json& j, R& r, const RawTextField<B>& f, const std::string& path) {
     r.*f.member = TextFromJson(j, path);
 }
-template <class R, class B, class T>
-void FieldFromJson(const Json& j, R& r, const ListField<B, T>& f, const std::string& path) {
+template <class R, class B, class T, class M>
+void FieldFromJson(const Json& j, R& r, const ListField<B, T, M>& f, const std::string& path) {
     if (!j.is_array()) JsonFail(path, "expected an array");
-    std::vector<T>& list = r.*f.member;
+    std::vector<T>& list = ListVector(r.*f.member);
     list.clear();
     list.resize(j.size());
     for (size_t i = 0; i < j.size(); ++i) {

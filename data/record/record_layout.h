@@ -117,16 +117,21 @@ struct TextField {
 
 // ---- Tail fields, after the body ----
 
-// int32 count, then the records (placed lists: an int32 0 before each record).
-template <class R, class T>
+// int32 count, then the records (placed lists: an int32 0 before each record). The member is
+// a vector, or a list type of its own that gives its vector through ListVector.
+template <class R, class T, class M = std::vector<T>>
 struct ListField {
     static constexpr Section kSection = Section::Tail;
     const char* name;
-    std::vector<T> R::*member;
+    M R::*member;
     Ver ver;
     int32_t cap;
     bool bPlaced;
 };
+template <class T>
+std::vector<T>& ListVector(std::vector<T>& list) {
+    return list;
+}
 // int32 count, then the raw values.
 template <class R, class T>
 struct ValuesField {
@@ -212,9 +217,9 @@ template <class R>
 constexpr TextField<R> Str(const char* name, std::string R::*member, Ver ver = {}) {
     return {name, member, ver};
 }
-template <class R, class T>
-constexpr ListField<R, T> List(const char* name, std::vector<T> R::*member, Ver ver = {},
-                               int32_t cap = kMaxRecordCount) {
+template <class R, class M>
+constexpr ListField<R, typename M::value_type, M> List(const char* name, M R::*member, Ver ver = {},
+                                                       int32_t cap = kMaxRecordCount) {
     return {name, member, ver, cap, false};
 }
 template <class R, class T>

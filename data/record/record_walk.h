@@ -82,8 +82,8 @@ constexpr int64_t CountElements(int32_t v) {
 template <class R>
 size_t MinEncodedSize(int32_t v);
 
-template <class R, class T>
-size_t MinTailBytesOf(const ListField<R, T>&, int32_t) {
+template <class R, class T, class M>
+size_t MinTailBytesOf(const ListField<R, T, M>&, int32_t) {
     return 4;
 }
 template <class R, class T>
@@ -190,15 +190,15 @@ void ReadBody(DataReader& in, R& r) {
     });
 }
 
-template <class R, class B, class T>
-void ReadTail(DataReader& in, R& r, const ListField<B, T>& f) {
+template <class R, class B, class T, class M>
+void ReadTail(DataReader& in, R& r, const ListField<B, T, M>& f) {
     const int32_t v = in.ctx.version;
     int32_t n;
     {
         DataReader::Scope scope(in, f.name);
         n = in.Count(MinEncodedSize<T>(v) + (f.bPlaced ? 4 : 0), f.cap);
     }
-    std::vector<T>& list = r.*f.member;
+    std::vector<T>& list = ListVector(r.*f.member);
     list.clear();
     list.resize(static_cast<size_t>(n));
     for (int32_t i = 0; i < n; ++i) {
@@ -334,9 +334,9 @@ void WriteBody(DataWriter& out, R& r) {
     });
 }
 
-template <class R, class B, class T>
-void WriteTail(DataWriter& out, R& r, const ListField<B, T>& f) {
-    std::vector<T>& list = r.*f.member;
+template <class R, class B, class T, class M>
+void WriteTail(DataWriter& out, R& r, const ListField<B, T, M>& f) {
+    std::vector<T>& list = ListVector(r.*f.member);
     out.I32(static_cast<int32_t>(list.size()));
     for (T& item : list) {
         if (f.bPlaced) out.I32(0);
@@ -426,6 +426,44 @@ void CopyRegistered(R& dst, const R& src) {
             dst.*f.member = src.*f.member;
         }
     });
+}
+
+// Whether two records of the class hold the same registered members, texts and lists (fields
+// read and written by hand are not compared).
+template <class R>
+bool SameRegistered(const R& a, const R& b);
+
+template <class M>
+bool SameMember(const M& a, const M& b) {
+    if constexpr (requires { M::Layout(); }) {
+        return SameRegistered(a, b);
+    } else if constexpr (requires {
+                             a.has_value();
+                             *a;
+                         }) {
+        return a.has_value() == b.has_value() && (!a || SameMember(*a, *b));
+    } else if constexpr (requires {
+                             a.size();
+                             a.begin();
+                             typename M::value_type;
+                         } &&
+                         !std::is_same_v<M, std::string>) {
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(),
+                          [](const auto& x, const auto& y) { return SameMember(x, y); });
+    } else {
+        return a == b;
+    }
+}
+
+template <class R>
+bool SameRegistered(const R& a, const R& b) {
+    bool same = true;
+    ForEachField<R>([&](const auto& f) {
+        if constexpr (requires { f.member; }) {
+            if (same) same = SameMember(a.*f.member, b.*f.member);
+        }
+    });
+    return same;
 }
 
 }  // namespace rec

@@ -57,6 +57,14 @@ bool IsEmptyFlow(const cEdFlow& f) {
            f.keySteps.empty() && f.commands.empty();
 }
 
+// Repairs every command of the flows (`all` on each flow); flows other definitions share are
+// copied only when one of their commands needs the repair (`own`).
+void RepairFlows(cFlowList& flows, OwnRepair own, void (cEdFlow::*all)(const DataRefs&),
+                 const DataRefs& refs) {
+    if (flows.empty() || (flows.Shared() && !FlowsNeedRepair(flows, own, refs))) return;
+    for (cEdFlow& flow : flows.Edit()) (flow.*all)(refs);
+}
+
 }  // namespace
 
 void cEdChara::Init() {
@@ -78,7 +86,7 @@ void cEdChara::Init() {
 }
 
 void cEdChara::AfterRead(const ReadContext& ctx) {
-    if (!ctx.bKeepTestFlows) PurgeFlaggedFlows(flows);
+    if (!ctx.bKeepTestFlows && !flows.empty()) PurgeFlaggedFlows(flows.Edit());
     const int32_t v = ctx.version;
     if (v < DATA_VERSION) {
         // Groups added later come in with their inherit flag set.
@@ -155,12 +163,13 @@ void cEdChara::Validate(const DataRefs& refs) {
         bBlockChara = 0;
         nCopies = 0;
     }
-    for (cEdFlow& flow : flows) flow.ClampCmds(refs);
-    flows.erase(std::remove_if(flows.begin(), flows.end(), IsEmptyFlow), flows.end());
+    RepairFlows(flows, ClampOwnParams, &cEdFlow::ClampCmds, refs);
+    if (std::any_of(flows.cbegin(), flows.cend(), IsEmptyFlow))
+        std::erase_if(flows.Edit(), IsEmptyFlow);
 }
 
 void cEdChara::ValidateFlows(const DataRefs& refs) {
-    for (cEdFlow& flow : flows) flow.ClampCmdRefs(refs);
+    RepairFlows(flows, ClampOwnPaletteRefs, &cEdFlow::ClampCmdRefs, refs);
 }
 
 double cEdChara::GetOffsetX(int i, int facing) const {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/behaviour/flow.h"
+#include "data/behaviour/flow_list.h"
 #include "data/stage/definition.h"
 
 inline constexpr size_t kCharaInheritGroups = 37;
@@ -59,7 +59,7 @@ struct cEdChara : cEdDefHeader, cSaveObject<cEdChara> {
     int16_t nGroupNumber = 0;
     uint8_t nActiveRange = 0;  // 0..3
     uint8_t nAppearRule = 0;   // 0..2
-    std::vector<cEdFlow> flows;
+    cFlowList flows;           // shared with the definitions it was copied from until changed
 
     cEdChara() { inheritFlags.assign(kCharaInheritGroups, 0); }
 

@@ -14,7 +14,13 @@ int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>
                              const char* what, const ReadContext& ctx) {
     int32_t cut = 0;
     for (size_t n = 0; n < charas.size(); ++n) {
-        if (!BoundCharaFlowLoops(charas[n].flows)) continue;
+        // The bound depends on the flows alone: flows shared with a definition already bounded
+        // (a palette entry inherited) stay shared, and only flows with a loop can be cut.
+        cFlowList& flows = charas[n].flows;
+        if (flows.LoopsBounded()) continue;
+        const bool cutHere = FlowsHaveLoops(flows) && BoundCharaFlowLoops(flows.Edit());
+        flows.MarkLoopsBounded();
+        if (!cutHere) continue;
         ctx.NoteRepair("%s character %zu: loops expand past %d commands, cut there", what, n,
                        kMaxFlowCommands);
         ++cut;

@@ -2,6 +2,7 @@
 
 #include <set>
 #include <span>
+#include <utility>
 
 #include "actors/chara_base.h"
 #include "base/guarded_access.h"
@@ -15,9 +16,10 @@ namespace {
 
 // Commands that have shown their box in this stage. A text that fails in a flow running every
 // step would otherwise open a box 60 times a second and stop the game; later failures of the
-// same command go to the report log only. Only membership is asked, never an order.
-std::set<const cEdCommand*>& BoxedCommands() {
-    static std::set<const cEdCommand*> boxed;
+// same command of the same character go to the report log only (characters placed from one
+// definition share its commands). Only membership is asked, never an order.
+std::set<std::pair<const cCharaBase*, const cEdCommand*>>& BoxedCommands() {
+    static std::set<std::pair<const cCharaBase*, const cEdCommand*>> boxed;
     return boxed;
 }
 
@@ -145,7 +147,7 @@ bool EngineCodeWorld::CompatUnlimitedLives() const {
 }
 
 void EngineCodeWorld::CodeError(const std::string& text) {
-    if (m_cmd && !BoxedCommands().insert(m_cmd).second) {
+    if (m_cmd && !BoxedCommands().insert({m_charas[0].pChara, m_cmd}).second) {
         WriteReportAndLog("%s", text.c_str());
         return;
     }

@@ -133,7 +133,7 @@ public:
         const cCharaBase* causer;
         int flowId;
     };
-    int SetupFlows(cCharaBase&, std::vector<cEdFlow>& defs, int, int) override {
+    int SetupFlows(cCharaBase&, const cFlowList& defs, int, int) override {
         return static_cast<int>(defs.size());
     }
     int RunFlowPass(cCharaBase&, int) override { return 0; }

@@ -20,7 +20,7 @@ public:
     JumpFlows() : m_previous(SetFlowRunner(this)) {}
     ~JumpFlows() override { SetFlowRunner(m_previous); }
 
-    int SetupFlows(cCharaBase&, std::vector<cEdFlow>&, int, int) override { return 0; }
+    int SetupFlows(cCharaBase&, const cFlowList&, int, int) override { return 0; }
     int RunFlowPass(cCharaBase& chara, int dying) override;
     void FireTriggerBy(cCharaBase&, int, cCharaBase*, int) override {}
     void StartCmdAnimes(cCharaBase&) override {}

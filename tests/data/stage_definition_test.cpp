@@ -300,4 +300,35 @@ TEST(ItemDefinition, SaveRepairsSizeAndSound) {
     EXPECT_EQ(i.nSize, 1);
 }
 
+TEST(CharaDefinition, InheritedFlowsStaySharedWithThePaletteEntryUntilARepairChangesThem) {
+    Refs refs(CommonFixture());
+    cEdChara& entry = refs.common.charas[2];  // two flows without commands
+    cStageData s = SmallStage();
+    cEdChara placed = Chara(0, 1, "mine");
+    placed.nInheritSource = INHERIT_COMMON;
+    placed.nInheritIndex = 2;
+    placed.inheritFlags[36] = 1;
+    s.charas = {placed};
+    {
+        const cStageData loaded = ReadPlaced(s, refs);
+        ASSERT_EQ(loaded.charas.size(), 1u);
+        EXPECT_EQ(loaded.charas[0].flows.size(), 2u);
+        EXPECT_TRUE(loaded.charas[0].flows.SharesWith(entry.flows)) << "nothing to repair";
+    }
+    // An animation past the database the stage is read with: the placed character gets a
+    // repaired copy of its own, and the palette entry stays as it was.
+    cEdCommand wait;
+    wait.nKind = CCMD_WAIT;
+    wait.nAnime = 5;
+    entry.flows[0].commands.push_back(wait);
+    refs.refs.db.bKnown = true;
+    refs.refs.db.nAnime = 3;
+    const cStageData loaded = ReadPlaced(s, refs);
+    ASSERT_EQ(loaded.charas.size(), 1u);
+    EXPECT_FALSE(loaded.charas[0].flows.SharesWith(entry.flows));
+    ASSERT_EQ(loaded.charas[0].flows[0].commands.size(), 1u);
+    EXPECT_EQ(loaded.charas[0].flows[0].commands[0].nAnime, 0);
+    EXPECT_EQ(entry.flows[0].commands[0].nAnime, 5);
+}
+
 }  // namespace

@@ -82,13 +82,14 @@ TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWith
         const std::string box = std::string("data\\CommonPalette.cplt4 のループはコマンド数の上限");
         EXPECT_EQ(shown.find(box) != std::string::npos, c.loopsBox) << shown;
     }
-    // The default game plays in well under 100 MB; every copied command costs some 400 bytes,
-    // so a character is bounded to a few MB and the loop bombs above once took over 3 GB (and
-    // 800 MB with a bound of 131,072 commands a character). The sanitizers about triple it.
+    // The default game plays in well under 100 MB. The loop bombs above once took over 3 GB
+    // (800 MB with a bound of 131,072 commands a character, 253 MB while every character kept
+    // its own copy of the bounded flows); sharing the flows keeps them within a few MB of the
+    // default game. The sanitizers about triple it.
 #if QUORVEX_SANITIZED_BUILD
     constexpr long kBoundMb = 1024;
 #else
-    constexpr long kBoundMb = 384;
+    constexpr long kBoundMb = 160;
 #endif
     EXPECT_LT(PeakChildMegabytes(), kBoundMb);
 }

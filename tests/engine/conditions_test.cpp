@@ -95,17 +95,23 @@ TEST_F(ConditionTest, ListStopsAtTheDecidingCondition) {
     EXPECT_EQ(GameRandState(), before) << "the random condition was never reached";
 }
 
-TEST_F(ConditionTest, RandomOperandDrawsOnceAndIsStoredInTheCondition) {
+TEST_F(ConditionTest, RandomOperandDrawsOnceWithinItsBoundsAndLeavesTheConditionAsStored) {
+    // HP at least a random operand from 10 to 60 (bounds in either order): never with 9 HP,
+    // always with 60.
     cEdCond c = StatusCond(0, STATUS_HP, CMP_AT_LEAST, 0);
     c.nRightKind = 1;
     c.nRandMin = 60;
     c.nRandMax = 10;
-    for (int i = 0; i < 20; ++i) {
-        const uint32_t before = GameRandState();
-        EvalCond(c, &self);
-        EXPECT_EQ(RandCallsSince(before), 1);
-        EXPECT_GE(c.nValue, 10);
-        EXPECT_LE(c.nValue, 60);
+    for (const int hp : {9, 60}) {
+        self.ch.nHp = hp;
+        for (int i = 0; i < 20; ++i) {
+            const uint32_t before = GameRandState();
+            EXPECT_EQ(EvalCond(c, &self), hp == 60);
+            EXPECT_EQ(RandCallsSince(before), 1);
+            // Conditions may be shared by every character of a definition: evaluating one
+            // changes nothing in it.
+            EXPECT_EQ(c.nValue, 0);
+        }
     }
 }
 
@@ -172,7 +178,10 @@ TEST_F(ConditionTest, OperandFromAnotherStatusAVariableOrTheSystem) {
     fromTarget.nRightOwner = 1;
     fromTarget.nRightStatus = STATUS_HP;
     EXPECT_TRUE(EvalCond(fromTarget, &self));
-    EXPECT_EQ(fromTarget.nValue, 7) << "the evaluated operand is kept";
+    EXPECT_EQ(fromTarget.nValue, 0) << "evaluating leaves the condition as stored";
+    other.ch.nHp = 8;
+    EXPECT_FALSE(EvalCond(fromTarget, &self)) << "the operand is read at every evaluation";
+    other.ch.nHp = 7;
 
     host.stageVars[40] = 7;
     cEdCond fromVar = StatusCond(0, STATUS_HP, CMP_EQUAL, 0);
@@ -211,11 +220,15 @@ TEST_F(ConditionTest, SystemValuesAndUnlimitedLives) {
     livesOperand.nRightKind = 2;
     livesOperand.nRightOwner = 5;
     livesOperand.nRightStatus = SYSVAL_LIVES;
-    EvalCond(livesOperand, &self);
-    EXPECT_EQ(livesOperand.nValue, 0);
+    // Unlimited lives read 0 as an operand in older projects, else 100.
+    self.ch.nHp = 100;
+    EXPECT_FALSE(EvalCond(livesOperand, &self));
+    self.ch.nHp = 0;
+    EXPECT_TRUE(EvalCond(livesOperand, &self));
     SystemData.bCompat819 = 0;
-    EvalCond(livesOperand, &self);
-    EXPECT_EQ(livesOperand.nValue, 100);
+    EXPECT_FALSE(EvalCond(livesOperand, &self));
+    self.ch.nHp = 100;
+    EXPECT_TRUE(EvalCond(livesOperand, &self));
 }
 
 TEST_F(ConditionTest, VariableLeftSideWithPercentComparesWithZero) {

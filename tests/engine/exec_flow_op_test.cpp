@@ -13,13 +13,6 @@ cEdCommand FlowOp(int op, int scope, int id = 0, int subject = 0, bool parallel 
     return c;
 }
 
-cEdCommand Sound(int entry, bool parallel = false) {
-    cEdCommand c = Cmd(CCMD_PLAY_SOUND, 0, parallel);
-    c.params = {entry};
-    c.bSoundRestricted = 0;
-    return c;
-}
-
 class FlowOpTest : public EngineFlowTest {
 protected:
     cCharaBase other;

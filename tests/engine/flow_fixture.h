@@ -24,6 +24,21 @@ inline cEdCommand Cmd(int kind, int tenths = 0, bool parallel = false) {
     return c;
 }
 
+// "効果音の再生" of a sound entry, heard wherever the character is.
+inline cEdCommand Sound(int entry, bool parallel = false) {
+    cEdCommand c = Cmd(CCMD_PLAY_SOUND, 0, parallel);
+    c.params = {entry};
+    c.bSoundRestricted = 0;
+    return c;
+}
+
+// "アレンジ": parameter `n` of the next command of `kind` changed by `op` with a variable.
+inline cEdCommand Arrange(int kind, int n, int op, int varKind, int var) {
+    cEdCommand a = Cmd(CCMD_ARRANGE);
+    a.params = {kind, n, op, varKind, var};
+    return a;
+}
+
 inline cEdCommand Loop(int repeat, int covered) {
     cEdCommand c = Cmd(CCMD_LOOP);
     c.params = {repeat, covered};

@@ -110,8 +110,8 @@ TEST_F(EngineFlowTest, CopiedInstancesPointIntoTheirNewOwnersDefinitions) {
     copy.flow.vFlowDefs = chara.flow.vFlowDefs;
     SetFlowInsts(copy, chara.flow.vFlowInsts);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(copy.flow.vFlowInsts[i].pFlow, &copy.flow.vFlowDefs[i]);
-        EXPECT_EQ(copy.flow.vFlowInsts[i].vCmds[0].pCmd, &copy.flow.vFlowDefs[i].commands[0]);
+        EXPECT_EQ(copy.flow.vFlowInsts[i].pFlow, &copy.flow.Defs()[i]);
+        EXPECT_EQ(copy.flow.vFlowInsts[i].vCmds[0].pCmd, &copy.flow.Defs()[i].commands[0]);
     }
 }
 

@@ -19,12 +19,6 @@ cEdCommand Message(int p15, int p6, int tenths = 0) {
     return m;
 }
 
-cEdCommand Arrange(int kind, int n, int op, int varKind, int var) {
-    cEdCommand a = Cmd(CCMD_ARRANGE);
-    a.params = {kind, n, op, varKind, var};
-    return a;
-}
-
 TEST_F(EngineFlowTest, BlockingCommandsOfNoTimeEndOneAStep) {
     SetFlows({FlowOf({Cmd(CCMD_WAIT), Cmd(CCMD_WAIT), Cmd(CCMD_WAIT)})});
     StartFlow(chara, Flow(0));

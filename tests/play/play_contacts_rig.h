@@ -22,7 +22,7 @@ public:
     std::function<void(cCharaBase&)> onFlowPass;
     std::function<int(cCharaBase&)> onItem;
 
-    int SetupFlows(cCharaBase&, std::vector<cEdFlow>&, int, int) override { return 0; }
+    int SetupFlows(cCharaBase&, const cFlowList&, int, int) override { return 0; }
     int RunFlowPass(cCharaBase& chara, int dying) override;
     void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) override;
     void StartCmdAnimes(cCharaBase&) override {}

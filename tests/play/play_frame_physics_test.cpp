@@ -28,7 +28,7 @@ struct StepRow {
 class TriggerLog final : public FlowRunner {
 public:
     explicit TriggerLog(FlowRunner& inner) : m_inner(inner) {}
-    int SetupFlows(cCharaBase& c, std::vector<cEdFlow>& defs, int insert, int id) override {
+    int SetupFlows(cCharaBase& c, const cFlowList& defs, int insert, int id) override {
         return m_inner.SetupFlows(c, defs, insert, id);
     }
     int RunFlowPass(cCharaBase& c, int dying) override { return m_inner.RunFlowPass(c, dying); }

@@ -1,0 +1,118 @@
+// Characters placed from one definition share its flows until a change touches them: the
+// first write (an arrangement, a flow removed, a command that may keep a value in its record)
+// gives the writer its own copy, the definition and the other characters keep the shared one,
+// and every run goes on exactly as it would on a copy of its own.
+#include <tuple>
+
+#include "engine/arrange.h"
+#include "flow_fixture.h"
+
+namespace {
+
+class FlowSharingTest : public EngineFlowTest {
+protected:
+    void SetUp() override {
+        EngineFlowTest::SetUp();
+        other.ch.nHp = 10;
+        other.mv.nOperator = 1;
+        other.mv.nObjId = 8;
+    }
+    // Whether every instance of `c` points into its current definitions.
+    static bool Linked(const cCharaBase& c) {
+        const std::vector<cEdFlow>& defs = c.flow.Defs();
+        if (defs.size() != c.flow.vFlowInsts.size()) return false;
+        for (size_t i = 0; i < defs.size(); ++i) {
+            const cFlowInst& inst = c.flow.vFlowInsts[i];
+            if (inst.pFlow != &defs[i] || inst.vCmds.size() != defs[i].commands.size())
+                return false;
+            for (size_t k = 0; k < inst.vCmds.size(); ++k)
+                if (inst.vCmds[k].pCmd != &defs[i].commands[k]) return false;
+        }
+        return true;
+    }
+    cCharaBase other;
+};
+
+TEST_F(FlowSharingTest, AnArrangementGivesOnlyItsCharacterACopyOfTheFlows) {
+    host.commonVars[1] = 1000;
+    cEdCommand shot = Cmd(CCMD_SHOT, 0);
+    shot.shot.emplace();
+    shot.shot->nCount = 1;
+    const cFlowList def = {FlowOf({Cmd(CCMD_WAIT, 1), Arrange(CCMD_SHOT, 5, CALC_SET, 0, 1), shot}),
+                           FlowOf({Cmd(CCMD_WAIT)})};
+    SetupFlows(chara, def, 0, -1);
+    SetupFlows(other, def, 0, -1);
+    for (const cCharaBase* c : {&chara, &other}) {
+        EXPECT_TRUE(c->flow.vFlowDefs.SharesWith(def));
+        EXPECT_TRUE(Linked(*c));
+    }
+
+    // The wait only reads its record; the arrangement's change reaches the shot as it starts.
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_TRUE(chara.flow.vFlowDefs.SharesWith(def)) << "nothing written yet";
+    for (int step = 0; step < 100 && Flow(0).bRunning; ++step) RunFlowPass(chara, 0);
+    EXPECT_FALSE(Flow(0).bRunning);
+    EXPECT_FALSE(chara.flow.vFlowDefs.SharesWith(def));
+    EXPECT_TRUE(Linked(chara)) << "both flows now read the character's own copy";
+    EXPECT_EQ(chara.flow.Defs()[0].commands[2].shot->nCount, 127) << "1000 held to 127";
+    EXPECT_EQ(def[0].commands[2].shot->nCount, 1) << "the definition is as it was";
+    EXPECT_TRUE(other.flow.vFlowDefs.SharesWith(def));
+    EXPECT_TRUE(Linked(other));
+
+    // Removing a flow is a change too; the other character's flows stay whole.
+    RemoveFlow(other, 1);
+    EXPECT_FALSE(other.flow.vFlowDefs.SharesWith(def));
+    EXPECT_TRUE(Linked(other));
+    EXPECT_EQ(other.flow.Defs().size(), 1u);
+    EXPECT_EQ(def.size(), 2u);
+}
+
+TEST_F(FlowSharingTest, ARunOnSharedFlowsMatchesARunOnACopyOfItsOwn) {
+    // Two sounds in parallel, then a wait and a sound. Playing a sound takes its record to
+    // change, so the sharing character copies its flows in the middle of its first pass: the
+    // pass still goes on to the second sound in the same step.
+    host.recordEvents = true;
+    const std::vector<cEdFlow> flows = {
+        FlowOf({Sound(3, true), Sound(4, true), Cmd(CCMD_WAIT, 1), Sound(5)}),
+        FlowOf({Cmd(CCMD_WAIT, 2), Sound(6)})};
+    using Seen = std::tuple<int, int, int, int, int>;
+    const auto run = [&](cCharaBase& c) {
+        host.events.clear();
+        host.sounds.clear();
+        StartFlow(c, c.flow.vFlowInsts[0]);
+        StartFlow(c, c.flow.vFlowInsts[1]);
+        std::vector<Seen> seen;
+        for (int step = 0; step < 40; ++step) {
+            RunFlowPass(c, 0);
+            for (const EngineEvent& e : host.events)
+                seen.emplace_back(step, e.kind, e.nFlow, e.nCmd, e.nCmdKind);
+            host.events.clear();
+        }
+        return std::pair(seen, host.sounds);
+    };
+    SetFlows(flows);  // the character's own copy
+    const auto own = run(chara);
+
+    const cFlowList def = flows;
+    SetupFlows(other, def, 0, -1);
+    ASSERT_TRUE(other.flow.vFlowDefs.SharesWith(def));
+    const auto shared = run(other);
+    EXPECT_FALSE(other.flow.vFlowDefs.SharesWith(def)) << "the sound took a copy";
+    EXPECT_TRUE(Linked(other));
+    EXPECT_EQ(shared.first, own.first);
+    EXPECT_EQ(shared.second, own.second);
+    EXPECT_EQ(own.second, (std::vector<int32_t>{19, 20, 21, 22}));
+}
+
+TEST_F(FlowSharingTest, AJumpIsBuiltOnTheCharactersOwnCopy) {
+    // A jump's start writes its time into its command: a character with one never shares.
+    cEdCommand jump = Cmd(CCMD_JUMP, 0);
+    const cFlowList def = {FlowOf({jump}), FlowOf({Cmd(CCMD_WAIT)})};
+    SetupFlows(chara, def, 0, -1);
+    EXPECT_FALSE(chara.flow.vFlowDefs.SharesWith(def));
+    EXPECT_TRUE(Linked(chara));
+    EXPECT_EQ(def[0].commands[0].nTime, 0);
+}
+
+}  // namespace
