@@ -3,11 +3,8 @@
 #include <cstdio>
 
 #include "app/input.h"
+#include "data/behaviour/command_kinds.h"
 #include "data/behaviour/trigger_kinds.h"
-
-namespace {
-constexpr uint8_t kCmdJump = 10;
-}  // namespace
 
 int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
     FlowState& fs = chara.flow;
@@ -18,7 +15,7 @@ int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
         if (dying && (!f.pFlow || f.pFlow->nTrigger != TRIG_DIED)) continue;
         ran.push_back({static_cast<int>(i), dying});
         cCmdInst& cmd = f.vCmds[static_cast<size_t>(f.nCur)];
-        if (cmd.pCmd && cmd.pCmd->nKind == kCmdJump) {
+        if (cmd.pCmd && cmd.pCmd->nKind == CCMD_JUMP) {
             chara.ch.bHoldScrX = chara.ch.bHoldScrY = 0;
             chara.JumpStep(&cmd);
             ++cmd.nCount;
@@ -44,7 +41,7 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
         def.keySteps.push_back(step);
     }
     cEdCommand cmd;
-    cmd.nKind = kCmdJump;
+    cmd.nKind = CCMD_JUMP;
     cmd.params = {mode, 0, hbl, 0, 0};
     cmd.nSound = 5;
     cmd.bSoundRestricted = 0;

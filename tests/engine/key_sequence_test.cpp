@@ -3,6 +3,7 @@
 // histories longer than the 32 runs kept, and the hold lengths of the three key modes.
 #include "engine/key_sequence.h"
 #include "actors/flow_runner.h"
+#include "data/behaviour/command_kinds.h"
 #include "engine/trigger.h"
 #include "logic_fixture.h"
 
@@ -39,14 +40,14 @@ protected:
     // A flow of trigger "常時" with these steps and gap, one zero-time command.
     void Give(std::vector<cEdKeyStep> steps, int gap = 3, bool repeat = false, int group = 0,
               int extraFlowSteps = 0) {
-        cEdFlow f = FlowOf({Cmd(1)}, TRIG_ALWAYS, group);
+        cEdFlow f = FlowOf({Cmd(CCMD_WAIT)}, TRIG_ALWAYS, group);
         f.keySteps = std::move(steps);
         f.nKeyTolerance = static_cast<uint8_t>(static_cast<int8_t>(gap));
         f.bKeyRepeat = repeat ? 1 : 0;
         self.flow = {};
         self.flow.vFlowDefs = {f};
         if (extraFlowSteps > 0) {
-            std::vector<cEdCommand> cmds(static_cast<size_t>(extraFlowSteps), Cmd(1));
+            std::vector<cEdCommand> cmds(static_cast<size_t>(extraFlowSteps), Cmd(CCMD_WAIT));
             self.flow.vFlowDefs.push_back(FlowOf(cmds, TRIG_ALWAYS, group));
         }
         SetupFlows(self, self.flow.vFlowDefs, 0, -1);
