@@ -30,7 +30,9 @@ TEST(PixelBufferTest, AllocatedZeroOverDirtyMemoryInEveryFormat) {
         for (const auto& [w, h] : {std::pair{3, 5}, {3, 5}, {2, 2}, {3, 9}, {1500, 700}, {3, 5}}) {
             ASSERT_TRUE(p.Allocate(c.format, w, h));
             EXPECT_EQ(p.data.size(), static_cast<size_t>(p.pitch) * static_cast<size_t>(h));
-            if (w == 3) EXPECT_EQ(p.pitch, c.pitchOf3);
+            if (w == 3) {
+                EXPECT_EQ(p.pitch, c.pitchOf3);
+            }
             EXPECT_TRUE(AllZero(p)) << w << " x " << h;
             std::fill(p.data.begin(), p.data.end(), uint8_t{0xA5});
         }
