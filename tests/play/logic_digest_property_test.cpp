@@ -91,6 +91,10 @@ bool Perturb(T& value) {
     } else if constexpr (std::is_enum_v<T>) {
         value = static_cast<T>(static_cast<std::underlying_type_t<T>>(value) + 1);
         return true;
+    } else if constexpr (std::is_integral_v<T>) {
+        // Through the unsigned type: a value at its maximum wraps instead of overflowing.
+        value = static_cast<T>(static_cast<std::make_unsigned_t<T>>(value) + 1u);
+        return true;
     } else if constexpr (std::is_arithmetic_v<T>) {
         value = static_cast<T>(value + 1);
         return true;
