@@ -107,7 +107,7 @@ private:
 
 public:
     // What the play logic reads of a message: how long it stays and where it stood once
-    // stored. The spec is the command's, its text and surface what is drawn, and its last
+    // stored. The message record is the command's, its text and surface what is drawn, and its last
     // place the last drawing's.
     static constexpr auto Fields() {
         using C = cMessage;
