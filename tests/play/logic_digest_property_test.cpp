@@ -143,17 +143,6 @@ void ExpectEachFieldCounts(cPlayScene& scene, Block& block, const std::string& w
 
 class LogicDigestProperty : public PlayFrameTest {
 protected:
-    // The empty stage of the fixture again, with the hero alone.
-    void ResetStage() {
-        cStageData& s = LoadedStage();
-        s = cStageData();
-        s.nWidth = 20;
-        s.nHeight = 15;
-        s.nStartBanner1 = 0;
-        s.nStartBanner2 = 0;
-        s.charas = {Placement(2, 5, 0)};
-        s.nHitLevel = 1;
-    }
     // A random stage: a floor with gaps and ledges, characters of both sides, items.
     void BuildRandomStage(std::mt19937& rng) {
         cStageData& s = LoadedStage();

@@ -40,6 +40,10 @@ protected:
         SceneManager.m_nTitleChoice = 3;
         SceneManager.m_nPrevKind = SCENE_TITLE;
         CountEvery(0, 60);
+        ResetStage();
+    }
+    // The empty 20 x 15 stage with the hero alone, no start banners.
+    static void ResetStage() {
         cStageData& s = LoadedStage();
         s = cStageData();
         s.nWidth = 20;
