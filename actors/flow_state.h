@@ -215,8 +215,7 @@ struct FlowState {
             // now (flow changes add, replace and delete them) is read by trigger, id and group.
             state::Skip("flowDefs", &C::vFlowDefs),
             state::Computed<C>("flowKinds", [](const C& f) { return f.FlowKinds(); }),
-            state::Field("flowInsts", &C::vFlowInsts),
-            state::Field("flowSerial", &C::nFlowSerial),
+            state::Field("flowInsts", &C::vFlowInsts), state::Field("flowSerial", &C::nFlowSerial),
             state::Field("groupRunning", &C::vGroupRunning),
             state::Field("groupEnded", &C::vGroupEnded),
             state::Field("groupStarted", &C::vGroupStarted),

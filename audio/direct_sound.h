@@ -20,7 +20,6 @@ extern const int SeVolumeTable[11];
 // The table's value for a level; a level outside 0..10 is clamped into it.
 int SeVolumeForLevel(int level);
 
-
 // How one sound id is to be made: its file, how many overlapping copies, its volume
 // (hundredths of a decibel; 0 leaves the buffers at full volume).
 struct DSSOUNDDEF {
