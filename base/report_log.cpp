@@ -24,6 +24,7 @@ struct LogState {
 };
 
 std::atomic<GameLogTap> g_gameLogTap{nullptr};
+thread_local std::vector<std::string>* t_heldLines = nullptr;
 
 LogState& Logs() {
     static LogState* state = new LogState;
@@ -95,6 +96,10 @@ void SetGameLog(bool on, const std::string& path) {
 }
 
 void WriteGameLog(const std::string& text) {
+    if (t_heldLines) {
+        t_heldLines->push_back(text);
+        return;
+    }
     if (GameLogTap tap = g_gameLogTap.load()) tap(text);
     LogState& logs = Logs();
     std::lock_guard lock(logs.mutex);
@@ -109,7 +114,7 @@ void WriteGameLog(const std::string& text) {
 }
 
 void WriteGameLogF(const char* format, ...) {
-    if (!IsGameLogOn() && !g_gameLogTap.load()) return;
+    if (!IsGameLogOn() && !g_gameLogTap.load() && !t_heldLines) return;
     va_list args;
     va_start(args, format);
     std::string line = StringPrintfV(format, args);
@@ -140,4 +145,8 @@ std::string ReportPath() {
     LogState& logs = Logs();
     std::lock_guard lock(logs.mutex);
     return logs.reportPath;
+}
+
+void HoldGameLogLinesOnThisThread(std::vector<std::string>* held) {
+    t_heldLines = held;
 }

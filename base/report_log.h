@@ -5,6 +5,7 @@
 // have no length limit and are written as they stand; each line is written whole under one
 // process-wide lock, so lines from several threads never mix.
 #include <string>
+#include <vector>
 
 bool OpenReport(const std::string& path);
 bool WriteReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
@@ -21,5 +22,9 @@ bool IsGameLogOn();
 // them. Null removes it; returns the previous one.
 using GameLogTap = void (*)(const std::string& line);
 GameLogTap SetGameLogTap(GameLogTap tap);
+// While set, the game-log lines this thread writes are added to `held` instead of written or
+// tapped: work spread over helper threads hands its lines back so that they are written in the
+// order the work would have run in one after another. Null writes them again.
+void HoldGameLogLinesOnThisThread(std::vector<std::string>* held);
 // The path OpenReport remembered (empty before it).
 std::string ReportPath();

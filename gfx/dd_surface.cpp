@@ -2,9 +2,12 @@
 // loading of the fixed set.
 #include <algorithm>
 #include <iterator>
+#include <string>
+#include <vector>
 
 #include "base/close_request.h"
 #include "base/message_box.h"
+#include "base/parallel_jobs.h"
 #include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
@@ -315,24 +318,88 @@ bool DDSurfaceErrorName(int code) {
     }
 }
 
+namespace {
+
+int CreateEntrySurface(DDSURFACEDATA* sd, const DDSURFACEFILE& entry) {
+    return DDCreateSurfaceFromFile(sd, entry.szFile, entry.nColorKey, nDDBpp, entry.nMemory,
+                                   entry.nMemoryType, entry.nAlias, entry.nIndexMap,
+                                   entry.nMirrorWidth, entry.nMirrorHeight, 0);
+}
+
+// Whether an entry's surface can be made off the calling thread: a DirectDraw surface from a
+// picture is memory of its own that nothing else writes. A Direct3D texture takes its vertex
+// buffer number and its place in the live list in load order, and an index map locks the
+// surface, so those are made in the loop.
+bool MadeAlone(const DDSURFACEFILE& entry) {
+    return !lpDTCon && entry.szFile != DD_NOFILE && !entry.szFile.empty() && entry.nIndexMap == 0;
+}
+
+// A surface made ahead on a helper thread: its result and the game-log lines the making wrote.
+struct MadeAhead {
+    bool made = false;
+    int code = DDCSF_OK;
+    std::vector<std::string> lines;
+};
+
+// Makes the surfaces of the entries MadeAlone allows, each once, spread over helper threads
+// with the calling thread: most of a stage's entry time is new memory written once, page by
+// page, and the threads take their page faults side by side. Indexed like `entries`.
+std::vector<MadeAhead> MakePictureSurfacesAhead(DDSURFACEDATA* surfaces, const DDSURFACEFILE* table,
+                                                int tableCount, const int* entries, int count) {
+    std::vector<MadeAhead> made(static_cast<size_t>(count));
+    std::vector<int> jobs;
+    std::vector<bool> taken(static_cast<size_t>(tableCount));
+    for (int k = 0; k < count; ++k) {
+        const int n = entries[k];
+        if (n < 0 || n >= tableCount || taken[static_cast<size_t>(n)] || !MadeAlone(table[n]))
+            continue;
+        taken[static_cast<size_t>(n)] = true;
+        jobs.push_back(k);
+    }
+    if (jobs.size() < 2) return made;
+    RunParallelJobs(
+        jobs.size(),
+        [&](size_t j) {
+            const int k = jobs[j];
+            MadeAhead& m = made[static_cast<size_t>(k)];
+            DDSURFACEDATA* sd = &surfaces[entries[k]];
+            HoldGameLogLinesOnThisThread(&m.lines);
+            DDReleaseSurface(sd);
+            m.code = CreateEntrySurface(sd, table[entries[k]]);
+            HoldGameLogLinesOnThisThread(nullptr);
+            m.made = true;
+        },
+        "surface maker");
+    return made;
+}
+
+}  // namespace
+
 bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
     DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
     const int tableCount = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
     if (!surfaces || !entries) return false;
+    std::vector<MadeAhead> ahead =
+        MakePictureSurfacesAhead(surfaces, table, tableCount, entries, std::max(count, 0));
+    // In entry order, as if each were made here: its log lines, then its failure.
     for (int k = 0; k < count; ++k) {
         const int n = entries[k];
         if (n < 0 || n >= tableCount) continue;
         DDSURFACEDATA* sd = &surfaces[n];
         const DDSURFACEFILE& entry = table[n];
-        DDReleaseSurface(sd);
+        MadeAhead& m = ahead[static_cast<size_t>(k)];
+        if (!m.made) DDReleaseSurface(sd);
         if (entry.szFile != DD_NOFILE) {
             // An optional entry without a picture (a stage with fewer backgrounds) stays empty.
             if (entry.szFile.empty() && entry.nOptional) continue;
-            const int code = DDCreateSurfaceFromFile(
-                sd, entry.szFile, entry.nColorKey, nDDBpp, entry.nMemory, entry.nMemoryType,
-                entry.nAlias, entry.nIndexMap, entry.nMirrorWidth, entry.nMirrorHeight, 0);
+            for (const std::string& line : m.lines) WriteGameLog(line);
+            const int code = m.made ? m.code : CreateEntrySurface(sd, entry);
             if (!DDSurfaceErrorName(code) && !entry.nOptional) {
                 ErrorBoxF(SJ("%s の読み込みに失敗！").c_str(), entry.szFile.c_str());
+                // The entries after a failed one stay unloaded, as if never reached.
+                for (int later = k + 1; later < count; ++later)
+                    if (ahead[static_cast<size_t>(later)].made)
+                        DDReleaseSurface(&surfaces[entries[later]]);
                 return false;
             }
         } else if (!DDCreateSurface(sd, entry.nBlankWidth, entry.nBlankHeight, entry.nColorKey,

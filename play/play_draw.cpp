@@ -70,7 +70,10 @@ void cPlayScene::Draw(int keepStage, int freeze, int timeDisplay, int caption) {
     DrawBlockLayer(target, 1);
     DrawBackground(target, 1);
     DrawCondAreas(target, m_nCondAreaCounter);
-    if (cHero* hero = HeroObject()) hero->DrawFrontOverlay(target);
+    if (cHero* hero = HeroObject()) {
+        if (hero->def.nSightShape != 0) MakeDeferredSightMask();
+        hero->DrawFrontOverlay(target);
+    }
     DrawPictures(target, 1, freeze);
 
     DDBeginSpriteBatch(0);

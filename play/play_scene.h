@@ -231,6 +231,8 @@ public:
     void DrawTimeLimit(DDSURFACEDATA* target, int sound);
     void DrawCaption(DDSURFACEDATA* target);
     void BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern);
+    void MakeSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern, int range, bool circle);
+    void MakeDeferredSightMask();
     void ClearPictures();
     void StepScreenEffect(int freeze);
     void StartScreenTint(const TintRequest& request);
@@ -403,6 +405,7 @@ private:
     int32_t m_nCondAreaCounter = 0;
     int m_nDrawDepth = 0;
     int m_nLastSightRange = -1;
+    bool m_bSightMaskDeferred = false;  // not made yet: the hero had no sight shape
 
     // Stage flow.
     void DrawModalFrame();
@@ -463,10 +466,11 @@ public:
                 state::Skip("surfaces", &C::m_surfaces),
                 state::Skip("previousSurfaces", &C::m_previousSurfaces),
                 // The debug view of condition areas, the drawing pass in progress and the sight
-                // mask last drawn: drawing only.
+                // mask last made or put off: drawing only.
                 state::Skip("condAreaCounter", &C::m_nCondAreaCounter),
                 state::Skip("drawDepth", &C::m_nDrawDepth),
                 state::Skip("lastSightRange", &C::m_nLastSightRange),
+                state::Skip("sightMaskDeferred", &C::m_bSightMaskDeferred),
                 state::Field("itemMessageOpen", &C::m_bItemMessageOpen),
                 state::Field("endedAtSetUp", &C::m_bEndedAtSetUp),
                 state::Field("messages", &C::m_messages),

@@ -39,8 +39,23 @@ void cPlayScene::BuildSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern) {
     const int r = std::clamp(hero ? hero->ch.nViewRange : 0, 0, kMaxSight);
     const uint8_t shape = hero ? hero->def.nSightShape : 0;
     m_nLastSightRange = r;
+    // A hero without a sight shape never draws the mask: making it (several megabytes of new
+    // memory, dark but for the sight) waits until a hero with a shape draws it.
+    m_bSightMaskDeferred = shape == 0;
+    if (m_bSightMaskDeferred) return;
+    MakeSightMask(mask, pattern, r, r > 0 && (shape == kCircleA || shape == kCircleB));
+}
+
+void cPlayScene::MakeDeferredSightMask() {
+    if (!m_bSightMaskDeferred) return;
+    m_bSightMaskDeferred = false;
+    // The mask the hero's shape of that time gave: a plain one of the range of that time.
+    MakeSightMask(&FixedSurface[FS_SIGHT_MASK], &FixedSurface[FS_SIGHT_PATTERN],
+                  std::max(m_nLastSightRange, 0), false);
+}
+
+void cPlayScene::MakeSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern, int r, bool circle) {
     const int w = 1280 + 2 * r, h = 960 + 2 * r;
-    const bool circle = r > 0 && (shape == kCircleA || shape == kCircleB);
     if (!circle) DDReleaseSurface(pattern);
     if (!CreateBlank(mask, w, h)) {
         DDReleaseSurface(pattern);

@@ -396,6 +396,35 @@ TEST_P(PlayDraw, SightMaskIsKeptAcrossSetUpsAndRedrawnWhole) {
     EXPECT_EQ(At(HeroX() + 100, HeroY()), Colour(16));
 }
 
+// A hero without a sight shape never draws the mask, so neither the set-up nor a frame makes
+// it. A shape the hero takes later draws the mask the set-up would have made: a shapeless hero
+// gives the plain square of the range of that time, even for a circle shape.
+TEST_P(PlayDraw, SightMaskWaitsForAHeroWithASightShape) {
+    LoadedStage().charas[0].nSightShape = 0;
+    LoadedStage().charas[0].nSightRange = 4;  // 64 dots
+    AddBackground(0, 0, 0);
+    const auto background = [&](int x, int y) {
+        const uint32_t c = At(x, y);
+        return c == Colour(kBackA) || c == Colour(kBackB);
+    };
+    // Only the fixed set's blank of the view's size stands in its place.
+    Start();
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nWidth, 640);
+    Draw();
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nWidth, 640);
+    EXPECT_TRUE(background(HeroX() + 100, HeroY()));
+
+    Hero().def.nSightShape = 1;  // circle
+    Hero().ch.nViewRange = 96;   // changed without a rebuild: the mask keeps the set-up's range
+    Draw();
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nWidth, 1280 + 2 * 64);
+    EXPECT_EQ(FixedSurface[FS_SIGHT_MASK].nHeight, 960 + 2 * 64);
+    // The corner of the 2r square shows: the window is square.
+    EXPECT_TRUE(background(HeroX() + 60, HeroY() + 60));
+    EXPECT_EQ(At(HeroX() + 70, HeroY()), Colour(16));
+    EXPECT_EQ(At(HeroX() + 100, HeroY()), Colour(16));
+}
+
 // A negative range byte is no sight at all, not a negative mask.
 TEST_P(PlayDraw, NegativeSightRangeIsNoSight) {
     LoadedStage().charas[0].nSightShape = 3;

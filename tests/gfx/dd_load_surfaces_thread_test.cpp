@@ -1,0 +1,159 @@
+// A set of surfaces loaded at once: the pictures are made into surfaces on helper threads, yet
+// every surface, every game-log line and every failure comes out as if the entries were made
+// one after another in their order.
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "base/report_log.h"
+#include "gfx/bitmap_file.h"
+#include "gfx/dd.h"
+#include "platform/video/video.h"
+#include "support/scripted_dialogs.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+using quorvex::test::ScriptedDialogs;
+using quorvex::test::TempDir;
+
+constexpr int kPictures = 12;
+
+std::vector<std::string> g_logLines;
+void KeepLogLine(const std::string& line) {
+    g_logLines.push_back(line);
+}
+
+std::string Bytes(const std::vector<uint8_t>& v) {
+    return std::string(v.begin(), v.end());
+}
+
+// Picture i: (40 + 8 i) x 24, every pixel its own colour, so a surface made from the wrong
+// picture, a row or a column out of place shows.
+std::string Picture(int i) {
+    const int w = 40 + 8 * i, h = 24;
+    std::vector<uint32_t> px(static_cast<size_t>(w * h));
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x)
+            px[static_cast<size_t>(y * w + x)] =
+                static_cast<uint32_t>((i * 20) << 16 | (y * 9) << 8 | (x * 5 & 255));
+    return Bytes(EncodeBitmap24(w, h, px));
+}
+
+std::string PictureName(int i) {
+    return "bmp\\p" + std::to_string(i) + ".bmp";
+}
+
+DDSURFACEFILE PictureEntry(const std::string& file, int mirror = 0, int optional = 0) {
+    DDSURFACEFILE e;
+    e.szFile = file;
+    e.nColorKey = 1;
+    e.nMirrorWidth = mirror;
+    e.nOptional = optional;
+    return e;
+}
+
+std::vector<uint8_t> PixelsOf(DDSURFACEDATA* sd) {
+    const PixelBuffer* p = DDSurfacePixels(sd);
+    if (!p) return {};
+    return std::vector<uint8_t>(p->data.begin(), p->data.end());
+}
+
+class LoadSurfacesTest : public ::testing::TestWithParam<int> {
+protected:
+    void SetUp() override {
+        for (int i = 0; i < kPictures; ++i)
+            dir_.WriteFile("bmp/p" + std::to_string(i) + ".bmp", Picture(i));
+        platform::video::SetHeadless(true);
+        ASSERT_TRUE(DDInit(0, 640, 480, GetParam(), 0, 1, 1, 60, 0, surfaces_, table_, kCount));
+        previousTap_ = SetGameLogTap(&KeepLogLine);
+        g_logLines.clear();
+    }
+    void TearDown() override {
+        SetGameLogTap(previousTap_);
+        for (DDSURFACEDATA& sd : surfaces_) DDReleaseSurface(&sd);
+        DDRelease();
+    }
+
+    static constexpr int kCount = 2 * kPictures + 4;
+    TempDir dir_;
+    DDSURFACEDATA surfaces_[kCount];
+    DDSURFACEFILE table_[kCount];
+    GameLogTap previousTap_ = nullptr;
+};
+
+TEST_P(LoadSurfacesTest, EverySurfaceIsTheOneMadeAlone) {
+    // Each picture plain and in mirrored cells, then the first ones again as later entries.
+    std::vector<int> entries;
+    for (int i = 0; i < kPictures; ++i) {
+        table_[2 * i] = PictureEntry(PictureName(i));
+        table_[2 * i + 1] = PictureEntry(PictureName(i), 16);
+    }
+    for (int i = 0; i < 4; ++i) table_[2 * kPictures + i] = PictureEntry(PictureName(i));
+    for (int n = 0; n < kCount; ++n) entries.push_back(n);
+    // An entry listed twice is made twice, the second time over the first.
+    entries.push_back(3);
+    ASSERT_TRUE(DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size())));
+    EXPECT_TRUE(g_logLines.empty());
+
+    for (int n = 0; n < kCount; ++n) {
+        SCOPED_TRACE(n);
+        const DDSURFACEFILE& e = table_[n];
+        DDSURFACEDATA alone;
+        ASSERT_EQ(DDCreateSurfaceFromFile(&alone, e.szFile, e.nColorKey, GetParam(), e.nMemory,
+                                          e.nMemoryType, e.nAlias, e.nIndexMap, e.nMirrorWidth,
+                                          e.nMirrorHeight, 0),
+                  DDCSF_OK);
+        EXPECT_EQ(surfaces_[n].nWidth, alone.nWidth);
+        EXPECT_EQ(surfaces_[n].nHeight, alone.nHeight);
+        EXPECT_EQ(surfaces_[n].strFile, e.szFile);
+        EXPECT_EQ(surfaces_[n].nMirrorWidth, e.nMirrorWidth);
+        EXPECT_EQ(PixelsOf(&surfaces_[n]), PixelsOf(&alone));
+        DDReleaseSurface(&alone);
+    }
+}
+
+TEST_P(LoadSurfacesTest, AFailedPictureStopsTheLoadWithItsLinesInEntryOrder) {
+    dir_.WriteFile("bmp/broken.bmp", "this is not a picture\n");
+    // Loaded, a missing optional picture (passed over, its lines written), a broken required
+    // one (the load stops, naming it), then entries the load never reaches.
+    const std::vector<DDSURFACEFILE> list = {
+        PictureEntry(PictureName(0)),     PictureEntry("bmp\\missing.bmp", 0, 1),
+        PictureEntry(PictureName(1), 16), PictureEntry("bmp\\broken.bmp"),
+        PictureEntry(PictureName(2)),     PictureEntry("bmp\\missing2.bmp", 0, 1),
+        PictureEntry(PictureName(3), 16),
+    };
+    std::vector<int> entries;
+    for (size_t n = 0; n < list.size(); ++n) {
+        table_[n] = list[n];
+        entries.push_back(static_cast<int>(n));
+    }
+    ScriptedDialogs dialogs({"ok"});
+    EXPECT_FALSE(DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size())));
+    EXPECT_NE(dialogs.Transcript().find("bmp\\broken.bmp の読み込みに失敗！"), std::string::npos)
+        << dialogs.Transcript();
+    for (int n : {0, 2}) EXPECT_FALSE(PixelsOf(&surfaces_[n]).empty()) << n;
+    for (int n : {1, 3, 4, 5, 6}) EXPECT_TRUE(PixelsOf(&surfaces_[n]).empty()) << n;
+
+    // The lines of the missing picture come whole before those of the broken one, and nothing
+    // of the entries after it.
+    ASSERT_GE(g_logLines.size(), 4u);
+    size_t missing = g_logLines.size(), broken = g_logLines.size();
+    for (size_t i = 0; i < g_logLines.size(); ++i) {
+        if (g_logLines[i] == "bmp\\missing.bmp") missing = i;
+        if (g_logLines[i] == "bmp\\broken.bmp") broken = i;
+        EXPECT_EQ(g_logLines[i].find("missing2"), std::string::npos) << g_logLines[i];
+    }
+    EXPECT_EQ(missing, 0u);
+    EXPECT_LT(missing + 1, broken) << "the missing picture's reason follows its name";
+    EXPECT_LT(broken, g_logLines.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(DirectDraw, LoadSurfacesTest, ::testing::Values(16, 32),
+                         [](const ::testing::TestParamInfo<int>& info) {
+                             return "DD" + std::to_string(info.param);
+                         });
+
+}  // namespace
