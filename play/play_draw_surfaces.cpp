@@ -174,29 +174,39 @@ void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
     PrefetchBitmaps(files);
 }
 
-bool LoadPlayFixedSurfaces() {
-    const std::vector<int> entries = PlayFixedEntries();
-    if (!LoadStageBackgroundSurfaces()) return false;
-    std::vector<int> rest;
-    for (int e : entries)
-        if (e < FS_BACKGROUND1 || e > FS_BACKGROUND8) rest.push_back(e);
-    if (!DDLoadSurfaces(FixedSurface, rest.data(), static_cast<int>(rest.size()))) return false;
-    LinkSurfaceAliases();
-    return true;
-}
-
-bool LoadStageBackgroundSurfaces() {
+namespace {
+// Points the eight background entries at the stage's pictures (an entry without one stays
+// empty) and lists them.
+std::vector<int> NameStageBackgrounds() {
     const cStageData& stage = LoadedStage();
-    int entries[8];
+    std::vector<int> entries;
     for (int i = 0; i < 8; ++i) {
         DDSURFACEFILE& rec = SurfaceFileTable[FS_BACKGROUND1 + i];
         const bool has = static_cast<size_t>(i) < stage.backgrounds.size() &&
                          !stage.backgrounds[static_cast<size_t>(i)].strPicture.empty();
         rec.szFile = has ? stage.backgrounds[static_cast<size_t>(i)].strPicture : std::string();
         rec.nOptional = 1;
-        entries[i] = FS_BACKGROUND1 + i;
+        entries.push_back(FS_BACKGROUND1 + i);
     }
-    return DDLoadSurfaces(FixedSurface, entries, 8);
+    return entries;
+}
+}  // namespace
+
+bool LoadPlayFixedSurfaces() {
+    // The stage's backgrounds first, then the rest, in one load so that all are made side by
+    // side.
+    std::vector<int> entries = NameStageBackgrounds();
+    for (int e : PlayFixedEntries())
+        if (e < FS_BACKGROUND1 || e > FS_BACKGROUND8) entries.push_back(e);
+    if (!DDLoadSurfaces(FixedSurface, entries.data(), static_cast<int>(entries.size())))
+        return false;
+    LinkSurfaceAliases();
+    return true;
+}
+
+bool LoadStageBackgroundSurfaces() {
+    const std::vector<int> entries = NameStageBackgrounds();
+    return DDLoadSurfaces(FixedSurface, entries.data(), static_cast<int>(entries.size()));
 }
 
 void ReleasePlayFixedSurfaces() {
