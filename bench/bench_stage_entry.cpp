@@ -2,6 +2,10 @@
 // copy of the built default game (headless):
 // - entry: from the start of the frame that makes the play scene (it loads the stage's
 //   graphics and sets the stage up) to the end of that frame, the first one drawn;
+// - entry after a choice: the same, for a stage chosen on the world map or the challenge list,
+//   whose pictures are decoded on a worker while that scene fades out. The run waits for the
+//   decoding before the timed frame; prefetch_ms, how long it took, is to be set against the
+//   fade's length (the direct entry above is a start from the command line, with no fade);
 // - retry: from a miss's retry (the stage set up again, as after a lost life) to the end of the
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
@@ -17,13 +21,17 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/scene_manager.h"
 #include "data/record/data_refs.h"
 #include "data/stage/stage_loader.h"
+#include "gfx/bitmap_cache.h"
 #include "gfx/bitmap_file.h"
+#include "play/play_draw_surfaces.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
@@ -99,13 +107,25 @@ uint32_t SeedOne() {
     return 1;
 }
 
-// Runs the program on `stage` and times the first frame (retry false) or, a few frames into
-// play, the retry and the frame after it.
-double TimeOneRun(const std::string& stage, bool retry) {
+enum class Entry { First, AfterChoice, Retry };
+
+// Runs the program on `stage` and times the first frame or, a few frames into play, the retry
+// and the frame after it. After a choice, `prefetchMs` is how long the decoding took.
+double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs) {
+    const bool retry = entry == Entry::Retry;
+    // Stands for the scene before play, which holds the cache through its fade.
+    std::unique_ptr<cBitmapCacheHold> fading;
     constexpr uint64_t kRetryAt = 5;
     Clock::time_point start;
     double ms = -1;
     const auto afterInit = [&] {
+        if (entry == Entry::AfterChoice) {
+            fading = std::make_unique<cBitmapCacheHold>();
+            const Clock::time_point chosen = Clock::now();
+            PlaySurfaces::StartStagePrefetch();
+            PlaySurfaces::PrefetchPictures(false);  // waits for it
+            *prefetchMs = std::chrono::duration<double, std::milli>(Clock::now() - chosen).count();
+        }
         start = Clock::now();
         return true;
     };
@@ -134,7 +154,7 @@ double TimeOneRun(const std::string& stage, bool retry) {
     return ms;
 }
 
-void StageEntry(benchmark::State& state, const std::string& stage, bool retry) {
+void StageEntry(benchmark::State& state, const std::string& stage, Entry entry) {
     const fs::path previous = fs::current_path();
     fs::current_path(GameCopy());
     ::setenv("SDL_VIDEODRIVER", "dummy", 1);
@@ -143,29 +163,36 @@ void StageEntry(benchmark::State& state, const std::string& stage, bool retry) {
     ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
     InstallWiring();
     SetStageSeedSource(&SeedOne);
-    double first = -1;
+    double first = -1, prefetch = 0, prefetchSum = 0;
     for (auto _ : state) {
-        const double ms = TimeOneRun(stage, retry);
+        const double ms = TimeOneRun(stage, entry, &prefetch);
         if (ms < 0) {
             state.SkipWithError("the stage did not start");
             break;
         }
         if (first < 0) first = ms;
+        prefetchSum += prefetch;
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["first_ms"] = first;
+    if (entry == Entry::AfterChoice)
+        state.counters["prefetch_ms"] = prefetchSum / static_cast<double>(state.iterations());
     fs::current_path(previous);
 }
 
 void Register() {
     const std::vector<std::string> stages = {"data/stg4/Meadow.stg4_000", "data/stg4/Cave.stg4_000",
                                              "data/stg4/SkyTower.stg4_000", kLargeStage};
+    const std::pair<Entry, std::string> kinds[] = {
+        {Entry::First, "BM_StageEntry/"},
+        {Entry::AfterChoice, "BM_StageEntryAfterChoice/"},
+        {Entry::Retry, "BM_StageRetry/"}};
     for (const std::string& stage : stages) {
         const std::string name = fs::path(stage).stem().string();
-        for (const bool retry : {false, true}) {
+        for (const auto& [entry, kind] : kinds) {
             benchmark::RegisterBenchmark(
-                ((retry ? "BM_StageRetry/" : "BM_StageEntry/") + name).c_str(),
-                [stage, retry](benchmark::State& s) { StageEntry(s, stage, retry); })
+                (kind + name).c_str(),
+                [stage, entry = entry](benchmark::State& s) { StageEntry(s, stage, entry); })
                 ->UseManualTime()
                 ->Unit(benchmark::kMillisecond)
                 ->Iterations(8);

@@ -22,6 +22,7 @@
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "gfx/menu_cursor.h"
+#include "play/play_draw_surfaces.h"
 
 namespace {
 
@@ -214,6 +215,7 @@ void cChallengeScene::StartStage(int row) {
     UserData.bChallengeStart = 1;
     SceneManager.m_nChallengeRow = row;
     SceneManager.m_nChallengePage = m_nFirst;
+    PlaySurfaces::StartStagePrefetch();
     RequestNextScene(SCENE_PLAY);
     m_nState = STATE_FADE_OUT;
 }

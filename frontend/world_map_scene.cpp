@@ -28,6 +28,7 @@
 #include "gfx/font.h"
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
+#include "play/play_draw_surfaces.h"
 
 namespace {
 
@@ -231,6 +232,7 @@ int cWorldMapScene::FadeIn() {
     PrepareStage(loaded.c_str());
     UserData.nMapPrevX = m_nX;
     UserData.nMapPrevY = m_nY;
+    PlaySurfaces::StartStagePrefetch();
     RequestNextScene(SCENE_PLAY);
     m_nState = STATE_FADE_OUT;
     return 0;
@@ -320,6 +322,7 @@ void cWorldMapScene::StateConfirm() {
         if (MenuCursor.Top()->row == 0 && m_bLoaded && PlaySceneAvailable()) {
             UserData.nMapFacing = m_nFacing;
             PrepareStage(m_strLoaded.c_str());
+            PlaySurfaces::StartStagePrefetch();
             RequestNextScene(SCENE_PLAY);
             m_nState = STATE_FADE_OUT;
             return;

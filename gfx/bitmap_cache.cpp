@@ -50,7 +50,7 @@ std::shared_ptr<const BitmapImage> LoadBitmapShared(const std::string& cp932Path
     return image ? Keep(cp932Path, std::move(image)) : nullptr;
 }
 
-void PrefetchBitmaps(const std::vector<std::string>& cp932Paths) {
+void PrefetchBitmaps(const std::vector<std::string>& cp932Paths, const std::atomic<bool>* stop) {
     std::vector<std::string> wanted;
     {
         Cache& c = TheCache();
@@ -66,6 +66,7 @@ void PrefetchBitmaps(const std::vector<std::string>& cp932Paths) {
     RunParallelJobs(
         wanted.size(),
         [&](size_t i) {
+            if (stop && stop->load()) return;
             std::string ignored;
             if (auto image = Decode(wanted[i], &ignored)) Keep(wanted[i], std::move(image));
         },
@@ -89,4 +90,23 @@ size_t CachedBitmapCount() {
     Cache& c = TheCache();
     std::lock_guard lock(c.mutex);
     return c.pictures.size();
+}
+
+void cBitmapPrefetch::Start(std::vector<std::string> cp932Paths) {
+    Stop();
+    m_stop = false;
+    m_hold = std::make_unique<cBitmapCacheHold>();
+    auto paths = std::make_shared<const std::vector<std::string>>(std::move(cp932Paths));
+    // Without a thread to be had the pictures are decoded where they are used, as without it.
+    if (!m_thread.Start([this, paths] { PrefetchBitmaps(*paths, &m_stop); })) m_hold.reset();
+}
+
+void cBitmapPrefetch::Finish() {
+    m_thread.Wait();
+    m_hold.reset();
+}
+
+void cBitmapPrefetch::Stop() {
+    m_stop = true;
+    Finish();
 }

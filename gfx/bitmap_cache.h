@@ -5,10 +5,12 @@
 // and however often the stage is set up again after a miss. Without a holder every load decodes
 // anew, as a one-off picture should. Pictures that fail to load are not kept: every attempt
 // reports its failure.
+#include <atomic>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "base/worker_thread.h"
 #include "gfx/bitmap_file.h"
 
 // The decoded picture of `cp932Path` (as LoadBitmapFile reads it), from the cache while it is
@@ -18,8 +20,10 @@ std::shared_ptr<const BitmapImage> LoadBitmapShared(const std::string& cp932Path
 
 // Decodes the named pictures into the held cache, spread over worker threads, and returns when
 // all are in. Names already cached, empty or failing are passed over (their failure is reported
-// where the picture is used). Nothing happens while the cache is not held.
-void PrefetchBitmaps(const std::vector<std::string>& cp932Paths);
+// where the picture is used). Nothing happens while the cache is not held. With `stop`, pictures
+// not begun once it is set are passed over.
+void PrefetchBitmaps(const std::vector<std::string>& cp932Paths,
+                     const std::atomic<bool>* stop = nullptr);
 
 // Holds the cache open while it lives; the cache empties when the last holder goes.
 class cBitmapCacheHold {
@@ -28,6 +32,32 @@ public:
     ~cBitmapCacheHold();
     cBitmapCacheHold(const cBitmapCacheHold&) = delete;
     cBitmapCacheHold& operator=(const cBitmapCacheHold&) = delete;
+};
+
+// Pictures decoded on a worker thread ahead of their use, while something else shows (a stage's
+// pictures during the fade after the player chose the stage). The prefetch holds the cache open
+// from its start until it is finished or stopped.
+class cBitmapPrefetch {
+public:
+    cBitmapPrefetch() = default;
+    ~cBitmapPrefetch() { Stop(); }
+    cBitmapPrefetch(const cBitmapPrefetch&) = delete;
+    cBitmapPrefetch& operator=(const cBitmapPrefetch&) = delete;
+
+    // Starts decoding the pictures; a prefetch still running is stopped first.
+    void Start(std::vector<std::string> cp932Paths);
+    // Waits for the decoding to end, then lets go of the cache: a holder of its own (the scene
+    // that uses the pictures) keeps them. Nothing happens while none runs.
+    void Finish();
+    // Ends it early (the player quits instead): the workers leave once the pictures they are
+    // decoding are done, and what was decoded goes with the hold.
+    void Stop();
+    bool Holding() const { return m_hold != nullptr; }
+
+private:
+    std::atomic<bool> m_stop{false};
+    std::unique_ptr<cBitmapCacheHold> m_hold;
+    cThread m_thread{"picture prefetch"};
 };
 
 // Pictures in the cache now (tests).

@@ -1,5 +1,6 @@
 #include "play/play_draw_surfaces.h"
 
+#include <string>
 #include <vector>
 
 #include "base/report_log.h"
@@ -150,7 +151,9 @@ DDSURFACEDATA* PlaySurfaces::Effect(int n, bool scaled) {
     return GroupMember(m_effects, n - 1, kGroupOf2, scaled ? 1 : 0);
 }
 
-void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
+namespace {
+// Every picture the first entry loads, or only the stage's backgrounds.
+std::vector<std::string> PictureFiles(bool backgroundsOnly) {
     std::vector<std::string> files;
     for (const cEdBackground& b : LoadedStage().backgrounds) files.push_back(b.strPicture);
     if (!backgroundsOnly) {
@@ -171,7 +174,27 @@ void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
         for (size_t n = 1; n < Database.Effect.size(); ++n)
             files.push_back(Database.Effect[n].strBitmap);
     }
-    PrefetchBitmaps(files);
+    return files;
+}
+
+// Made once and never destroyed: StopStagePrefetch ends its thread at quit.
+cBitmapPrefetch& StagePrefetch() {
+    static cBitmapPrefetch* prefetch = new cBitmapPrefetch();
+    return *prefetch;
+}
+}  // namespace
+
+void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
+    if (!backgroundsOnly) StagePrefetch().Finish();
+    PrefetchBitmaps(PictureFiles(backgroundsOnly));
+}
+
+void PlaySurfaces::StartStagePrefetch() {
+    StagePrefetch().Start(PictureFiles(false));
+}
+
+void PlaySurfaces::StopStagePrefetch() {
+    StagePrefetch().Stop();
 }
 
 namespace {

@@ -25,6 +25,7 @@
 #include "platform/text_encoding.h"
 #include "platform/window.h"
 #include "platform/window_single_instance.h"
+#include "play/play_draw_surfaces.h"
 #include "program/app_links.h"
 #include "program/startup.h"
 #include "program/startup_display_mode.h"
@@ -229,6 +230,8 @@ void ExitApplication() {
     links.ReportFontCaches();
     links.SoundEnd();
     links.BgmRelease();
+    // A stage's pictures still decoding for a play scene that will not come.
+    PlaySurfaces::StopStagePrefetch();
     SceneManager.DeleteScenes();
     links.ReleaseFonts();
     if (bWindowed)

@@ -98,4 +98,77 @@ TEST(BitmapCache, PrefetchDecodesOnWorkersWhatALoadGives) {
     EXPECT_EQ(CachedBitmapCount(), 24u);
 }
 
+// Names of `count` pictures written to `dir`, picture i every pixel 0x010101 * i.
+std::vector<std::string> WritePictures(const TempDir& dir, int count) {
+    std::vector<std::string> names;
+    for (int i = 0; i < count; ++i) {
+        dir.WriteFile("bmp/p" + std::to_string(i) + ".bmp",
+                      Picture(0x010101u * static_cast<uint32_t>(i)));
+        names.push_back("bmp\\p" + std::to_string(i) + ".bmp");
+    }
+    return names;
+}
+
+TEST(BitmapCache, APrefetchOnAWorkerIsTakenOverByTheHolderThatUsesIt) {
+    TempDir dir;
+    const std::vector<std::string> names = WritePictures(dir, 24);
+    cBitmapPrefetch prefetch;
+    prefetch.Start(names);
+    EXPECT_TRUE(prefetch.Holding());
+    {
+        // The scene that uses the pictures holds the cache, then takes them over.
+        cBitmapCacheHold scene;
+        prefetch.Finish();
+        EXPECT_FALSE(prefetch.Holding());
+        EXPECT_EQ(CachedBitmapCount(), 24u);
+        for (int i = 0; i < 24; ++i) {
+            auto image = LoadBitmapShared(names[static_cast<size_t>(i)]);
+            ASSERT_TRUE(image) << i;
+            EXPECT_EQ(image->Pixel(2, 1), 0x010101u * static_cast<uint32_t>(i)) << i;
+        }
+    }
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+    prefetch.Finish();  // nothing running: nothing happens
+}
+
+TEST(BitmapCache, AnEndedOrReplacedPrefetchKeepsNothing) {
+    TempDir dir;
+    const std::vector<std::string> names = WritePictures(dir, 48);
+    {
+        // Stopped at once (the player quits during the fade): whatever it decoded goes.
+        cBitmapPrefetch prefetch;
+        prefetch.Start(names);
+        prefetch.Stop();
+        EXPECT_FALSE(prefetch.Holding());
+        EXPECT_EQ(CachedBitmapCount(), 0u);
+        // Destroyed while running: the destructor stops it.
+        prefetch.Start(names);
+    }
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+
+    // Another start replaces the one running: only the second set is held at the end.
+    cBitmapPrefetch prefetch;
+    const std::vector<std::string> first(names.begin(), names.begin() + 24);
+    const std::vector<std::string> second(names.begin() + 24, names.end());
+    prefetch.Start(first);
+    prefetch.Start(second);
+    cBitmapCacheHold scene;
+    prefetch.Finish();
+    EXPECT_EQ(CachedBitmapCount(), 24u);
+    for (const std::string& name : second) {
+        std::string error;
+        EXPECT_TRUE(LoadBitmapShared(name, &error)) << error;
+    }
+    EXPECT_EQ(CachedBitmapCount(), 24u) << "every picture of the second set was already in";
+}
+
+TEST(BitmapCache, AStopSetBeforeThePrefetchDecodesNothing) {
+    TempDir dir;
+    const std::vector<std::string> names = WritePictures(dir, 8);
+    cBitmapCacheHold hold;
+    const std::atomic<bool> stop{true};
+    PrefetchBitmaps(names, &stop);
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+}
+
 }  // namespace

@@ -425,6 +425,19 @@ TEST_P(PlayDraw, SightMaskWaitsForAHeroWithASightShape) {
     EXPECT_EQ(At(HeroX() + 100, HeroY()), Colour(16));
 }
 
+// The pictures decoded while the scene before play fades out belong to the play scene from its
+// first set-up on: they are there for it, and none stays once it ends.
+TEST_P(PlayDraw, AStagePrefetchIsTakenOverByThePlayScene) {
+    AddBackground(0, 0, 0);
+    PlaySurfaces::StartStagePrefetch();
+    Start();
+    PlaySurfaces::PrefetchPictures(false);  // as the first set-up does
+    // The background, block and character sheets the fixture wrote, at least.
+    EXPECT_GE(CachedBitmapCount(), 3u);
+    scene.reset();
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+}
+
 // A negative range byte is no sight at all, not a negative mask.
 TEST_P(PlayDraw, NegativeSightRangeIsNoSight) {
     LoadedStage().charas[0].nSightShape = 3;
