@@ -38,7 +38,7 @@ const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -1
 
 namespace {
 
-// Steps 19-22: the drawing layer, retried without Direct3D, then the window placement and the
+// The drawing layer, retried without Direct3D, then the window placement and the
 // window shown.
 bool StartGraphics(AppLinks& links, bool& showMaximized) {
     const int vsync = SystemSettings.nVSync != 0;
@@ -78,7 +78,7 @@ bool StartGraphics(AppLinks& links, bool& showMaximized) {
     return true;
 }
 
-// Step 36: the stage named on the command line or by "FreeStage".
+// The stage named on the command line or by "FreeStage".
 bool StartFreeStage(AppLinks& links) {
     std::string path = SystemSettings.strFreeStage;
     if (path.empty()) return true;

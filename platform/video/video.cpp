@@ -113,6 +113,7 @@ struct State {
     bool open = false;
     bool fullScreen = false;
     bool vsync = false;
+    bool acceleratedRenderer = false;  // what the renderer was chosen for
     bool sdlVideo = false;
     SDL_Window* window = nullptr;
     bool adoptedWindow = false;  // the main window made by platform/window, not ours to destroy
@@ -176,14 +177,35 @@ void DestroyLocked(State& s) {
     s.window = nullptr;
 }
 
+// A window at the frame's own size that does not wait for vsync is shown by SDL's software
+// renderer straight into the window's framebuffer (X shared memory): a 1:1 copy, and no GL
+// driver to load, which was most of the wait for the first picture in a real window. Scaling
+// to a full screen and waiting for vsync take the accelerated renderer. SDL_RENDER_DRIVER, when
+// the user sets it, chooses instead.
+bool WantsAcceleratedRenderer(const State& s) {
+    return s.vsync || s.fullScreen || SDL_GetHint(SDL_HINT_RENDER_DRIVER) != nullptr;
+}
+
+SDL_Renderer* CreateRendererFor(const State& s) {
+    if (!WantsAcceleratedRenderer(s)) {
+        // Otherwise SDL backs the window's framebuffer with a GL renderer of its own.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Renderer* software = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE))
+            return software;
+    }
+    if (SDL_Renderer* renderer =
+            SDL_CreateRenderer(s.window, -1, s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0))
+        return renderer;
+    return SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+}
+
 bool CreateRendererLocked(State& s, std::string* error) {
     if (s.texture) SDL_DestroyTexture(s.texture);
     if (s.renderer) SDL_DestroyRenderer(s.renderer);
     s.texture = nullptr;
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    Uint32 flags = s.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
-    s.renderer = SDL_CreateRenderer(s.window, -1, flags);
-    if (!s.renderer) s.renderer = SDL_CreateRenderer(s.window, -1, SDL_RENDERER_SOFTWARE);
+    s.renderer = CreateRendererFor(s);
+    s.acceleratedRenderer = WantsAcceleratedRenderer(s);
     if (!s.renderer) {
         if (error) *error = SDL_GetError();
         return false;
@@ -299,7 +321,12 @@ bool SetFullScreen(bool on) {
     std::lock_guard lock(s.mutex);
     s.fullScreen = on;
     if (!s.window) return true;
-    return SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    const bool done =
+        SDL_SetWindowFullscreen(s.window, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0) == 0;
+    if (s.acceleratedRenderer != WantsAcceleratedRenderer(s) &&
+        std::this_thread::get_id() == s.windowThread)
+        CreateRendererLocked(s, nullptr);
+    return done;
 }
 
 bool IsFullScreen() {

@@ -1,7 +1,8 @@
 #pragma once
 // The window of the player and the presenter that shows finished frames in it. The drawing
 // layer draws in software; this takes a frame in any of its formats and shows it 640 x 480
-// (nearest scaling; full screen keeps the logical size; vsync when asked). A 32-bit frame goes
+// (nearest scaling; full screen keeps the logical size; vsync when asked; a window at the frame's
+// own size is drawn by SDL's software renderer, which loads no GL driver). A 32-bit frame goes
 // to the window's texture as it is; 8-bit frames through their palette and 16-bit ones through
 // a widening table, each channel v of n bits becoming v * 255 / (2^n - 1).
 //

@@ -137,7 +137,9 @@ TEST(PresentFrame, EveryFormatIsShownExactlyAsItHasAlwaysBeenWidened) {
 }
 
 // In a real window (a display is there, e.g. under xvfb-run) the window's own picture is read
-// back: the same pixels, whatever the texture path of each format.
+// back: the same pixels, whatever the texture path of each format, and whichever renderer shows
+// it (software into the window's framebuffer, or accelerated for vsync and full screen), also
+// after the window switches from one to the other.
 TEST(PresentFrame, TheWindowShowsEveryFormatExactly) {
     const char* driver = std::getenv("SDL_VIDEODRIVER");
     if ((driver && std::string(driver) == "dummy") || !std::getenv("DISPLAY"))
@@ -146,14 +148,32 @@ TEST(PresentFrame, TheWindowShowsEveryFormatExactly) {
     std::string error;
     if (!platform::video::OpenWindow(config, &error) || platform::video::IsHeadless())
         GTEST_SKIP() << "no window: " << error;
-    for (FrameFormat format : kFormats) {
-        TestFrame frame(format);
-        ASSERT_TRUE(platform::video::PresentFrame(frame.View()));
-        int w = 0, h = 0;
-        const std::vector<uint32_t> shown = platform::video::ReadShownFrame(&w, &h);
-        ASSERT_EQ(w, TestFrame::kW);
-        ASSERT_EQ(h, TestFrame::kH);
-        EXPECT_EQ(frame.Mismatches(shown), 0) << static_cast<int>(format);
+    struct Step {
+        const char* name;
+        bool vsync;
+        bool fullScreen;
+    };
+    const Step steps[] = {{"window", false, false},
+                          {"vsync", true, false},
+                          {"window again", false, false},
+                          {"full screen", false, true}};
+    for (const Step& step : steps) {
+        platform::video::SetVSync(step.vsync);
+        platform::video::SetFullScreen(step.fullScreen);
+        for (FrameFormat format : kFormats) {
+            TestFrame frame(format);
+            ASSERT_TRUE(platform::video::PresentFrame(frame.View()));
+            int w = 0, h = 0;
+            const std::vector<uint32_t> shown = platform::video::ReadShownFrame(&w, &h);
+            if (step.fullScreen) {
+                // Scaled to the screen: the logical frame is read back at the output's size.
+                EXPECT_GE(w, TestFrame::kW) << step.name;
+                continue;
+            }
+            ASSERT_EQ(w, TestFrame::kW) << step.name;
+            ASSERT_EQ(h, TestFrame::kH) << step.name;
+            EXPECT_EQ(frame.Mismatches(shown), 0) << step.name << " " << static_cast<int>(format);
+        }
     }
     platform::video::CloseWindow();
 }
