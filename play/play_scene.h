@@ -13,6 +13,7 @@
 #include "actors/actor_world.h"
 #include "actors/attack.h"
 #include "actors/object_store.h"
+#include "actors/owning_world.h"
 #include "actors/scroll_axis.h"
 #include "app/scene.h"
 #include "base/game_random.h"
@@ -81,7 +82,7 @@ struct PlayContactState {
     uint64_t nSolidsGeneration = UINT64_MAX;
 };
 
-class cPlayScene final : public cScene, public ActorWorld {
+class cPlayScene final : public cScene, public OwningWorld {
 public:
     cPlayScene();
     ~cPlayScene() override;
@@ -141,10 +142,8 @@ public:
     void PlaySystemSound(int id) override;
     void PlayUserSound(int number) override;
 
-    // ---- ActorWorld
+    // ---- ActorWorld (the axes and the object stores are OwningWorld's)
     const cStageData& Stage() override;
-    cScrollAxis& AxisX() override { return m_axisX; }
-    cScrollAxis& AxisY() override { return m_axisY; }
     // Inline: the block tests sample cells thousands of times a step.
     int CellIndex(int column, int row) override { return m_map.IndexOf(column, row); }
     const cMapCell* CellAt(int index) override;
@@ -154,10 +153,6 @@ public:
         return m_map.PlainHit(static_cast<size_t>(index), side, hit) ? hit
                                                                      : JudgedCellHit(index, side);
     }
-    ObjectStore<cCharaBase>& Heroes() override { return m_heroes; }
-    ObjectStore<cCharaBase>& Charas() override { return m_charas; }
-    ObjectStore<cItemObj>& Items() override { return m_items; }
-    ObjectStore<cAttack>& Attacks() override { return m_attacks; }
     // The pad this frame prepared for the logic: input object 0 after the live keys were taken
     // or the replay's frame was played into it (play_frame_input.cpp).
     const cInput& Pad() override;
@@ -383,12 +378,6 @@ private:
     PlayCulling m_culling;
     PlayMap m_map;
     PlayHeroBlocks m_heroBlocks;
-    cScrollAxis m_axisX;
-    cScrollAxis m_axisY;
-    ObjectStore<cCharaBase> m_heroes;
-    ObjectStore<cCharaBase> m_charas;
-    ObjectStore<cItemObj> m_items;
-    ObjectStore<cAttack> m_attacks;
     std::vector<uint8_t> m_acting;  // by list position, from the last activation pass
     ActorWorld* m_previousWorld = nullptr;
     EngineHost* m_previousHost = nullptr;
