@@ -100,12 +100,14 @@ public:
     cDRect box;        // the box the contact pass tests
     HitIdList hitIds;  // object ids of the characters already hit
 
+    static constexpr uint32_t kTraceRow = kTraceAttack;
     static constexpr auto Fields() {
         using C = cAttack;
         return std::tuple_cat(
             // An attack's animation steps in the drawing pass, which a pause or a wait runs
             // without play: drawing state.
-            std::tuple{state::Field("mv", &cMover::mv), state::Skip("anime", &cMover::anime)},
+            std::tuple{state::Field("mv", &cMover::mv).TracedInline(),
+                       state::Skip("anime", &cMover::anime)},
             std::tuple{
                 state::Field("at", &C::at),
                 state::Skip("shotRec", &C::shotRec),  // the command's record, as read
@@ -113,7 +115,7 @@ public:
                 // Shown by object id: the objects themselves are listed where they are owned.
                 state::Skip("targetLink", &C::m_pTarget), state::Skip("ownerLink", &C::m_pOwner),
                 state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
-                state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); })});
+                state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); }).Traced()});
     }
     // The object ids of the target and the owner, -1 for none (the hero is object 0).
     int32_t TargetId() const;

@@ -51,6 +51,7 @@ public:
     CharaPlacedState pc;
     CarriedItem item;
 
+    static constexpr uint32_t kTraceRow = kTraceChara;
     static constexpr auto Fields() {
         return std::tuple_cat(
             cCharaBase::Fields(),

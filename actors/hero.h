@@ -75,6 +75,7 @@ public:
     std::vector<HeroBoxRecord> boxes;  // largest first
     std::vector<cEdCommand> pendingItemCmds;
 
+    static constexpr uint32_t kTraceRow = kTraceHero;
     static constexpr auto Fields() {
         using C = cHero;
         return std::tuple_cat(

@@ -26,15 +26,18 @@ public:
     cEdItem def;  // the item's own copy of its definition
     ItemState it;
 
+    static constexpr uint32_t kTraceRow = kTraceItem;
     static constexpr auto Fields() {
         return std::tuple_cat(
             // An item's animation steps in the drawing pass, which a pause or a wait runs without
             // play: drawing state.
-            std::tuple{state::Field("mv", &cMover::mv), state::Skip("anime", &cMover::anime)},
+            std::tuple{state::Field("mv", &cMover::mv).TracedInline(),
+                       state::Skip("anime", &cMover::anime)},
             std::tuple{// Play changes only the graphic of the copy (a carried item's icon goes).
                        state::Skip("def", &cItemObj::def),
                        state::Computed<cItemObj>("graphic",
-                                                 [](const cItemObj& i) { return i.def.nGraphic; }),
+                                                 [](const cItemObj& i) { return i.def.nGraphic; })
+                           .Traced(),
                        state::Field("it", &cItemObj::it)});
     }
 

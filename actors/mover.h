@@ -6,6 +6,7 @@
 // screen rectangle and the visibility and area tests the play scene runs on every object.
 #include <cstdint>
 
+#include "actors/trace_rows.h"
 #include "base/state_fields.h"
 #include "gfx/anime_player.h"
 
@@ -112,54 +113,56 @@ struct MoverState {
     // Logic steps a summoned character or item has left; INT32_MAX lives for ever.
     int32_t nLifeLeft = INT32_MAX;
 
+    // The trace line shows an object's id and place, and what else its kind needs.
     static constexpr auto Fields() {
         using S = MoverState;
-        return std::tuple{state::Field("objId", &S::nObjId),
-                          state::Field("facing", &S::nFacing),
-                          state::Field("clone", &S::nClone),
-                          state::Field("value1", &S::nValue1),
-                          state::Field("value2", &S::nValue2),
-                          state::Field("scrLeft", &S::nScrLeft),
-                          state::Field("scrTop", &S::nScrTop),
-                          state::Field("scrRight", &S::nScrRight),
-                          state::Field("scrBottom", &S::nScrBottom),
-                          state::Field("insetX", &S::nInsetX),
-                          state::Field("insetY", &S::nInsetY),
-                          state::Field("cellW", &S::nCellW),
-                          state::Field("cellH", &S::nCellH),
-                          state::Field("baseInsetX", &S::nBaseInsetX),
-                          state::Field("baseInsetY", &S::nBaseInsetY),
-                          state::Field("baseCellW", &S::nBaseCellW),
-                          state::Field("baseCellH", &S::nBaseCellH),
-                          state::Field("operator", &S::nOperator),
-                          state::Field("player", &S::nPlayer),
-                          state::Field("side", &S::nSide),
-                          state::Field("x", &S::dX),
-                          state::Field("y", &S::dY),
-                          state::Field("right", &S::dRight),
-                          state::Field("bottom", &S::dBottom),
-                          state::Field("leftCol", &S::nLeftCol),
-                          state::Field("topRow", &S::nTopRow),
-                          state::Field("rightCol", &S::nRightCol),
-                          state::Field("bottomRow", &S::nBottomRow),
-                          state::Field("vx", &S::dVx),
-                          state::Field("vy", &S::dVy),
-                          state::Field("impulseX", &S::dImpulseX),
-                          state::Field("impulseY", &S::dImpulseY),
-                          state::Field("friction", &S::dFriction),
-                          state::Field("frictionX", &S::bFrictionX),
-                          state::Field("frictionY", &S::bFrictionY),
-                          state::Field("autoScrollSync", &S::bAutoScrollSync),
-                          state::Field("hitW", &S::nHitW),
-                          state::Field("hitH", &S::nHitH),
-                          state::Field("baseHitW", &S::nBaseHitW),
-                          state::Field("baseHitH", &S::nBaseHitH),
-                          state::Field("noGravity", &S::bNoGravity),
-                          state::Field("blockMode", &S::nBlockMode),
-                          state::Field("active", &S::bActive),
-                          state::Field("onScreen", &S::bOnScreen),
-                          state::Field("passedOnce", &S::bPassedOnce),
-                          state::Field("lifeLeft", &S::nLifeLeft)};
+        return std::tuple{
+            state::Field("objId", &S::nObjId).Traced("id"),
+            state::Field("facing", &S::nFacing).Traced("face", kTraceCharacters),
+            state::Field("clone", &S::nClone),
+            state::Field("value1", &S::nValue1).Traced("def", kTraceChara),
+            state::Field("value2", &S::nValue2),
+            state::Field("scrLeft", &S::nScrLeft),
+            state::Field("scrTop", &S::nScrTop),
+            state::Field("scrRight", &S::nScrRight),
+            state::Field("scrBottom", &S::nScrBottom),
+            state::Field("insetX", &S::nInsetX),
+            state::Field("insetY", &S::nInsetY),
+            state::Field("cellW", &S::nCellW),
+            state::Field("cellH", &S::nCellH),
+            state::Field("baseInsetX", &S::nBaseInsetX),
+            state::Field("baseInsetY", &S::nBaseInsetY),
+            state::Field("baseCellW", &S::nBaseCellW),
+            state::Field("baseCellH", &S::nBaseCellH),
+            state::Field("operator", &S::nOperator),
+            state::Field("player", &S::nPlayer),
+            state::Field("side", &S::nSide).Traced(nullptr, kTraceChara),
+            state::Field("x", &S::dX).Traced(),
+            state::Field("y", &S::dY).Traced(),
+            state::Field("right", &S::dRight),
+            state::Field("bottom", &S::dBottom),
+            state::Field("leftCol", &S::nLeftCol),
+            state::Field("topRow", &S::nTopRow),
+            state::Field("rightCol", &S::nRightCol),
+            state::Field("bottomRow", &S::nBottomRow),
+            state::Field("vx", &S::dVx).Traced(nullptr, kTraceCharacters | kTraceAttack),
+            state::Field("vy", &S::dVy).Traced(nullptr, kTraceCharacters | kTraceAttack),
+            state::Field("impulseX", &S::dImpulseX),
+            state::Field("impulseY", &S::dImpulseY),
+            state::Field("friction", &S::dFriction),
+            state::Field("frictionX", &S::bFrictionX),
+            state::Field("frictionY", &S::bFrictionY),
+            state::Field("autoScrollSync", &S::bAutoScrollSync),
+            state::Field("hitW", &S::nHitW),
+            state::Field("hitH", &S::nHitH),
+            state::Field("baseHitW", &S::nBaseHitW),
+            state::Field("baseHitH", &S::nBaseHitH),
+            state::Field("noGravity", &S::bNoGravity),
+            state::Field("blockMode", &S::nBlockMode),
+            state::Field("active", &S::bActive).Traced("act", kTraceItem),
+            state::Field("onScreen", &S::bOnScreen),
+            state::Field("passedOnce", &S::bPassedOnce),
+            state::Field("lifeLeft", &S::nLifeLeft)};
     }
 };
 
@@ -195,7 +198,8 @@ public:
 
     // What every movable object carries; a derived class lists these first, then its own.
     static constexpr auto Fields() {
-        return std::tuple{state::Field("mv", &cMover::mv), state::Field("anime", &cMover::anime)};
+        return std::tuple{state::Field("mv", &cMover::mv).TracedInline(),
+                          state::Field("anime", &cMover::anime)};
     }
 
     void Init(const MoverInit& init);

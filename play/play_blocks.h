@@ -31,8 +31,8 @@ struct PlayControl {
             // Where the pause menu returns is set when it opens and read when it closes: a
             // replay plays back without the pauses of its recording.
             state::Skip("savedState", &S::nSavedState), state::Skip("savedStep", &S::nSavedStep),
-            state::Field("end", &S::nEndRequest), state::Field("quit", &S::bQuit),
-            state::Field("players", &S::nPlayers), state::Field("sub", &S::nSubStep),
+            state::Field("end", &S::nEndRequest).Traced(), state::Field("quit", &S::bQuit),
+            state::Field("players", &S::nPlayers), state::Field("sub", &S::nSubStep).Traced(),
             state::Field("subTotal", &S::nSubStepTotal),
             // How live keys become the pad after a menu or a wait closed with a button;
             // a replay's pad was recorded after it and plays back without it.
@@ -51,10 +51,11 @@ struct PlayTimers {
 
     static constexpr auto Fields() {
         using S = PlayTimers;
-        return std::tuple{
-            state::Field("time", &S::nTimeLeft), state::Field("noTimeLimit", &S::bNoTimeLimit),
-            state::Field("playFrames", &S::nPlayFrames), state::Field("playTime", &S::nPlayTime),
-            state::Field("frameCounter", &S::nFrameCounter)};
+        return std::tuple{state::Field("time", &S::nTimeLeft).Traced(),
+                          state::Field("noTimeLimit", &S::bNoTimeLimit),
+                          state::Field("playFrames", &S::nPlayFrames).Traced(),
+                          state::Field("playTime", &S::nPlayTime).Traced(),
+                          state::Field("frameCounter", &S::nFrameCounter)};
     }
 };
 
@@ -82,7 +83,7 @@ struct PlayStageVars {
 
     static constexpr auto Fields() {
         using S = PlayStageVars;
-        return std::tuple{state::Field("vars", &S::vars),
+        return std::tuple{state::Field("vars", &S::vars).TracedNonZero("stageVars"),
                           state::Field("groupFlags", &S::groupFlags)};
     }
 };

@@ -3,6 +3,7 @@
 // grouped state blocks, answers the actors (ActorWorld) and the engine (EngineHost) for the
 // stage it plays and runs the state machine of the stage: fade-in, start banner, play, and
 // the fade-out. Game thread only.
+#include <array>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -12,6 +13,7 @@
 #include "actors/actor_world.h"
 #include "actors/attack.h"
 #include "actors/object_store.h"
+#include "actors/owning_world.h"
 #include "actors/scroll_axis.h"
 #include "app/scene.h"
 #include "base/game_random.h"
@@ -22,9 +24,12 @@
 #include "play/block_tests.h"
 #include "play/next_stage.h"
 #include "play/play_blocks.h"
+#include "play/play_frame_trace.h"
+#include "play/replay_digest.h"
 #include "play/screen_effect.h"
 #include "play/screen_effect_tint.h"
 #include "play/show_time.h"
+#include "play/traced_objects.h"
 
 class cChara;
 class cEffectObj;
@@ -77,7 +82,7 @@ struct PlayContactState {
     uint64_t nSolidsGeneration = UINT64_MAX;
 };
 
-class cPlayScene final : public cScene, public ActorWorld {
+class cPlayScene final : public cScene, public OwningWorld {
 public:
     cPlayScene();
     ~cPlayScene() override;
@@ -137,10 +142,8 @@ public:
     void PlaySystemSound(int id) override;
     void PlayUserSound(int number) override;
 
-    // ---- ActorWorld
+    // ---- ActorWorld (the axes and the object stores are OwningWorld's)
     const cStageData& Stage() override;
-    cScrollAxis& AxisX() override { return m_axisX; }
-    cScrollAxis& AxisY() override { return m_axisY; }
     // Inline: the block tests sample cells thousands of times a step.
     int CellIndex(int column, int row) override { return m_map.IndexOf(column, row); }
     const cMapCell* CellAt(int index) override;
@@ -150,10 +153,6 @@ public:
         return m_map.PlainHit(static_cast<size_t>(index), side, hit) ? hit
                                                                      : JudgedCellHit(index, side);
     }
-    ObjectStore<cCharaBase>& Heroes() override { return m_heroes; }
-    ObjectStore<cCharaBase>& Charas() override { return m_charas; }
-    ObjectStore<cItemObj>& Items() override { return m_items; }
-    ObjectStore<cAttack>& Attacks() override { return m_attacks; }
     // The pad this frame prepared for the logic: input object 0 after the live keys were taken
     // or the replay's frame was played into it (play_frame_input.cpp).
     const cInput& Pad() override;
@@ -333,8 +332,12 @@ public:
     const PlayMap& Map() const { return m_map; }
     int FramesPerSecond() const;
     cHero* HeroObject();
-    // The trace line's play fields.
+    // The trace line's play fields: the fields the scene's list marks for it.
     void WalkTrace(state::Visitor& visitor);
+    // The trace line's views of the objects (play_trace.cpp).
+    const cHero* TracedHero() const;
+    std::vector<TracedChara> TracedCharas() const;
+    std::vector<TracedItem> TracedItems() const;
 
 private:
     void ClearStores();
@@ -377,12 +380,6 @@ private:
     PlayCulling m_culling;
     PlayMap m_map;
     PlayHeroBlocks m_heroBlocks;
-    cScrollAxis m_axisX;
-    cScrollAxis m_axisY;
-    ObjectStore<cCharaBase> m_heroes;
-    ObjectStore<cCharaBase> m_charas;
-    ObjectStore<cItemObj> m_items;
-    ObjectStore<cAttack> m_attacks;
     std::vector<uint8_t> m_acting;  // by list position, from the last activation pass
     ActorWorld* m_previousWorld = nullptr;
     EngineHost* m_previousHost = nullptr;
@@ -432,23 +429,39 @@ public:
             cScene::Fields(), ActorWorld::Fields(),
             std::tuple{
                 state::Skip("contacts", &C::m_contacts),  // the contact pass's reused work space
-                state::Field("control", &C::m_control), state::Field("timers", &C::m_timers),
-                state::Field("banners", &C::m_banners), state::Field("vars", &C::m_vars),
-                state::Field("ids", &C::m_ids), state::Field("culling", &C::m_culling),
-                state::Field("map", &C::m_map), state::Field("heroBlocks", &C::m_heroBlocks),
-                state::Field("axisX", &C::m_axisX), state::Field("axisY", &C::m_axisY),
+                state::Field("control", &C::m_control).TracedInline(),
+                state::Field("timers", &C::m_timers).TracedInline(),
+                state::Field("banners", &C::m_banners),
+                state::Field("vars", &C::m_vars).TracedInline(), state::Field("ids", &C::m_ids),
+                state::Field("culling", &C::m_culling), state::Field("map", &C::m_map),
+                state::Field("heroBlocks", &C::m_heroBlocks), state::Field("axisX", &C::m_axisX),
+                state::Field("axisY", &C::m_axisY),
+                state::TraceView<C>("cam",
+                                    [](const C& s) {
+                                        return std::array{s.m_axisX.dPos, s.m_axisY.dPos};
+                                    }),
                 // The stores are walked object by object below, each object as the class it was
                 // made as: every hero is a cHero and every other character a cChara.
                 state::Skip("heroStore", &C::m_heroes), state::Skip("charaStore", &C::m_charas),
                 state::Skip("itemStore", &C::m_items), state::Skip("attackStore", &C::m_attacks),
                 state::Computed<C>("heroes",
                                    [](const C& s) { return LiveObjects<cHero>(s.m_heroes); }),
+                // The trace line shows the first hero alone, and what the scene knows of the
+                // characters and items beside their own fields.
+                state::TraceView<C>("hero", [](const C& s) { return s.TracedHero(); }),
                 state::Computed<C>("charas",
                                    [](const C& s) { return LiveObjects<cChara>(s.m_charas); }),
+                state::TraceView<C>("charas", [](const C& s) { return s.TracedCharas(); }),
                 state::Computed<C>("items",
                                    [](const C& s) { return LiveObjects<cItemObj>(s.m_items); }),
+                state::TraceView<C>("items", [](const C& s) { return s.TracedItems(); }),
+                state::TraceView<C>(
+                    "shots",
+                    [](const C& s) { return static_cast<int64_t>(s.m_attacks.LiveCount()); }),
                 state::Computed<C>("attacks",
-                                   [](const C& s) { return LiveObjects<cAttack>(s.m_attacks); }),
+                                   [](const C& s) { return LiveObjects<cAttack>(s.m_attacks); })
+                    .Traced()
+                    .When(&SubStepTraceOn),
                 // The activation pass's result by list position, made anew every step; its length
                 // follows the stores' slots, holes included.
                 state::Skip("acting", &C::m_acting),
@@ -480,13 +493,19 @@ public:
                 state::Field("nextStageFile", &C::m_strNextStageFile),
                 state::Skip("pauseMenu", &C::m_pauseMenu),  // the menu's texts
                 // The progress record and the game's generator, which play changes too.
-                state::Computed<C>("lives", [](const C&) { return UserData.nLives; }),
-                state::Computed<C>("stageScore", [](const C&) { return UserData.nStageScore; }),
-                state::Computed<C>("totalScore", [](const C&) { return UserData.nTotalScore; }),
+                state::Computed<C>("lives", [](const C&) { return UserData.nLives; }).Traced(),
+                state::Computed<C>("stageScore", [](const C&) { return UserData.nStageScore; })
+                    .Traced("score"),
+                state::Computed<C>("totalScore", [](const C&) { return UserData.nTotalScore; })
+                    .Traced("total"),
                 state::Computed<C>(
                     "commonVars",
-                    [](const C&) { return std::span<const int32_t>(UserData.Variables); }),
-                state::Computed<C>("rng", [](const C&) { return GameRandState(); })});
+                    [](const C&) { return std::span<const int32_t>(UserData.Variables); })
+                    .TracedNonZero(),
+                state::Computed<C>("rng", [](const C&) { return GameRandState(); }).TracedHex(),
+                state::TraceView<C>("digest", [](const C& s) { return s.LogicDigest(); })
+                    .TracedHex()
+                    .When(&DigestTraceOn)});
     }
 };
 

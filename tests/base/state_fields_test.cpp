@@ -171,3 +171,141 @@ TEST(StateFields, DumpIsIndentedText) {
               "follow: null\n"
               "count: 1\n");
 }
+
+// ---- The trace line: only the marked fields, nested blocks flattened where marked ----
+
+namespace {
+
+enum : uint32_t { kWalkerRow = 1, kFlyerRow = 2 };
+
+bool g_extraShown = false;
+bool ExtraShown() {
+    return g_extraShown;
+}
+
+struct Motion {
+    double dX = 0;
+    double dVy = 0;
+    int32_t nFriction = 0;  // never traced
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("x", &Motion::dX).Traced(),
+                          state::Field("vy", &Motion::dVy).Traced(nullptr, kFlyerRow),
+                          state::Field("friction", &Motion::nFriction)};
+    }
+};
+
+struct Walker {
+    static constexpr uint32_t kTraceRow = kWalkerRow;
+    int32_t nObjId = 0;
+    Motion mv;
+    int32_t nLife = 0;
+    std::array<int32_t, 4> anFlags{};
+    static constexpr auto Fields() {
+        return std::tuple{
+            state::Field("objId", &Walker::nObjId).Traced("id"),
+            state::Field("mv", &Walker::mv).TracedInline(),
+            state::Field("life", &Walker::nLife).Traced("hp"),
+            state::TraceView<Walker>("low", [](const Walker& w) { return w.nLife < 2 ? 1 : 0; })
+                .Traced(nullptr, kWalkerRow),
+            state::Field("flags", &Walker::anFlags).TracedNonZero()};
+    }
+};
+
+struct Flyer : Walker {
+    static constexpr uint32_t kTraceRow = kFlyerRow;
+};
+
+struct World {
+    int32_t nFrames = 0;
+    uint32_t nSeed = 0;
+    std::vector<Walker> walkers;
+    std::vector<Flyer> flyers;
+    const Walker* pLead = nullptr;
+    std::array<int32_t, 3> anExtra{};
+    static constexpr auto Fields() {
+        return std::tuple{state::Field("frames", &World::nFrames).Traced(),
+                          state::Hex("seed", &World::nSeed).Traced("rng"),
+                          state::Field("walkers", &World::walkers).Traced(),
+                          state::Field("flyers", &World::flyers).Traced(),
+                          state::Skip("lead", &World::pLead),
+                          state::TraceView<World>("lead", [](const World& w) { return w.pLead; }),
+                          state::Field("extra", &World::anExtra).Traced().When(&ExtraShown)};
+    }
+};
+
+World TracedSample() {
+    World w;
+    w.nFrames = 30;
+    w.nSeed = 0x2a;
+    Walker walker;
+    walker.nObjId = 3;
+    walker.mv = {12.5, -1.25, 9};
+    walker.nLife = 1;
+    walker.anFlags[2] = 5;
+    w.walkers = {walker};
+    Flyer flyer;
+    flyer.nObjId = 4;
+    flyer.mv = {-3, 0.5, 7};
+    flyer.nLife = 6;
+    w.flyers = {flyer};
+    w.anExtra = {1, 0, 2};
+    return w;
+}
+
+std::string TraceLine(const World& w) {
+    state::JsonWriter json;
+    json.BeginObject({});
+    state::WalkTraced(json, w);
+    json.EndObject();
+    return json.Take();
+}
+
+}  // namespace
+
+TEST(StateTrace, ShowsTheMarkedFieldsWithTheBlocksValuesInListOrder) {
+    // Keys are the trace keys ("id", "hp", "rng"), not the list names; the motion block is
+    // flattened into each object; "friction" is unmarked and stays out; "vy" is the flyers'
+    // and "low" the walkers' only; the NonZero flags show their set entries; the seed shows in
+    // hexadecimal as its list shows it; no lead object reads null.
+    World w = TracedSample();
+    EXPECT_EQ(TraceLine(w),
+              "{\"frames\":30,\"rng\":\"0x0000002a\","
+              "\"walkers\":[{\"id\":3,\"x\":12.5,\"hp\":1,\"low\":1,\"flags\":{\"2\":5}}],"
+              "\"flyers\":[{\"id\":4,\"x\":-3,\"vy\":0.5,\"hp\":6,\"flags\":{}}],"
+              "\"lead\":null}");
+
+    // The values are read from the blocks at each walk.
+    w.walkers[0].mv.dX = 0.1;
+    w.walkers[0].nLife = 7;
+    w.pLead = &w.flyers[0];
+    EXPECT_EQ(TraceLine(w),
+              "{\"frames\":30,\"rng\":\"0x0000002a\","
+              "\"walkers\":[{\"id\":3,\"x\":0.10000000000000001,\"hp\":7,\"low\":0,"
+              "\"flags\":{\"2\":5}}],"
+              "\"flyers\":[{\"id\":4,\"x\":-3,\"vy\":0.5,\"hp\":6,\"flags\":{}}],"
+              "\"lead\":{\"id\":4,\"x\":-3,\"hp\":6,\"low\":0,\"flags\":{}}}");
+}
+
+TEST(StateTrace, AFieldShownOnRequestAppearsOnlyWhileAsked) {
+    const World w = TracedSample();
+    g_extraShown = true;
+    const std::string shown = TraceLine(w);
+    g_extraShown = false;
+    EXPECT_NE(shown.find(",\"extra\":[1,0,2]}"), std::string::npos) << shown;
+    EXPECT_EQ(TraceLine(w).find("extra"), std::string::npos);
+}
+
+TEST(StateTrace, TraceViewsStayOutOfTheDigestTheDumpAndTheMemberWalks) {
+    // The marks change nothing else: "low" and "lead" are read by the trace line only.
+    World w = TracedSample();
+    const uint64_t digest = state::DigestOf(w);
+    const std::string json = state::ToJson(w);
+    EXPECT_EQ(json.find("low"), std::string::npos);
+    EXPECT_EQ(json.find("lead"), std::string::npos);
+    std::vector<std::string> names;
+    state::ForEachValue(w.walkers[0],
+                        [&](const char* name, const auto&) { names.push_back(name); });
+    EXPECT_EQ(names, (std::vector<std::string>{"objId", "mv", "life", "flags"}));
+    w.pLead = &w.walkers[0];
+    EXPECT_EQ(state::DigestOf(w), digest);
+}

@@ -13,12 +13,12 @@
 #include <cstring>
 #include <vector>
 
-#include "actors/actor_world.h"
 #include "actors/attack.h"
 #include "actors/chara.h"
 #include "actors/chara_base.h"
 #include "actors/chara_search.h"
 #include "actors/conditions.h"
+#include "actors/empty_world.h"
 #include "actors/flow_runner.h"
 #include "actors/hero.h"
 #include "actors/scroll_axis.h"
@@ -39,59 +39,44 @@ public:
     int BoundY() override { return ClampY(CLAMP_MAP); }
 };
 
-class FuzzWorld final : public ActorWorld {
+// The empty world with a map of 12 x 8 blocks whose row 15 is solid, the input's speed level
+// and gravity, and a stage score that keeps what is set.
+class FuzzWorld final : public EmptyWorld {
 public:
     FuzzWorld(int level, double gravity) {
-        stage.nWidth = 12;
-        stage.nHeight = 8;
-        stage.StageGravity = gravity;
-        SetSpeedLevel(stage, level);
-        ax.SetExtent(0, stage.nWidth);
-        ay.SetExtent(1, stage.nHeight);
-        ax.SetRange(0, 0, 0, 0);
-        ay.SetRange(0, 0, 0, 0);
-        hits.assign(static_cast<size_t>(ax.nStride) * ay.nStride, 0);
-        for (int c = 0; c < ax.nMapBlocks; ++c) hits[c + (15 << ax.nShift)] = 1;
+        m_stage.nWidth = 12;
+        m_stage.nHeight = 8;
+        m_stage.StageGravity = gravity;
+        SetSpeedLevel(m_stage, level);
+        m_axisX.SetExtent(0, m_stage.nWidth);
+        m_axisY.SetExtent(1, m_stage.nHeight);
+        m_axisX.SetRange(0, 0, 0, 0);
+        m_axisY.SetRange(0, 0, 0, 0);
+        hits.assign(static_cast<size_t>(m_axisX.nStride) * m_axisY.nStride, 0);
+        for (int c = 0; c < m_axisX.nMapBlocks; ++c) hits[c + (15 << m_axisX.nShift)] = 1;
         previous = SetActorWorld(this);
     }
     ~FuzzWorld() override {
-        attacks.Clear();
-        charas.Clear();
-        heroes.Clear();
+        m_attacks.Clear();
+        m_charas.Clear();
+        m_heroes.Clear();
         SetActorWorld(previous);
     }
-    const cStageData& Stage() override { return stage; }
-    cScrollAxis& AxisX() override { return ax; }
-    cScrollAxis& AxisY() override { return ay; }
     int CellIndex(int c, int r) override {
-        QV_CHECK(c >= 0 && c < ax.nMapBlocks && r >= 0 && r < ay.nMapBlocks);
-        return c + (r << ax.nShift);
+        QV_CHECK(c >= 0 && c < m_axisX.nMapBlocks && r >= 0 && r < m_axisY.nMapBlocks);
+        return c + (r << m_axisX.nShift);
     }
-    const cMapCell* CellAt(int) override { return nullptr; }
     int CellHit(int i, int) override {
         QV_CHECK(i >= 0 && static_cast<size_t>(i) < hits.size());
         return hits[static_cast<size_t>(i)];
     }
-    ObjectStore<cCharaBase>& Heroes() override { return heroes; }
-    ObjectStore<cCharaBase>& Charas() override { return charas; }
-    ObjectStore<cItemObj>& Items() override { return items; }
-    ObjectStore<cAttack>& Attacks() override { return attacks; }
-    void PlaySystemSound(int) override {}
-    void PlayUserSound(int) override {}
-    void SpawnHitEffect(int, const cDRect&, const cDRect&, int) override {}
-    void SpawnTextPopup(cCharaBase&, int, int, int) override {}
-    int TakeItemEffect(cItemObj*, cCharaBase&) override { return 0; }
-    int EndRequest() override { return 0; }
     int32_t StageScore() override { return score; }
     void SetStageScore(int32_t s) override { score = s; }
-    int SubStepIndex() override { return 1; }
 
-    cStageData stage;
-    cScrollAxis ax, ay;
+    cStageData& StageToChange() { return m_stage; }
+
+private:
     std::vector<int8_t> hits;
-    ObjectStore<cCharaBase> heroes, charas;
-    ObjectStore<cItemObj> items;
-    ObjectStore<cAttack> attacks;
     int32_t score = 0;
     ActorWorld* previous;
 };
@@ -138,7 +123,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FuzzWorld world(level, gravity);
     Chara* cs[3];
     for (int i = 0; i < 3; ++i) {
-        Chara& c = world.charas.Emplace<Chara>(i + 1, i % 2);
+        Chara& c = world.Charas().Emplace<Chara>(i + 1, i % 2);
         MoverInit in;
         in.id = i + 1;
         in.op = i == 0 ? 0 : 1;
@@ -154,16 +139,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         c.PlaceAtCell(2 + i, 3, 1);
         cs[i] = &c;
     }
-    cAttack& shot = world.attacks.Emplace(10, 1);
+    cAttack& shot = world.Attacks().Emplace(10, 1);
     shot.SetOwner(cs[1]);
     shot.SetTarget(cs[0]);
 
     // The header's box sizes, display modes and colours from the input: any value at all.
-    for (size_t i = 0; i < world.stage.geometry.size(); ++i) {
+    for (size_t i = 0; i < world.StageToChange().geometry.size(); ++i) {
         const uint8_t b = data[(i * 7 + 3) % size];
-        world.stage.geometry[i] = (b & 0x80) ? static_cast<int8_t>(b) * 1000003 : b % 48;
+        world.StageToChange().geometry[i] = (b & 0x80) ? static_cast<int8_t>(b) * 1000003 : b % 48;
     }
-    cHero& hero = world.heroes.Emplace<cHero>(50, 0);
+    cHero& hero = world.Heroes().Emplace<cHero>(50, 0);
     hero.Init(50, def, 0, 0, 0);
     hero.MoveTo(400, 300);
     cChara placed;
@@ -179,7 +164,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     jump.dSpeed = hero.JumpSpeedForHeight(static_cast<int8_t>(data[3]));
     // The command's time in steps, saturated as the engine's start handler does.
     jump.nTime = static_cast<int32_t>(std::min<int64_t>(
-        int64_t{hero.JumpDuration(static_cast<int8_t>(data[3]))} * world.stage.StepsPerFrame * 6,
+        int64_t{hero.JumpDuration(static_cast<int8_t>(data[3]))} * world.Stage().StepsPerFrame * 6,
         INT32_MAX));
     jump.nRest = jump.nTime;
     std::vector<uint8_t> groups(kFlowGroupCount, 0);
@@ -187,8 +172,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < ops; ++k, op += 6) {
         Chara* live[3];
         int n = 0;
-        for (size_t i = 0; i < world.charas.Size(); ++i) {
-            if (cCharaBase* c = world.charas.At(i)) live[n++] = static_cast<Chara*>(c);
+        for (size_t i = 0; i < world.Charas().Size(); ++i) {
+            if (cCharaBase* c = world.Charas().At(i)) live[n++] = static_cast<Chara*>(c);
         }
         if (n == 0) break;
         Chara& c = *live[op[1] % n];
@@ -254,16 +239,16 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 c.SetParent(op[3] & 1 ? &other : nullptr);
                 break;
             case 10:
-                world.charas.Remove(c.mv.nObjId);
+                world.Charas().Remove(c.mv.nObjId);
                 break;
             case 11: {
                 double vx, vy;
                 int32_t dir;
-                world.ax.dAutoSpeed = a * 0.25;
-                world.ax.bHeld = 0;
+                world.AxisX().dAutoSpeed = a * 0.25;
+                world.AxisX().bHeld = 0;
                 c.CalcAimVelocity(vx, vy, dir, &other, op[2], op[3], op[4], op[5], a * 0.1,
                                   op[1] & 1, op[1] & 2, 1);
-                world.ax.dAutoSpeed = 0;
+                world.AxisX().dAutoSpeed = 0;
                 break;
             }
             case 12:
@@ -300,7 +285,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 break;
             }
             case 17: {  // the hero's step with its jump and camera
-                world.ax.dAutoSpeed = (op[3] & 1) ? a * 0.1 : 0.0;
+                world.AxisX().dAutoSpeed = (op[3] & 1) ? a * 0.1 : 0.0;
                 hero.PreUpdate(0);
                 hero.JumpStep(&jump);
                 ++jump.nCount;
@@ -310,7 +295,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                 (void)hero.StepY();
                 hero.LatchState();
                 hero.CalcScreenRect();
-                world.ax.dAutoSpeed = 0;
+                world.AxisX().dAutoSpeed = 0;
                 break;
             }
             case 18:
@@ -343,7 +328,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         for (int i = 0; i < n; ++i) CheckState(*live[i]);
         CheckState(placed);
         CheckState(hero);
-        world.charas.Compact();
+        world.Charas().Compact();
     }
     return 0;
 }

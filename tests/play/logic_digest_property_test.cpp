@@ -44,8 +44,8 @@ std::vector<bool> PaddingBytes() {
 }
 
 // Bytes of the members a block lists as skipped.
-template <class S, class B, class M, state::Show kShow>
-void MarkSkipped(const S& block, const state::MemberField<B, M, kShow>& field,
+template <class S, class B, class M, state::Show kShow, state::Trace kTrace>
+void MarkSkipped(const S& block, const state::MemberField<B, M, kShow, kTrace>& field,
                  std::vector<bool>& skipped) {
     if constexpr (kShow == state::Show::Skip) {
         const auto* base = reinterpret_cast<const unsigned char*>(&block);
@@ -54,8 +54,9 @@ void MarkSkipped(const S& block, const state::MemberField<B, M, kShow>& field,
             skipped[static_cast<size_t>(member - base) + i] = true;
     }
 }
-template <class S, class B, class G>
-void MarkSkipped(const S&, const state::ComputedField<B, G>&, std::vector<bool>&) {}
+template <class S, class B, class G, state::Trace kTrace, bool kTraceOnly>
+void MarkSkipped(const S&, const state::ComputedField<B, G, kTrace, kTraceOnly>&,
+                 std::vector<bool>&) {}
 
 // Flips each member byte of `block` in turn and expects the scene's digest to change; the
 // byte is put back each time. Returns how many bytes were tried.
