@@ -19,6 +19,7 @@
 // Everything runs on the drawing thread; nothing here locks.
 #include <cstdarg>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -198,6 +199,16 @@ bool DDInsertSurface(cSurfaceList& surfaces, cSurfaceFileList& files, int positi
                      int height, int colorKey, int memory, int memoryType, int alias);
 int DDRemoveSurface(cSurfaceList& surfaces, cSurfaceFileList& files, DDSURFACEDATA* sd);
 bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count);
+// One surface to make from the picture its creation record names.
+struct DDSurfaceJob {
+    DDSURFACEDATA* surface = nullptr;
+    const DDSURFACEFILE* record = nullptr;
+};
+// Makes each job's surface from its record, side by side on helper threads where they can be,
+// with the same pixels and game-log lines as one by one in job order: for each job in turn its
+// lines are written, then `done(index, code)` is told its DDCreateSurfaceFromFile result.
+void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
+                               const std::function<void(size_t, int)>& done);
 void LinkSurfaceAliases();
 bool DDSurfaceErrorName(int code);
 // The surface's pixels (after alias and virtual back buffer), or null when it has none.

@@ -1,8 +1,10 @@
 // Surface records: blank surfaces in both back ends, release, the surface containers and the
 // loading of the fixed set.
 #include <algorithm>
+#include <functional>
 #include <iterator>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 #include "base/close_request.h"
@@ -341,31 +343,28 @@ struct MadeAhead {
     std::vector<std::string> lines;
 };
 
-// Makes the surfaces of the entries MadeAlone allows, each once, spread over helper threads
+// Makes the surfaces of the jobs MadeAlone allows, each surface once, spread over helper threads
 // with the calling thread: most of a stage's entry time is new memory written once, page by
-// page, and the threads take their page faults side by side. Indexed like `entries`.
-std::vector<MadeAhead> MakePictureSurfacesAhead(DDSURFACEDATA* surfaces, const DDSURFACEFILE* table,
-                                                int tableCount, const int* entries, int count) {
-    std::vector<MadeAhead> made(static_cast<size_t>(count));
-    std::vector<int> jobs;
-    std::vector<bool> taken(static_cast<size_t>(tableCount));
-    for (int k = 0; k < count; ++k) {
-        const int n = entries[k];
-        if (n < 0 || n >= tableCount || taken[static_cast<size_t>(n)] || !MadeAlone(table[n]))
-            continue;
-        taken[static_cast<size_t>(n)] = true;
-        jobs.push_back(k);
+// page, and the threads take their page faults side by side. Indexed like `jobs`; a job without
+// a surface is skipped.
+std::vector<MadeAhead> MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs) {
+    std::vector<MadeAhead> made(jobs.size());
+    std::vector<size_t> ahead;
+    std::unordered_set<const DDSURFACEDATA*> taken;
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const DDSurfaceJob& job = jobs[k];
+        if (!job.surface || !job.record || !MadeAlone(*job.record)) continue;
+        if (taken.insert(job.surface).second) ahead.push_back(k);
     }
-    if (jobs.size() < 2) return made;
+    if (ahead.size() < 2) return made;
     RunParallelJobs(
-        jobs.size(),
+        ahead.size(),
         [&](size_t j) {
-            const int k = jobs[j];
-            MadeAhead& m = made[static_cast<size_t>(k)];
-            DDSURFACEDATA* sd = &surfaces[entries[k]];
+            const DDSurfaceJob& job = jobs[ahead[j]];
+            MadeAhead& m = made[ahead[j]];
             HoldGameLogLinesOnThisThread(&m.lines);
-            DDReleaseSurface(sd);
-            m.code = CreateEntrySurface(sd, table[entries[k]]);
+            DDReleaseSurface(job.surface);
+            m.code = CreateEntrySurface(job.surface, *job.record);
             HoldGameLogLinesOnThisThread(nullptr);
             m.made = true;
         },
@@ -375,12 +374,28 @@ std::vector<MadeAhead> MakePictureSurfacesAhead(DDSURFACEDATA* surfaces, const D
 
 }  // namespace
 
+void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
+                               const std::function<void(size_t, int)>& done) {
+    std::vector<MadeAhead> ahead = MakePictureSurfacesAhead(jobs);
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const DDSurfaceJob& job = jobs[k];
+        MadeAhead& m = ahead[k];
+        for (const std::string& line : m.lines) WriteGameLog(line);
+        if (!m.made) DDReleaseSurface(job.surface);
+        done(k, m.made ? m.code : CreateEntrySurface(job.surface, *job.record));
+    }
+}
+
 bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
     DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
     const int tableCount = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
     if (!surfaces || !entries) return false;
-    std::vector<MadeAhead> ahead =
-        MakePictureSurfacesAhead(surfaces, table, tableCount, entries, std::max(count, 0));
+    std::vector<DDSurfaceJob> jobs(static_cast<size_t>(std::max(count, 0)));
+    for (size_t k = 0; k < jobs.size(); ++k) {
+        const int n = entries[k];
+        if (n >= 0 && n < tableCount) jobs[k] = {&surfaces[n], &table[n]};
+    }
+    std::vector<MadeAhead> ahead = MakePictureSurfacesAhead(jobs);
     // In entry order, as if each were made here: its log lines, then its failure.
     for (int k = 0; k < count; ++k) {
         const int n = entries[k];

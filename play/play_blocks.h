@@ -162,12 +162,25 @@ struct PlayMap {
         hits.resize(cells.size());
         for (size_t i = 0; i < cells.size(); ++i) NoteCellChanged(i);
     }
+    // For cells that all hold `rest` but those listed: the packed entries of every cell from
+    // `rest`, then those of the listed ones, without reading every cell again.
+    void NoteCellsChanged(const cMapCell& rest, const std::vector<size_t>& changed) {
+        hitKinds.assign(cells.size(), KindOf(rest.block));
+        hits.assign(cells.size(), HitOf(rest.block));
+        for (size_t i : changed) NoteCellChanged(i);
+    }
     void NoteCellChanged(size_t index) {
         const cEdBlock& block = cells[index].block;
-        hitKinds[index] = block.nGraphic == 0   ? kCellEmpty
-                          : block.conds.empty() ? kCellPlain
-                                                : kCellConditional;
-        hits[index] = {static_cast<int8_t>(block.nHit), block.nPassSide};
+        hitKinds[index] = KindOf(block);
+        hits[index] = HitOf(block);
+    }
+    static uint8_t KindOf(const cEdBlock& block) {
+        return block.nGraphic == 0   ? kCellEmpty
+               : block.conds.empty() ? kCellPlain
+                                     : kCellConditional;
+    }
+    static CellHitInfo HitOf(const cEdBlock& block) {
+        return {static_cast<int8_t>(block.nHit), block.nPassSide};
     }
 
     // What a cell holds that play can change (block summons and toggles replace a cell's

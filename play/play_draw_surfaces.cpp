@@ -25,9 +25,8 @@ struct Spec {
     int optional;
 };
 
-// Appends one surface made from its creation record; a failure logs `failLine` and leaves the
-// surface empty, and loading goes on.
-void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const Spec& s, const char* failLine) {
+// Appends one surface's creation record; MakeAll makes the surfaces.
+void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const Spec& s) {
     DDSURFACEFILE rec;
     rec.szFile = *s.file;
     rec.nColorKey = 1;
@@ -37,10 +36,17 @@ void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const Spec& s, con
     rec.nOptional = s.optional;
     files.push_back(rec);
     surfaces.emplace_back();
-    DDSURFACEDATA& sd = surfaces.back();
-    const int code = DDCreateSurfaceFromFile(&sd, rec.szFile, 1, nDDBpp, rec.nMemory, 0, rec.nAlias,
-                                             0, rec.nMirrorWidth, 0, 0);
-    if (!DDSurfaceErrorName(code)) WriteGameLogF(failLine, rec.szFile.c_str());
+}
+
+// Makes every surface of a set from its record, side by side; a failure logs `failLine` and
+// leaves its surface empty, and loading goes on.
+void MakeAll(cSurfaceVector& surfaces, const cSurfaceFileVector& files, const char* failLine) {
+    std::vector<DDSurfaceJob> jobs;
+    for (size_t i = 0; i < surfaces.size() && i < files.size(); ++i)
+        jobs.push_back({&surfaces[i], &files[i]});
+    DDCreateSurfacesFromFiles(jobs, [&](size_t i, int code) {
+        if (!DDSurfaceErrorName(code)) WriteGameLogF(failLine, files[i].szFile.c_str());
+    });
 }
 
 // Surfaces of later members of a group are the first one's aliases in Direct3D.
@@ -91,46 +97,46 @@ void PlaySurfaces::PrepareShotSheets() {
 void PlaySurfaces::LoadCharaBitmaps() {
     const auto& db = Database.Bmp_CharaExc;
     Reset(m_chara, m_charaFiles, db.size() * kGroupOf4);
-    const std::string line = SJ("専用bmp %s 読み込み失敗！");
     for (size_t n = 1; n < db.size(); ++n) {
         const cDbBmpCharaExc& e = db[n];
         const int w = e.CellDots();
-        const size_t first = m_chara.size();
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 0, 0, 0}, line.c_str());
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 1, w, 0}, line.c_str());
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, 0, 0}, line.c_str());
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, w, 0}, line.c_str());
-        LinkGroup(m_chara, first, kGroupOf4, 0);
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 0, 0, 0});
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 1, w, 0});
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, 0, 0});
+        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, w, 0});
     }
+    MakeAll(m_chara, m_charaFiles, SJ("専用bmp %s 読み込み失敗！").c_str());
+    for (size_t first = 0; first < m_chara.size(); first += kGroupOf4)
+        LinkGroup(m_chara, first, kGroupOf4, 0);
 }
 
 void PlaySurfaces::LoadSwords() {
     const auto& db = Database.SwordType;
     Reset(m_swords, m_swordFiles, db.size() * kGroupOf4);
-    const std::string line = SJ("ソード %s 読み込み失敗！");
     for (const cDbSwordType& e : db) {
-        const size_t first = m_swords.size();
-        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 0, 0, 0, 0}, line.c_str());
-        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 0, 0, 0, 0}, line.c_str());
-        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 1, 1, 0, 0}, line.c_str());
-        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 1, 1, 0, 0}, line.c_str());
-        if (lpDTCon) {
-            m_swords[first + 2].lpAlias = &m_swords[first];
-            m_swords[first + 3].lpAlias = &m_swords[first + 1];
-        }
+        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 0, 0, 0, 0});
+        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 0, 0, 0, 0});
+        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 1, 1, 0, 0});
+        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 1, 1, 0, 0});
+    }
+    MakeAll(m_swords, m_swordFiles, SJ("ソード %s 読み込み失敗！").c_str());
+    if (!lpDTCon) return;
+    for (size_t first = 0; first < m_swords.size(); first += kGroupOf4) {
+        m_swords[first + 2].lpAlias = &m_swords[first];
+        m_swords[first + 3].lpAlias = &m_swords[first + 1];
     }
 }
 
 void PlaySurfaces::LoadEffects() {
     const auto& db = Database.Effect;
     Reset(m_effects, m_effectFiles, db.size() * kGroupOf2);
-    const std::string line = SJ("エフェクト %s 読み込み失敗！");
     for (size_t n = 1; n < db.size(); ++n) {
-        const size_t first = m_effects.size();
-        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 0, 0, 0, 1}, line.c_str());
-        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 1, 1, 0, 1}, line.c_str());
-        LinkGroup(m_effects, first, kGroupOf2, 0);
+        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 0, 0, 0, 1});
+        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 1, 1, 0, 1});
     }
+    MakeAll(m_effects, m_effectFiles, SJ("エフェクト %s 読み込み失敗！").c_str());
+    for (size_t first = 0; first < m_effects.size(); first += kGroupOf2)
+        LinkGroup(m_effects, first, kGroupOf2, 0);
 }
 
 void PlaySurfaces::Release() {

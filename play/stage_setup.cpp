@@ -87,16 +87,21 @@ void cPlayScene::BuildMapCells() {
     const cStageData& stage = LoadedStage();
     m_map.nShift = MapRowShift(stage.nWidth);
     const size_t rows = static_cast<size_t>(std::max(stage.nHeight, 0)) + 2 * kMapMargin;
-    m_map.cells.assign(rows << m_map.nShift, cMapCell{});
+    const cMapCell empty;
+    m_map.cells.assign(rows << m_map.nShift, empty);
+    std::vector<size_t> placed;
+    placed.reserve(stage.blocks.size());
     for (const cEdBlock& block : stage.blocks) {
         const int64_t column = int64_t{block.nCellX} + kMapMargin;
         const int64_t row = int64_t{block.nCellY} + kMapMargin;
         if (column < 0 || row < 0 || column >= (int64_t{1} << m_map.nShift) ||
             row >= static_cast<int64_t>(rows))
             continue;
-        m_map.cells[static_cast<size_t>(column + (row << m_map.nShift))].block = block;
+        placed.push_back(static_cast<size_t>(column + (row << m_map.nShift)));
+        m_map.cells[placed.back()].block = block;
     }
-    m_map.NoteAllCellsChanged();
+    // Most cells stay empty: only the placed ones are read again.
+    m_map.NoteCellsChanged(empty, placed);
 }
 
 void cPlayScene::SetupScrollAxes() {
