@@ -17,7 +17,8 @@ constexpr int kShotColumns = 8;
 constexpr int kGroupOf4 = 4;
 constexpr int kGroupOf2 = 2;
 
-struct Spec {
+// What one sheet surface is made from and how.
+struct SheetSource {
     const std::string* file;
     int memory;
     int alias;
@@ -26,7 +27,7 @@ struct Spec {
 };
 
 // Appends one surface's creation record; MakeAll makes the surfaces.
-void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const Spec& s) {
+void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const SheetSource& s) {
     DDSURFACEFILE rec;
     rec.szFile = *s.file;
     rec.nColorKey = 1;
