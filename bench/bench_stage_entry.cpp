@@ -3,9 +3,10 @@
 // - entry: from the start of the frame that makes the play scene (it loads the stage's
 //   graphics and sets the stage up) to the end of that frame, the first one drawn;
 // - entry after a choice: the same, for a stage chosen on the world map or the challenge list,
-//   whose pictures are decoded on a worker while that scene fades out. The run waits for the
-//   decoding before the timed frame; prefetch_ms, how long it took, is to be set against the
-//   fade's length (the direct entry above is a start from the command line, with no fade);
+//   whose pictures are decoded and made into surfaces, and whose empty map is made, on a worker
+//   while that scene fades out. The run waits for that work before the timed frame; prefetch_ms,
+//   how long it took, is to be set against the fade's length (the direct entry above is a start
+//   from the command line, with no fade and no frame shown before);
 // - retry: from a miss's retry (the stage set up again, as after a lost life) to the end of the
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
@@ -31,6 +32,7 @@
 #include "data/stage/stage_loader.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/bitmap_file.h"
+#include "gfx/dd.h"
 #include "play/play_draw_surfaces.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
@@ -120,6 +122,12 @@ double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs) {
     double ms = -1;
     const auto afterInit = [&] {
         if (entry == Entry::AfterChoice) {
+            // The scene before play has drawn and shown frames all through its fade: the back
+            // buffer and the window's frame are in use when the play scene starts.
+            for (int frame = 0; frame < 2; ++frame) {
+                DDClear(&BackBuffer, 0);
+                SceneManager.PresentFrame();
+            }
             fading = std::make_unique<cBitmapCacheHold>();
             const Clock::time_point chosen = Clock::now();
             PlaySurfaces::StartStagePrefetch();

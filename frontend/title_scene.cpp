@@ -25,6 +25,7 @@
 #include "gfx/font.h"
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
+#include "play/play_draw_surfaces.h"
 
 namespace {
 
@@ -178,6 +179,7 @@ void cTitleScene::Decide(int kind) {
             if (!path) break;
             StageStarter& starter = GetStageStarter();
             if (starter.StartStageFile(*path, false)) {
+                PlaySurfaces::StartStagePrefetch();
                 RequestNextScene(4);
                 m_nState = STATE_FADE_OUT;
             } else if (starter.CanPlay()) {
@@ -189,6 +191,7 @@ void cTitleScene::Decide(int kind) {
             SetGameType(GAMETYPE_REPLAY);
             const std::optional<std::string> path = RequestOpenReplayFile();
             if (path && GetStageStarter().StartReplayFile(*path)) {
+                PlaySurfaces::StartStagePrefetch();
                 RequestNextScene(4);
                 m_nState = STATE_FADE_OUT;
             }

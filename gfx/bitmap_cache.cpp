@@ -92,13 +92,18 @@ size_t CachedBitmapCount() {
     return c.pictures.size();
 }
 
-void cBitmapPrefetch::Start(std::vector<std::string> cp932Paths) {
+void cBitmapPrefetch::Start(std::vector<std::string> cp932Paths,
+                            std::function<void(const std::atomic<bool>& stop)> then) {
     Stop();
     m_stop = false;
     m_hold = std::make_unique<cBitmapCacheHold>();
     auto paths = std::make_shared<const std::vector<std::string>>(std::move(cp932Paths));
     // Without a thread to be had the pictures are decoded where they are used, as without it.
-    if (!m_thread.Start([this, paths] { PrefetchBitmaps(*paths, &m_stop); })) m_hold.reset();
+    const bool started = m_thread.Start([this, paths, then = std::move(then)] {
+        PrefetchBitmaps(*paths, &m_stop);
+        if (then && !m_stop.load()) then(m_stop);
+    });
+    if (!started) m_hold.reset();
 }
 
 void cBitmapPrefetch::Finish() {

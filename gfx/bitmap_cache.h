@@ -6,6 +6,7 @@
 // anew, as a one-off picture should. Pictures that fail to load are not kept: every attempt
 // reports its failure.
 #include <atomic>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -35,8 +36,8 @@ public:
 };
 
 // Pictures decoded on a worker thread ahead of their use, while something else shows (a stage's
-// pictures during the fade after the player chose the stage). The prefetch holds the cache open
-// from its start until it is finished or stopped.
+// pictures during the fade after the player chose the stage), and what is made of them there.
+// The prefetch holds the cache open from its start until it is finished or stopped.
 class cBitmapPrefetch {
 public:
     cBitmapPrefetch() = default;
@@ -44,8 +45,10 @@ public:
     cBitmapPrefetch(const cBitmapPrefetch&) = delete;
     cBitmapPrefetch& operator=(const cBitmapPrefetch&) = delete;
 
-    // Starts decoding the pictures; a prefetch still running is stopped first.
-    void Start(std::vector<std::string> cp932Paths);
+    // Starts decoding the pictures, then runs `then` on the same worker with the stop flag
+    // (surfaces made of the pictures); a prefetch still running is stopped first.
+    void Start(std::vector<std::string> cp932Paths,
+               std::function<void(const std::atomic<bool>& stop)> then = {});
     // Waits for the decoding to end, then lets go of the cache: a holder of its own (the scene
     // that uses the pictures) keeps them. Nothing happens while none runs.
     void Finish();

@@ -17,6 +17,7 @@
 //    gfx/pixel_rules.h.
 //  - End of frame: DDFlip(fps, 0, 0) presents BackBuffer through platform/video.
 // Everything runs on the drawing thread; nothing here locks.
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <functional>
@@ -209,6 +210,21 @@ struct DDSurfaceJob {
 // lines are written, then `done(index, code)` is told its DDCreateSurfaceFromFile result.
 void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
                                const std::function<void(size_t, int)>& done);
+// A fixed entry and the creation record it is to be made from.
+struct DDEntryRecord {
+    int entry = 0;
+    DDSURFACEFILE record;
+};
+// Makes the DirectDraw surfaces of these entries from copies of their records, on the calling
+// thread (a worker, while another scene still shows) and helpers, and keeps them for the next
+// DDLoadSurfaces: it takes each surface whose entry asks for the same record in the same display
+// (depth, key colour, colour 0) instead of making it again, and releases the rest. Direct3D
+// textures are not made ahead: they take numbers in load order. Once `stop` is set, surfaces not
+// begun are left; those made before replace the ones kept.
+void DDMakeSurfacesAhead(const std::vector<DDEntryRecord>& entries,
+                         const std::atomic<bool>* stop = nullptr);
+// Releases the surfaces made ahead (the player chose otherwise or quits).
+void DDDropSurfacesMadeAhead();
 void LinkSurfaceAliases();
 bool DDSurfaceErrorName(int code);
 // The surface's pixels (after alias and virtual back buffer), or null when it has none.

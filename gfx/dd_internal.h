@@ -1,6 +1,8 @@
 #pragma once
 // Pieces the drawing layer's own files share; not for callers outside gfx/.
+#include <atomic>
 #include <string>
+#include <vector>
 
 #include "gfx/dd.h"
 
@@ -35,3 +37,24 @@ void DDRestoreRenderTarget();
 // desktop could not show its own box (otherwise a box only stderr shows answers its default).
 int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type,
                           bool desktopOnly);
+
+// A surface made from its picture away from the loop that loads it: its result and the game-log
+// lines the making wrote, which the load writes when it reaches the entry.
+struct MadeAhead {
+    bool made = false;
+    int code = DDCSF_OK;
+    std::vector<std::string> lines;
+};
+// DDCreateSurfaceFromFile of an entry's record at the current depth.
+int CreateEntrySurface(DDSURFACEDATA* sd, const DDSURFACEFILE& entry);
+// Makes the surfaces of the jobs that can be made off the calling thread and are not made yet
+// (`made`, indexed like `jobs`, grown to it), each surface once, spread over helper threads with
+// the calling thread: most of a load's time is new memory written once, page by page, and the
+// threads take their page faults side by side. Nothing is made for fewer than `fewest` jobs;
+// once `stop` is set, jobs not begun are left.
+void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector<MadeAhead>& made,
+                              size_t fewest, const std::atomic<bool>* stop = nullptr);
+// The surfaces DDMakeSurfacesAhead made for the jobs' entries and records in the display of
+// now, moved into the jobs' surfaces (indexed like `jobs`); the rest made ahead are released.
+std::vector<MadeAhead> TakeSurfacesMadeAhead(const std::vector<DDSurfaceJob>& jobs,
+                                             const int* entries);

@@ -4,12 +4,10 @@
 #include <functional>
 #include <iterator>
 #include <string>
-#include <unordered_set>
 #include <vector>
 
 #include "base/close_request.h"
 #include "base/message_box.h"
-#include "base/parallel_jobs.h"
 #include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
@@ -123,11 +121,15 @@ void DDShowPendingMessageAndClose() {
 
 namespace {
 
+// `forPicture`: a picture is copied in at once, so the memory is the heap's (see PixelPages).
 bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
-                           bool fill = true) {
+                           bool fill, bool forPicture) {
     DDAllocSurfaceBody(sd);
+    // The buffer starts zero: a fill with colour 0 that packs to zero would write nothing new.
+    fill = fill && PalNumToRGB(0) != 0;
     auto buffer = std::make_unique<PixelBuffer>();
-    if (!buffer->Allocate(DDDisplayFormat(), width, height)) {
+    const PixelPages pages = fill || forPicture ? PixelPages::Heap : PixelPages::FreshPages;
+    if (!buffer->Allocate(DDDisplayFormat(), width, height, pages)) {
         WriteGameLog(memory == DDMEMORY_SYSTEM ? "CreateSurface System Err"
                                                : "CreateSurface Video -> System Err");
         return false;
@@ -139,8 +141,7 @@ bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKe
     sd->nWidth = sd->nTexWidth = width;
     sd->nHeight = sd->nTexHeight = height;
     sd->nMemory = memory;
-    // The buffer starts zero: a fill with colour 0 that packs to zero would write nothing new.
-    if (fill && PalNumToRGB(0) != 0) DDFillRect(sd, 0, 0, width, height, 0);
+    if (fill) DDFillRect(sd, 0, 0, width, height, 0);
     return true;
 }
 
@@ -160,15 +161,15 @@ bool SurfaceSizeOk(int width, int height) {
 
 bool DDCreateSurfaceBlank(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                           bool fill) {
-    if (fill || lpDTCon) return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
+    if (lpDTCon) return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
     return sd && SurfaceSizeOk(width, height) &&
-           CreateBlankDirectDraw(sd, width, height, colorKey, memory, false);
+           CreateBlankDirectDraw(sd, width, height, colorKey, memory, fill, true);
 }
 
 bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                      int memoryType, int alias, int restore) {
     if (!sd || !SurfaceSizeOk(width, height)) return false;
-    if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory);
+    if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory, true, false);
 
     DTSURFACEDATA& dt =
         DDStartTextureSurface(sd, "OffScreen", DD_NOFILE, memoryType, colorKey, alias, restore);
@@ -183,13 +184,19 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     if (!DDCheckTextureSize(texWidth, texHeight))
         WriteGameLog(SJ("上記の理由でテクスチャの描画が失敗する可能性があります。(空)"));
     int type = memoryType == DTMEMORYTYPE_VIDEO_NORT ? DTMEMORYTYPE_VIDEO_RT : memoryType;
+    // The texture starts zero; only a render target whose back colour packs to another value is
+    // written at once.
+    const bool renderTarget = type == DTMEMORYTYPE_VIDEO_RT;
+    const uint32_t back = ArgbToPixel(DDTextureFormat(), lpDTCon->dwTransmitBack);
+    const bool fill = renderTarget && back != 0;
     auto texture = std::make_unique<PixelBuffer>();
-    if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight)) {
+    if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight,
+                           fill ? PixelPages::Heap : PixelPages::FreshPages)) {
         WriteGameLogF("D3DXCreateTexture Err hr = %x", 0x8876017Cu);
         DDShowPendingMessageAndClose();
         return false;
     }
-    dt.bRenderTarget = type == DTMEMORYTYPE_VIDEO_RT;
+    dt.bRenderTarget = renderTarget;
     dt.nMemoryType = restore ? dt.nMemoryType : memoryType;
     dt.lpTexture = std::move(texture);
     dt.lpSurface = dt.lpTexture.get();
@@ -200,11 +207,7 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     sd->nTexWidth = texWidth;
     sd->nTexHeight = texHeight;
     sd->nMemory = memory;
-    if (dt.bRenderTarget) {
-        // The texture starts zero; only a back colour that packs to another value is written.
-        const uint32_t back = ArgbToPixel(dt.lpSurface->format, lpDTCon->dwTransmitBack);
-        if (back != 0) DDFillPixels(*dt.lpSurface, 0, 0, texWidth, texHeight, back);
-    }
+    if (fill) DDFillPixels(*dt.lpSurface, 0, 0, texWidth, texHeight, back);
     if (!restore &&
         std::find(LiveSurfaceList.begin(), LiveSurfaceList.end(), sd) == LiveSurfaceList.end())
         LiveSurfaceList.push_back(sd);
@@ -320,72 +323,6 @@ bool DDSurfaceErrorName(int code) {
     }
 }
 
-namespace {
-
-int CreateEntrySurface(DDSURFACEDATA* sd, const DDSURFACEFILE& entry) {
-    return DDCreateSurfaceFromFile(sd, entry.szFile, entry.nColorKey, nDDBpp, entry.nMemory,
-                                   entry.nMemoryType, entry.nAlias, entry.nIndexMap,
-                                   entry.nMirrorWidth, entry.nMirrorHeight, 0);
-}
-
-// Whether an entry's surface can be made off the calling thread: a DirectDraw surface from a
-// picture is memory of its own that nothing else writes. A Direct3D texture takes its vertex
-// buffer number and its place in the live list in load order, and an index map locks the
-// surface, so those are made in the loop.
-bool MadeAlone(const DDSURFACEFILE& entry) {
-    return !lpDTCon && entry.szFile != DD_NOFILE && !entry.szFile.empty() && entry.nIndexMap == 0;
-}
-
-// A surface made ahead on a helper thread: its result and the game-log lines the making wrote.
-struct MadeAhead {
-    bool made = false;
-    int code = DDCSF_OK;
-    std::vector<std::string> lines;
-};
-
-// Makes the surfaces of the jobs MadeAlone allows, each surface once, spread over helper threads
-// with the calling thread: most of a stage's entry time is new memory written once, page by
-// page, and the threads take their page faults side by side. Indexed like `jobs`; a job without
-// a surface is skipped.
-std::vector<MadeAhead> MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs) {
-    std::vector<MadeAhead> made(jobs.size());
-    std::vector<size_t> ahead;
-    std::unordered_set<const DDSURFACEDATA*> taken;
-    for (size_t k = 0; k < jobs.size(); ++k) {
-        const DDSurfaceJob& job = jobs[k];
-        if (!job.surface || !job.record || !MadeAlone(*job.record)) continue;
-        if (taken.insert(job.surface).second) ahead.push_back(k);
-    }
-    if (ahead.size() < 2) return made;
-    RunParallelJobs(
-        ahead.size(),
-        [&](size_t j) {
-            const DDSurfaceJob& job = jobs[ahead[j]];
-            MadeAhead& m = made[ahead[j]];
-            HoldGameLogLinesOnThisThread(&m.lines);
-            DDReleaseSurface(job.surface);
-            m.code = CreateEntrySurface(job.surface, *job.record);
-            HoldGameLogLinesOnThisThread(nullptr);
-            m.made = true;
-        },
-        "surface maker");
-    return made;
-}
-
-}  // namespace
-
-void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
-                               const std::function<void(size_t, int)>& done) {
-    std::vector<MadeAhead> ahead = MakePictureSurfacesAhead(jobs);
-    for (size_t k = 0; k < jobs.size(); ++k) {
-        const DDSurfaceJob& job = jobs[k];
-        MadeAhead& m = ahead[k];
-        for (const std::string& line : m.lines) WriteGameLog(line);
-        if (!m.made) DDReleaseSurface(job.surface);
-        done(k, m.made ? m.code : CreateEntrySurface(job.surface, *job.record));
-    }
-}
-
 bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
     DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
     const int tableCount = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
@@ -395,7 +332,8 @@ bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
         const int n = entries[k];
         if (n >= 0 && n < tableCount) jobs[k] = {&surfaces[n], &table[n]};
     }
-    std::vector<MadeAhead> ahead = MakePictureSurfacesAhead(jobs);
+    std::vector<MadeAhead> ahead = TakeSurfacesMadeAhead(jobs, entries);
+    MakePictureSurfacesAhead(jobs, ahead, 2);
     // In entry order, as if each were made here: its log lines, then its failure.
     for (int k = 0; k < count; ++k) {
         const int n = entries[k];

@@ -6,8 +6,11 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#include <type_traits>
 #include <utility>
 #include <vector>
+
+#include "platform/zeroed_pages.h"
 
 enum class PixelFormat : uint8_t {
     Index8,    // DirectDraw at 8 bits: palette indices
@@ -57,22 +60,48 @@ inline void StorePixel(uint8_t* row, int x, int bytes, uint32_t value) {
     }
 }
 
-// Pixel memory comes zeroed from calloc and the vector leaves its elements as they are, so a new
-// buffer is not written before use: fresh pages are zero from the system and are touched first by
-// the pixels drawn into them, and a large surface nothing draws into costs no memory traffic.
-// Only a vector made at its size is zero; one grown within its capacity keeps what was there.
+// Where a pixel buffer's memory comes from. Both are zero.
+// - Heap: the C allocator's (calloc). A buffer written whole at once (a picture copied in) is
+//   best there: the pages of surfaces freed before are still mapped and are written again
+//   without a fault.
+// - FreshPages: large buffers straight from the system (platform::AllocateZeroed), whose pages
+//   are the shared zero page until first written: a blank surface costs nothing until something
+//   draws into it, and nothing has to clear it. From the heap, a large blank buffer is cleared
+//   page by page, pages the heap may have given back to the system, for a surface that is often
+//   never drawn into.
+enum class PixelPages : uint8_t { Heap, FreshPages };
+
+// The vector leaves its elements as the allocation made them (zero), so a new buffer is not
+// written before use. Only a vector made at its size is zero; one grown within its capacity
+// keeps what was there.
 template <typename T>
 struct ZeroedAllocator {
     using value_type = T;
+    // The memory's source travels with the buffer it was given to.
+    using propagate_on_container_move_assignment = std::true_type;
+    using propagate_on_container_copy_assignment = std::true_type;
+    using propagate_on_container_swap = std::true_type;
+
+    PixelPages pages = PixelPages::Heap;
+
     ZeroedAllocator() = default;
+    explicit ZeroedAllocator(PixelPages from) noexcept : pages(from) {}
     template <typename U>
-    ZeroedAllocator(const ZeroedAllocator<U>&) noexcept {}
+    ZeroedAllocator(const ZeroedAllocator<U>& other) noexcept : pages(other.pages) {}
     T* allocate(size_t n) {
-        if (void* p = std::calloc(n, sizeof(T))) return static_cast<T*>(p);
-        throw std::bad_alloc();
+        if (n > SIZE_MAX / sizeof(T)) throw std::bad_alloc();
+        void* p = pages == PixelPages::FreshPages ? platform::AllocateZeroed(n * sizeof(T))
+                                                  : std::calloc(n, sizeof(T));
+        if (!p) throw std::bad_alloc();
+        return static_cast<T*>(p);
     }
-    void deallocate(T* p, size_t) noexcept { std::free(p); }
-    // Value-initialised elements stay as calloc left them (zero).
+    void deallocate(T* p, size_t n) noexcept {
+        if (pages == PixelPages::FreshPages)
+            platform::FreeZeroed(p, n * sizeof(T));
+        else
+            std::free(p);
+    }
+    // Value-initialised elements stay as the allocation left them (zero).
     template <typename U>
     void construct(U*) noexcept {}
     template <typename U, typename... Args>
@@ -80,8 +109,8 @@ struct ZeroedAllocator {
         ::new (static_cast<void*>(p)) U(std::forward<Args>(args)...);
     }
     template <typename U>
-    bool operator==(const ZeroedAllocator<U>&) const noexcept {
-        return true;
+    bool operator==(const ZeroedAllocator<U>& other) const noexcept {
+        return pages == other.pages;
     }
 };
 using PixelBytes = std::vector<uint8_t, ZeroedAllocator<uint8_t>>;
@@ -94,9 +123,9 @@ struct PixelBuffer {
     int pitch = 0;  // bytes per row
     PixelBytes data;
 
-    // Zero-filled buffer (see ZeroedAllocator); false (and empty) for sizes that are not positive
-    // or too large.
-    bool Allocate(PixelFormat f, int w, int h);
+    // Zero-filled buffer from `pages` (see PixelPages); false (and empty) for sizes that are not
+    // positive or too large.
+    bool Allocate(PixelFormat f, int w, int h, PixelPages pages = PixelPages::Heap);
     void Release();
     bool Empty() const { return data.empty(); }
     uint8_t* Row(int y) {

@@ -8,6 +8,7 @@
 #include "data/stage/stage_loader.h"
 #include "gfx/dd.h"
 #include "platform/text_encoding.h"
+#include "play/map_cells_ahead.h"
 
 namespace {
 constexpr int kShotSheets[2][2] = {{FS_SHOT, FS_SHOT_SHEET},
@@ -196,38 +197,67 @@ void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
     PrefetchBitmaps(PictureFiles(backgroundsOnly));
 }
 
-void PlaySurfaces::StartStagePrefetch() {
-    StagePrefetch().Start(PictureFiles(false));
-}
-
-void PlaySurfaces::StopStagePrefetch() {
-    StagePrefetch().Stop();
-}
-
 namespace {
-// Points the eight background entries at the stage's pictures (an entry without one stays
-// empty) and lists them.
-std::vector<int> NameStageBackgrounds() {
+// Background entry i's record for the loaded stage: its picture, or none when it has fewer.
+DDSURFACEFILE StageBackgroundRecord(int i) {
     const cStageData& stage = LoadedStage();
+    DDSURFACEFILE rec = SurfaceFileTable[FS_BACKGROUND1 + i];
+    const bool has = static_cast<size_t>(i) < stage.backgrounds.size() &&
+                     !stage.backgrounds[static_cast<size_t>(i)].strPicture.empty();
+    rec.szFile = has ? stage.backgrounds[static_cast<size_t>(i)].strPicture : std::string();
+    rec.nOptional = 1;
+    return rec;
+}
+
+// Points the eight background entries at the stage's pictures and lists them.
+std::vector<int> NameStageBackgrounds() {
     std::vector<int> entries;
     for (int i = 0; i < 8; ++i) {
-        DDSURFACEFILE& rec = SurfaceFileTable[FS_BACKGROUND1 + i];
-        const bool has = static_cast<size_t>(i) < stage.backgrounds.size() &&
-                         !stage.backgrounds[static_cast<size_t>(i)].strPicture.empty();
-        rec.szFile = has ? stage.backgrounds[static_cast<size_t>(i)].strPicture : std::string();
-        rec.nOptional = 1;
+        SurfaceFileTable[FS_BACKGROUND1 + i] = StageBackgroundRecord(i);
         entries.push_back(FS_BACKGROUND1 + i);
     }
     return entries;
 }
-}  // namespace
 
-bool LoadPlayFixedSurfaces() {
-    // The stage's backgrounds first, then the rest, in one load so that all are made side by
-    // side.
-    std::vector<int> entries = NameStageBackgrounds();
+// The entries the first entry loads: the stage's backgrounds first, then the rest, in one load
+// so that all are made side by side.
+std::vector<int> FirstEntryFixedEntries() {
+    std::vector<int> entries;
+    for (int i = 0; i < 8; ++i) entries.push_back(FS_BACKGROUND1 + i);
     for (int e : PlayFixedEntries())
         if (e < FS_BACKGROUND1 || e > FS_BACKGROUND8) entries.push_back(e);
+    return entries;
+}
+}  // namespace
+
+void PlaySurfaces::StartStagePrefetch() {
+    // Copies of the records the first entry will load, taken here: the worker reads no table.
+    std::vector<DDEntryRecord> records;
+    const DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
+    const int count = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
+    for (int e : FirstEntryFixedEntries()) {
+        const bool background = e >= FS_BACKGROUND1 && e <= FS_BACKGROUND8;
+        if (background)
+            records.push_back({e, StageBackgroundRecord(e - FS_BACKGROUND1)});
+        else if (e < count)
+            records.push_back({e, table[e]});
+    }
+    const size_t cells = PlayMapCellCount(LoadedStage().nWidth, LoadedStage().nHeight);
+    StagePrefetch().Start(PictureFiles(false), [records, cells](const std::atomic<bool>& stop) {
+        DDMakeSurfacesAhead(records, &stop);
+        if (!stop.load()) MakeEmptyMapCellsAhead(cells);
+    });
+}
+
+void PlaySurfaces::StopStagePrefetch() {
+    StagePrefetch().Stop();
+    DDDropSurfacesMadeAhead();
+    DropEmptyMapCells();
+}
+
+bool LoadPlayFixedSurfaces() {
+    NameStageBackgrounds();
+    std::vector<int> entries = FirstEntryFixedEntries();
     if (!DDLoadSurfaces(FixedSurface, entries.data(), static_cast<int>(entries.size())))
         return false;
     LinkSurfaceAliases();

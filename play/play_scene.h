@@ -521,6 +521,8 @@ void ApplyPlacementOffset(cChara& chara, const cEdChara& def, int clone);
 // above 0 spreads c tests evenly over the steps (the first always, the last when the spread
 // fell short); 0 or less tests in every step.
 std::vector<uint8_t> AttackTestSteps(int stepsPerFrame, int count);
+// The play map's margin of blocks around the stage on every side.
+inline constexpr int kPlayMapMargin = 10;
 // The row stride of the play map for a stage `width` blocks wide: the smallest power of two
 // above width + 19, as its shift.
 int MapRowShift(int width);

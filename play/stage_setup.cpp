@@ -20,6 +20,7 @@
 #include "engine/code/engine_code_world.h"
 #include "gfx/menu_cursor.h"
 #include "platform/clock.h"
+#include "play/map_cells_ahead.h"
 #include "play/play_scene.h"
 #include "play/replay_playback.h"
 #include "play/screen_effect_tint.h"
@@ -33,9 +34,6 @@ uint32_t ClockSeed() {
 }
 
 StageSeedSource g_seedSource = &ClockSeed;
-
-// The map's margin of blocks around the stage on every side.
-constexpr int kMapMargin = 10;
 
 }  // namespace
 
@@ -86,14 +84,18 @@ void cPlayScene::RequestBgm(int32_t number, int32_t loop) {
 void cPlayScene::BuildMapCells() {
     const cStageData& stage = LoadedStage();
     m_map.nShift = MapRowShift(stage.nWidth);
-    const size_t rows = static_cast<size_t>(std::max(stage.nHeight, 0)) + 2 * kMapMargin;
+    const size_t rows = static_cast<size_t>(std::max(stage.nHeight, 0)) + 2 * kPlayMapMargin;
     const cMapCell empty;
-    m_map.cells.assign(rows << m_map.nShift, empty);
+    const size_t count = PlayMapCellCount(stage.nWidth, stage.nHeight);
+    if (m_map.cells.empty())
+        m_map.cells = TakeEmptyMapCells(count);  // the first set-up after a choice
+    else
+        m_map.cells.assign(count, empty);
     std::vector<size_t> placed;
     placed.reserve(stage.blocks.size());
     for (const cEdBlock& block : stage.blocks) {
-        const int64_t column = int64_t{block.nCellX} + kMapMargin;
-        const int64_t row = int64_t{block.nCellY} + kMapMargin;
+        const int64_t column = int64_t{block.nCellX} + kPlayMapMargin;
+        const int64_t row = int64_t{block.nCellY} + kPlayMapMargin;
         if (column < 0 || row < 0 || column >= (int64_t{1} << m_map.nShift) ||
             row >= static_cast<int64_t>(rows))
             continue;
@@ -135,7 +137,7 @@ void cPlayScene::CreateHero() {
     }
     const int32_t id = m_ids.nNextChara++;
     cHero& hero = m_heroes.Emplace<cHero>(id, def.nSide);
-    hero.Init(id, def, (column + kMapMargin) * 32 + 16, (row + kMapMargin) * 32 + 16, 0);
+    hero.Init(id, def, (column + kPlayMapMargin) * 32 + 16, (row + kPlayMapMargin) * 32 + 16, 0);
     hero.PlaceAtCell(column, row, 1);
     const double ox = def.GetOffsetX(0, hero.mv.nFacing);
     const double oy = def.GetOffsetY(0, hero.mv.nFacing);
@@ -155,8 +157,8 @@ std::vector<int32_t> cPlayScene::CreateChara(const cEdChara& def, int column, in
     for (int clone = 0; clone <= def.nCopies; ++clone) {
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, def.nSide);
-        chara.Init(id, def, carried, (column + kMapMargin) * 32 + 16, (row + kMapMargin) * 32 + 16,
-                   static_cast<int16_t>(clone), carriedId);
+        chara.Init(id, def, carried, (column + kPlayMapMargin) * 32 + 16,
+                   (row + kPlayMapMargin) * 32 + 16, static_cast<int16_t>(clone), carriedId);
         chara.PlaceAtTile(column, row);
         ApplyPlacementOffset(chara, def, clone);
         if (!chara.IsInStage(true)) {

@@ -3,11 +3,14 @@
 // one after another in their order.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstring>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "base/report_log.h"
+#include "base/worker_thread.h"
 #include "gfx/bitmap_file.h"
 #include "gfx/dd.h"
 #include "platform/video/video.h"
@@ -53,6 +56,11 @@ DDSURFACEFILE PictureEntry(const std::string& file, int mirror = 0, int optional
     e.nMirrorWidth = mirror;
     e.nOptional = optional;
     return e;
+}
+
+int CreateEntry(DDSURFACEDATA* sd, const DDSURFACEFILE& e) {
+    return DDCreateSurfaceFromFile(sd, e.szFile, e.nColorKey, nDDBpp, e.nMemory, e.nMemoryType,
+                                   e.nAlias, e.nIndexMap, e.nMirrorWidth, e.nMirrorHeight, 0);
 }
 
 std::vector<uint8_t> PixelsOf(DDSURFACEDATA* sd) {
@@ -102,10 +110,7 @@ TEST_P(LoadSurfacesTest, EverySurfaceIsTheOneMadeAlone) {
         SCOPED_TRACE(n);
         const DDSURFACEFILE& e = table_[n];
         DDSURFACEDATA alone;
-        ASSERT_EQ(DDCreateSurfaceFromFile(&alone, e.szFile, e.nColorKey, GetParam(), e.nMemory,
-                                          e.nMemoryType, e.nAlias, e.nIndexMap, e.nMirrorWidth,
-                                          e.nMirrorHeight, 0),
-                  DDCSF_OK);
+        ASSERT_EQ(CreateEntry(&alone, e), DDCSF_OK);
         EXPECT_EQ(surfaces_[n].nWidth, alone.nWidth);
         EXPECT_EQ(surfaces_[n].nHeight, alone.nHeight);
         EXPECT_EQ(surfaces_[n].strFile, e.szFile);
@@ -149,6 +154,89 @@ TEST_P(LoadSurfacesTest, AFailedPictureStopsTheLoadWithItsLinesInEntryOrder) {
     EXPECT_EQ(missing, 0u);
     EXPECT_LT(missing + 1, broken) << "the missing picture's reason follows its name";
     EXPECT_LT(broken, g_logLines.size());
+}
+
+// Surfaces made ahead on a worker are the load's own: once made, the load takes them even with
+// their pictures gone. The load takes only what it would have made itself: a surface made for
+// another record, or before the display's colour 0 changed, is made again from the picture as it
+// is now; one dropped, or not begun before a stop, is never taken.
+TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemSo) {
+    constexpr int kEntries = 6;
+    std::vector<int> entries;
+    std::vector<DDEntryRecord> records;
+    for (int n = 0; n < kEntries; ++n) {
+        table_[n] = PictureEntry(PictureName(n), n % 2 ? 16 : 0);
+        entries.push_back(n);
+        records.push_back({n, table_[n]});
+    }
+    const auto makeAhead = [&](const std::atomic<bool>* stop = nullptr) {
+        cThread worker("test worker");
+        ASSERT_TRUE(worker.Start([&] { DDMakeSurfacesAhead(records, stop); }));
+        worker.Wait();
+    };
+    const auto made = [&](int n) {  // what the table's entry n gives from its picture now
+        DDSURFACEDATA alone;
+        EXPECT_EQ(CreateEntry(&alone, table_[n]), DDCSF_OK);
+        std::vector<uint8_t> pixels = PixelsOf(&alone);
+        DDReleaseSurface(&alone);
+        return pixels;
+    };
+    const auto load = [&] {
+        return DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size()));
+    };
+    std::vector<std::vector<uint8_t>> before;
+    for (int n = 0; n < kEntries; ++n) before.push_back(made(n));
+    // The pictures as they were, or each replaced by the next one's: a surface taken shows the
+    // picture it was made of, one made again the new one.
+    const auto writePictures = [&](int shift) {
+        for (int n = 0; n < kEntries; ++n)
+            dir_.WriteFile("bmp/p" + std::to_string(n) + ".bmp", Picture(n + shift));
+    };
+    const auto replacePictures = [&] { writePictures(1); };
+
+    makeAhead();
+    for (int n = 0; n < kEntries; ++n)
+        std::filesystem::remove(dir_ / ("bmp/p" + std::to_string(n) + ".bmp"));
+    ASSERT_TRUE(load());
+    for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), before[n]) << n;
+    EXPECT_TRUE(g_logLines.empty());
+    // Nothing made ahead is kept past the load that took it.
+    ScriptedDialogs dialogs({"ok"});
+    EXPECT_FALSE(load());
+
+    // Another record for entry 1 (no mirror cells) and the same for the rest.
+    writePictures(0);
+    makeAhead();
+    replacePictures();
+    table_[1].nMirrorWidth = 0;
+    ASSERT_TRUE(load());
+    EXPECT_EQ(PixelsOf(&surfaces_[1]), made(1));
+    EXPECT_NE(PixelsOf(&surfaces_[1]), before[1]);
+    for (int n : {0, 2, 3, 4, 5}) EXPECT_EQ(PixelsOf(&surfaces_[n]), before[n]) << n;
+    table_[1].nMirrorWidth = 16;
+
+    // Colour 0 changed since: every surface made again.
+    writePictures(0);
+    makeAhead();
+    replacePictures();
+    const PALETTEENTRY colourZero = PaletteTable[0];
+    PaletteTable[0].peRed = static_cast<uint8_t>(colourZero.peRed ^ 1);
+    ASSERT_TRUE(load());
+    for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), made(n)) << n;
+    PaletteTable[0] = colourZero;
+
+    // Dropped, or stopped before anything was begun: nothing taken.
+    writePictures(0);
+    makeAhead();
+    DDDropSurfacesMadeAhead();
+    replacePictures();
+    ASSERT_TRUE(load());
+    for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), made(n)) << n;
+    const std::atomic<bool> stopped{true};
+    makeAhead(&stopped);
+    writePictures(0);
+    ASSERT_TRUE(load());
+    for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), before[n]) << n;
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectDraw, LoadSurfacesTest, ::testing::Values(16, 32),

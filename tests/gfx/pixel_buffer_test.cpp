@@ -1,6 +1,7 @@
-// Pixel buffers start zero in every format, also when they are made again over a buffer that
-// held pixels (their memory is not written before use, so the zero must come from the
-// allocation itself), and copies keep every byte.
+// Pixel buffers start zero in every format and from either source of memory, also when they
+// are made again over a buffer that held pixels, from the other source (their memory is not
+// written before use, so the zero must come from the allocation itself), and copies keep every
+// byte.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -23,12 +24,23 @@ TEST(PixelBufferTest, AllocatedZeroOverDirtyMemoryInEveryFormat) {
                           {PixelFormat::A1R5G5B5, 8},
                           {PixelFormat::X8R8G8B8, 12},
                           {PixelFormat::A8R8G8B8, 12}};
-    for (const Case& c : cases) {
+    for (const auto& [c, firstPages] : {std::pair{cases[0], PixelPages::Heap},
+                                        {cases[0], PixelPages::FreshPages},
+                                        {cases[1], PixelPages::Heap},
+                                        {cases[2], PixelPages::FreshPages},
+                                        {cases[3], PixelPages::Heap},
+                                        {cases[3], PixelPages::FreshPages},
+                                        {cases[4], PixelPages::FreshPages}}) {
         SCOPED_TRACE(static_cast<int>(c.format));
+        SCOPED_TRACE(static_cast<int>(firstPages));
         PixelBuffer p;
-        // Same size again, smaller, larger and a large one (taken straight from the system).
-        for (const auto& [w, h] : {std::pair{3, 5}, {3, 5}, {2, 2}, {3, 9}, {1500, 700}, {3, 5}}) {
-            ASSERT_TRUE(p.Allocate(c.format, w, h));
+        PixelPages pages = firstPages;
+        // Same size again, smaller, larger and large ones (fresh pages come from the system at
+        // that size), each from the other source than the one before.
+        for (const auto& [w, h] :
+             {std::pair{3, 5}, {3, 5}, {2, 2}, {3, 9}, {1500, 700}, {1500, 700}, {3, 5}}) {
+            pages = pages == PixelPages::Heap ? PixelPages::FreshPages : PixelPages::Heap;
+            ASSERT_TRUE(p.Allocate(c.format, w, h, pages));
             EXPECT_EQ(p.data.size(), static_cast<size_t>(p.pitch) * static_cast<size_t>(h));
             if (w == 3) {
                 EXPECT_EQ(p.pitch, c.pitchOf3);

@@ -1,0 +1,53 @@
+#include "play/map_cells_ahead.h"
+
+#include <algorithm>
+#include <mutex>
+#include <utility>
+
+#include "play/play_scene.h"
+
+namespace {
+
+struct CellsAhead {
+    std::mutex mutex;
+    std::vector<cMapCell> cells;
+};
+
+CellsAhead& Ahead() {
+    static CellsAhead* ahead = new CellsAhead();
+    return *ahead;
+}
+
+}  // namespace
+
+size_t PlayMapCellCount(int width, int height) {
+    const size_t rows = static_cast<size_t>(std::max(height, 0)) + 2 * kPlayMapMargin;
+    return rows << MapRowShift(width);
+}
+
+void MakeEmptyMapCellsAhead(size_t count) {
+    std::vector<cMapCell> cells(count);
+    std::vector<cMapCell> dropped;
+    CellsAhead& a = Ahead();
+    std::lock_guard lock(a.mutex);
+    dropped.swap(a.cells);
+    a.cells.swap(cells);
+}
+
+std::vector<cMapCell> TakeEmptyMapCells(size_t count) {
+    std::vector<cMapCell> cells;
+    {
+        CellsAhead& a = Ahead();
+        std::lock_guard lock(a.mutex);
+        cells.swap(a.cells);
+    }
+    if (cells.size() != count) cells.assign(count, cMapCell());
+    return cells;
+}
+
+void DropEmptyMapCells() {
+    std::vector<cMapCell> dropped;
+    CellsAhead& a = Ahead();
+    std::lock_guard lock(a.mutex);
+    dropped.swap(a.cells);
+}
