@@ -21,6 +21,10 @@ void DDFillPixels(PixelBuffer& p, int x0, int y0, int x1, int y1, uint32_t value
 // (textures) it is DDCreateSurface.
 bool DDCreateSurfaceBlank(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                           bool fill);
+// DDCreateSurface with the pixel memory from `pages` where the surface is not filled at once
+// (DDCreateSurface takes the heap's, for surfaces drawn into as soon as they are made).
+bool DDCreateSurfaceOn(PixelPages pages, DDSURFACEDATA* sd, int width, int height, int colorKey,
+                       int memory, int memoryType, int alias, int restore);
 // The Direct3D body of a surface being made (allocated when missing). Unless restoring, it is
 // named, takes its memory type and key flag, drops any old texture, and gets a vertex buffer of
 // its own (an alias draws with the one of the surface it stands for).

@@ -121,15 +121,14 @@ void DDShowPendingMessageAndClose() {
 
 namespace {
 
-// `forPicture`: a picture is copied in at once, so the memory is the heap's (see PixelPages).
+// A surface filled at once takes the heap's memory whatever `pages` asks (see PixelPages).
 bool CreateBlankDirectDraw(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
-                           bool fill, bool forPicture) {
+                           bool fill, PixelPages pages) {
     DDAllocSurfaceBody(sd);
     // The buffer starts zero: a fill with colour 0 that packs to zero would write nothing new.
     fill = fill && PalNumToRGB(0) != 0;
     auto buffer = std::make_unique<PixelBuffer>();
-    const PixelPages pages = fill || forPicture ? PixelPages::Heap : PixelPages::FreshPages;
-    if (!buffer->Allocate(DDDisplayFormat(), width, height, pages)) {
+    if (!buffer->Allocate(DDDisplayFormat(), width, height, fill ? PixelPages::Heap : pages)) {
         WriteGameLog(memory == DDMEMORY_SYSTEM ? "CreateSurface System Err"
                                                : "CreateSurface Video -> System Err");
         return false;
@@ -163,13 +162,19 @@ bool DDCreateSurfaceBlank(DDSURFACEDATA* sd, int width, int height, int colorKey
                           bool fill) {
     if (lpDTCon) return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
     return sd && SurfaceSizeOk(width, height) &&
-           CreateBlankDirectDraw(sd, width, height, colorKey, memory, fill, true);
+           CreateBlankDirectDraw(sd, width, height, colorKey, memory, fill, PixelPages::Heap);
 }
 
 bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                      int memoryType, int alias, int restore) {
+    return DDCreateSurfaceOn(PixelPages::Heap, sd, width, height, colorKey, memory, memoryType,
+                             alias, restore);
+}
+
+bool DDCreateSurfaceOn(PixelPages pages, DDSURFACEDATA* sd, int width, int height, int colorKey,
+                       int memory, int memoryType, int alias, int restore) {
     if (!sd || !SurfaceSizeOk(width, height)) return false;
-    if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory, true, false);
+    if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory, true, pages);
 
     DTSURFACEDATA& dt =
         DDStartTextureSurface(sd, "OffScreen", DD_NOFILE, memoryType, colorKey, alias, restore);
@@ -191,7 +196,7 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
     const bool fill = renderTarget && back != 0;
     auto texture = std::make_unique<PixelBuffer>();
     if (!texture->Allocate(DDTextureFormat(), texWidth, texHeight,
-                           fill ? PixelPages::Heap : PixelPages::FreshPages)) {
+                           fill ? PixelPages::Heap : pages)) {
         WriteGameLogF("D3DXCreateTexture Err hr = %x", 0x8876017Cu);
         DDShowPendingMessageAndClose();
         return false;
@@ -323,6 +328,20 @@ bool DDSurfaceErrorName(int code) {
     }
 }
 
+namespace {
+
+// The fixed set's blank surfaces of the screen's size or more (the sight mask and its pattern,
+// the work surfaces, the spare ones) are drawn into by some stages only, if at all: they take
+// fresh pages, which cost nothing until then. The smaller ones (the spaced shot sheets) are
+// drawn whole as soon as play starts, best in the heap's memory.
+PixelPages BlankEntryPages(const DDSURFACEFILE& entry) {
+    const int64_t pixels = int64_t{entry.nBlankWidth} * entry.nBlankHeight;
+    return pixels >= int64_t{nScreenWidth} * nScreenHeight ? PixelPages::FreshPages
+                                                           : PixelPages::Heap;
+}
+
+}  // namespace
+
 bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
     DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
     const int tableCount = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
@@ -355,8 +374,9 @@ bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
                         DDReleaseSurface(&surfaces[entries[later]]);
                 return false;
             }
-        } else if (!DDCreateSurface(sd, entry.nBlankWidth, entry.nBlankHeight, entry.nColorKey,
-                                    entry.nMemory, entry.nMemoryType, entry.nAlias, 0) &&
+        } else if (!DDCreateSurfaceOn(BlankEntryPages(entry), sd, entry.nBlankWidth,
+                                      entry.nBlankHeight, entry.nColorKey, entry.nMemory,
+                                      entry.nMemoryType, entry.nAlias, 0) &&
                    !entry.nOptional) {
             OutOfMemoryQuit();
             return false;
