@@ -2,20 +2,24 @@
 
 #include <algorithm>
 #include <climits>
+#include <string>
 #include <vector>
 
 #include "actors/chara_base.h"
 #include "actors/hero.h"
+#include "base/format_string.h"
 #include "base/guarded_access.h"
 #include "base/report_log.h"
 #include "data/database/frame_tables.h"
 #include "engine/arrange.h"
 #include "engine/cmd_table.h"
+#include "engine/command_error.h"
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_pass_mark.h"
 #include "engine/vocabulary.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -70,6 +74,63 @@ bool InImmediateRun(const cCharaBase& owner, int32_t serial) {
     return false;
 }
 
+// The nested starts of stage-start flows one outermost immediate run may make, counted at
+// every depth and on every character. Stage-start flows that start each other in a cycle end
+// only because a flow is not started again within its own run (StartFlow), and they then try
+// every order of themselves: n flows that each start all the others make
+// 1 + (n-1) + (n-1)(n-2) + ... + (n-1)! runs, 65 for 5, 13,700 for 8, and 20 would take years.
+// Without a cycle the nested runs follow the paths of the start graph, a handful in a stage
+// made by hand; the bound still lets 5 flows that all start each other run whole (64 nested
+// runs). Past it the stage plays on: each start from outside costs at most this many runs,
+// each walking the flows a flow operation names, and the recursion (one level per nested run)
+// stays shallow.
+constexpr int32_t kMaxNestedImmediateRuns = 64;
+
+struct NestedRunBudget {
+    int32_t used = 0;
+    bool cut = false;  // reported for this outermost run
+};
+NestedRunBudget& NestedRuns() {
+    static NestedRunBudget budget;
+    return budget;
+}
+
+// The character and command starting flows when the bound was passed. Any flow of a cycle may
+// be the one that passes it, so the box shows once per character in a stage, the report log
+// names each later one.
+void ReportNestedRunsCut() {
+    const EngineCtx& ctx = CurrentCtx();
+    int flowNumber = 0;
+    int cmdNumber = 0;
+    if (ctx.flow) {
+        flowNumber = ctx.flow->nIndex + 1;
+        const cCmdInst* first = ctx.flow->vCmds.data();
+        if (ctx.cmd >= first && ctx.cmd < first + ctx.flow->vCmds.size())
+            cmdNumber = static_cast<int>(ctx.cmd - first) + 1;
+    }
+    const std::string name = ctx.chara ? ctx.chara->def.strName : std::string();
+    ReportCommandError(
+        GetEngineHost(), ctx.chara, &kMaxNestedImmediateRuns,
+        StringPrintf(SJ("キャラクター「%s」の %d 番目のフローの %d 番目のコマンドで、"
+                        "ステージ開始前のフローが互いに開始し合う回数が上限（%d 回）を超えた"
+                        "ため、それ以上は実行しませんでした！")
+                         .c_str(),
+                     name.c_str(), flowNumber, cmdNumber, kMaxNestedImmediateRuns));
+}
+
+// Whether a stage-start flow started within an immediate run may run its own immediate
+// commands: false once the outermost run has made its share of nested runs.
+bool TakeNestedRun() {
+    NestedRunBudget& budget = NestedRuns();
+    if (budget.used < kMaxNestedImmediateRuns) {
+        ++budget.used;
+        return true;
+    }
+    if (!budget.cut) ReportNestedRunsCut();
+    budget.cut = true;
+    return false;
+}
+
 class ImmediateRunMark {
 public:
     ImmediateRunMark(const cCharaBase& owner, int32_t serial) {
@@ -87,6 +148,7 @@ public:
 // with it when it is gone).
 void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
     const int32_t serial = started.nSerial;
+    if (ImmediateRuns().empty()) NestedRuns() = {};
     const ImmediateRunMark running(owner, serial);
     const FlowPassMark walking(owner);
     cFlowInst* flow = &started;
@@ -139,6 +201,11 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
     if (flow.vCmds.empty() || TriggerOf(flow) != TRIG_STAGE_START) return;
     // Started again by one of its own immediate commands: that run goes on and ends it.
     if (InImmediateRun(owner, flow.nSerial)) return;
+    // Past the bound of the outermost run it ends as it started, its commands not run.
+    if (!ImmediateRuns().empty() && !TakeNestedRun()) {
+        StopFlow(owner, flow);
+        return;
+    }
     RunImmediateCommands(owner, flow);
 }
 

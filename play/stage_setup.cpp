@@ -17,7 +17,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/user/user_data.h"
-#include "engine/code/engine_code_world.h"
+#include "engine/command_error.h"
 #include "gfx/menu_cursor.h"
 #include "platform/clock.h"
 #include "play/map_cells_ahead.h"
@@ -236,8 +236,9 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     m_bEndedAtSetUp = false;
     m_timers.nFrameCounter = 0;
     ClearStores();
-    // A failing code text shows its box once per stage.
-    ResetCodeErrorBoxes();
+    // A failing command (a code text, flows starting each other without end) shows its box once
+    // per stage.
+    ResetCommandErrorBoxes();
 
     cStageData& stage = LoadedStage();
     const bool replay = SceneManager.m_nTitleChoice == 4;

@@ -1,27 +1,15 @@
 #include "engine/code/engine_code_world.h"
 
-#include <set>
 #include <span>
-#include <utility>
 
 #include "actors/chara_base.h"
 #include "base/guarded_access.h"
-#include "base/message_box.h"
-#include "base/report_log.h"
 #include "data/system/behaviour_switches.h"
 #include "engine/code/code_tables.h"
+#include "engine/command_error.h"
 #include "engine/engine_host.h"
 
 namespace {
-
-// Commands that have shown their box in this stage. A text that fails in a flow running every
-// step would otherwise open a box 60 times a second and stop the game; later failures of the
-// same command of the same character go to the report log only (characters placed from one
-// definition share its commands). Only membership is asked, never an order.
-std::set<std::pair<const cCharaBase*, const cEdCommand*>>& BoxedCommands() {
-    static std::set<std::pair<const cCharaBase*, const cEdCommand*>> boxed;
-    return boxed;
-}
 
 // The variable lists of the host through the program's guarded access: a number outside
 // the list is logged, the close requested, and element 0 used (a fresh value when empty).
@@ -147,13 +135,5 @@ bool EngineCodeWorld::CompatUnlimitedLives() const {
 }
 
 void EngineCodeWorld::CodeError(const std::string& text) {
-    if (m_cmd && !BoxedCommands().insert({m_charas[0].pChara, m_cmd}).second) {
-        WriteReportAndLog("%s", text.c_str());
-        return;
-    }
-    m_host.ReportError(text);
-}
-
-void ResetCodeErrorBoxes() {
-    BoxedCommands().clear();
+    ReportCommandError(m_host, m_charas[0].pChara, m_cmd, text);
 }

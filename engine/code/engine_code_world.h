@@ -51,7 +51,3 @@ private:
     // The system values as last read, so an operand can point at them.
     std::array<int32_t, 5> m_sys{};
 };
-
-// Forgets which commands have shown their error box: a new stage boxes each failing command
-// once again. The stage set-up calls it.
-void ResetCodeErrorBoxes();

@@ -1,9 +1,16 @@
 // "フローの操作": scopes, operations, the halt of the running flow, deletion now or after the
-// pass, the ID rules and the condition gate.
+// pass, the ID rules, the condition gate and stage-start flows that start each other.
 #include "engine/exec_flow_op.h"
+
+#include <string>
+#include <utility>
+
 #include "data/behaviour/cond.h"
+#include "engine/command_error.h"
+#include "engine/status_op.h"
 #include "engine/vocabulary.h"
 #include "flow_fixture.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -221,6 +228,77 @@ TEST_F(FlowOpTest, AFlowStopsPausesAndDeletesAnother) {
     const std::vector<EngineEvent::Kind> expected = {EngineEvent::kFlowStop, EngineEvent::kFlowStop,
                                                      EngineEvent::kFlowRemove};
     EXPECT_EQ(kinds, expected);
+}
+
+// "ステータスの操作": stage variable 1 + 1, at once.
+cEdCommand CountInStageVar1() {
+    cEdCommand c = Cmd(CCMD_STATUS_OP, 0, true);
+    for (const auto& [index, value] : {std::pair{0, 1}, {1, 1}, {2, 1}, {5, STATUS_OP_ADD}, {7, 1}})
+        c.params[static_cast<size_t>(index)] = value;
+    return c;
+}
+
+// Stage-start flows that each count in stage variable 1 and then start every other flow of
+// their character. A started stage-start flow runs its commands at once, within the run that
+// started it, and one already running its commands further up is not started again, so the
+// first of n such flows started runs once, each of the n-1 others once within it, each of the
+// n-2 left once within each of those, and so on: 1 + (n-1) + (n-1)(n-2) + ... + (n-1)! runs,
+// each counting 1 (3 flows: 1 + 2 + 2 = 5; 5: 1 + 4 + 12 + 24 + 24 = 65). One run started from
+// outside makes at most 64 nested runs: 5 flows just fit, 6 (1 + 5 + 20 + 60 + 120 + 120 = 326
+// runs unbounded) and 20 (which would never end) count 1 + 64, their further starts ending the
+// flows without running them, and the command that passed the bound is named in one box.
+TEST_F(FlowOpTest, StageStartFlowsStartingEachOtherRunEveryOrderUpToABound) {
+    struct Case {
+        int flows;
+        int32_t count;
+        bool cut;
+    };
+    const Case cases[] = {
+        {1, 1, false}, {3, 5, false}, {5, 65, false}, {6, 65, true}, {20, 65, true}};
+    chara.def.strName = SJ("ゴブリン");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.flows);
+        ResetCommandErrorBoxes();
+        host.errors.clear();
+        host.stageVars[1] = 0;
+        const cEdFlow flow =
+            FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_OTHERS, 0, 0, true)},
+                   TRIG_STAGE_START);
+        SetFlows(std::vector<cEdFlow>(static_cast<size_t>(c.flows), flow));
+        StartFlow(chara, Flow(0));
+        EXPECT_EQ(host.stageVars[1], c.count);
+        for (const cFlowInst& f : chara.flow.vFlowInsts) EXPECT_FALSE(f.bRunning);
+        ASSERT_EQ(host.errors.size(), c.cut ? 1u : 0u);
+        if (!c.cut) continue;
+        const std::string box = platform::Cp932ToUtf8(host.errors[0]);
+        EXPECT_NE(box.find("キャラクター「ゴブリン」の "), std::string::npos) << box;
+        EXPECT_NE(box.find("フローの 2 番目のコマンドで"), std::string::npos) << box;
+        EXPECT_NE(box.find("上限（64 回）"), std::string::npos) << box;
+
+        // Every run from outside has the whole budget again; the box shows once per stage.
+        StartFlow(chara, Flow(c.flows - 1));
+        EXPECT_EQ(host.stageVars[1], 2 * c.count);
+        EXPECT_EQ(host.errors.size(), 1u);
+    }
+    ResetCommandErrorBoxes();
+}
+
+// The bound counts the nested runs on every character: stage-start flows of two characters
+// that start the other's flows of ID 1, and through them their own again, stop at it too.
+TEST_F(FlowOpTest, NestedStartsOnOtherCharactersShareTheBound) {
+    ResetCommandErrorBoxes();
+    const cEdFlow flow =
+        FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 1, true)},
+               TRIG_STAGE_START, 0, 1);
+    SetFlows(std::vector<cEdFlow>(12, flow));
+    SetFlows(std::vector<cEdFlow>(12, flow), other);
+    chara.SetTarget(0, &other);
+    other.SetTarget(0, &chara);
+    StartFlow(chara, Flow(0));
+    EXPECT_EQ(host.stageVars[1], 1 + 64);
+    EXPECT_EQ(host.errors.size(), 1u);
+    other.SetTarget(0, nullptr);
+    ResetCommandErrorBoxes();
 }
 
 }  // namespace

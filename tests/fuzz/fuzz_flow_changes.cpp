@@ -15,6 +15,7 @@
 #include "base/close_request.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/stage/stage.h"
+#include "engine/command_error.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
@@ -183,6 +184,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
     hero.UnlinkAll();
     other.UnlinkAll();
+    ResetCommandErrorBoxes();  // as a new stage does
     SetFlowRunner(previousRunner);
     ResetAppCloseRequest();
     return 0;

@@ -1,11 +1,14 @@
 // What the set-up does with the placed characters after their start trigger: one its start
 // flows removed goes without a defeat, one without hit points is defeated as in play (its
-// score counts, a defeat that ends the stage ends it), both through the real engine.
+// score counts, a defeat that ends the stage ends it), both through the real engine, and start
+// flows that would start each other without end.
 #include <algorithm>
+#include <string>
 #include <vector>
 
 #include "actors/chara.h"
 #include "actors/flow_runner.h"
+#include "base/message_box.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/trigger_kinds.h"
 #include "data/stage/stage_loader.h"
@@ -13,6 +16,7 @@
 #include "data/user/user_data.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/exec_status2.h"
+#include "platform/text_encoding.h"
 #include "play/play_scene.h"
 #include "play_flow_fixture.h"
 #include "support/scoped_override.h"
@@ -104,6 +108,50 @@ TEST_F(StageStartAftermath, RemovedOrDefeatedAfterTheStartTrigger) {
             EXPECT_EQ(scene.m_nState, PLAY_PLAY);
             EXPECT_EQ(scene.Charas().LiveCount(), 0u);
         }
+    }
+}
+
+// Six start flows of one character that each count in stage variable 1 and start all the
+// others: every order of them would be 326 runs. The set-up runs the first (the start trigger
+// reaches it first) and 64 nested runs within it, 65 counts; the others were started within
+// it, so the trigger passes them over. One box names the character and the command that passed
+// the bound, the stage goes on to play, and a retry boxes it once again.
+TEST_F(StageStartAftermath, StartFlowsStartingEachOtherShowOneBoxAndTheStagePlays) {
+    cEdCommand count = CharaCommand(CCMD_STATUS_OP, {1, 1, 1, 0, 0, 1, 0, 1});  // V1 + 1
+    cEdCommand startOthers = CharaCommand(CCMD_FLOW_OP, {0, 1});  // "開始", every other flow
+    count.bParallel = 1;
+    startOthers.bParallel = 1;
+    cEdFlow flow = FlowOn(TRIG_STAGE_START, count);
+    flow.commands.push_back(startOthers);
+    cEdChara enemy = Enemy(10, 0, std::vector<cEdFlow>(6, flow));
+    enemy.strName = SJ("ゴブリン");
+    static std::vector<std::string> boxes;
+    boxes.clear();
+    quorvex::test::ScopedOverride window(SetInWindowMesBoxHook,
+                                         [](const std::string& text, const std::string&, int) {
+                                             boxes.push_back(platform::Cp932ToUtf8(text));
+                                             return static_cast<int>(IDOK);
+                                         });
+    cStageData& s = LoadedStage();
+    s.nStartBanner1 = 0;
+    s.nStartBanner2 = 0;
+    s.charas.resize(1);
+    s.charas.push_back(enemy);
+    s.FillPlayCopy(StagePlayCopy());
+    cPlayScene scene;
+    for (size_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        ASSERT_TRUE(scene.SetStage(0, 1));
+        EXPECT_EQ(scene.StageVars()[1], 65);
+        ASSERT_EQ(boxes.size(), attempt);
+        EXPECT_NE(boxes.back().find("キャラクター「ゴブリン」の "), std::string::npos)
+            << boxes.back();
+        EXPECT_NE(boxes.back().find("フローの 2 番目のコマンドで"), std::string::npos);
+        scene.m_nState = PLAY_START;
+        scene.StateStart();
+        scene.StatePlay();
+        EXPECT_EQ(scene.m_nState, PLAY_PLAY);
+        EXPECT_EQ(scene.Charas().LiveCount(), 1u);
     }
 }
 

@@ -6,7 +6,7 @@
 #include "actors/chara_base.h"
 #include "base/close_request.h"
 #include "engine/cmd_table.h"
-#include "engine/code/engine_code_world.h"
+#include "engine/command_error.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -14,13 +14,13 @@ namespace {
 class ExecCodeTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        ResetCodeErrorBoxes();
+        ResetCommandErrorBoxes();
         ResetAppCloseRequest();
         chara.ch.nHp = 10;
         chara.ch.nMaxHp = 100;
         chara.mv.nOperator = 1;
     }
-    void TearDown() override { ResetCodeErrorBoxes(); }
+    void TearDown() override { ResetCommandErrorBoxes(); }
 
     // Runs text as the command of a flow once.
     void Exec(const char* text, cEdCommand& cmd) {
@@ -93,7 +93,7 @@ TEST_F(ExecCodeTest, AFailingCommandBoxesOncePerStage) {
     EXPECT_EQ(platform::Cp932ToUtf8(host.errors[0]), "0除算が行われました！(C1 = 1 / 0)");
     Exec("C2 = 2 / 0", second);
     EXPECT_EQ(host.errors.size(), 2u);
-    ResetCodeErrorBoxes();
+    ResetCommandErrorBoxes();
     Exec("C1 = 1 / 0", first);
     EXPECT_EQ(host.errors.size(), 3u);
 }
