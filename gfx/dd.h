@@ -68,6 +68,15 @@ extern PixelLayout BackBufferLayout;
 extern DDSURFACEDATA PrimarySD, BackBuffer, FadeSD, VirBackBuffer, WorkSD;
 extern DDSURFACEDATA FixedSurface[FIXED_SURFACE_COUNT];
 extern DDSURFACEFILE SurfaceFileTable[FIXED_SURFACE_COUNT];
+// The fixed surfaces' creation records in use: the table DDInit was given, else the program's.
+struct DDFixedTable {
+    DDSURFACEFILE* records;
+    int count;
+};
+inline DDFixedTable FixedSurfaceTable() {
+    return lpSurfaceFileTable ? DDFixedTable{lpSurfaceFileTable, nFixedSurfaceCount}
+                              : DDFixedTable{SurfaceFileTable, FIXED_SURFACE_COUNT};
+}
 
 // The fixed surfaces by what they hold, in SurfaceFileTable order. "_SYS" is the system-memory
 // copy of a bitmap (an alias of the first in Direct3D), "_MIRROR" its cells mirrored.

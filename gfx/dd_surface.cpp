@@ -343,8 +343,7 @@ PixelPages BlankEntryPages(const DDSURFACEFILE& entry) {
 }  // namespace
 
 bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
-    DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
-    const int tableCount = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
+    const auto [table, tableCount] = FixedSurfaceTable();
     if (!surfaces || !entries) return false;
     std::vector<DDSurfaceJob> jobs(static_cast<size_t>(std::max(count, 0)));
     for (size_t k = 0; k < jobs.size(); ++k) {

@@ -165,8 +165,7 @@ std::vector<std::string> PictureFiles(bool backgroundsOnly) {
     std::vector<std::string> files;
     for (const cEdBackground& b : LoadedStage().backgrounds) files.push_back(b.strPicture);
     if (!backgroundsOnly) {
-        const DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
-        const int count = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
+        const auto [table, count] = FixedSurfaceTable();
         for (int e : PlayFixedEntries()) {
             // The background entries still name the stage before.
             const bool background = e >= FS_BACKGROUND1 && e <= FS_BACKGROUND8;
@@ -233,8 +232,7 @@ std::vector<int> FirstEntryFixedEntries() {
 void PlaySurfaces::StartStagePrefetch() {
     // Copies of the records the first entry will load, taken here: the worker reads no table.
     std::vector<DDEntryRecord> records;
-    const DDSURFACEFILE* table = lpSurfaceFileTable ? lpSurfaceFileTable : SurfaceFileTable;
-    const int count = lpSurfaceFileTable ? nFixedSurfaceCount : FIXED_SURFACE_COUNT;
+    const auto [table, count] = FixedSurfaceTable();
     for (int e : FirstEntryFixedEntries()) {
         const bool background = e >= FS_BACKGROUND1 && e <= FS_BACKGROUND8;
         if (background)

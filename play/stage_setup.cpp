@@ -84,9 +84,9 @@ void cPlayScene::RequestBgm(int32_t number, int32_t loop) {
 void cPlayScene::BuildMapCells() {
     const cStageData& stage = LoadedStage();
     m_map.nShift = MapRowShift(stage.nWidth);
-    const size_t rows = static_cast<size_t>(std::max(stage.nHeight, 0)) + 2 * kPlayMapMargin;
     const cMapCell empty;
     const size_t count = PlayMapCellCount(stage.nWidth, stage.nHeight);
+    const size_t rows = count >> m_map.nShift;
     if (m_map.cells.empty())
         m_map.cells = TakeEmptyMapCells(count);  // the first set-up after a choice
     else
