@@ -14,6 +14,12 @@ constexpr int16_t KEY_RIGHT = 2;
 constexpr int16_t KEY_UP = 4;
 constexpr int16_t KEY_DOWN = 8;
 
+// Button bits of the pad (m_nButton, and the one-shot buttons after the edge update).
+inline constexpr int kButtonDecide = 1;
+inline constexpr int kButtonCancel = 2;
+inline constexpr int kButtonThird = 4;
+inline constexpr int kButtonFourth = 8;
+
 struct cInputRun {
     int16_t nValue;
     int32_t nCount;

@@ -68,7 +68,6 @@ private:
 // the guarded access (a number outside the list logs, asks for the close and uses entry 0).
 StatusSlot CharaStatusSlot(cCharaBase& chara, int status, int varNumber);
 
-// Lives are unlimited at this value; conditions, operations and code read it as 100, or as 0
-// under CompatUnlimitedLives.
-inline constexpr int32_t kUnlimitedLives = 999999;
+// What conditions, operations and code read of unlimited lives (UNLIMITED_LIVES), or 0 under
+// CompatUnlimitedLives.
 inline constexpr int32_t kUnlimitedLivesRead = 100;

@@ -192,7 +192,7 @@ void cChallengeScene::StateSelect() {
     }
     if (Buttons() & kButtonCancel) {
         PlaySystemSound(SE_CANCEL);
-        RequestNextScene(0);
+        RequestNextScene(SCENE_TITLE);
         m_nState = STATE_FADE_OUT;
         return;
     }

@@ -15,7 +15,7 @@ class cChallengeScene final : public cFrontScene {
 public:
     enum State : int { STATE_FADE_IN = 0, STATE_SELECT = 1, STATE_FADE_OUT = 2 };
 
-    cChallengeScene() : cFrontScene(3, kEdgesAllFour) {}
+    cChallengeScene() : cFrontScene(SCENE_CHALLENGE, kEdgesAllFour) {}
     ~cChallengeScene() override;
 
     void Init() override;

@@ -5,20 +5,15 @@
 // close them.
 #include <initializer_list>
 
+#include "app/input.h"
 #include "app/scene.h"
+#include "app/scene_manager.h"
 
-class cInput;
 struct DDSURFACEDATA;
 
 // One-shot masks: decide and cancel, or also the third and fourth buttons.
-inline constexpr int kEdgesDecideCancel = 3;
-inline constexpr int kEdgesAllFour = 15;
-
-// One-shot button bits after the edge update.
-inline constexpr int kButtonDecide = 1;
-inline constexpr int kButtonCancel = 2;
-inline constexpr int kButtonThird = 4;
-inline constexpr int kButtonFourth = 8;
+inline constexpr int kEdgesDecideCancel = kButtonDecide | kButtonCancel;
+inline constexpr int kEdgesAllFour = kEdgesDecideCancel | kButtonThird | kButtonFourth;
 
 // Direction bits.
 inline constexpr int kDirLeft = 1;

@@ -98,7 +98,7 @@ void cMapMenuScene::RunState(int state) {
             StateAutoSave();
             break;
         case STATE_BACK_TO_MAP:
-            RequestNextScene(1);
+            RequestNextScene(SCENE_WORLDMAP);
             m_nState = STATE_FADE_OUT;
             break;
         case STATE_TO_TITLE:
@@ -261,7 +261,7 @@ void cMapMenuScene::StateToTitle() {
     const int buttons = Buttons();
     if ((buttons & kButtonDecide) && MenuCursor.Top()->row == 0) {
         PlaySystemSound(SE_DECIDE);
-        RequestNextScene(0);
+        RequestNextScene(SCENE_TITLE);
         m_nState = STATE_FADE_OUT;
         return;
     }

@@ -20,7 +20,7 @@ public:
         STATE_FADE_OUT = 6,
     };
 
-    cMapMenuScene() : cFrontScene(2, kEdgesDecideCancel) {}
+    cMapMenuScene() : cFrontScene(SCENE_MAPMENU, kEdgesDecideCancel) {}
 
     void Init() override;
     int FadeIn() override;

@@ -150,7 +150,7 @@ void cOptionScene::Choose() {
             }
             m_bRedraw = true;
         } else if (kind == OPTION_BACK) {
-            RequestNextScene(0);
+            RequestNextScene(SCENE_TITLE);
             m_nState = STATE_FADE_OUT;
         } else {
             BeginEdit(kind);
@@ -159,7 +159,7 @@ void cOptionScene::Choose() {
     }
     if (Buttons() & kButtonCancel) {
         PlaySystemSound(SE_CANCEL);
-        RequestNextScene(0);
+        RequestNextScene(SCENE_TITLE);
         m_nState = STATE_FADE_OUT;
         return;
     }

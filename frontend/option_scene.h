@@ -22,7 +22,7 @@ public:
     enum State : int { STATE_FADE_IN = 0, STATE_MAIN = 1, STATE_FADE_OUT = 2 };
     enum Step : int { STEP_ENTRY = 0, STEP_CHOOSE = 1, STEP_EDIT = 2 };
 
-    cOptionScene() : cFrontScene(5, kEdgesDecideCancel) {}
+    cOptionScene() : cFrontScene(SCENE_OPTION, kEdgesDecideCancel) {}
     ~cOptionScene() override;
 
     void Init() override;

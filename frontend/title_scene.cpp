@@ -168,7 +168,7 @@ void cTitleScene::Decide(int kind) {
         case ENTRY_CHALLENGE:
             SetGameType(GAMETYPE_CHALLENGE);
             if (!LoadChallengeData(UserData)) ResetChallengeProgress(UserData);
-            RequestNextScene(3);
+            RequestNextScene(SCENE_CHALLENGE);
             m_nState = STATE_FADE_OUT;
             break;
         case ENTRY_FREE_PLAY: {
@@ -180,7 +180,7 @@ void cTitleScene::Decide(int kind) {
             StageStarter& starter = GetStageStarter();
             if (starter.StartStageFile(*path, false)) {
                 PlaySurfaces::StartStagePrefetch();
-                RequestNextScene(4);
+                RequestNextScene(SCENE_PLAY);
                 m_nState = STATE_FADE_OUT;
             } else if (starter.CanPlay()) {
                 ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), path->c_str());
@@ -192,13 +192,13 @@ void cTitleScene::Decide(int kind) {
             const std::optional<std::string> path = RequestOpenReplayFile();
             if (path && GetStageStarter().StartReplayFile(*path)) {
                 PlaySurfaces::StartStagePrefetch();
-                RequestNextScene(4);
+                RequestNextScene(SCENE_PLAY);
                 m_nState = STATE_FADE_OUT;
             }
             break;
         }
         case ENTRY_OPTION:
-            RequestNextScene(5);
+            RequestNextScene(SCENE_OPTION);
             m_nState = STATE_FADE_OUT;
             break;
         default:
@@ -231,7 +231,7 @@ int cTitleScene::RunSlotList() {
 void cTitleScene::StateNewGame() {
     if (SystemData.bSaveSlots == 0) {
         ResetGameProgress(UserData);
-        RequestNextScene(1);
+        RequestNextScene(SCENE_WORLDMAP);
         m_nState = STATE_FADE_OUT;
         return;
     }
@@ -245,7 +245,7 @@ void cTitleScene::StateNewGame() {
     ResetGameProgress(UserData);
     UserData.bAutoSave = 1;
     UserData.nSlot = slot;
-    RequestNextScene(1);
+    RequestNextScene(SCENE_WORLDMAP);
     m_nState = STATE_FADE_OUT;
 }
 
@@ -260,6 +260,6 @@ void cTitleScene::StateContinue() {
     PlaySystemSound(SE_DECIDE);
     // The slot chosen is the one auto-save writes, whatever slot the file was copied from.
     UserData.nSlot = slot;
-    RequestNextScene(1);
+    RequestNextScene(SCENE_WORLDMAP);
     m_nState = STATE_FADE_OUT;
 }

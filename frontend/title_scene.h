@@ -28,7 +28,7 @@ public:
         STATE_FADE_OUT = 4,
     };
 
-    cTitleScene() : cFrontScene(0, kEdgesDecideCancel) {}
+    cTitleScene() : cFrontScene(SCENE_TITLE, kEdgesDecideCancel) {}
     ~cTitleScene() override;
 
     void Init() override;

@@ -32,7 +32,7 @@ public:
     // Facing of the hero on the map.
     enum Facing : int { FACE_DOWN = 0, FACE_UP = 1, FACE_LEFT = 2, FACE_RIGHT = 3 };
 
-    cWorldMapScene() : cFrontScene(1, kEdgesAllFour) {}
+    cWorldMapScene() : cFrontScene(SCENE_WORLDMAP, kEdgesAllFour) {}
     ~cWorldMapScene() override;
 
     void Init() override;

@@ -23,7 +23,6 @@ constexpr int kGaugeFrameY = 128;
 constexpr int kGaugeFillY = 144;
 constexpr int kGaugeWarnY = 160;
 constexpr int kIconY = 32;
-constexpr int32_t kUnlimitedLives = 999999;
 constexpr int kTextFont = 1;
 constexpr int kValueFont = 0;
 
@@ -98,7 +97,7 @@ void cPlayScene::DrawHud(DDSURFACEDATA* target) {
                 break;
             }
             case HUD_LIVES:
-                if (UserData.nLives >= kUnlimitedLives)
+                if (UserData.nLives >= UNLIMITED_LIVES)
                     text.DrawF(target, cx, kRow, "%s-", caption);
                 else
                     text.DrawF(target, cx, kRow, "%s%d", caption, UserData.nLives);

@@ -20,8 +20,7 @@
 
 namespace {
 
-constexpr int kDecide = 1;
-constexpr int kGenreButton = 8;
+constexpr int kGenreButton = kButtonFourth;
 constexpr int kRankingX = 184;
 constexpr int kRankingY = 64;
 
@@ -80,7 +79,7 @@ int cPlayScene::WaitLoop() {
         if (t.nKeyLock > 0) {
             --t.nKeyLock;
         } else if (t.bWaitKey != 0) {
-            if (Pressed(pad, kDecide)) {
+            if (Pressed(pad, kButtonDecide)) {
                 PlaySystemSound(t.nSoundMode == kShowTimeMessage ? SE_MESSAGE_CLOSED : SE_DECIDE);
                 m_control.bButtonHoldOff = 1;
                 break;
@@ -111,7 +110,7 @@ int cPlayScene::RankingLoop() {
         cInput& pad = InputDevices[0];
         pad.UpdateKeyEdges(0);
         pad.UpdateKeyRepeat();
-        if ((pad.m_nButton & kDecide) != 0) {
+        if ((pad.m_nButton & kButtonDecide) != 0) {
             PlaySystemSound(SE_DECIDE);
             break;
         }

@@ -23,8 +23,6 @@
 namespace {
 
 constexpr int kVkSpace = 0x20;
-constexpr int kButtonDecide = 1;
-constexpr int kButtonCancel = 2;
 
 constexpr int kMenuCentreX = 320;
 constexpr int kMenuY = 272;
@@ -33,9 +31,6 @@ constexpr int kFirstPauseText = 19;
 
 enum PauseEntry : int { PAUSE_QUIT = 0, PAUSE_RESUME = 1, PAUSE_RETRY = 2, PAUSE_TO_MAP = 3 };
 constexpr int kPauseEntries = 4;
-
-constexpr int kSceneTitle = 0;
-constexpr int kSceneWorldMap = 1;
 
 bool Flag(const std::vector<int32_t>& list, int32_t index) {
     return index >= 0 && static_cast<size_t>(index) < list.size() &&
@@ -122,7 +117,7 @@ int cPlayScene::StatePause() {
                 if (bDirectStage) {
                     RequestAppClose(CloseReason::User);
                 } else {
-                    RequestNextScene(kSceneTitle);
+                    RequestNextScene(SCENE_TITLE);
                     m_nStep = 0;
                 }
                 break;
@@ -140,7 +135,7 @@ int cPlayScene::StatePause() {
                 m_control.bButtonHoldOff = 1;
                 UserData.RestoreVariables(0, gameType, bDirectStage != 0);
                 UserData.bMapRetreat = 1;
-                RequestNextScene(kSceneWorldMap);
+                RequestNextScene(SCENE_WORLDMAP);
                 m_nStep = 0;
                 m_nState = PLAY_FADE_OUT;
                 break;

@@ -8,6 +8,7 @@
 
 #include "base/state_fields.h"
 #include "data/stage/definition.h"
+#include "play/cell_in_play.h"
 
 // The stage's end and the frame's sub-steps.
 struct PlayControl {
@@ -183,15 +184,11 @@ struct PlayMap {
         return {static_cast<int8_t>(block.nHit), block.nPassSide};
     }
 
-    // What a cell holds that play can change (block summons and toggles replace a cell's
-    // block): its graphic, hit, passing side and state. The rest of a cell is the stage's.
-    std::vector<std::array<int32_t, 4>> ChangeableCells() const {
-        std::vector<std::array<int32_t, 4>> out;
+    // Every cell as play reads it (cell_in_play.h).
+    std::vector<CellInPlay> CellsInPlay() const {
+        std::vector<CellInPlay> out;
         out.reserve(cells.size());
-        for (const cMapCell& cell : cells) {
-            out.push_back(
-                {cell.block.nGraphic, cell.block.nHit, cell.block.nPassSide, cell.nState});
-        }
+        for (const cMapCell& cell : cells) out.push_back({&cell});
         return out;
     }
 
@@ -199,7 +196,7 @@ struct PlayMap {
         using S = PlayMap;
         return std::tuple{
             state::Skip("cells", &S::cells),
-            state::Computed<S>("cellsInPlay", [](const S& m) { return m.ChangeableCells(); }),
+            state::Computed<S>("cellsInPlay", [](const S& m) { return m.CellsInPlay(); }),
             // Read from the cells whenever one changes (NoteCellChanged).
             state::Skip("hitKinds", &S::hitKinds), state::Skip("hits", &S::hits),
             state::Field("shift", &S::nShift), state::Field("toggled", &S::toggledCells),

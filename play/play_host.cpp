@@ -17,9 +17,7 @@
 #include "play/play_scene.h"
 #include "play/show_time.h"
 
-namespace {
-constexpr int32_t kUnlimitedLives = 999999;
-}  // namespace
+namespace {}  // namespace
 
 std::span<int32_t> PlayEngineHost::CommonVars() {
     return UserData.Variables;
@@ -63,13 +61,13 @@ void PlayEngineHost::SetSystemValue(EngineSystemValue which, int32_t value) {
             s.SetStageScore(value);
             break;
         case SYSVAL_LIVES:
-            if (!LivesUnlimited()) UserData.nLives = std::clamp(value, 0, kUnlimitedLives - 1);
+            if (!LivesUnlimited()) UserData.nLives = std::clamp(value, 0, UNLIMITED_LIVES - 1);
             break;
     }
 }
 
 bool PlayEngineHost::LivesUnlimited() {
-    return UserData.nLives >= kUnlimitedLives;
+    return UserData.nLives >= UNLIMITED_LIVES;
 }
 bool PlayEngineHost::TimeLimitOff() {
     return s.m_timers.bNoTimeLimit != 0;

@@ -28,7 +28,6 @@
 namespace {
 
 constexpr int kVkF3 = 0x72;
-constexpr int kButtonDecide = 1;
 
 // The end screen's counter runs up by 4 a frame; the banner slides in until 100 and the
 // screen may finish from 200 on.
@@ -43,9 +42,6 @@ constexpr int kContinueCentreX = 320;
 constexpr int kContinueY = 272;
 constexpr int kContinueFirstText = 23;
 constexpr int kContinueRows = 2;
-
-constexpr int kSceneTitle = 0;
-constexpr int kSceneWorldMap = 1;
 
 bool ManualRegistration() {
     return OptionData.nRankMode == RANKREG_MANUAL_INPUT ||
@@ -151,7 +147,7 @@ int cPlayScene::StateContinue() {
             m_nStep = 0;
         } else {
             UserData.bMapRetreat = 1;
-            RequestNextScene(kSceneWorldMap);
+            RequestNextScene(SCENE_WORLDMAP);
             m_nStep = 0;
             m_nState = PLAY_FADE_OUT;
         }
@@ -173,7 +169,7 @@ int cPlayScene::StateGameOver() {
     // A held decide is enough: the game over needs no fresh press.
     if (PadZero().m_nButton & kButtonDecide) {
         PlaySystemSound(SE_DECIDE);
-        RequestNextScene(kSceneTitle);
+        RequestNextScene(SCENE_TITLE);
         m_nState = PLAY_FADE_OUT;
         return 0;
     }

@@ -34,11 +34,6 @@ namespace {
 constexpr int32_t kExtraLifeFrames = 30;
 constexpr int kAboveSelf = 1;  // message position: above the object it follows
 
-constexpr int kSceneTitle = 0;
-constexpr int kSceneWorldMap = 1;
-constexpr int kSceneChallenge = 3;
-constexpr int kScenePlay = 4;
-
 }  // namespace
 
 NextStageSource cPlayScene::NextStageOf() const {
@@ -153,7 +148,7 @@ int cPlayScene::FinishStage() {
     switch (SceneManager.m_nTitleChoice) {
         case TITLE_NEWGAME:
         case TITLE_CONTINUE: {
-            if (GoOnToNextStage()) return kScenePlay;
+            if (GoOnToNextStage()) return SCENE_PLAY;
             cVector::At(UserData.ClearFlags, UserData.nStageIndex) = 1;
             UserData.RecordStageResult(UserData.strStageName, UserData.strRankName,
                                        UserData.nSuffixOn, UserData.nSuffixA, UserData.nSuffixB,
@@ -161,13 +156,13 @@ int cPlayScene::FinishStage() {
             const cWorldMapStage* entry = WorldMapEntryAt(WorldMap, UserData.nMapEntry);
             const int32_t action = entry ? entry->nAfterClear : WMCLEAR_NONE;
             // The title puts its cursor on the title choice itself when it opens.
-            if (action == WMCLEAR_TITLE) return kSceneTitle;
+            if (action == WMCLEAR_TITLE) return SCENE_TITLE;
             UserData.nStageNumber = previous;
             if (action == WMCLEAR_NEXT_ROUND) UserData.StartNewGame(WorldMap);
-            return kSceneWorldMap;
+            return SCENE_WORLDMAP;
         }
         case TITLE_CHALLENGE: {
-            if (GoOnToNextStage()) return kScenePlay;
+            if (GoOnToNextStage()) return SCENE_PLAY;
             cPairData& result = cVector::At(UserData.ChallengeResults, UserData.nStageIndex - 1);
             result.bCleared = 1;
             if (UserData.nTotalScore > result.nBest) {
@@ -180,21 +175,21 @@ int cPlayScene::FinishStage() {
                     std::min(UserData.nStageIndex + 1, SystemData.nChallengeCount);
             if (!SaveChallengeData(UserData)) WriteGameLog("the challenge results were not saved");
             UserData.nStageNumber = previous;
-            return kSceneChallenge;
+            return SCENE_CHALLENGE;
         }
         case TITLE_FREE:
             if (UserData.bMultiPart != 0 && !bDirectStage) {
-                if (GoOnToNextStage()) return kScenePlay;
+                if (GoOnToNextStage()) return SCENE_PLAY;
                 UserData.nStageNumber = previous;
-                return kSceneTitle;
+                return SCENE_TITLE;
             }
             // The same stage again: the fade-out loads its file anew.
             UserData.bNextPos = 0;
-            return kScenePlay;
+            return SCENE_PLAY;
         case TITLE_REPLAY:
             UserData.RestoreVariables(1, SceneManager.m_nGameType, bDirectStage != 0);
-            return kScenePlay;
+            return SCENE_PLAY;
         default:
-            return kSceneChallenge;
+            return SCENE_CHALLENGE;
     }
 }

@@ -7,9 +7,7 @@
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 
-namespace {
-constexpr int32_t kUnlimitedLives = 999999;
-}  // namespace
+namespace {}  // namespace
 
 void cPlayScene::ResetStageState() {
     const bool replay = SceneManager.m_nTitleChoice == 4;
@@ -40,7 +38,7 @@ void cPlayScene::ResetStageState() {
 
 int cPlayScene::ConsumeLife() {
     if (bDirectStage) return 1;
-    if (UserData.nLives >= kUnlimitedLives) return 1;
+    if (UserData.nLives >= UNLIMITED_LIVES) return 1;
     if (UserData.nLives <= 0) return 0;
     --UserData.nLives;
     return 1;

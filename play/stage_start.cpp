@@ -9,7 +9,6 @@
 
 namespace {
 cEdChara g_savedHero;
-constexpr int32_t kUnlimitedLives = 999999;
 constexpr int kFreePlay = 2;
 }  // namespace
 
@@ -31,8 +30,8 @@ bool StartStageFile(const std::string& path, bool fromCommandLine) {
     UserData.nStageIndex = 1;
     UserData.nStageNumber = 1;
     if (fromCommandLine || cVector::At(SystemData.UnlimitedByType, kFreePlay) != 0) {
-        UserData.nStartLives = kUnlimitedLives;
-        UserData.nLives = kUnlimitedLives;
+        UserData.nStartLives = UNLIMITED_LIVES;
+        UserData.nLives = UNLIMITED_LIVES;
     } else {
         UserData.nStartLives = cVector::At(SystemData.LivesByType, kFreePlay);
         UserData.nLives = UserData.nStartLives - 1;

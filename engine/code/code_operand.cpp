@@ -1,7 +1,9 @@
 #include "engine/code/code_operand.h"
 
+#include "data/user/user_data.h"
 #include "engine/code/code_arith.h"
 #include "engine/code/code_tables.h"
+#include "engine/status_op_fields.h"
 
 namespace {
 
@@ -71,11 +73,11 @@ void ReadSystem(int sys, CodeRun& run, cCodeOperand& out) {
     out.nValue = ReadCodeStorage(out.storage);
     out.nMin = row.nMin;
     out.nMax = row.nMax;
-    if (sys == CODE_SYS_LIFE && out.nValue == kCodeUnlimitedLives) {
+    if (sys == CODE_SYS_LIFE && out.nValue == UNLIMITED_LIVES) {
         // Unlimited lives show as 100 (0 in old projects) and stay unlimited when assigned.
-        out.nValue = run.world.CompatUnlimitedLives() ? 0 : 100;
-        out.nMin = kCodeUnlimitedLives;
-        out.nMax = kCodeUnlimitedLives;
+        out.nValue = run.world.CompatUnlimitedLives() ? 0 : kUnlimitedLivesRead;
+        out.nMin = UNLIMITED_LIVES;
+        out.nMax = UNLIMITED_LIVES;
     }
 }
 

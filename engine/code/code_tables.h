@@ -90,9 +90,6 @@ struct CodeSysName {
 };
 extern const CodeSysName CodeSysNames[CODE_SYS_COUNT + 1];
 
-// Lives at this value are unlimited.
-inline constexpr int32_t kCodeUnlimitedLives = 999999;
-
 // Index of name in a list closed by an empty entry, or -1.
 int FindCodeName(const char* const* names, std::string_view name);
 int FindCodePropName(std::string_view name);

@@ -5,6 +5,7 @@
 #include "actors/chara_base.h"
 #include "base/guarded_access.h"
 #include "data/system/behaviour_switches.h"
+#include "data/user/user_data.h"
 #include "engine/code/code_tables.h"
 #include "engine/command_error.h"
 #include "engine/engine_host.h"
@@ -107,13 +108,13 @@ int32_t& EngineCodeWorld::StageVar(int number) {
 CodeStorage EngineCodeWorld::SysValue(int sys) {
     int32_t& value = m_sys[static_cast<size_t>(sys)];
     value = m_host.GetSystemValue(static_cast<EngineSystemValue>(sys));
-    if (sys == CODE_SYS_LIFE && m_host.LivesUnlimited()) value = kCodeUnlimitedLives;
+    if (sys == CODE_SYS_LIFE && m_host.LivesUnlimited()) value = UNLIMITED_LIVES;
     return {&value, CODE_WIDTH_INT};
 }
 
 void EngineCodeWorld::SysAssigned(int sys, int32_t value) {
     // Unlimited lives stay unlimited: the assignment kept 999999 and there is nothing to set.
-    if (sys == CODE_SYS_LIFE && value == kCodeUnlimitedLives) return;
+    if (sys == CODE_SYS_LIFE && value == UNLIMITED_LIVES) return;
     m_host.SetSystemValue(static_cast<EngineSystemValue>(sys), value);
 }
 

@@ -3,6 +3,7 @@
 // gate of a flow.
 #include <climits>
 
+#include "data/user/user_data.h"
 #include "engine/conditions.h"
 #include "engine/status_op_fields.h"
 #include "logic_fixture.h"
@@ -209,7 +210,7 @@ TEST_F(ConditionTest, SystemValuesAndUnlimitedLives) {
     EXPECT_TRUE(EvalCond(time, &self)) << "the left side reads the counter";
 
     host.unlimitedLives = true;
-    host.sys[SYSVAL_LIVES] = kUnlimitedLives;
+    host.sys[SYSVAL_LIVES] = UNLIMITED_LIVES;
     cEdCond lives = StatusCond(5, SYSVAL_LIVES, CMP_EQUAL, 100);
     SystemData.bCompat819 = 0;
     EXPECT_TRUE(EvalCond(lives, &self));

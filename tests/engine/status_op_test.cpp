@@ -4,6 +4,7 @@
 #include <climits>
 
 #include "actors/actor_math.h"
+#include "data/user/user_data.h"
 #include "engine/cmd_table.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/status_op.h"
@@ -197,10 +198,10 @@ TEST_F(StatusOpTest, SystemValuesKeepTheirRangesAndUnlimitedLivesStay) {
     ExecStatusOp(self, StatusOpCmd({0, 0, 0, 5, SYSVAL_LIVES, STATUS_OP_ADD, 0, 200}));
     EXPECT_EQ(host.sys[SYSVAL_LIVES], 99);
     host.unlimitedLives = true;
-    host.sys[SYSVAL_LIVES] = kUnlimitedLives;
+    host.sys[SYSVAL_LIVES] = UNLIMITED_LIVES;
     const int writes = host.sysWrites;
     ExecStatusOp(self, StatusOpCmd({0, 0, 0, 5, SYSVAL_LIVES, STATUS_OP_SET, 0, 1}));
-    EXPECT_EQ(host.sys[SYSVAL_LIVES], kUnlimitedLives);
+    EXPECT_EQ(host.sys[SYSVAL_LIVES], UNLIMITED_LIVES);
     EXPECT_EQ(host.sysWrites, writes);
     host.sys[SYSVAL_SCORE] = 1000;
     cEdCommand percent = StatusOpCmd({0, 0, 0, 5, SYSVAL_SCORE, STATUS_OP_ADD, 0, 10});

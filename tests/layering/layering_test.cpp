@@ -5,9 +5,11 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -132,6 +134,114 @@ TEST(Layering, TheRecordBaseIncludesNoOtherDataFolder) {
     std::string report;
     for (const std::string& f : found) report += f + "\n";
     EXPECT_TRUE(found.empty()) << report;
+}
+
+// The floor table of docs/ARCHITECTURE.md, read from the rows of its "## Floors" section:
+// `| `floor` | `below`, `below` | what it holds |`. Each floor with the floors it names.
+std::map<std::string, std::vector<std::string>> DocumentedFloors(const std::string& text) {
+    std::map<std::string, std::vector<std::string>> floors;
+    std::istringstream lines(text);
+    std::string line;
+    bool inSection = false;
+    while (std::getline(lines, line)) {
+        if (line.rfind("## ", 0) == 0) inSection = line == "## Floors";
+        if (!inSection || line.rfind("| `", 0) != 0) continue;
+        const size_t nameEnd = line.find('`', 3);
+        const size_t cellEnd = line.find('|', nameEnd);
+        const size_t belowEnd = line.find('|', cellEnd + 1);
+        if (nameEnd == std::string::npos || belowEnd == std::string::npos) continue;
+        std::vector<std::string>& below = floors[line.substr(3, nameEnd - 3)];
+        const std::string cell = line.substr(cellEnd + 1, belowEnd - cellEnd - 1);
+        for (size_t open = cell.find('`'); open != std::string::npos;) {
+            const size_t close = cell.find('`', open + 1);
+            if (close == std::string::npos) break;
+            below.push_back(cell.substr(open + 1, close - open - 1));
+            open = cell.find('`', close + 1);
+        }
+    }
+    return floors;
+}
+
+// The document the next engineer reads names the same floors, each with the same floors
+// below it, as the list this test enforces.
+TEST(Layering, TheArchitectureDocumentListsTheFloorsThisTestEnforces) {
+    const fs::path doc = fs::path(QUORVEX_SOURCE_DIR) / "docs" / "ARCHITECTURE.md";
+    ASSERT_TRUE(fs::exists(doc)) << doc;
+    const auto documented = DocumentedFloors(ReadText(doc));
+    std::map<std::string, std::set<std::string>> want, have;
+    for (const auto& [floor, below] : FloorList()) want[floor] = {below.begin(), below.end()};
+    for (const auto& [floor, below] : documented) have[floor] = {below.begin(), below.end()};
+    EXPECT_EQ(have, want);
+}
+
+TEST(Layering, TheFloorTableOfADocumentIsReadRowByRow) {
+    const std::string text =
+        "## Floors\n"
+        "| Floor | Includes directly | What |\n"
+        "|---|---|---|\n"
+        "| `base` | `platform` | services |\n"
+        "| `app` | `gfx`, `data` | the `frame` runtime |\n"
+        "| `platform` | | stand-ins |\n"
+        "## Seams\n"
+        "| `SetX` | `a/b.h` | none |\n";
+    const auto floors = DocumentedFloors(text);
+    ASSERT_EQ(floors.size(), 3u);
+    EXPECT_EQ(floors.at("base"), std::vector<std::string>{"platform"});
+    EXPECT_EQ(floors.at("app"), (std::vector<std::string>{"gfx", "data"}));
+    EXPECT_TRUE(floors.at("platform").empty());
+}
+
+// Every constant the product defines, as (path, name): `constexpr <type> name =`.
+std::vector<std::pair<std::string, std::string>> DefinedConstants() {
+    static const std::regex definition(R"(constexpr\s+[\w:]+\s+(\w+)\s*=)");
+    const fs::path root = QUORVEX_SOURCE_DIR;
+    std::vector<std::pair<std::string, std::string>> found;
+    for (const auto& [floor, below] : FloorList()) {
+        const fs::path dir = root / floor;
+        if (!fs::exists(dir)) continue;
+        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
+            const std::string ext = entry.path().extension().string();
+            if (ext != ".h" && ext != ".cpp") continue;
+            std::istringstream lines(ReadText(entry.path()));
+            std::string line;
+            std::smatch match;
+            while (std::getline(lines, line)) {
+                if (line.find("constexpr") != std::string::npos &&
+                    std::regex_search(line, match, definition))
+                    found.emplace_back(fs::relative(entry.path(), root).string(), match[1].str());
+            }
+        }
+    }
+    return found;
+}
+
+// A number the game gives a meaning to has one name, defined once where every floor that
+// uses it can include it: a second definition can drift from the first.
+TEST(Layering, SharedNumbersAreDefinedOnce) {
+    struct Row {
+        const char* what;
+        std::regex name;
+        std::vector<std::string> where;  // the one file that defines it, or none
+    };
+    const Row rows[] = {
+        {"unlimited lives",
+         std::regex(".*unlimited_?lives", std::regex::icase),
+         {"data/user/user_data.h"}},
+        {"the decide button", std::regex("k\\w*Decide"), {"app/input.h"}},
+        // The scene kinds are the enum of app/scene_manager.h, never a constant of their own.
+        {"a scene kind",
+         std::regex(".*scene_?(title|world_?map|map_?menu|challenge|play|option)",
+                    std::regex::icase),
+         {}},
+    };
+    const auto constants = DefinedConstants();
+    ASSERT_GT(constants.size(), 100u);
+    for (const Row& row : rows) {
+        std::vector<std::string> where;
+        for (const auto& [path, name] : constants)
+            if (std::regex_match(name, row.name)) where.push_back(path);
+        EXPECT_EQ(where, row.where) << row.what;
+    }
 }
 
 TEST(Layering, PlantedWrongWayIncludesAreNamedWithFileAndLine) {

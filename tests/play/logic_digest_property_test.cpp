@@ -6,9 +6,11 @@
 // down to the commands of running flows, changes the digest.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <random>
 #include <string>
+#include <string_view>
 #include <type_traits>
 #include <vector>
 
@@ -260,6 +262,65 @@ TEST_F(LogicDigestProperty, ChangingAnyListedFieldOfAnyObjectChangesTheDigest) {
                 ExpectEachFieldCounts(scene, *attack, "attack", tried);
         EXPECT_GT(tried, 500);
     }
+}
+
+// Members of a block that play never reads from a map cell: the drawing's, and the set-up's
+// (a placed block's name, inheritance and cell are used while the stage is built).
+bool OnlyDrawnOrSetUp(std::string_view member) {
+    static constexpr std::string_view kNotLogic[] = {
+        "graphicKind",   "patternBase",  "layer",        "hidden", "emblemShown", "emblem",
+        "inheritSource", "inheritIndex", "inheritFlags", "name",   "cellX",       "cellY"};
+    return std::find(std::begin(kNotLogic), std::end(kNotLogic), member) != std::end(kNotLogic);
+}
+
+// Changes each stored member of `record` (found from its record layout, not from the digest's
+// list) in turn and expects the digest to change unless the member is drawing or set-up only.
+template <class R>
+int ExpectEachRecordMemberCounts(cPlayScene& scene, R& record, const std::string& where) {
+    int tried = 0;
+    const auto one = [&](const auto& field) {
+        if constexpr (requires { field.member; }) {
+            const std::string path = where + "." + field.name;
+            if (OnlyDrawnOrSetUp(field.name)) return;
+            auto& member = record.*field.member;
+            const uint64_t before = scene.LogicDigest();
+            const auto kept = member;
+            ASSERT_TRUE(Perturb(member)) << path;
+            EXPECT_NE(scene.LogicDigest(), before) << path << " is not in the digest";
+            member = kept;
+            EXPECT_EQ(scene.LogicDigest(), before) << path << " did not come back";
+            ++tried;
+        }
+    };
+    std::apply([&](const auto&... field) { (one(field), ...); }, R::Layout());
+    return tried;
+}
+
+// A block summon replaces a cell's whole block, and play reads far more of it than its hit:
+// every member logic reads, of the block, of its conditions and of the cell, is in the digest.
+TEST_F(LogicDigestProperty, ChangingAnyMemberOfACellThatPlayReadsChangesTheDigest) {
+    AddFloor(13);
+    cPlayScene scene;
+    Start(scene);
+    Play(scene, 5);
+    auto& map = const_cast<PlayMap&>(scene.Map());
+    const int index = map.IndexOf(15, 23);  // a floor block: map cell of stage cell (5, 13)
+    ASSERT_GE(index, 0);
+    cMapCell& cell = map.cells[static_cast<size_t>(index)];
+    ASSERT_NE(cell.block.nGraphic, 0);
+    // One condition, so that its members are tried as well.
+    cell.block.conds.emplace_back();
+
+    // cEdBlock lists 14 members of its own and 5 of its header in its layout, the cell and
+    // placement fields and the two tail lists beside them: 12 of those are drawing or set-up
+    // only, leaving graphic, hit, passSide, effect, effectValue, itemSource, itemIndex,
+    // blockFlag, condMode, condLatch and conds.
+    EXPECT_EQ(ExpectEachRecordMemberCounts(scene, cell.block, "cell block"), 11);
+    // A condition's 17 members are all read when it is judged.
+    EXPECT_EQ(ExpectEachRecordMemberCounts(scene, cell.block.conds[0], "cell condition"), 17);
+    const uint64_t before = scene.LogicDigest();
+    ++cell.nState;
+    EXPECT_NE(scene.LogicDigest(), before) << "the cell's state is not in the digest";
 }
 
 // Things no block byte shows: the changeable part of the map, list sizes and the links.

@@ -6,6 +6,7 @@
 
 #include "base/game_random.h"
 #include "code_test_support.h"
+#include "data/user/user_data.h"
 #include "engine/code/code_tables.h"
 
 namespace {
@@ -166,12 +167,12 @@ TEST(CodeProperties, SystemValuesClampAndScroll) {
 TEST(CodeProperties, UnlimitedLivesStayUnlimited) {
     for (const bool old : {false, true}) {
         CodeSandbox world;
-        world.nLives = kCodeUnlimitedLives;
+        world.nLives = UNLIMITED_LIVES;
         world.bUnlimitedLivesRule = old;
         EXPECT_EQ(RunText(world, "C1 = life").nValue, old ? 0 : 100);
-        EXPECT_EQ(RunText(world, "life = 3").nValue, kCodeUnlimitedLives);
-        EXPECT_EQ(world.nLives, kCodeUnlimitedLives);
-        EXPECT_EQ(RunText(world, "life = life - 1").nValue, kCodeUnlimitedLives);
+        EXPECT_EQ(RunText(world, "life = 3").nValue, UNLIMITED_LIVES);
+        EXPECT_EQ(world.nLives, UNLIMITED_LIVES);
+        EXPECT_EQ(RunText(world, "life = life - 1").nValue, UNLIMITED_LIVES);
     }
 }
 
