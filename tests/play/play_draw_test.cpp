@@ -563,7 +563,9 @@ TEST_P(PlayDraw, PictureTimesTooLongOrNegativeAreCountedAsTheWaitCountsThem) {
         Draw();
         EXPECT_EQ(scene->Pictures().LiveCount(), c.shownAfterAFrame ? 1u : 0u);
         EXPECT_EQ(At(420, 240), Colour(c.shownAfterAFrame ? kPictureColour : 16));
-        if (c.shownAfterAFrame) EXPECT_EQ(scene->Pictures().At(0)->nRemaining, c.frames - 1);
+        if (c.shownAfterAFrame) {
+            EXPECT_EQ(scene->Pictures().At(0)->nRemaining, c.frames - 1);
+        }
     }
 }
 
