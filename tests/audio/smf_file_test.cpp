@@ -327,7 +327,7 @@ TEST(SmfFile, TracksRunToTheirEndEventWhateverLengthTheyDeclare) {
         TempGameFolder folder;
         folder.Write("win.mid", c.bytes);
         cSmfFile smf("win.mid");
-        ASSERT_TRUE(smf.HasImage()) << folder.ReportLog();
+        EXPECT_TRUE(smf.HasImage()) << folder.ReportLog();
         EXPECT_EQ(Events(smf.Image()), c.events);
         EXPECT_NEAR(smf.Length(), c.seconds, 1e-12);
         EXPECT_EQ(folder.ReportLog(), "");
