@@ -33,26 +33,3 @@ bool LoadStageAndReport(const std::string& name, bool findNewest, cStageData* pl
                         cEdChara* hero) {
     return ReportStageLoad(LoadStage(name, findNewest, playCopy, hero));
 }
-
-void ShowStageStartFailure(const StageLoadResult& result) {
-    std::string reason;
-    switch (result.outcome) {
-        case StageLoadOutcome::Loaded:
-        case StageLoadOutcome::Stopped:
-            return;
-        case StageLoadOutcome::Damaged:
-            reason = SJ("ファイルが破損しています。");
-            break;
-        case StageLoadOutcome::NoHero:
-            reason = SJ("主人公が配置されていないのでプレイできません！");
-            break;
-        case StageLoadOutcome::NoNumberedFile:
-        case StageLoadOutcome::ReadFailed:
-            reason = result.status.detail;
-            break;
-    }
-    std::string text = SJ("ステージファイル ") + result.path + SJ(" が読み込めません！");
-    if (!reason.empty()) text += "\n" + reason;
-    WriteReport("%s", text.c_str());
-    ErrorBox(text);
-}

@@ -13,7 +13,3 @@ bool ReportStageLoad(const StageLoadResult& result);
 // LoadStage, then ReportStageLoad.
 bool LoadStageAndReport(const std::string& name, bool findNewest, cStageData* playCopy,
                         cEdChara* hero);
-
-// The box of a stage that was to start at once (named on the command line or by "FreeStage")
-// and did not load: the file and the reason. Nothing for a load that was stopped.
-void ShowStageStartFailure(const StageLoadResult& result);

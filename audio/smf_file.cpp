@@ -26,6 +26,19 @@ bool TagAt(const std::vector<uint8_t>& bytes, size_t pos, const char* tag) {
     return pos + 4 <= bytes.size() && std::memcmp(bytes.data() + pos, tag, 4) == 0;
 }
 
+constexpr size_t kNoTrack = static_cast<size_t>(-1);
+
+// The first "MTrk" tag at or after `from`: stray bytes and chunks of other kinds between the
+// tracks are passed over.
+size_t FindTrackChunk(const std::vector<uint8_t>& bytes, size_t from) {
+    static constexpr uint8_t kTag[] = {'M', 'T', 'r', 'k'};
+    if (from >= bytes.size()) return kNoTrack;
+    const auto at = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
+                                std::begin(kTag), std::end(kTag));
+    if (at == bytes.end() || at + 8 > bytes.end()) return kNoTrack;
+    return static_cast<size_t>(at - bytes.begin());
+}
+
 }  // namespace
 
 int ReadVarLen(const uint8_t* bytes, size_t available, uint32_t* value) {
@@ -153,23 +166,8 @@ bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
     uint64_t endTime = 0;
     tracks.assign(static_cast<size_t>(trackCount), {});
     for (int t = 0; t < trackCount; ++t) {
-        // A track may be followed by stray bytes or by chunks of other kinds; the next track
-        // is the next "MTrk" found by walking chunk lengths.
-        if (!TagAt(bytes, pos, "MTrk")) {
-            bool found = false;
-            while (pos + 8 <= size) {
-                if (TagAt(bytes, pos, "MTrk")) {
-                    found = true;
-                    break;
-                }
-                pos += 8 + static_cast<size_t>(Be32(data + pos + 4));
-            }
-            if (!found) {
-                Fail(SJ("トラックが足りません"));
-                return false;
-            }
-        }
-        if (pos + 8 > size) {
+        pos = FindTrackChunk(bytes, pos);
+        if (pos == kNoTrack) {
             Fail(SJ("トラックが足りません"));
             return false;
         }
@@ -179,8 +177,10 @@ bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
         uint8_t running = 0;
         std::vector<TimedEvent>& list = tracks[static_cast<size_t>(t)];
         for (;;) {
-            // A track without its end event ends where its chunk or the file ends.
-            if (pos == declaredEnd || pos >= size) break;
+            // Tools on Windows write track lengths that are 0 or a few bytes short, so a track
+            // runs to its end event; only one that has none ends at the next track's chunk
+            // where its own length says, or at the end of the file.
+            if (pos >= size || (pos == declaredEnd && TagAt(bytes, pos, "MTrk"))) break;
             uint32_t delta = 0;
             int used = ReadVarLen(data + pos, size - pos, &delta);
             if (used == 0) {
@@ -251,6 +251,9 @@ bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
             if (endOfTrack) break;
         }
         endTime = std::max(endTime, time);
+        // Bytes after the end event inside the chunk are skipped; a length past the end of
+        // the file is not believed at all.
+        if (declaredEnd <= size && declaredEnd > pos) pos = static_cast<size_t>(declaredEnd);
     }
     // One end of track for the merged song, at the latest end of any track.
     tracks.back().push_back({endTime, 0xFF, 0, 0});

@@ -16,7 +16,7 @@ void WaitForPicture(const cEdCommand& cmd) {
     EngineWaitRequest wait;
     if (cmd.Param(PIC_TIME_MODE) == PICTIME_FRAMES) {
         wait.nEndMode = 1;
-        wait.nFrames = cmd.Param(PIC_ONE_FRAME) ? 1 : WaitFramesOfTenths(cmd.Param(PIC_TIME));
+        wait.nFrames = PictureFrames(cmd);
     } else {
         wait.nEndMode = 0;
         wait.bWaitSound = SE_DECIDE;
@@ -25,6 +25,10 @@ void WaitForPicture(const cEdCommand& cmd) {
 }
 
 }  // namespace
+
+int32_t PictureFrames(const cEdCommand& cmd) {
+    return cmd.Param(PIC_ONE_FRAME) ? 1 : WaitFramesOfTenths(cmd.Param(PIC_TIME));
+}
 
 int ExecShowPicture(cCharaBase& chara, cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();

@@ -3,9 +3,12 @@
 // picture with the same ID in its place (reusing its surface when the bitmap is the same), or
 // removes one picture by ID or all of them; the command may then hold the game until the
 // picture ends, and removes it afterwards.
+#include <cstdint>
+
 class cCharaBase;
 struct cEdCommand;
 
+// The command's parameters, for the executor and for the play scene that places the picture.
 enum PictureParam : int {
     PIC_NUMBER = 0,
     PIC_POSITION = 1,
@@ -30,3 +33,8 @@ enum PictureTimeMode : int {
 };
 
 int ExecShowPicture(cCharaBase& chara, cEdCommand& cmd);
+
+// How long the command shows its picture and holds a waiting game: one frame when asked for,
+// else 6 frames a tenth of a second. A negative time ends at the first frame; one too long
+// for the frame counter stays for as long as it can count.
+int32_t PictureFrames(const cEdCommand& cmd);

@@ -11,6 +11,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "engine/engine_host.h"
+#include "engine/exec_picture.h"
 #include "gfx/dd.h"
 #include "platform/text_encoding.h"
 #include "play/effect_obj.h"
@@ -20,25 +21,6 @@
 namespace {
 constexpr int kViewColumns = 21;
 constexpr int kViewRows = 16;
-
-// Command picture parameters.
-enum : int {
-    PIC_NUMBER = 0,
-    PIC_POSITION = 1,
-    PIC_BLOCK_X = 2,
-    PIC_BLOCK_Y = 3,
-    PIC_OFFSET_X = 4,
-    PIC_OFFSET_Y = 5,
-    PIC_LAYER = 6,
-    PIC_SCALE = 7,
-    PIC_TIME_MODE = 8,
-    PIC_TENTHS = 9,
-    PIC_WAIT = 10,
-    PIC_LOCK = 11,
-    PIC_HAS_ID = 12,
-    PIC_ID = 13,
-    PIC_ONE_FRAME = 14,
-};
 
 int32_t Param(const cEdCommand& cmd, int i) {
     return cmd.Param(static_cast<size_t>(i));
@@ -181,11 +163,11 @@ int32_t cPlayScene::ShowPictureCmd(cCharaBase& chara, const cEdCommand& cmd) {
     init.nOffsetY = Param(cmd, PIC_OFFSET_Y);
     init.nSurfaceWidth = picture->surface.nWidth;
     init.nSurfaceHeight = picture->surface.nHeight;
-    init.bPositionLock = Param(cmd, PIC_LOCK);
+    init.bPositionLock = Param(cmd, PIC_POS_LOCK);
     init.nLayer = Param(cmd, PIC_LAYER) != 0 ? 1 : 0;
     init.nScale = Param(cmd, PIC_SCALE);
     init.nTimeMode = Param(cmd, PIC_TIME_MODE);
-    init.nFrames = Param(cmd, PIC_ONE_FRAME) ? 1 : Param(cmd, PIC_TENTHS) * 6;
+    init.nFrames = PictureFrames(cmd);
     init.bWait = Param(cmd, PIC_WAIT);
     cCharaBase* followed = init.nPosition == PICTURE_AT_CHARA  ? &chara
                            : init.nPosition == PICTURE_AT_HERO ? Hero()

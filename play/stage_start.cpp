@@ -21,9 +21,10 @@ bool StartStageFile(const std::string& path, bool fromCommandLine) {
     const std::string name = path;
     const StageLoadResult loaded = LoadStage(name, false, &StagePlayCopy(), &g_savedHero);
     // A file that does not load leaves the progress as it was: the title stays usable. A
-    // stage started at once has no title behind it to tell the player: its box says why.
+    // stage started at once has no title behind it to tell the player: it is told as play
+    // tells any stage that does not load (a damaged file also closes the program).
     if (!loaded.Ok()) {
-        if (fromCommandLine) ShowStageStartFailure(loaded);
+        if (fromCommandLine) ReportStageLoad(loaded);
         return false;
     }
     UserData.Reset();

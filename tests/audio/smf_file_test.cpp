@@ -254,3 +254,82 @@ TEST(SmfFile, VelocitiesAbove127PlayAtFullVelocity) {
     };
     EXPECT_EQ(Events(smf.Image()), expected);
 }
+
+namespace {
+
+void SetTrackLength(std::vector<uint8_t>& file, size_t chunkAt, uint32_t length) {
+    file[chunkAt + 4] = static_cast<uint8_t>(length >> 24);
+    file[chunkAt + 5] = static_cast<uint8_t>(length >> 16);
+    file[chunkAt + 6] = static_cast<uint8_t>(length >> 8);
+    file[chunkAt + 7] = static_cast<uint8_t>(length);
+}
+
+}  // namespace
+
+TEST(SmfFile, TracksRunToTheirEndEventWhateverLengthTheyDeclare) {
+    // Two tracks at 480 ticks per quarter and the default 120 per minute:
+    //   track 0: note on 60 at 0, note off 60 at 480, end at 480 (13 event bytes);
+    //   track 1: note on 64 at 240 (delta 240 = 81 70), end at 240 + 480 = 720.
+    // Merged: on 60 @0, on 64 @240, off 60 @480, one end @720; 720 ticks are 1.5 quarters,
+    // 0.75 s. The first track's chunk starts at 14, the second at 14 + 8 + 13 = 35.
+    const auto t0 = Join({Note(0, 0x90, 60, 100), Note(480, 0x80, 60, 0), EndOfTrack()});
+    const auto t1 = Join({Note(240, 0x91, 64, 100), EndOfTrack(480)});
+    ASSERT_EQ(t0.size(), 13u);
+    const size_t chunk0 = 14;
+    const size_t chunk1 = chunk0 + 8 + t0.size();
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> twoTracks = {
+        {0, {0x90, 60, 100}},
+        {240, {0x91, 64, 100}},
+        {480, {0x80, 60, 0}},
+        {720, {0xFF, 0x2F, 0x00}},
+    };
+
+    auto lengthZero = Smf(1, 480, {t0, t1});
+    SetTrackLength(lengthZero, chunk0, 0);
+    auto fourShort = Smf(1, 480, {t0, t1});
+    SetTrackLength(fourShort, chunk0, 13 - 4);  // the declared end falls on the end event
+    auto firstPastTheFile = Smf(1, 480, {t0, t1});
+    SetTrackLength(firstPastTheFile, chunk0, 0xFFFFFFFF);
+    auto lastPastTheFile = Smf(1, 480, {t0, t1});
+    SetTrackLength(lastPastTheFile, chunk1, static_cast<uint32_t>(t1.size()) + 100);
+    // A note and a false tag after the end event, counted in the chunk's length: not played,
+    // and the second track is still found after them.
+    auto junkAfterEnd = Smf(1, 480, {Join({t0, {0x00, 0x90, 72, 100, 'M', 'T', 'r', 'x'}}), t1});
+
+    // One track, declared empty: at 480 the tempo halves to 250000 (03 D0 90); the off at
+    // 960 and the end with it. 480 ticks at 0.5 s a quarter + 480 at 0.25 s = 0.75 s.
+    auto format0 = Smf(0, 480,
+                       {Join({Note(0, 0x90, 60, 100), TempoEvent(480, 250000),
+                              Note(480, 0x80, 60, 0), EndOfTrack()})});
+    SetTrackLength(format0, chunk0, 0);
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> oneTrack = {
+        {0, {0x90, 60, 100}},
+        {480, {0xFF, 0x51, 0x03, 0x03, 0xD0, 0x90}},
+        {960, {0x80, 60, 0}},
+        {960, {0xFF, 0x2F, 0x00}},
+    };
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& events;
+        double seconds;
+    } cases[] = {
+        {"first track length 0", lengthZero, twoTracks, 0.75},
+        {"first track 4 bytes short", fourShort, twoTracks, 0.75},
+        {"first track longer than the file", firstPastTheFile, twoTracks, 0.75},
+        {"last track longer than the file", lastPastTheFile, twoTracks, 0.75},
+        {"bytes after the end event", junkAfterEnd, twoTracks, 0.75},
+        {"format 0 with length 0", format0, oneTrack, 0.75},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameFolder folder;
+        folder.Write("win.mid", c.bytes);
+        cSmfFile smf("win.mid");
+        EXPECT_TRUE(smf.HasImage()) << folder.ReportLog();
+        EXPECT_EQ(Events(smf.Image()), c.events);
+        EXPECT_NEAR(smf.Length(), c.seconds, 1e-12);
+        EXPECT_EQ(folder.ReportLog(), "");
+    }
+}

@@ -4,6 +4,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -289,6 +290,39 @@ TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
         EXPECT_EQ(run.exitCode, 1);
         EXPECT_TRUE(HasLineWith(run.report, c.named)) << ::testing::PrintToString(run.report);
         EXPECT_NE(run.stderrText.find(c.named), std::string::npos) << run.stderrText;
+    }
+}
+
+// A stage named on the command line that does not load is told in the one box play shows for
+// any stage that does not load, and the start ends: a file that does not read (its first int32,
+// "not ", is no data version) "…の読み込みに失敗しました！"; a file of data version 842
+// (4A 03 00 00) whose last int32 is not the stage trailer 123456789 "…が破損しています！".
+TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
+    struct Case {
+        const char* file;
+        std::string bytes;
+        const char* box;
+    };
+    const Case cases[] = {
+        {"data/stg4/broken.stg4_000", "not a stage",
+         "message-box [OK] エラー: ステージファイル data\\stg4\\broken.stg4_000 "
+         "の読み込みに失敗しました！\n-> ok\n"},
+        {"data/stg4/damaged.stg4_000", std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8),
+         "message-box [OK] エラー: ステージファイル data\\stg4\\damaged.stg4_000 "
+         "が破損しています！\n-> ok\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file);
+        TempDir folder(false);
+        CopyBuiltGame(folder.Path());
+        folder.WriteFile(c.file, c.bytes);
+        std::string argument = c.file;
+        std::replace(argument.begin(), argument.end(), '/', '\\');
+        const std::vector<std::string> answers{"ok", "ok"};
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {argument});
+        EXPECT_TRUE(run.stoppedEarly);
+        EXPECT_EQ(run.exitCode, 1);
+        EXPECT_EQ(run.transcript, c.box);
     }
 }
 

@@ -176,7 +176,10 @@ TEST_F(SceneCmdTest, WaitingPictureWaitsAndIsRemovedAfterwards) {
     const Case cases[] = {{0, 0, 0, {0, 0, 0, 1}},
                           {1, 0, 0, {0, 0, 0, 1}},
                           {2, 4, 0, {1, 24, 0, 0}},
-                          {2, 4, 1, {1, 1, 0, 0}}};
+                          {2, 4, 1, {1, 1, 0, 0}},
+                          // 2400000000 frames do not fit the counter: the largest it holds.
+                          {2, 400000000, 0, {1, 2147483647, 0, 0}},
+                          {2, -5, 0, {1, 0, 0, 0}}};  // no time: the wait ends at once
     host.pictureHandle = 12;
     for (const Case& c : cases) {
         host.waits.clear();

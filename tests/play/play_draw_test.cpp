@@ -18,6 +18,7 @@
 #include "data/system/system_data.h"
 #include "data/user/user_data.h"
 #include "engine/engine_host.h"
+#include "engine/exec_picture.h"
 #include "gfx/dd.h"
 #include "play/effect_obj.h"
 #include "play/picture_obj.h"
@@ -528,6 +529,44 @@ TEST_P(PlayDraw, PicturesScaleAndRunTheirTime) {
     }
     EXPECT_EQ(frames, 7);
     EXPECT_EQ(At(420, 240), Colour(16));
+}
+
+// A picture's time is 6 frames a tenth, as the waiting command counts it:
+//   400000000 tenths are 2400000000 frames, more than the counter holds (2147483647), so the
+//   picture keeps the largest count and is still there after a frame (2147483646 left);
+//   -5 tenths are no time at all: 0 frames, and the picture is gone at its first frame,
+//   undrawn.
+TEST_P(PlayDraw, PictureTimesTooLongOrNegativeAreCountedAsTheWaitCountsThem) {
+    cDbPicture p;
+    p.strBitmap = "bmp\\pic.bmp";
+    Database.Picture = {cDbPicture(), p};
+    struct Case {
+        int32_t tenths;
+        int32_t frames;
+        bool shownAfterAFrame;
+    };
+    for (const Case c : {Case{400000000, 2147483647, true}, Case{-5, 0, false}}) {
+        SCOPED_TRACE(c.tenths);
+        Start();
+        cEdCommand cmd;
+        cmd.params.assign(15, 0);
+        cmd.params[PIC_NUMBER] = 1;
+        cmd.params[PIC_OFFSET_X] = 100;  // 33 x 20 centred on (420, 240)
+        cmd.params[PIC_SCALE] = 100;
+        cmd.params[PIC_TIME_MODE] = PICTURE_TIMED;
+        cmd.params[PIC_TIME] = c.tenths;
+        cmd.params[PIC_POS_LOCK] = 1;
+        ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
+        ASSERT_NE(scene->Pictures().At(0), nullptr);
+        EXPECT_EQ(scene->Pictures().At(0)->nRemaining, c.frames);
+        EXPECT_EQ(PictureFrames(cmd), c.frames) << "the wait holds the game as long";
+        Draw();
+        EXPECT_EQ(scene->Pictures().LiveCount(), c.shownAfterAFrame ? 1u : 0u);
+        EXPECT_EQ(At(420, 240), Colour(c.shownAfterAFrame ? kPictureColour : 16));
+        if (c.shownAfterAFrame) {
+            EXPECT_EQ(scene->Pictures().At(0)->nRemaining, c.frames - 1);
+        }
+    }
 }
 
 // A screen effect moves the whole picture drawn so far, status bar excepted, and leaves the

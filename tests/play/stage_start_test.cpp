@@ -1,10 +1,11 @@
 // Starting a stage by its file name when the file does not load: the progress stays as it was,
 // and only a stage started at once (named on the command line, no title behind it) tells the
-// player why, in one box naming the file.
+// player, in one box with the text play shows for any stage that does not load.
 #include <gtest/gtest.h>
 
 #include <string>
 
+#include "base/close_request.h"
 #include "base/report_log.h"
 #include "data/user/user_data.h"
 #include "play/stage_start.h"
@@ -17,24 +18,37 @@ using quorvex::test::TempDir;
 TEST(StageStart, AStageThatDoesNotLoadIsToldOnlyWhenStartedAtOnce) {
     TempDir dir;
     ASSERT_TRUE(OpenReport(dir / "Report_Game.txt"));
+    // Its first int32 is no data version: the file does not read.
     dir.WriteFile("data/stg4/broken.stg4_000", "not a stage");
-    const std::string told =
-        "message-box [OK] エラー: ステージファイル data\\stg4\\broken.stg4_000 "
-        "が読み込めません！\n";
-    for (const bool atOnce : {false, true}) {
-        SCOPED_TRACE(atOnce);
-        UserData.Reset();
-        UserData.nLives = 42;
-        ScriptedDialogs dialogs({"ok", "ok"});
-        EXPECT_FALSE(StartStageFile("data\\stg4\\broken.stg4_000", atOnce));
-        EXPECT_EQ(UserData.nLives, 42);
-        const std::string shown = dialogs.Transcript();
-        if (atOnce) {
-            // One box, the file's name and then the reason; answered once.
-            EXPECT_EQ(shown.rfind(told, 0), 0u) << shown;
-            EXPECT_EQ(shown.find("-> ok\n"), shown.size() - 6) << shown;
-        } else {
-            EXPECT_EQ(shown, "");  // the title or the menu that asked tells the player itself
+    // Data version 842 (4A 03 00 00) but the last int32 is not the stage trailer 123456789.
+    dir.WriteFile("data/stg4/damaged.stg4_000", std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8));
+    struct Case {
+        const char* file;
+        const char* told;
+        bool closes;
+    } cases[] = {
+        {"data\\stg4\\broken.stg4_000",
+         "message-box [OK] エラー: ステージファイル data\\stg4\\broken.stg4_000 "
+         "の読み込みに失敗しました！\n-> ok\n",
+         false},
+        {"data\\stg4\\damaged.stg4_000",
+         "message-box [OK] エラー: ステージファイル data\\stg4\\damaged.stg4_000 "
+         "が破損しています！\n-> ok\n",
+         true},
+    };
+    for (const Case& c : cases) {
+        for (const bool atOnce : {false, true}) {
+            SCOPED_TRACE(std::string(c.file) + (atOnce ? " at once" : " from a menu"));
+            ResetAppCloseRequest();
+            UserData.Reset();
+            UserData.nLives = 42;
+            ScriptedDialogs dialogs({"ok", "ok"});
+            EXPECT_FALSE(StartStageFile(c.file, atOnce));
+            EXPECT_EQ(UserData.nLives, 42);
+            // The title or the menu that asked tells the player itself.
+            EXPECT_EQ(dialogs.Transcript(), atOnce ? c.told : "");
+            EXPECT_EQ(IsAppCloseRequested(), atOnce && c.closes);
         }
     }
+    ResetAppCloseRequest();
 }
