@@ -192,7 +192,9 @@ cBitmapPrefetch& StagePrefetch() {
 }  // namespace
 
 void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
-    if (!backgroundsOnly) StagePrefetch().Finish();
+    // What the background workers have not begun by now is done here, at the frame's own
+    // priority: on a busy machine they may get little of the processor.
+    if (!backgroundsOnly) StagePrefetch().Stop();
     PrefetchBitmaps(PictureFiles(backgroundsOnly));
 }
 
@@ -245,6 +247,10 @@ void PlaySurfaces::StartStagePrefetch() {
         DDMakeSurfacesAhead(records, &stop);
         if (!stop.load()) MakeEmptyMapCellsAhead(cells);
     });
+}
+
+void PlaySurfaces::FinishStagePrefetch() {
+    StagePrefetch().Finish();
 }
 
 void PlaySurfaces::StopStagePrefetch() {
