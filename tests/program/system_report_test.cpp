@@ -91,9 +91,11 @@ TEST(SystemReport, DisplayLinesOfTheRunningDrawingLayer) {
     ASSERT_EQ(SetDisplayReportSource(nullptr), nullptr);  // the drawing layer's is the default
     ASSERT_TRUE(DDInit(0, 640, 480, 16, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
                        FIXED_SURFACE_COUNT));
+    const size_t started = folder.ReportLines().size();  // the layer's own start-up lines
     EXPECT_TRUE(ReportDisplayInfo(1));
     DDRelease();
     std::vector<std::string> lines = folder.ReportLines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(started));
     ASSERT_EQ(lines.size(), 5u);
     EXPECT_EQ(lines[0], "Mode : Window");
     EXPECT_EQ(lines[1], "Bpp : 16");
