@@ -9,9 +9,9 @@
 //   from the command line, with no fade and no frame shown before);
 // - entry after a fade: the choice's work started as the scene before play starts its fade,
 //   the fade's frames drawn and shown on a 60 Hz grid of real time meanwhile, then the entry as
-//   above, with whatever of the work the fade did not cover. fade_longest_ms is the longest
-//   time between two shown frames of the fade (16.7 when none is late), the mean over the
-//   iterations, and fade_worst_ms the longest of all; run it on a busy machine too;
+//   above, which first waits for whatever of the work the fade did not cover. fade_longest_ms is
+//   the longest time between two shown frames of the fade (16.7 when none is late), the mean over
+//   the iterations, and fade_worst_ms the longest of all; run it on a busy machine too;
 // - retry: from a miss's retry (the stage set up again, as after a lost life) to the end of the
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
@@ -162,7 +162,7 @@ double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs, dou
             fading = std::make_unique<cBitmapCacheHold>();
             const Clock::time_point chosen = Clock::now();
             PlaySurfaces::StartStagePrefetch();
-            PlaySurfaces::FinishStagePrefetch();
+            PlaySurfaces::PrefetchPictures(false);  // waits for it
             *prefetchMs = std::chrono::duration<double, std::milli>(Clock::now() - chosen).count();
         }
         if (entry == Entry::AfterFade) {

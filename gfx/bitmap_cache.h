@@ -37,8 +37,7 @@ public:
 
 // Pictures decoded on a worker thread ahead of their use, while something else shows (a stage's
 // pictures during the fade after the player chose the stage), and what is made of them there.
-// The prefetch holds the cache open from its start until it is finished or stopped. Its threads
-// run in the background, so the frames shown meanwhile keep their pace on a busy machine.
+// The prefetch holds the cache open from its start until it is finished or stopped.
 class cBitmapPrefetch {
 public:
     cBitmapPrefetch() = default;

@@ -192,9 +192,7 @@ cBitmapPrefetch& StagePrefetch() {
 }  // namespace
 
 void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
-    // What the background workers have not begun by now is done here, at the frame's own
-    // priority: on a busy machine they may get little of the processor.
-    if (!backgroundsOnly) StagePrefetch().Stop();
+    if (!backgroundsOnly) StagePrefetch().Finish();
     PrefetchBitmaps(PictureFiles(backgroundsOnly));
 }
 
@@ -247,10 +245,6 @@ void PlaySurfaces::StartStagePrefetch() {
         DDMakeSurfacesAhead(records, &stop);
         if (!stop.load()) MakeEmptyMapCellsAhead(cells);
     });
-}
-
-void PlaySurfaces::FinishStagePrefetch() {
-    StagePrefetch().Finish();
 }
 
 void PlaySurfaces::StopStagePrefetch() {

@@ -1,11 +1,7 @@
 // The decoded-picture cache: pictures are shared while it is held and read anew once it is not;
 // failures are never kept; a prefetch decodes on worker threads exactly what a load would give.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
 
-#include <atomic>
 #include <string>
 #include <vector>
 
@@ -173,24 +169,6 @@ TEST(BitmapCache, AStopSetBeforeThePrefetchDecodesNothing) {
     const std::atomic<bool> stop{true};
     PrefetchBitmaps(names, &stop);
     EXPECT_EQ(CachedBitmapCount(), 0u);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(BitmapCache, APrefetchRunsInTheBackground) {
-    // Decoded while frames are shown: its worker is at the lowest priority (niceness 19), so a
-    // busy machine gives the frames the processor first.
-    TempDir dir;
-    const std::vector<std::string> names = WritePictures(dir, 4);
-    std::atomic<int> nice{-100};
-    cBitmapPrefetch prefetch;
-    prefetch.Start(names, [&](const std::atomic<bool>&) {
-        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
-    });
-    prefetch.Finish();
-    EXPECT_EQ(nice.load(), 19);
 }
 
 }  // namespace
