@@ -41,6 +41,10 @@ struct TimingState {
     int32_t steadyTextShown = 1;
     Ring frameTimes;
     Ring fpsValues;
+
+    bool refreshStarted = false;
+    uint32_t refreshHz = 0;
+    uint32_t refreshSecondStart = 0;  // a refresh of the grid; hz refreshes later comes the next
 };
 
 TimingState g_timing;
@@ -159,4 +163,29 @@ bool LimitFrameRateSteady(uint32_t fps, int show, DDSURFACEDATA* sheet) {
         g_timing.steadyTextShown = 1;
     }
     return true;
+}
+
+uint32_t NextRefreshTime(uint32_t hz) {
+    if (hz == 0) hz = 60;
+    const uint32_t now = platform::NowMs();
+    if (!g_timing.refreshStarted || g_timing.refreshHz != hz) {
+        g_timing.refreshStarted = true;
+        g_timing.refreshHz = hz;
+        g_timing.refreshSecondStart = now;
+    }
+    // hz refreshes take exactly one second, so the grid moves on by whole seconds and its
+    // arithmetic stays small.
+    uint32_t elapsed = now - g_timing.refreshSecondStart;
+    g_timing.refreshSecondStart += elapsed / 1000 * 1000;
+    elapsed %= 1000;
+    // Refresh k falls at ceil(k x 1000 / hz); the last one passed is floor(elapsed x hz / 1000).
+    const uint64_t next = uint64_t{elapsed} * hz / 1000 + 1;
+    return g_timing.refreshSecondStart + static_cast<uint32_t>((next * 1000 + hz - 1) / hz);
+}
+
+void WaitForNextRefresh(uint32_t hz) {
+    const uint32_t due = NextRefreshTime(hz);
+    for (int32_t left = platform::MsDiff(due, platform::NowMs()); left > 0;
+         left = platform::MsDiff(due, platform::NowMs()))
+        platform::SleepMs(static_cast<uint32_t>(left));
 }

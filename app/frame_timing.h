@@ -22,6 +22,15 @@ bool LimitFrameRate(uint32_t fps);
 // within its second). A frame-rate change in the middle of a second starts a new second.
 bool LimitFrameRateSteady(uint32_t fps, int show, DDSURFACEDATA* sheet);
 
+// Time of the display's first refresh after now, at `hz` refreshes a second (0 counts as 60).
+// The refreshes lie on one grid from the first call on: refresh k at its start + k x 1000 / hz
+// ms, rounded up to the millisecond; a new rate starts a new grid.
+uint32_t NextRefreshTime(uint32_t hz);
+// Sleeps until the display's next refresh, as a wait for the vertical blank does: frames shown
+// after it keep the display's rate without drift, and a frame that missed a refresh waits for
+// the one after it, so the next frame is not shown early to make up for it.
+void WaitForNextRefresh(uint32_t hz);
+
 // Hooks for the drawing layer: whether the Direct3D back end runs (without it the steady
 // limiter passes every frame; unset counts as running, since only that back end calls it),
 // and the statistics text drawn onto the back buffer at (x, y) with the glyph sheet.

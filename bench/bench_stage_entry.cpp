@@ -7,6 +7,11 @@
 //   while that scene fades out. The run waits for that work before the timed frame; prefetch_ms,
 //   how long it took, is to be set against the fade's length (the direct entry above is a start
 //   from the command line, with no fade and no frame shown before);
+// - entry after a fade: the choice's work started as the scene before play starts its fade,
+//   the fade's frames drawn and shown on a 60 Hz grid of real time meanwhile, then the entry as
+//   above, which first waits for whatever of the work the fade did not cover. fade_longest_ms is
+//   the longest time between two shown frames of the fade (16.7 when none is late), the mean over
+//   the iterations, and fade_worst_ms the longest of all; run it on a busy machine too;
 // - retry: from a miss's retry (the stage set up again, as after a lost life) to the end of the
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
@@ -18,15 +23,18 @@
 #include <benchmark/benchmark.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <memory>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
+#include "app/scene_fade.h"
 #include "app/scene_manager.h"
 #include "data/record/data_refs.h"
 #include "data/stage/stage_loader.h"
@@ -109,11 +117,34 @@ uint32_t SeedOne() {
     return 1;
 }
 
-enum class Entry { First, AfterChoice, Retry };
+enum class Entry { First, AfterChoice, AfterFade, Retry };
+
+// The scene before play fading out while the chosen stage is prepared: frames on a 60 Hz grid
+// of real time, each drawing the scene and its fade step and showing it. Returns the longest
+// time between two shown frames.
+double RunFadeFrames() {
+    constexpr auto kFrame = std::chrono::microseconds(16667);
+    DDResetFades();
+    const Clock::time_point start = Clock::now();
+    Clock::time_point last = start;
+    double longest = 0;
+    for (int n = 0;; ++n) {
+        std::this_thread::sleep_until(start + n * kFrame);
+        DDClear(&BackBuffer, 0);
+        const bool done = SceneFadeOutStep();
+        SceneManager.PresentFrame();
+        const Clock::time_point now = Clock::now();
+        if (n > 0)
+            longest =
+                std::max(longest, std::chrono::duration<double, std::milli>(now - last).count());
+        last = now;
+        if (done) return longest;
+    }
+}
 
 // Runs the program on `stage` and times the first frame or, a few frames into play, the retry
 // and the frame after it. After a choice, `prefetchMs` is how long the decoding took.
-double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs) {
+double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs, double* fadeMs) {
     const bool retry = entry == Entry::Retry;
     // Stands for the scene before play, which holds the cache through its fade.
     std::unique_ptr<cBitmapCacheHold> fading;
@@ -133,6 +164,11 @@ double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs) {
             PlaySurfaces::StartStagePrefetch();
             PlaySurfaces::PrefetchPictures(false);  // waits for it
             *prefetchMs = std::chrono::duration<double, std::milli>(Clock::now() - chosen).count();
+        }
+        if (entry == Entry::AfterFade) {
+            fading = std::make_unique<cBitmapCacheHold>();
+            PlaySurfaces::StartStagePrefetch();
+            *fadeMs = RunFadeFrames();
         }
         start = Clock::now();
         return true;
@@ -171,20 +207,26 @@ void StageEntry(benchmark::State& state, const std::string& stage, Entry entry) 
     ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
     InstallWiring();
     SetStageSeedSource(&SeedOne);
-    double first = -1, prefetch = 0, prefetchSum = 0;
+    double first = -1, prefetch = 0, prefetchSum = 0, fade = 0, fadeSum = 0, fadeWorst = 0;
     for (auto _ : state) {
-        const double ms = TimeOneRun(stage, entry, &prefetch);
+        const double ms = TimeOneRun(stage, entry, &prefetch, &fade);
         if (ms < 0) {
             state.SkipWithError("the stage did not start");
             break;
         }
         if (first < 0) first = ms;
         prefetchSum += prefetch;
+        fadeSum += fade;
+        fadeWorst = std::max(fadeWorst, fade);
         state.SetIterationTime(ms / 1000.0);
     }
     state.counters["first_ms"] = first;
     if (entry == Entry::AfterChoice)
         state.counters["prefetch_ms"] = prefetchSum / static_cast<double>(state.iterations());
+    if (entry == Entry::AfterFade) {
+        state.counters["fade_longest_ms"] = fadeSum / static_cast<double>(state.iterations());
+        state.counters["fade_worst_ms"] = fadeWorst;
+    }
     fs::current_path(previous);
 }
 
@@ -194,6 +236,7 @@ void Register() {
     const std::pair<Entry, std::string> kinds[] = {
         {Entry::First, "BM_StageEntry/"},
         {Entry::AfterChoice, "BM_StageEntryAfterChoice/"},
+        {Entry::AfterFade, "BM_StageEntryAfterFade/"},
         {Entry::Retry, "BM_StageRetry/"}};
     for (const std::string& stage : stages) {
         const std::string name = fs::path(stage).stem().string();

@@ -9,6 +9,8 @@
 #include "gfx/dd.h"
 #include "gfx/dd_effects.h"
 #include "gfx/font.h"
+#include "platform/clock.h"
+#include "platform/video/video.h"
 
 namespace {
 
@@ -22,7 +24,10 @@ public:
     bool LimitFrameRate(int fps) override {
         return FrameDue(fps < 0 ? 0u : static_cast<uint32_t>(fps), ::LimitFrameRate);
     }
-    void Sleep1() override { cThread::SleepOrQuit(1); }
+    // On the program clock, so the frame can be paced by a stand-in clock too.
+    void Sleep1() override {
+        if (!cThread::QuitRequested()) platform::SleepMs(1);
+    }
     void StampFrameStart() override { ::StampFrameStart(); }
     uint32_t CountFps() override { return ::CountFps(1); }
     uint32_t GetFrameTime() override { return ::GetFrameTime(1); }
@@ -42,9 +47,16 @@ public:
             SysFont[1].DrawBoxF(&BackBuffer, 495, 463, 0, 0, "%s", text.c_str());
         }
     }
-    void Present(int fps, bool) override {
+    void Present(int fps, bool fastStage) override {
         if (!bDDInitialized) return;
         if (!lpDTCon) {
+            // A window shows the frame at the display's next refresh, as the blit to the
+            // primary surface after the wait for the vertical blank did: the limiter alone
+            // (16 ms) would run 62.5 frames a second. A stage above 60 frames a second is not
+            // held to the display; full screen keeps its own pacing. A test run's frame clock
+            // stands still between frames and paces them itself.
+            if (nDDWindowMode != 0 && !fastStage && GetFrameClockMode() == FrameClockMode::Off)
+                WaitForNextRefresh(static_cast<uint32_t>(platform::video::WindowRefreshRate()));
             DDPresent();
             return;
         }

@@ -9,7 +9,7 @@
 
 namespace {
 constexpr double kMB = 1048576.0;
-std::atomic<DisplayReportSource> g_displaySource{nullptr};
+std::atomic<DisplayReportSource> g_displaySource{&ReadDisplayReportInfo};
 constexpr int kWindowsMajor = 6;
 constexpr int kWindowsMinor = 2;
 }  // namespace
@@ -78,13 +78,13 @@ bool ReportSystemInfo() {
 }
 
 DisplayReportSource SetDisplayReportSource(DisplayReportSource source) {
-    return g_displaySource.exchange(source);
+    const DisplayReportSource previous =
+        g_displaySource.exchange(source ? source : &ReadDisplayReportInfo);
+    return previous == &ReadDisplayReportInfo ? nullptr : previous;
 }
 
 bool ReportDisplayInfo(int withFormatTable) {
-    DisplayReportSource source = g_displaySource.load();
-    if (!source) return false;
-    const DisplayReportInfo info = source(withFormatTable != 0);
+    const DisplayReportInfo info = g_displaySource.load()(withFormatTable != 0);
     bool ok = WriteReport(info.windowed ? "Mode : Window" : "Mode : Fullscreen");
     ok = WriteReport("Bpp : %d", info.bpp) && ok;
     if (info.hasDirectDraw) {

@@ -41,10 +41,16 @@ struct DisplayReportInfo {
     std::vector<Adapter> adapters;
 };
 using DisplayReportSource = DisplayReportInfo (*)(bool withFormatTable);
-// The drawing layer installs the source of its display facts.
-DisplayReportSource SetDisplayReportSource(DisplayReportSource source);  // returns the previous one
-// "Mode", "Bpp", VRAM and "RR" lines, and in Direct3D mode the device block. False without a
-// source or when the report log cannot be written.
+// The display facts of the running drawing layer (the default source): its mode and depth, the
+// memory surfaces take, the refresh rate of the window's display, and in Direct3D mode the
+// software device. There is no DirectX: its version line is left out, and so is the format
+// table, which the device cannot answer.
+DisplayReportInfo ReadDisplayReportInfo(bool withFormatTable);
+// Installs the source of the display facts (null: the drawing layer's); returns the previous
+// one (null for the default).
+DisplayReportSource SetDisplayReportSource(DisplayReportSource source);
+// "Mode", "Bpp", VRAM and "RR" lines, and in Direct3D mode the device block; false when the
+// report log cannot be written. Start-up calls it once the drawing layer runs.
 bool ReportDisplayInfo(int withFormatTable);
 
 int GetDirectXVersion();

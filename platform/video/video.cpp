@@ -134,10 +134,24 @@ State& S() {
     return *state;
 }
 
+// The refresh rate of the display the window is on, as SDL reported it last (0: none). Read by
+// the game thread's pacing; asked of SDL only where SDL calls belong: the window thread.
+std::atomic<int> g_windowRefreshRate{0};
+
+void NoteWindowRefreshRate(const State& s) {
+    if (!s.window) return;
+    SDL_DisplayMode mode;
+    const int display = SDL_GetWindowDisplayIndex(s.window);
+    const bool known = display >= 0 && SDL_GetCurrentDisplayMode(display, &mode) == 0;
+    g_windowRefreshRate.store(known ? mode.refresh_rate : 0);
+}
+
 // Window thread: uploads the last frame and shows it. A 32-bit frame goes to the texture as it
 // is; the others are widened straight into the locked texture.
 void ShowLocked(State& s) {
     const RawFrame& f = s.raw;
+    // The window may have been moved to another display since the last frame.
+    NoteWindowRefreshRate(s);
     if (s.renderer && !f.bytes.empty()) {
         if (!s.texture || s.textureWidth != f.width || s.textureHeight != f.height) {
             if (s.texture) SDL_DestroyTexture(s.texture);
@@ -281,6 +295,7 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
         DestroyLocked(s);
         return false;
     }
+    NoteWindowRefreshRate(s);
     s.open = true;
     return true;
 }
@@ -314,6 +329,26 @@ int RefreshRate() {
         mode.refresh_rate > 0)
         return mode.refresh_rate;
     return 60;
+}
+
+int WindowRefreshRate() {
+    const int rate = g_windowRefreshRate.load();
+    return rate > 0 ? rate : 60;
+}
+
+PresenterInfo DescribePresenter() {
+    PresenterInfo info;
+    SDL_version linked;
+    SDL_GetVersion(&linked);
+    info.sdlVersion = SDL_VERSIONNUM(linked.major, linked.minor, linked.patch);
+    State& s = S();
+    std::lock_guard lock(s.mutex);
+    const char* driver = s.headless || s.forcedHeadless ? nullptr : SDL_GetCurrentVideoDriver();
+    info.videoDriver = driver ? driver : "headless";
+    SDL_RendererInfo renderer;
+    info.renderer =
+        s.renderer && SDL_GetRendererInfo(s.renderer, &renderer) == 0 ? renderer.name : "none";
+    return info;
 }
 
 bool SetFullScreen(bool on) {

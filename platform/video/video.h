@@ -46,6 +46,18 @@ void SetHeadless(bool headless);
 // Desktop depth in bits (24 counts as 32) and refresh rate in Hz (60 when unknown).
 int DesktopDepth();
 int RefreshRate();
+// Refresh rate in Hz of the display the window is on (60 without a window, or when SDL reports
+// none); kept up to date as frames are shown.
+int WindowRefreshRate();
+
+// What shows the frames, for the report: SDL's video driver ("headless" without one), the
+// renderer's name ("none" without one) and the SDL version as one number (2.26.5: 2265).
+struct PresenterInfo {
+    std::string videoDriver;
+    std::string renderer;
+    int sdlVersion = 0;
+};
+PresenterInfo DescribePresenter();
 
 bool SetFullScreen(bool on);
 bool IsFullScreen();

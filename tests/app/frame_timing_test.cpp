@@ -157,3 +157,37 @@ TEST_F(FrameTiming, CountEveryFiresOnEveryNthCall) {
     EXPECT_FALSE(CountEvery(0, 3));
     EXPECT_TRUE(CountEvery(2, 3));
 }
+
+TEST_F(FrameTiming, RefreshesFallOnTheirOwnGridAcrossSecondsAndTheWrap) {
+    // 75 Hz: refresh k at ceil(k x 1000 / 75) ms after the grid's start: 14, 27, 40, ..., and
+    // refresh 75 exactly 1000 ms on, where the next second's refreshes repeat the offsets.
+    // The grid starts 256 ms before the 32-bit counter wraps.
+    const uint32_t start = 0xFFFFFF00u;
+    FakeClock clock(start);
+    struct Step {
+        uint32_t at;    // ms after the start
+        uint32_t next;  // the first refresh after it, ms after the start
+    };
+    const Step steps[] = {{0, 14},     {13, 14},     {14, 27},     {26, 27},    {27, 40},
+                          {999, 1000}, {1000, 1014}, {1013, 1014}, {2005, 2014}};
+    for (const Step& s : steps) {
+        clock.Set(start + s.at);
+        EXPECT_EQ(NextRefreshTime(75) - start, s.next) << s.at;
+    }
+    // A new rate starts a new grid where it is first asked for; 0 counts as 60.
+    clock.Set(start + 2100);
+    EXPECT_EQ(NextRefreshTime(50) - start, 2120u);
+    EXPECT_EQ(NextRefreshTime(0) - start, 2117u);
+}
+
+TEST_F(FrameTiming, TheRefreshWaitSleepsToTheNextRefreshOnly) {
+    FakeClock clock(500);
+    WaitForNextRefresh(60);
+    EXPECT_EQ(clock.NowMs(), 517u);
+    clock.Advance(5);  // within refresh 2's interval (517..533)
+    WaitForNextRefresh(60);
+    EXPECT_EQ(clock.NowMs(), 534u);
+    clock.Advance(40);  // refreshes 3 and 4 (550, 567) go by
+    WaitForNextRefresh(60);
+    EXPECT_EQ(clock.NowMs(), 584u);
+}

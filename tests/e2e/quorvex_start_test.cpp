@@ -192,10 +192,21 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     EXPECT_EQ(run.exitCode, 0);
     EXPECT_EQ(run.transcript, "");
     ExpectReportHeader(run.report);
+    // The display lines, once the drawing layer runs: its System.ini asks for DirectDraw in a
+    // window; with no display the refresh rate is taken as 60.
+    const auto display = std::find(run.report.begin(), run.report.end(), "Mode : Window");
+    ASSERT_NE(display, run.report.end());
+    ASSERT_GE(run.report.end() - display, 5);
+    EXPECT_EQ(display[1].rfind("Bpp : ", 0), 0u) << display[1];
+    EXPECT_EQ(display[2].rfind("VRAM Total : ", 0), 0u) << display[2];
+    EXPECT_EQ(display[3].rfind("VRAM Free : ", 0), 0u) << display[3];
+    EXPECT_EQ(display[4], "RR : 60");
     for (size_t i = 8; i < run.report.size(); ++i) {
         const std::string& line = run.report[i];
-        const bool normal = line.rfind("VSync : ", 0) == 0 || line.rfind("Font", 0) == 0 ||
-                            line.rfind("First frame : ", 0) == 0 ||
+        const bool displayLine = line.rfind("Mode : ", 0) == 0 || line.rfind("Bpp : ", 0) == 0 ||
+                                 line.rfind("VRAM ", 0) == 0 || line.rfind("RR : ", 0) == 0;
+        const bool normal = displayLine || line.rfind("VSync : ", 0) == 0 ||
+                            line.rfind("Font", 0) == 0 || line.rfind("First frame : ", 0) == 0 ||
                             line.rfind("First picture : ", 0) == 0 || line.rfind("Sound", 0) == 0 ||
                             line.rfind("BGM", 0) == 0 || line.rfind("FPS : ", 0) == 0;
         EXPECT_TRUE(normal) << "report: " << line;

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "base/report_log.h"
+#include "gfx/dd.h"
+#include "platform/video/video.h"
 #include "program/system_report.h"
 #include "support/app_folder.h"
 #include "support/scoped_override.h"
@@ -33,12 +35,8 @@ TEST(SystemReport, MachineLinesInTheirOrder) {
     EXPECT_GE(GetDirectXVersion(), 9);
 }
 
-TEST(SystemReport, DisplayLinesFromTheDrawingLayer) {
+TEST(SystemReport, DisplayLinesFromAnInstalledSource) {
     AppFolder folder;
-    {
-        quorvex::test::ScopedOverride none(SetDisplayReportSource, nullptr);
-        EXPECT_FALSE(ReportDisplayInfo(1));
-    }
     quorvex::test::ScopedOverride source(SetDisplayReportSource, [](bool withFormatTable) {
         DisplayReportInfo info;
         info.windowed = false;
@@ -74,4 +72,66 @@ TEST(SystemReport, DisplayLinesFromTheDrawingLayer) {
                   "---デバイス0", "Description : SDL software", "Driver : software 2",
                   "TextureMaxSize : (4096,4096)", "TextureMaxBlend : (8,4)",
                   "D3DCAPS2_DYNAMICTEXTURES", "AU-SU○ AU-TE× ", "DE-SU？ DE-TE－ "}));
+}
+
+namespace {
+
+// The memory figures are the machine's: only the form of their lines is checked.
+bool StartsWith(const std::string& line, const std::string& prefix) {
+    return line.rfind(prefix, 0) == 0;
+}
+
+}  // namespace
+
+TEST(SystemReport, DisplayLinesOfTheRunningDrawingLayer) {
+    // Headless, SDL reports no display: the refresh rate is taken as 60. A DirectDraw window at
+    // 16 bits: the mode, the depth, the memory surfaces take, the rate; no Direct3D block.
+    AppFolder folder;
+    platform::video::SetHeadless(true);
+    ASSERT_EQ(SetDisplayReportSource(nullptr), nullptr);  // the drawing layer's is the default
+    ASSERT_TRUE(DDInit(0, 640, 480, 16, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
+                       FIXED_SURFACE_COUNT));
+    const size_t started = folder.ReportLines().size();  // the layer's own start-up lines
+    EXPECT_TRUE(ReportDisplayInfo(1));
+    DDRelease();
+    std::vector<std::string> lines = folder.ReportLines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(started));
+    ASSERT_EQ(lines.size(), 5u);
+    EXPECT_EQ(lines[0], "Mode : Window");
+    EXPECT_EQ(lines[1], "Bpp : 16");
+    EXPECT_TRUE(StartsWith(lines[2], "VRAM Total : ") && lines[2].back() == 'B') << lines[2];
+    EXPECT_TRUE(StartsWith(lines[3], "VRAM Free : ")) << lines[3];
+    EXPECT_EQ(lines[4], "RR : 60");
+
+    // Direct3D full screen at 32 bits, on a device that takes only square power-of-two
+    // textures of at most 1024: no DirectDraw object (no memory or rate lines); the device
+    // block of the one software device: one texture stage, the capabilities it has (the
+    // full-screen alpha flip, both texture limits, textures written at any time). No DirectX
+    // version line and no format table: there is no DirectX to ask.
+    DDTestCaps caps;
+    caps.bPow2 = caps.bSquare = 1;
+    caps.nMaxTexture = 1024;
+    DDSetTestCaps(caps);
+    ASSERT_TRUE(DDInit(1, 640, 480, 32, 0, 0, 1, 60, 0, FixedSurface, SurfaceFileTable,
+                       FIXED_SURFACE_COUNT));
+    const size_t before = folder.ReportLines().size();
+    EXPECT_TRUE(ReportDisplayInfo(1));
+    DDRelease();
+    DDSetTestCaps(DDTestCaps{});
+    lines = folder.ReportLines();
+    lines.erase(lines.begin(), lines.begin() + static_cast<std::ptrdiff_t>(before));
+    const platform::video::PresenterInfo presenter = platform::video::DescribePresenter();
+    ASSERT_EQ(lines.size(), 12u);
+    EXPECT_EQ(lines[0], "Mode : Fullscreen");
+    EXPECT_EQ(lines[1], "Bpp : 32");
+    EXPECT_TRUE(StartsWith(lines[2], "TextureMem : ") && lines[2].back() == 'B') << lines[2];
+    EXPECT_EQ(lines[3], "---デバイス0");
+    EXPECT_EQ(lines[4], "Description : SDL headless");
+    EXPECT_EQ(lines[5], "Driver : none " + std::to_string(presenter.sdlVersion));
+    EXPECT_EQ(lines[6], "TextureMaxSize : (1024,1024)");
+    EXPECT_EQ(lines[7], "TextureMaxBlend : (1,1)");
+    EXPECT_EQ(lines[8], "D3DCAPS3_ALPHA_FULLSCREEN_FLIP_OR_DISCARD");
+    EXPECT_EQ(lines[9], "D3DPTEXTURECAPS_POW2");
+    EXPECT_EQ(lines[10], "D3DPTEXTURECAPS_SQUAREONLY");
+    EXPECT_EQ(lines[11], "D3DCAPS2_DYNAMICTEXTURES");
 }
