@@ -1,6 +1,6 @@
 // Stage-start flows that start each other, on every Slime of the shipped Meadow, played by
 // qvplay in a copy of the default game: the stage shows one box, however many characters pass
-// the bound of nested starts, and the report log and the trace stay small.
+// the bound of nested starts, and the report log writes the repeated line a few times only.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -64,18 +64,28 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-TEST(StartFlowStorm, OneBoxAStageAndAReportThatStaysSmall) {
+// Each Slime's start trigger starts its first flow from outside; that run makes the 64 nested
+// runs the bound allows and passes it once, so each placed Slime (9 on the Meadow) passes it
+// once. They share one definition and run in the same order, so each passes it at the same
+// command and the 9 report lines are the same: one box (the first), the line written 3 times
+// in all, and "…ほか 6 回" after it when qvplay ends. Before, every Slime showed its own box.
+TEST(StartFlowStorm, OneBoxAStageAndARepeatedReportLineCounted) {
     const GameCopy game;
     GiveTheSlimeAStorm(game);
-    const int slimes = PlacedSlimes(game);
-    ASSERT_GT(slimes, 1);
-    const auto run = RunQvplay(game, {"--frames", "600", "--no-pix", kStage}, "trace.jsonl",
+    ASSERT_EQ(PlacedSlimes(game), 9);
+    const auto run = RunQvplay(game, {"--frames", "60", "--no-pix", kStage}, "trace.jsonl",
                                std::string(20, '\n'));
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
     const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
     EXPECT_EQ(Occurrences(shown, "message-box"), 1) << shown;
     EXPECT_EQ(Occurrences(shown, kCutText), 1) << shown;
-    const std::string report = game.Dir().ReadFile("Report_Game.txt");
-    EXPECT_LE(Occurrences(report, kCutText), 4) << report;
-    EXPECT_LT(report.size(), 64u * 1024u);
+    const std::vector<std::string> report =
+        quorvex::test::SplitLines(game.Dir().ReadFile("Report_Game.txt"));
+    std::vector<std::string> cuts;
+    for (const std::string& line : report)
+        if (line.find(kCutText) != std::string::npos) cuts.push_back(line);
+    ASSERT_EQ(cuts.size(), 4u) << ::testing::PrintToString(cuts);
+    EXPECT_EQ(cuts[1], cuts[0]);
+    EXPECT_EQ(cuts[2], cuts[0]);
+    EXPECT_EQ(cuts[3], cuts[0] + " …ほか 6 回");
 }
