@@ -3,12 +3,20 @@
 #include <atomic>
 #include <cstdio>
 #include <mutex>
+#include <utility>
 
 #include "base/fnv_hash.h"
+#include "base/format_string.h"
 #include "base/report_log.h"
 #include "base/state_visitors.h"
+#include "platform/text_encoding.h"
 
 namespace {
+
+// The game-log lines and events one frame line holds; past them the frame only counts what
+// came. A frame of a stage made by hand has a few dozen; a stage set-up whose start flows start
+// each other on hundreds of characters once fed millions, held in memory until the frame ended.
+constexpr size_t kFeedsPerFrame = 20000;
 
 // What the frame being made has fed in so far.
 struct Feeds {
@@ -16,6 +24,8 @@ struct Feeds {
     std::vector<std::pair<int, int>> bgm;
     std::vector<std::string> log;
     std::vector<std::string> events;  // each a JSON object
+    uint64_t logHeld = 0;             // lines past kFeedsPerFrame
+    uint64_t eventsHeld = 0;          // events past kFeedsPerFrame
 };
 
 struct TraceState {
@@ -53,6 +63,12 @@ std::string ComposeLine(const TraceFrameHeader& header, uint64_t pix, const Feed
     WalkTraceFields(json);
     json.BeginArray("events");
     for (const std::string& event : feeds.events) json.Raw({}, event);
+    if (feeds.eventsHeld > 0) {
+        json.BeginObject({});
+        json.Text("kind", "more");
+        json.UInt("count", feeds.eventsHeld);
+        json.EndObject();
+    }
     json.EndArray();
     json.BeginArray("sounds");
     for (int id : feeds.sounds) json.Int({}, id);
@@ -67,6 +83,9 @@ std::string ComposeLine(const TraceFrameHeader& header, uint64_t pix, const Feed
     json.EndArray();
     json.BeginArray("log");
     for (const std::string& line : feeds.log) json.Text({}, line);
+    if (feeds.logHeld > 0)
+        json.Text({}, StringPrintf(SJ("…ほか %llu 行").c_str(),
+                                   static_cast<unsigned long long>(feeds.logHeld)));
     json.EndArray();
     json.Hex("pix", pix, 16);
     json.EndObject();
@@ -98,12 +117,24 @@ void TraceBgm(int slot, int bgm) {
 void TraceLogLine(const std::string& line) {
     if (!TraceOn()) return;
     std::lock_guard lock(Trace().mutex);
-    Trace().feeds.log.push_back(line);
+    Feeds& feeds = Trace().feeds;
+    if (feeds.log.size() < kFeedsPerFrame)
+        feeds.log.push_back(line);
+    else
+        ++feeds.logHeld;
 }
 
 void TraceEvent(std::string_view kind, std::initializer_list<TraceArg> args,
                 std::string_view text) {
     if (!TraceOn()) return;
+    {
+        std::lock_guard lock(Trace().mutex);
+        Feeds& feeds = Trace().feeds;
+        if (feeds.events.size() >= kFeedsPerFrame) {
+            ++feeds.eventsHeld;
+            return;
+        }
+    }
     state::JsonWriter json;
     json.BeginObject({});
     json.Text("kind", kind);
@@ -189,6 +220,8 @@ void FrameTrace::WriteFrame(const TraceFrameHeader& header, uint64_t pix) {
         feeds.bgm.swap(Trace().feeds.bgm);
         feeds.log.swap(Trace().feeds.log);
         feeds.events.swap(Trace().feeds.events);
+        feeds.logHeld = std::exchange(Trace().feeds.logHeld, 0);
+        feeds.eventsHeld = std::exchange(Trace().feeds.eventsHeld, 0);
     }
     const std::string line = ComposeLine(header, pix, feeds) + "\n";
     FILE* file = static_cast<FILE*>(m_pFile);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "base/report_log.h"
+#include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/input_devices.h"
 #include "platform/le_bytes.h"
@@ -20,7 +21,7 @@ int32_t ReadInt32(const uint8_t* bytes) {
 }  // namespace
 
 int ReadKeyConfig(const std::string& path, KeyConfig& record) {
-    FILE* file = std::fopen(platform::ResolvePath(path).c_str(), "rb");
+    FILE* file = platform::OpenGameFileForReading(platform::ResolvePath(path));
     if (!file) return 0;
     uint8_t bytes[KeyConfig::kFileSize] = {};
     const size_t got = std::fread(bytes, 1, sizeof bytes, file);

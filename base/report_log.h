@@ -3,11 +3,18 @@
 // so it survives a crash) and the switchable game log "EC_Game.txt" (off in this player).
 // Texts are CP932 bytes; the report file is written in UTF-8 for Linux editors. Formatted lines
 // have no length limit and are written as they stand; each line is written whole under one
-// process-wide lock, so lines from several threads never mix.
+// process-wide lock, so lines from several threads never mix. Within a section (from one stage's
+// set-up to the next) a line is written three times at most and then only counted, and a
+// section writes about a thousand lines at most: the counts of what was held back ("%s …ほか
+// %d 回", "…ほか %d 行") are written when the section ends or the program does, so no game file
+// can fill the disk through the log.
 #include <string>
 #include <vector>
 
 bool OpenReport(const std::string& path);
+// Ends the report's section (the counts of the lines it held back are written) and starts the
+// next: the stage set-up calls it, so each stage writes its repeated lines afresh.
+void StartReportSection();
 bool WriteReport(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool WriteReportAndLog(const char* format, ...) __attribute__((format(printf, 1, 2)));
 bool WriteReportAndBox(const char* format, ...) __attribute__((format(printf, 1, 2)));

@@ -1,24 +1,22 @@
 #include "engine/command_error.h"
 
-#include <set>
-#include <utility>
+#include <unordered_set>
 
 #include "base/report_log.h"
 #include "engine/engine_host.h"
 
 namespace {
 
-// Commands that have shown their box in this stage. Only membership is asked, never an order.
-std::set<std::pair<const cCharaBase*, const void*>>& BoxedCommands() {
-    static std::set<std::pair<const cCharaBase*, const void*>> boxed;
+// What has shown its box in this stage. Only membership is asked, never an order.
+std::unordered_set<const void*>& Boxed() {
+    static std::unordered_set<const void*> boxed;
     return boxed;
 }
 
 }  // namespace
 
-void ReportCommandError(EngineHost& host, const cCharaBase* chara, const void* what,
-                        const std::string& text) {
-    if (what && !BoxedCommands().insert({chara, what}).second) {
+void ReportCommandError(EngineHost& host, const void* what, const std::string& text) {
+    if (what && !Boxed().insert(what).second) {
         WriteReportAndLog("%s", text.c_str());
         return;
     }
@@ -26,5 +24,5 @@ void ReportCommandError(EngineHost& host, const cCharaBase* chara, const void* w
 }
 
 void ResetCommandErrorBoxes() {
-    BoxedCommands().clear();
+    Boxed().clear();
 }

@@ -95,9 +95,9 @@ NestedRunBudget& NestedRuns() {
     return budget;
 }
 
-// The character and command starting flows when the bound was passed. Any flow of a cycle may
-// be the one that passes it, so the box shows once per character in a stage, the report log
-// names each later one.
+// The character and command starting flows when the bound was passed. Any flow of a cycle, on
+// any character placed from its definition, may be the one that passes it, so the box shows
+// once in a stage (the first), the report log names each later one.
 void ReportNestedRunsCut() {
     const EngineCtx& ctx = CurrentCtx();
     int flowNumber = 0;
@@ -110,7 +110,7 @@ void ReportNestedRunsCut() {
     }
     const std::string name = ctx.chara ? ctx.chara->def.strName : std::string();
     ReportCommandError(
-        GetEngineHost(), ctx.chara, &kMaxNestedImmediateRuns,
+        GetEngineHost(), &kMaxNestedImmediateRuns,
         StringPrintf(SJ("キャラクター「%s」の %d 番目のフローの %d 番目のコマンドで、"
                         "ステージ開始前のフローが互いに開始し合う回数が上限（%d 回）を超えた"
                         "ため、それ以上は実行しませんでした！")

@@ -12,6 +12,7 @@
 #include "gfx/dd_effect_pixels.h"
 #include "gfx/dd_effects.h"
 #include "gfx/soft_device.h"
+#include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 
@@ -287,7 +288,7 @@ void AlphaCpuD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
 bool DDLoadBlendTable(uint8_t* table, const std::string& file) {
     if (lpDTCon) return true;
     if (!table) return false;
-    std::FILE* f = std::fopen(platform::ResolvePath(file).c_str(), "rb");
+    std::FILE* f = platform::OpenGameFileForReading(platform::ResolvePath(file));
     if (!f) return false;
     std::vector<uint8_t> bytes(kBlendTableSize);
     const size_t got = std::fread(bytes.data(), 1, bytes.size(), f);

@@ -17,23 +17,60 @@ void SetError(std::string* error, const std::string& path, const char* what) {
         *error = path + ": " + what + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
 }
 
+// Opens a game file to read, filling `st`; -1 with `error` and `outcome` set otherwise. A pipe
+// without a writer blocks open() for ever and a device may act on being opened: only regular
+// files are opened at all, and the open itself never waits, so a name swapped for something
+// else between the two looks is refused all the same. Such a name is there but cannot be read:
+// a save never takes it for an empty slot.
+int OpenGameFile(const std::string& path, struct stat& st, std::string* error,
+                 ReadOutcome& outcome) {
+    const auto refuse = [&](const char* what) {
+        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        SetError(error, path, what);
+        outcome = missing ? ReadOutcome::Missing : ReadOutcome::Failed;
+        return -1;
+    };
+    const auto notRegular = [&] {
+        errno = 0;
+        SetError(error, path, "not a regular file");
+        outcome = ReadOutcome::Failed;
+        return -1;
+    };
+    errno = 0;
+    if (::stat(path.c_str(), &st) != 0) return refuse("cannot open");
+    if (!S_ISREG(st.st_mode)) return notRegular();
+    const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) return refuse("cannot open");
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        return notRegular();
+    }
+    // A regular file's reads never wait; the flag goes so that they behave as usual.
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
 }  // namespace
+
+std::FILE* OpenGameFileForReading(const std::string& path, std::string* error) {
+    struct stat st {};
+    ReadOutcome outcome = ReadOutcome::Ok;
+    const int fd = OpenGameFile(path, st, error, outcome);
+    if (fd < 0) return nullptr;
+    std::FILE* file = ::fdopen(fd, "rb");
+    if (!file) {
+        SetError(error, path, "cannot open");
+        ::close(fd);
+    }
+    return file;
+}
 
 ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& out,
                                  std::string* error, size_t maxBytes) {
-    errno = 0;
-    int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
-        SetError(error, path, "cannot open");
-        return missing ? ReadOutcome::Missing : ReadOutcome::Failed;
-    }
     struct stat st {};
-    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-        SetError(error, path, "not a regular file");
-        ::close(fd);
-        return ReadOutcome::Failed;
-    }
+    ReadOutcome outcome = ReadOutcome::Ok;
+    const int fd = OpenGameFile(path, st, error, outcome);
+    if (fd < 0) return outcome;
     if (static_cast<uint64_t>(st.st_size) > maxBytes) {
         errno = 0;
         SetError(error, path, "file too large");

@@ -1,13 +1,15 @@
 #pragma once
 // Whole-file reads and crash-safe writes. Paths here are real (already resolved) UTF-8 paths.
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
 namespace platform {
 
 // How a whole-file read ended: a file that is not there is told apart from one that is there
-// but cannot be read (no permission, an I/O error, a folder, too large).
+// but cannot be read (no permission, an I/O error, too large, or no regular file: a folder, a
+// pipe or a device is never opened, so nothing waits on it).
 enum class ReadOutcome { Ok, Missing, Failed };
 
 // Reads the whole file; anything but Ok sets `error` (naming the file).
@@ -18,6 +20,10 @@ inline bool ReadWholeFile(const std::string& path, std::vector<uint8_t>& out,
                           std::string* error = nullptr, size_t maxBytes = size_t{1} << 30) {
     return ReadWholeFileOutcome(path, out, error, maxBytes) == ReadOutcome::Ok;
 }
+
+// Opens a file to read as ReadWholeFileOutcome does (regular files only, never waiting on the
+// open); null with `error` naming the file otherwise.
+std::FILE* OpenGameFileForReading(const std::string& path, std::string* error = nullptr);
 
 // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so
 // a crash or a full disk never loses the previous file. False (old file untouched, temporary

@@ -237,8 +237,9 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     m_timers.nFrameCounter = 0;
     ClearStores();
     // A failing command (a code text, flows starting each other without end) shows its box once
-    // per stage.
+    // per stage, and the report log writes a line repeated within the stage a few times only.
     ResetCommandErrorBoxes();
+    StartReportSection();
 
     cStageData& stage = LoadedStage();
     const bool replay = SceneManager.m_nTitleChoice == 4;

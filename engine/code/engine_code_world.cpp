@@ -136,5 +136,5 @@ bool EngineCodeWorld::CompatUnlimitedLives() const {
 }
 
 void EngineCodeWorld::CodeError(const std::string& text) {
-    ReportCommandError(m_host, m_charas[0].pChara, m_cmd, text);
+    ReportCommandError(m_host, m_cmd, text);
 }

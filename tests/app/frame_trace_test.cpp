@@ -97,3 +97,30 @@ TEST(FrameTrace, PixelHashIsFnv1aOfTheRgbBytes) {
     EXPECT_EQ(HashFramePixels({0x61u}), hash);
     EXPECT_NE(HashFramePixels({0x010000u}), HashFramePixels({0x000001u}));
 }
+
+// A frame holds 20,000 game-log lines and 20,000 events at most; further ones are counted.
+// 20,003 lines and 20,005 events in the first frame: its line has the first 20,000 of each,
+// then "…ほか 3 行" and {"kind":"more","count":5}; the next frame starts from nothing.
+TEST(FrameTrace, AFrameHoldsABoundedNumberOfLinesAndEventsAndCountsTheRest) {
+    TempDir dir(false);
+    FrameTrace trace;
+    ASSERT_TRUE(trace.Open(dir / "t.jsonl", nullptr));
+    for (int i = 0; i < 20003; ++i) TraceLogLine("line " + std::to_string(i));
+    for (int i = 0; i < 20005; ++i) TraceEvent("flowStarted", {{"flow", i}});
+    trace.WriteFrame({1, 0, -1, 0}, 1);
+    TraceLogLine("next");
+    trace.WriteFrame({2, 0, -1, 0}, 2);
+    trace.Close("frames", 2);
+    const std::vector<std::string> lines = SplitLines(dir.ReadFile("t.jsonl"));
+    ASSERT_EQ(lines.size(), 3u);
+    const nlohmann::json first = nlohmann::json::parse(lines[0]);
+    ASSERT_EQ(first["log"].size(), 20001u);
+    EXPECT_EQ(first["log"][19999], "line 19999");
+    EXPECT_EQ(first["log"][20000], "…ほか 3 行");
+    ASSERT_EQ(first["events"].size(), 20001u);
+    EXPECT_EQ(first["events"][19999]["flow"], 19999);
+    EXPECT_EQ(first["events"][20000], nlohmann::json::parse(R"({"kind":"more","count":5})"));
+    const nlohmann::json second = nlohmann::json::parse(lines[1]);
+    EXPECT_EQ(second["log"], nlohmann::json::parse(R"(["next"])"));
+    EXPECT_TRUE(second["events"].empty());
+}

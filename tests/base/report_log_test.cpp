@@ -124,3 +124,52 @@ TEST(ReportLog, ABoxGoesToTheFirstWayThatCanShowIt) {
         ::unsetenv("SDL_VIDEODRIVER");
     }
 }
+
+// A flow failing every step on every character repeats its line without end: within a section
+// (a stage) a line is written three times, its further copies are counted, and the count is
+// written when the section ends. Here "storm" comes 10 times between two other lines: written 3
+// times, then "storm …ほか 7 回" when the next section starts, where it is written 3 times anew
+// out of 4 ("…ほか 1 回"). A line held back is not handed to the game log either (the frame trace
+// keeps every game-log line).
+TEST(ReportLog, ALineRepeatedWithinASectionIsWrittenThriceAndThenCounted) {
+    AppFolder folder;
+    static int tapped = 0;
+    tapped = 0;
+    const GameLogTap before = SetGameLogTap([](const std::string&) { ++tapped; });
+    WriteReport("first");
+    for (int i = 0; i < 10; ++i) EXPECT_TRUE(WriteReportAndLog("%s", "storm"));
+    WriteReport("%s", SJ("最後").c_str());
+    EXPECT_EQ(tapped, 3);
+    StartReportSection();
+    for (int i = 0; i < 4; ++i) WriteReport("storm");
+    StartReportSection();
+    StartReportSection();  // a section that held nothing back writes nothing
+    SetGameLogTap(before);
+    EXPECT_EQ(
+        folder.ReportLines(),
+        (std::vector<std::string>{"first", "storm", "storm", "storm", "最後", "storm …ほか 7 回",
+                                  "storm", "storm", "storm", "storm …ほか 1 回"}));
+}
+
+// Lines that all differ (a count or a position in each) are bounded by the section: it writes
+// 1,000 lines at most. 1,200 different lines: 1,000 written, "…ほか 200 行" at the section's end;
+// "line 0", written once, comes 5 times more after the bound: all 5 are counted, as the section
+// writes nothing more.
+// A new start of the log forgets what the last one counted.
+TEST(ReportLog, ASectionWritesAThousandLinesAtMost) {
+    AppFolder folder;
+    for (int i = 0; i < 1200; ++i) WriteReport("line %d", i);
+    for (int i = 0; i < 5; ++i) WriteReport("line 0");
+    StartReportSection();
+    const std::vector<std::string> lines = folder.ReportLines();
+    ASSERT_EQ(lines.size(), 1000u + 2u);
+    EXPECT_EQ(lines[999], "line 999");
+    EXPECT_EQ(lines[1000], "line 0 …ほか 5 回");
+    EXPECT_EQ(lines[1001], "…ほか 200 行");
+
+    for (int i = 0; i < 3; ++i) WriteReport("again");
+    ASSERT_TRUE(OpenReport(folder / "Report_Game.txt"));
+    WriteReport("again");
+    StartReportSection();
+    EXPECT_EQ(folder.ReportLines(), std::vector<std::string>{"again"});
+}

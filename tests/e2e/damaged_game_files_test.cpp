@@ -1,16 +1,23 @@
 // Damaged game files that once wrapped integers or took gigabytes, each put in place of the
 // shipped file in a copy of the default game and played by qvplay: the stage plays (the
 // sanitizer build aborts on a wrapped value), a palette whose loops expand past their bounds
-// shows its box, and no run holds much more memory than the game itself needs.
+// shows its box, and no run holds much more memory than the game itself needs. Names of game
+// files that are no regular file (a pipe, a device, a folder) are refused as missing ones are,
+// and nothing waits on a pipe.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "replay_tools.h"
@@ -130,4 +137,89 @@ TEST(DamagedGameFiles, QvplayEndsOnTerminateAsThePlayerDoes) {
     ASSERT_TRUE(ended) << "qvplay was still running 30 s after TERM";
     ASSERT_TRUE(WIFEXITED(status));
     EXPECT_EQ(WEXITSTATUS(status), 0);
+}
+
+namespace {
+
+// Runs `play` while a watchdog stands by: a pipe named like a game file that someone opens to
+// read makes open() wait for a writer for ever, so after a minute the watchdog opens each pipe
+// for writing, which frees the reader, and tells so.
+template <typename Play>
+bool WaitedOnAPipe(const std::vector<std::string>& pipes, Play play) {
+    std::atomic<bool> done{false};
+    std::atomic<bool> waited{false};
+    std::thread watchdog([&] {
+        for (int i = 0; i < 600 && !done; ++i) ::usleep(100000);
+        while (!done) {
+            waited = true;
+            for (const std::string& pipe : pipes)
+                if (const int writer = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK); writer >= 0)
+                    ::close(writer);
+            ::usleep(10000);
+        }
+    });
+    play();
+    done = true;
+    watchdog.join();
+    return waited;
+}
+
+}  // namespace
+
+// Every song of the game a pipe nobody writes to: the stage starts and plays, silent, and no
+// open waits on a song.
+TEST(DamagedGameFiles, SongsThatArePipesLeaveTheGameSilentAndItPlays) {
+    const GameCopy game;
+    std::vector<std::string> pipes;
+    for (const auto& entry : fs::directory_iterator(game.Dir().Path() / "bgm")) {
+        const std::string path = entry.path().string();
+        fs::remove(path);
+        ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0) << path;
+        pipes.push_back(path);
+    }
+    ASSERT_FALSE(pipes.empty());
+    replaytest::ToolRun run;
+    EXPECT_FALSE(WaitedOnAPipe(pipes, [&] {
+        run = RunQvplay(game, {"--frames", "150", "--no-pix", "data/stg4/Meadow.stg4_000"},
+                        "trace.jsonl", "ok\nok\nok\n");
+    }));
+    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
+    EXPECT_TRUE(PlayedFrames(run, 10));
+}
+
+// The common palette as a pipe nobody writes to, as a device and as a folder: start-up refuses
+// each at once with the box a missing palette shows, naming the file, and ends as it does then.
+TEST(DamagedGameFiles, AGameFileThatIsNoRegularFileIsRefusedAsAMissingOneIs) {
+    const auto startWith = [](const std::function<void(const std::string&)>& put,
+                              std::string* shown) {
+        const GameCopy game;
+        const std::string palette = game / "data/CommonPalette.cplt4";
+        fs::remove(palette);
+        put(palette);
+        replaytest::ToolRun run;
+        const bool waited = WaitedOnAPipe({palette}, [&] {
+            run = RunQvplay(game, {"--frames", "30", "--no-pix", "data/stg4/Meadow.stg4_000"},
+                            "trace.jsonl", "ok\nok\nok\n");
+        });
+        *shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
+        return waited;
+    };
+    std::string missing;
+    ASSERT_FALSE(startWith([](const std::string&) {}, &missing));
+    EXPECT_NE(missing.find("CommonPalette.cplt4 のロードに失敗！"), std::string::npos) << missing;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> put;
+    };
+    const Case cases[] = {
+        {"pipe", [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }},
+        {"device", [](const std::string& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); }},
+        {"folder", [](const std::string& p) { fs::create_directory(p); }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string shown;
+        EXPECT_FALSE(startWith(c.put, &shown));
+        EXPECT_EQ(shown, missing);
+    }
 }

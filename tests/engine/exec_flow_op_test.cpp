@@ -301,4 +301,24 @@ TEST_F(FlowOpTest, NestedStartsOnOtherCharactersShareTheBound) {
     ResetCommandErrorBoxes();
 }
 
+// Two characters with the same six start flows that start each other (as placed from one
+// definition): each start from outside passes the bound, but the stage shows one box, the
+// first; the second goes to the report log only. A new stage boxes it again.
+TEST_F(FlowOpTest, TheBoundPassedOnManyCharactersShowsOneBoxAStage) {
+    ResetCommandErrorBoxes();
+    host.errors.clear();
+    const cEdFlow flow = FlowOf(
+        {CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_OTHERS, 0, 0, true)}, TRIG_STAGE_START);
+    SetFlows(std::vector<cEdFlow>(6, flow));
+    SetFlows(std::vector<cEdFlow>(6, flow), other);
+    StartFlow(chara, Flow(0));
+    StartFlow(other, OtherFlow(0));
+    EXPECT_EQ(host.stageVars[1], 2 * 65);
+    EXPECT_EQ(host.errors.size(), 1u);
+    ResetCommandErrorBoxes();
+    StartFlow(other, OtherFlow(0));
+    EXPECT_EQ(host.errors.size(), 2u);
+    ResetCommandErrorBoxes();
+}
+
 }  // namespace
