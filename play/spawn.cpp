@@ -154,10 +154,10 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
     for (int clone = 0; clone <= copies; ++clone) {
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, copy.nSide);
+        // The formation's dot is the top-left of a 32-dot cell: the character stands in it as
+        // a placed one stands in its stage cell, and its start point is that cell's centre.
         chara.Init(id, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(clone));
-        // The formation's dot is where the hit box's top-left goes, as for a summoned item;
-        // the start point stays the middle of the 32-dot cell there.
-        PutHitBoxAt(chara, x, y);
+        chara.PlaceInCell(x, y);
         ApplyPlacementOffset(chara, copy, clone);
         if (!chara.IsInStage(true)) {
             // An unadded summon is destroyed, not left behind.
