@@ -113,8 +113,13 @@ void cChara::UpdateHitBoxY() {
 }
 
 void cChara::PlaceAtTile(int column, int row) {
-    mv.dX = (static_cast<double>(column) + World().AxisX().nMargin) * 32 + mv.nBaseInsetX + 0.5;
-    mv.dY = (static_cast<double>(row) + World().AxisY().nMargin) * 32 + mv.nBaseInsetY;
+    PlaceInCell((static_cast<double>(column) + World().AxisX().nMargin) * 32 + 0.5,
+                (static_cast<double>(row) + World().AxisY().nMargin) * 32);
+}
+
+void cChara::PlaceInCell(double left, double top) {
+    mv.dX = left + mv.nBaseInsetX;
+    mv.dY = top + mv.nBaseInsetY;
     // The size correction of a resize from 1: the centre stays, the feet stay on the cell.
     SetScale(def.nSize, 1, 1);
     BoundX();

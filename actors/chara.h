@@ -59,8 +59,8 @@ public:
     }
 
     // Builds the character from its definition for a stage; `itemDef` is the item it carries
-    // or null. The play scene then places it with PlaceAtTile (placements) or moves it to the
-    // summoner's spot.
+    // or null. The play scene then places it with PlaceAtTile (placements) or PlaceInCell
+    // (summons).
     // `itemDef`, when given, is the carried item, built with id `itemId`.
     void Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double startX, double startY,
               int16_t clone, int32_t itemId = 0);
@@ -70,6 +70,9 @@ public:
     void UpdateHitBoxY() override;
     // The hit box's top-left in the cell (column, row) of the stage, then the size correction.
     void PlaceAtTile(int column, int row);
+    // The same for the 32-dot cell whose top-left is the map dot (left, top): the hit box at
+    // its insets in that cell, then the size correction (centre and feet kept).
+    void PlaceInCell(double left, double top);
     // The bounds: kept inside the whole map.
     int BoundX() override;
     int BoundY() override;

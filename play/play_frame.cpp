@@ -10,8 +10,10 @@
 #include "actors/item_obj.h"
 #include "app/frame_timing.h"
 #include "app/frame_trace.h"
+#include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
+#include "base/worker_thread.h"
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_sounds.h"
@@ -26,6 +28,12 @@ namespace {
 constexpr int32_t kMaxPlayTime = 599999;
 constexpr int32_t kMaxTimeLeft = 999;
 constexpr int32_t kForever = 0x7fffffff;
+
+// The program is closing: a crowded frame stops between two characters, so that the close
+// never waits for the rest of it (the scene ends after this frame anyway).
+bool ClosingMidFrame() {
+    return PlaySceneQuitRequested() || cThread::QuitRequested();
+}
 
 void ClearScreenHolds(cCharaBase& chara) {
     chara.ch.bHoldScrX = 0;
@@ -167,10 +175,10 @@ bool cPlayScene::RunSubStep(int index) {
 
     if (!heroDying) {
         for (size_t i = 0; i < m_charas.Size(); ++i)
-            if (!StepChara(i, true)) return false;
+            if (ClosingMidFrame() || !StepChara(i, true)) return false;
         if (!StepHero(*hero)) return false;
         for (size_t i = 0; i < m_charas.Size(); ++i)
-            if (!StepChara(i, false)) return false;
+            if (ClosingMidFrame() || !StepChara(i, false)) return false;
     }
 
     StepAttacks(index);

@@ -109,8 +109,16 @@ public:
     // not null; the ids they took.
     std::vector<int32_t> CreateChara(const cEdChara& def, int column, int row,
                                      const cEdItem* carried = nullptr, int32_t carriedId = 0);
-    // Summoned characters with their top-left at (x, y) for a summoner, by the summon record
-    // (lifetime, no-score and credit-to-parent); the ids they took.
+    // The most characters a stage holds at once; a summon past it makes nothing. Stages made by
+    // hand hold tens to a few hundred, and a whole screen of 20 x 15 cells filled with them is
+    // 300: the ceiling is 33 such screens full, reached only by summons that summon (a Slime
+    // whose flow summons Slimes grows about fourfold a frame). A frame at the ceiling, every
+    // character refused its summons, still plays in well under a frame's time on the display.
+    static constexpr size_t kMaxLiveCharas = 10000;
+    // Whether the stage holds the most characters it may; says so in the report log once a stage.
+    bool AtCharaCeiling();
+    // Summoned characters in the cell whose top-left is (x, y), for a summoner, by the summon
+    // record (lifetime, no-score and credit-to-parent); the ids they took.
     std::vector<int32_t> SummonCharas(const cEdChara& def, double x, double y, int facing, int side,
                                       const cEdShot& rec, cCharaBase* summoner);
     // A summoned block at (x, y) of the map by mode 0 place, 1 empty, 2 toggle; false when
@@ -377,6 +385,8 @@ private:
     bool m_bEndedAtSetUp = false;
     PlayStageVars m_vars;
     PlayIds m_ids;
+    // The report log has said in this stage that summons met the character ceiling.
+    bool m_bCharaCeilingNoted = false;
     PlayCulling m_culling;
     PlayMap m_map;
     PlayHeroBlocks m_heroBlocks;

@@ -142,6 +142,9 @@ bool cPlayScene::IsActing(size_t index) const {
 std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, double y, int facing,
                                               int side, const cEdShot& rec, cCharaBase* summoner) {
     std::vector<int32_t> made;
+    // Checked before the definition is copied: at the ceiling every summon of a frame is refused,
+    // and each must cost next to nothing.
+    if (AtCharaCeiling()) return made;
     cEdChara copy = def;
     copy.nFacing = static_cast<int8_t>(facing);
     copy.nSide = static_cast<uint8_t>(side);
@@ -152,12 +155,13 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
         copies = kMaxClones - 1;
     }
     for (int clone = 0; clone <= copies; ++clone) {
+        if (AtCharaCeiling()) break;
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, copy.nSide);
+        // The formation's dot is the top-left of a 32-dot cell: the character stands in it as
+        // a placed one stands in its stage cell, and its start point is that cell's centre.
         chara.Init(id, copy, nullptr, x + 16, y + 16, static_cast<int16_t>(clone));
-        // The formation's dot is where the hit box's top-left goes, as for a summoned item;
-        // the start point stays the middle of the 32-dot cell there.
-        PutHitBoxAt(chara, x, y);
+        chara.PlaceInCell(x, y);
         ApplyPlacementOffset(chara, copy, clone);
         if (!chara.IsInStage(true)) {
             // An unadded summon is destroyed, not left behind.
@@ -191,6 +195,16 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
         made.push_back(id);
     }
     return made;
+}
+
+bool cPlayScene::AtCharaCeiling() {
+    if (m_charas.LiveCount() < kMaxLiveCharas) return false;
+    if (!m_bCharaCeilingNoted) {
+        m_bCharaCeilingNoted = true;
+        WriteReport("%zu characters are on the stage: summons of further characters make nothing",
+                    kMaxLiveCharas);
+    }
+    return true;
 }
 
 bool cPlayScene::PlaceSummonedBlock(const cEdBlock& block, double x, double y, int mode,

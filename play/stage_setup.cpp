@@ -284,6 +284,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     SceneManager.m_nLastBgm = 0;
 
     m_ids = {};
+    m_bCharaCeilingNoted = false;
     SetSpeedLevel(stage, stage.nHitLevel);
     SetupScrollAxes();
     BuildMapCells();

@@ -55,29 +55,53 @@ protected:
     std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
 };
 
-TEST_F(PlaySpawnPlace, SummonedCharactersStandOnTheirFormationsDot) {
+TEST_F(PlaySpawnPlace, SummonedCharactersStandInTheCellAtTheirFormationsDot) {
     // A floating summoner at cell (8, 3): its 32-dot cell spans map x 576..607, y 416..447, so
     // Lo = 576, To = 416, BW = BH = 32 (map dots). It summons the floating common character 0
-    // (size 1 or 2: W = H = 32 or 64) in "直進A"; the formation's dot is the top-left of the
-    // summoned character's hit box.
+    // in "直進A"; the formation lays out squares of W = H = 32 x size and hands over each
+    // square's top-left, the dot:
     //   right, n 1, W 32:  x = Ro + 1 = 608;          y = To + BH/2 - 0 - H/2 = 416
     //   up, n 1, W 32:     x = Lo + BW/2 - W/2 = 576; y = To - H = 384
+    //   up, n 1, W 64:     x = 576 + 16 - 32 = 560;   y = 416 - 64 = 352
     //   left, n 1, W 64:   x = Lo + 1 - W = 513;      y = 416 + 16 - 32 = 400
     //   right, n 2, I 16:  y = 416 + 16 - 1 x 8 - 2 x 16 = 392, then one step of I + H = 48
     //                      down: (608, 392) and (608, 440)
+    // The character stands in the 32-dot cell whose top-left is the dot, as a placed one in its
+    // stage cell. The stage's hit box for floating characters is 16 x 16: insets
+    // ((32 - 16) >> 1, (32 - 16) >> 1) = (8, 8), or (8, 32 - 16) = (8, 16) bottom-aligned.
+    //   size 1: hit box top-left = dot + insets, 16 x 16.
+    //   size 2: the box and insets double (32 x 32); the centre stays: x - (2 - 1) x (16 >> 1)
+    //           = dot + 8 - 8 = dot; the sprite's bottom stays: y - (2 - 1) x 32 (cell height)
+    //           + (2 - 1) x inset: centred dot + 8 - 32 + 8 = dot - 16, bottom-aligned
+    //           dot + 16 - 32 + 16 = dot.
+    // The start point is the centre of the dot's cell, dot + (16, 16), whatever the size.
     struct Case {
         const char* name;
         int direction, count, spacingHbl, size;
+        bool bottomAligned;
         std::vector<std::pair<double, double>> dots;
+        std::vector<std::pair<double, double>> boxes;
     };
     const Case cases[] = {
-        {"right", kDirRight, 1, 0, 1, {{608, 416}}},
-        {"up", kDirUp, 1, 0, 1, {{576, 384}}},
-        {"left, size 2", kDirLeft, 1, 0, 2, {{513, 400}}},
-        {"right, two spaced", kDirRight, 2, 1, 1, {{608, 392}, {608, 440}}},
+        {"right", kDirRight, 1, 0, 1, false, {{608, 416}}, {{616, 424}}},
+        {"right, bottom-aligned", kDirRight, 1, 0, 1, true, {{608, 416}}, {{616, 432}}},
+        {"up", kDirUp, 1, 0, 1, false, {{576, 384}}, {{584, 392}}},
+        {"up, size 2", kDirUp, 1, 0, 2, false, {{560, 352}}, {{560, 336}}},
+        {"up, size 2, bottom-aligned", kDirUp, 1, 0, 2, true, {{560, 352}}, {{560, 352}}},
+        {"left, size 2", kDirLeft, 1, 0, 2, false, {{513, 400}}, {{513, 384}}},
+        {"left, size 2, bottom-aligned", kDirLeft, 1, 0, 2, true, {{513, 400}}, {{513, 400}}},
+        {"right, two spaced",
+         kDirRight,
+         2,
+         1,
+         1,
+         false,
+         {{608, 392}, {608, 440}},
+         {{616, 400}, {616, 448}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
+        LoadedStage().geometry[35] = c.bottomAligned ? 1 : 0;  // floating characters' hit box
         cEdChara summoned = Enemy(Hero(), 0, 0, kFloating);
         summoned.nSize = static_cast<int8_t>(c.size);
         summoned.nSettingB0 = 1;
@@ -97,12 +121,17 @@ TEST_F(PlaySpawnPlace, SummonedCharactersStandOnTheirFormationsDot) {
         ASSERT_EQ(Last(scene).mv.nScrTop + scene.AxisY().dPos, Dot(3));
         Play(scene, 3);
         ASSERT_EQ(scene.Charas().LiveCount(), before + c.dots.size());
+        const int side = 16 * c.size;
         for (size_t i = 0; i < c.dots.size(); ++i) {
             const cCharaBase& made = *scene.Charas().At(scene.Charas().Size() - c.dots.size() + i);
-            EXPECT_EQ(made.mv.dX, c.dots[i].first);
-            EXPECT_EQ(made.mv.dY, c.dots[i].second);
-            EXPECT_EQ(made.mv.dRight, c.dots[i].first + made.mv.nHitW - 1);
-            EXPECT_EQ(made.mv.dBottom, c.dots[i].second + made.mv.nHitH - 1);
+            EXPECT_EQ(made.mv.dX, c.boxes[i].first);
+            EXPECT_EQ(made.mv.dY, c.boxes[i].second);
+            EXPECT_EQ(made.mv.nHitW, side);
+            EXPECT_EQ(made.mv.nHitH, side);
+            EXPECT_EQ(made.mv.dRight, c.boxes[i].first + side - 1);
+            EXPECT_EQ(made.mv.dBottom, c.boxes[i].second + side - 1);
+            EXPECT_EQ(made.ch.dStartX, c.dots[i].first + 16);
+            EXPECT_EQ(made.ch.dStartY, c.dots[i].second + 16);
         }
     }
 }
