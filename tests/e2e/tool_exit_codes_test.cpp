@@ -168,6 +168,24 @@ TEST(ToolExitCodes, QvplayChecksItsCommandLineAndItsFilesBeforeItPlays) {
     });
 }
 
+TEST(ToolExitCodes, QvplayKeepsTheRecordingOfARunThatEndsInAWait) {
+    // Meadow's guide opens a message at the start; without an input script nobody answers it,
+    // and the run ends once the wait has outlasted the run's 150 frames.
+    GameCopy game;
+    const replaytest::ToolRun run = replaytest::RunQvplay(
+        game, {"--frames", "150", "--no-pix", "--record", "meadow.rpl4_842", kMeadow},
+        "meadow.jsonl");
+    EXPECT_EQ(run.exitCode, 3);
+    EXPECT_NE(run.stderrText.find("a modal wait outlasted 150 frames"), std::string::npos)
+        << run.stderrText;
+    EXPECT_NE(run.stderrText.find("in an input script (--input FILE)"), std::string::npos)
+        << run.stderrText;
+    cReplayFile replay;
+    ASSERT_TRUE(replay.LoadFromFile(game / "meadow.rpl4_842"));
+    EXPECT_EQ(replay.log.nSeed, 1) << "qvplay's seed unless told";
+    EXPECT_FALSE(replay.log.dirRuns.empty());
+}
+
 TEST(ToolExitCodes, QvdataSaysWhatIsWrong) {
     ExpectAnswers({
         {"qvdata", {"--help"}, Folder::Game, 0, Stream::Out, "usage: qvdata"},
