@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
+#include <vector>
 
 #include "actors/actor_math.h"
 #include "attack_rig.h"
@@ -46,6 +48,11 @@ struct LineCase {
     int param1;
     std::vector<Pos> expected;
 };
+
+// By name: the bytes of the case would carry addresses into the test names.
+void PrintTo(const LineCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class FormationPlacement : public ::testing::TestWithParam<LineCase> {};
 

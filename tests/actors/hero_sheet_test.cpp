@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -25,6 +26,11 @@ struct Mode {
     int d3d;
     int depth;
 };
+
+// By name: the bytes of the struct would carry the name's address into the test names.
+void PrintTo(const Mode& mode, std::ostream* os) {
+    *os << mode.name;
+}
 
 constexpr uint32_t kBackground = 20;
 constexpr uint32_t kMaskColour = 16;

@@ -113,7 +113,7 @@ TEST(DamagedGameFiles, QvplayEndsOnTerminateAsThePlayerDoes) {
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-        ::execl(binary.c_str(), binary.c_str(), "--frames", "100000000", "--no-pix", "--trace",
+        ::execl(binary.c_str(), binary.c_str(), "--frames", "216000", "--no-pix", "--trace",
                 trace.c_str(), "data/stg4/Meadow.stg4_000", static_cast<char*>(nullptr));
         ::_exit(102);
     }

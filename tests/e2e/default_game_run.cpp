@@ -1,4 +1,5 @@
 #include "default_game_run.h"
+#include "built_game.h"
 #include "support/built_programs.h"
 
 #include <gtest/gtest.h>
@@ -11,10 +12,6 @@
 #include <fstream>
 #include <regex>
 #include <sstream>
-
-#ifndef QUORVEX_GAME_DIR
-#error "QUORVEX_GAME_DIR names the built default game folder"
-#endif
 
 namespace default_game {
 
@@ -102,11 +99,8 @@ std::vector<int> GameRun::StageEndPlayFrames() const {
 }
 
 DefaultGame::DefaultGame() {
-    fs::copy(QUORVEX_GAME_DIR, game_.Path(), fs::copy_options::recursive);
-    // A shipped game holds its data folder; a build that does not yet gets the copy the first
-    // start would make, without the question.
-    if (!fs::exists(game_.Path() / "data"))
-        fs::copy(game_.Path() / "default", game_.Path() / "data", fs::copy_options::recursive);
+    // A shipped game holds its data folder: the start asks nothing.
+    builtgame::CopyGameFiles(game_.Path());
 }
 
 bool DefaultGame::LoadStorySlot(int n, cUserData* data) const {

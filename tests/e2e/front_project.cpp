@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "built_game.h"
 #include "support/built_programs.h"
 #include "tools/qvgame/record_source.h"
 
@@ -72,10 +73,7 @@ bool FrontRun::SoundsInOrder(const std::vector<int>& expected) const {
 }
 
 FrontProject::FrontProject() {
-    fs::copy(QUORVEX_GAME_DIR, game_.Path(), fs::copy_options::recursive);
-    // The data folder as the first start makes it, without the question.
-    fs::copy(game_.Path() / "default", game_.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    builtgame::CopyGameFiles(game_.Path());
 }
 
 void FrontProject::Edit(const std::string& relative,

@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "built_game.h"
 #include "data/system/system_sounds.h"
 #include "headless_game.h"
 #include "move_play.h"
@@ -20,10 +21,6 @@
 #include "program/headless_run.h"
 #include "program/wiring.h"
 #include "support/temp_dir.h"
-
-#ifndef QUORVEX_GAME_DIR
-#error "QUORVEX_GAME_DIR names the built default game folder"
-#endif
 
 namespace {
 
@@ -62,7 +59,7 @@ struct FightLog {
 
 FightLog Fight(const std::string& keys, int frames) {
     TempDir game;
-    headless_game::CopyBuiltGame(game);
+    builtgame::CopyGameFiles(game.Path());
     const std::vector<uint8_t> stage = ArenaStage();
     game.WriteFile("data/stg4/SkyTower.stg4_000",
                    std::string(reinterpret_cast<const char*>(stage.data()), stage.size()));

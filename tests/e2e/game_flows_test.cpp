@@ -2,12 +2,12 @@
 // steps without one report-log line: no guarded access fails, no loop is cut.
 #include <gtest/gtest.h>
 
-#include <filesystem>
 #include <string>
 
 #include "actors/chara_base.h"
 #include "actors/chara_effect.h"
 #include "base/close_request.h"
+#include "built_game.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "data/stage/palette.h"
@@ -18,22 +18,11 @@
 #include "engine/flow_step.h"
 #include "support/app_folder.h"
 
-#ifndef QUORVEX_GAME_DIR
-#error "QUORVEX_GAME_DIR names the built default game folder"
-#endif
-
 namespace {
-
-namespace fs = std::filesystem;
 
 class GameFolder : public quorvex::test::AppFolder {
 public:
-    GameFolder() {
-        fs::copy(QUORVEX_GAME_DIR, Path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(Path() / "default", Path() / "data",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
+    GameFolder() { builtgame::CopyGameFiles(Path()); }
 };
 
 constexpr int kSteps = 600;

@@ -4,37 +4,25 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
 #include <string>
 #include <vector>
 
+#include "built_game.h"
 #include "gfx/dd.h"
+#include "gfx/dd_fixture.h"
 #include "gfx/surface_lock.h"
 #include "platform/video/video.h"
 #include "support/app_folder.h"
 
-#ifndef QUORVEX_GAME_DIR
-#error "QUORVEX_GAME_DIR names the built default game folder"
-#endif
-
 namespace {
 
-struct Mode {
-    const char* name;
-    int d3d;
-    int depth;
-};
-const Mode kModes[] = {
-    {"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
+using gfxtest::kAllModes;
+using Mode = gfxtest::GfxMode;
 
 // A copy of the built game folder as the current folder, with a fresh report log.
 class GameFolder : public quorvex::test::AppFolder {
 public:
-    GameFolder() {
-        std::filesystem::copy(QUORVEX_GAME_DIR, Path(),
-                              std::filesystem::copy_options::recursive |
-                                  std::filesystem::copy_options::overwrite_existing);
-    }
+    GameFolder() { builtgame::CopyGameFiles(Path()); }
 };
 
 std::vector<int> Range(int first, int last) {
@@ -101,9 +89,6 @@ TEST_P(GameLoads, EveryFixedSurfaceLoads) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(AllModes, GameLoads, ::testing::ValuesIn(kModes),
-                         [](const ::testing::TestParamInfo<Mode>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(AllModes, GameLoads, ::testing::ValuesIn(kAllModes), gfxtest::ModeName);
 
 }  // namespace

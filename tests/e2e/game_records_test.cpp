@@ -6,6 +6,7 @@
 #include <filesystem>
 #include <string>
 
+#include "built_game.h"
 #include "data/data_file_kinds.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
@@ -29,12 +30,7 @@ namespace fs = std::filesystem;
 // first start does.
 class GameFolder : public quorvex::test::AppFolder {
 public:
-    GameFolder() {
-        fs::copy(QUORVEX_GAME_DIR, Path(),
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-        fs::copy(Path() / "default", Path() / "data",
-                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-    }
+    GameFolder() { builtgame::CopyGameFiles(Path()); }
 };
 
 TEST(GameRecords, PaletteAndEveryStageLoad) {

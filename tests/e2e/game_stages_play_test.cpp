@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "built_game.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
 #include "support/temp_dir.h"
@@ -39,7 +40,7 @@ class GameStagesPlay : public ::testing::TestWithParam<const char*> {};
 
 TEST_P(GameStagesPlay, PlaysSixHundredFramesWithoutAFaultInTheReport) {
     TempDir game;
-    fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
+    builtgame::CopyGameFiles(game.Path());
     ASSERT_TRUE(fs::exists(game.Path() / "data" / (std::string(GetParam()) + "_000")))
         << "the built game carries its data folder";
     game.WriteFile("keys.txt", RunnerScript());

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "built_game.h"
 #include "headless_game.h"
 #include "move_play.h"
 #include "play/play_scene.h"
@@ -27,7 +28,7 @@ std::vector<nlohmann::json> PlayWithBothBanners() {
     doc["record"]["startBanner2"] = 1;
     const std::vector<uint8_t> stage = move_play::BuildStage(std::move(doc), hitLevel);
     TempDir game;
-    headless_game::CopyBuiltGame(game);
+    builtgame::CopyGameFiles(game.Path());
     game.WriteFile("data/stg4/Meadow.stg4_000",
                    std::string(reinterpret_cast<const char*>(stage.data()), stage.size()));
     headless_game::PlayStage(game, "data/stg4/Meadow.stg4_000", "", kFrames);

@@ -11,6 +11,7 @@
 #include <string>
 #include <utility>
 
+#include "built_game.h"
 #include "headless_game.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
@@ -32,7 +33,7 @@ using FlowStarts = std::map<std::pair<int, int>, int>;
 
 FlowStarts PlayMeadow(const std::string& keys) {
     TempDir game;
-    headless_game::CopyBuiltGame(game);
+    builtgame::CopyGameFiles(game.Path());
     headless_game::PlayStage(game, "data/stg4/Meadow.stg4_000", keys, 200);
     FlowStarts starts;
     for (const std::string& line : SplitLines(game.ReadFile("trace.jsonl"))) {

@@ -1,19 +1,12 @@
 #include "headless_game.h"
 
 #include <cstdlib>
-#include <filesystem>
 
 #include "play/play_scene.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
 
-#ifndef QUORVEX_GAME_DIR
-#error "QUORVEX_GAME_DIR names the built default game folder"
-#endif
-
 namespace headless_game {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -22,12 +15,6 @@ uint32_t SeedOne() {
 }
 
 }  // namespace
-
-void CopyBuiltGame(const quorvex::test::TempDir& game) {
-    fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
-}
 
 void PlayStage(const quorvex::test::TempDir& game, const std::string& stage,
                const std::string& keys, uint64_t frames) {

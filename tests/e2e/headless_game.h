@@ -9,9 +9,6 @@
 
 namespace headless_game {
 
-// Copies the built game into `game`, its "default" folder also as "data".
-void CopyBuiltGame(const quorvex::test::TempDir& game);
-
 // Plays `stage` (a path in the game folder) for `frames` frames with the input script `keys`.
 void PlayStage(const quorvex::test::TempDir& game, const std::string& stage,
                const std::string& keys, uint64_t frames);

@@ -8,6 +8,7 @@
 #include <iterator>
 #include <utility>
 
+#include "built_game.h"
 #include "data/data_file_kinds.h"
 #include "headless_game.h"
 #include "play/play_scene.h"
@@ -93,7 +94,7 @@ rec::Json DefaultStageJson(const std::string& relative) {
 std::vector<PlayFrame> Play(const std::string& name, const std::vector<uint8_t>& stageFile,
                             const std::string& keys, int frames) {
     TempDir game;
-    headless_game::CopyBuiltGame(game);
+    builtgame::CopyGameFiles(game.Path());
     game.WriteFile("data/stg4/" + name,
                    std::string(reinterpret_cast<const char*>(stageFile.data()), stageFile.size()));
     headless_game::PlayStage(game, "data/stg4/" + name, keys, static_cast<uint64_t>(frames));

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "built_game.h"
 #include "platform/png_file.h"
 #include "support/built_programs.h"
 #include "support/temp_dir.h"
@@ -46,7 +47,7 @@ struct RunOptions {
 HookedRun PlayScript(const std::string& script, const TempDir& out,
                      const RunOptions& options = {}) {
     TempDir game(false);
-    std::filesystem::copy(QUORVEX_GAME_DIR, game.Path(), std::filesystem::copy_options::recursive);
+    builtgame::CopyGameFiles(game.Path());
     if (options.prepare) options.prepare(game);
     out.WriteFile("keys.txt", script);
     // The built game carries its data folder: the start asks nothing.

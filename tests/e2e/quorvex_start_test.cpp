@@ -15,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "built_game.h"
 #include "platform/audio/fluid_synth.h"
 #include "support/built_programs.h"
 #include "support/temp_dir.h"
@@ -183,8 +184,7 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     // nothing, loads every project file and runs its frames until the session ends it; it then
     // joins its threads, shuts down in order and keeps its window placement.
     TempDir folder(false);
-    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
-                          std::filesystem::copy_options::recursive);
+    builtgame::CopyGameFiles(folder.Path());
     ASSERT_TRUE(folder.Exists("data/System.dat"));
     const std::vector<std::string> answers;
     const PlayerRun run = StartPlayer(folder.Path(), &answers, 4);
@@ -236,8 +236,7 @@ TEST(QuorvexStart, HangUpAndInterruptCloseThroughTheShutDownPath) {
     for (const int stopSignal : {SIGHUP, SIGINT}) {
         SCOPED_TRACE(stopSignal);
         TempDir folder(false);
-        std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
-                              std::filesystem::copy_options::recursive);
+        builtgame::CopyGameFiles(folder.Path());
         const std::vector<std::string> answers{"yes"};
         const PlayerRun run = StartPlayer(folder.Path(), &answers, 3, stopSignal);
         EXPECT_FALSE(run.stoppedEarly) << run.transcript;
@@ -247,15 +246,6 @@ TEST(QuorvexStart, HangUpAndInterruptCloseThroughTheShutDownPath) {
 }
 
 namespace {
-
-// The built game copied into `folder`, its first start's copy already made.
-void CopyBuiltGame(const std::filesystem::path& folder) {
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy(QUORVEX_GAME_DIR, folder, std::filesystem::copy_options::recursive);
-    std::filesystem::copy(folder / "default", folder / "data",
-                          std::filesystem::copy_options::recursive |
-                              std::filesystem::copy_options::overwrite_existing);
-}
 
 bool HasLineWith(const std::vector<std::string>& lines, const std::string& part) {
     for (const std::string& line : lines)
@@ -285,7 +275,7 @@ TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempDir folder(false);
-        CopyBuiltGame(folder.Path());
+        builtgame::CopyGameFiles(folder.Path());
         folder.WriteFile("data/stg4/broken.stg4_000", "not a stage");
         if (!c.systemIniFreeStage.empty()) {
             std::string ini = folder.ReadFile("System.ini");
@@ -342,8 +332,7 @@ TEST(QuorvexStart, AGameFolderNamedOutsideTheCodePageStartsAndCopiesItsData) {
     // data go through the game's code page.
     TempDir scratch(false);
     const std::filesystem::path folder = scratch.Path() / "Café ★ \xF0\x9F\x8E\xAE";
-    std::filesystem::create_directories(folder);
-    std::filesystem::copy(QUORVEX_GAME_DIR, folder, std::filesystem::copy_options::recursive);
+    builtgame::CopyGameFiles(folder);
     // As a project folder is before its first start: no "data\" yet.
     std::filesystem::remove_all(folder / "data");
     // With the General MIDI sound bank, when one is installed: the first frame is on the
@@ -375,8 +364,7 @@ TEST(QuorvexStart, WithoutTheSynthesiserLibraryTheGamePlaysOnAndSaysWhy) {
     // frame: a library that is not there leaves the music silent with the reason in the report
     // log, and the game runs and ends as usual.
     TempDir folder(false);
-    std::filesystem::copy(QUORVEX_GAME_DIR, folder.Path(),
-                          std::filesystem::copy_options::recursive);
+    builtgame::CopyGameFiles(folder.Path());
     const std::string missing = "/nonexistent/libfluidsynth.so.3";
     ::setenv("QUORVEX_FLUIDSYNTH_LIBRARY", missing.c_str(), 1);
     // Any readable file passes for the sound bank: the library is needed before it is read.

@@ -1,4 +1,5 @@
 #include "replay_tools.h"
+#include "built_game.h"
 #include "support/built_programs.h"
 
 #include <sys/wait.h>
@@ -14,9 +15,6 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using quorvex::test::ToolBinary;
 
-namespace {
-
-// Runs a tool in `folder` with its standard output and error in files there.
 int RunTool(const fs::path& folder, const char* name, const std::vector<std::string>& args,
             const std::string& out, const std::string& err,
             const std::vector<std::pair<std::string, std::string>>& env) {
@@ -46,12 +44,8 @@ int RunTool(const fs::path& folder, const char* name, const std::vector<std::str
     return -1;
 }
 
-}  // namespace
-
 GameCopy::GameCopy() : dir_(false) {
-    fs::copy(QUORVEX_GAME_DIR, dir_.Path(), fs::copy_options::recursive);
-    fs::copy(dir_.Path() / "default", dir_.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    builtgame::CopyGameFiles(dir_.Path());
 }
 
 ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,

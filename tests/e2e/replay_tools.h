@@ -4,6 +4,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <filesystem>
 #include <map>
 #include <string>
 #include <utility>
@@ -23,6 +24,13 @@ public:
 private:
     quorvex::test::TempDir dir_;
 };
+
+// Runs a tool of this build in `folder` with `args`; its standard output and error go to the
+// files `out` and `err` there (empty: inherited); `env` variables are set first (an empty value
+// unsets one). The exit code, -1 when the tool did not exit.
+int RunTool(const std::filesystem::path& folder, const char* name,
+            const std::vector<std::string>& args, const std::string& out, const std::string& err,
+            const std::vector<std::pair<std::string, std::string>>& env);
 
 struct ToolRun {
     int exitCode = -1;

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,11 @@ struct GfxMode {
     int d3d;
     int depth;
 };
+// Test names and messages carry the mode's name: the default printer would show the bytes of
+// the struct, the name's address among them, and so change the names from run to run.
+inline void PrintTo(const GfxMode& mode, std::ostream* os) {
+    *os << mode.name;
+}
 inline const GfxMode kAllModes[] = {
     {"DD8", 0, 8}, {"DD16", 0, 16}, {"DD32", 0, 32}, {"D3D16", 1, 16}, {"D3D32", 1, 32}};
 inline std::string ModeName(const ::testing::TestParamInfo<GfxMode>& info) {

@@ -16,16 +16,16 @@
 #include "engine/code/run_code.h"
 #include "platform/text_encoding.h"
 #include "tools/qvcode/world_json.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: qvcode TEXT [WORLD]\n"
-                 "  TEXT   a code text in UTF-8, e.g. 'C1 = C1 + 1'\n"
-                 "  WORLD  a JSON file, - for standard input, or the JSON itself ({...})\n");
-    return 2;
-}
+constexpr char kUsage[] =
+    "usage: qvcode TEXT [WORLD]\n"
+    "  TEXT   a code text in UTF-8, e.g. 'C1 = C1 + 1'\n"
+    "  WORLD  a JSON file, - for standard input, or the JSON itself ({...}); a field it does\n"
+    "         not name keeps a fresh stage's value, a field it names must be one of the world's\n"
+    "exit status: 0 the text ran, 1 it failed, 2 a wrong command line or world\n";
 
 std::string ReadWorldText(const std::string& source) {
     if (!source.empty() && source[0] == '{') return source;
@@ -43,9 +43,9 @@ std::string ReadWorldText(const std::string& source) {
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc < 2 || argc > 3) return Usage();
+    if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
+    if (argc < 2 || argc > 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     const std::string text = argv[1];
-    if (text == "--help" || text == "-h") return Usage();
 
     CodeSandbox world;
     uint32_t seed = 1;

@@ -15,8 +15,21 @@ void ReadNumber(const json& in, const char* key, T& field) {
     if (in.contains(key)) field = static_cast<T>(in.at(key).get<int64_t>());
 }
 
-void ReadChara(const json& in, CodeSandboxChara& chara) {
-    if (!in.is_object()) throw std::runtime_error("a character must be an object");
+json WriteChara(const CodeSandboxChara& chara);
+
+// Every field of `in` is one the written form has: a misspelt field would otherwise be left out
+// without a word and the text run on a world other than the one meant.
+void RefuseUnknownFields(const json& in, const json& written, const std::string& where) {
+    for (const auto& item : in.items()) {
+        if (!written.contains(item.key()))
+            throw std::runtime_error(where + "unknown field \"" + item.key() + "\"");
+    }
+}
+
+void ReadChara(const json& in, CodeSandboxChara& chara, const std::string& where) {
+    if (!in.is_object()) throw std::runtime_error(where + "a character must be an object");
+    // The gauges are the world's record of what a text started: accepted, and started afresh.
+    RefuseUnknownFields(in, WriteChara(CodeSandboxChara()), where);
     if (in.contains("vars")) {
         const json& vars = in.at("vars");
         if (!vars.is_array() || vars.size() > chara.vars.size())
@@ -99,6 +112,7 @@ json WriteVars(const std::vector<int32_t>& vars) {
 
 void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
     if (!in.is_object()) throw std::runtime_error("the world must be a JSON object");
+    RefuseUnknownFields(in, WriteWorld(CodeSandbox(), 0), "");
     ReadNumber(in, "seed", seed);
     if (in.contains("compatCodeLegacy")) world.bLegacyCode = in.at("compatCodeLegacy").get<bool>();
     if (in.contains("compatUnlimitedLives"))
@@ -110,7 +124,7 @@ void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
     ReadNumber(in, "scrollY", world.nScrollY);
     ReadNumber(in, "score", world.nScore);
     ReadNumber(in, "lives", world.nLives);
-    if (in.contains("self")) ReadChara(in.at("self"), world.self);
+    if (in.contains("self")) ReadChara(in.at("self"), world.self, "self: ");
     if (in.contains("targets")) {
         const json& targets = in.at("targets");
         if (!targets.is_array() || targets.size() > world.targets.size())
@@ -118,14 +132,14 @@ void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
         for (size_t i = 0; i < targets.size(); ++i) {
             if (targets[i].is_null()) continue;
             world.targets[i].emplace();
-            ReadChara(targets[i], *world.targets[i]);
+            ReadChara(targets[i], *world.targets[i], "targets[" + std::to_string(i) + "]: ");
         }
     }
     if (in.contains("hero")) {
         if (in.at("hero").is_null()) {
             world.hero.reset();
         } else {
-            ReadChara(in.at("hero"), *world.hero);
+            ReadChara(in.at("hero"), *world.hero, "hero: ");
         }
     }
     if (in.contains("selfIsHero")) world.bSelfIsHero = in.at("selfIsHero").get<bool>();

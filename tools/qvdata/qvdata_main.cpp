@@ -10,8 +10,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -19,17 +17,20 @@
 #include "data/project_data.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
+#include "tools/tool_usage.h"
 
 namespace qvdata {
 namespace {
 
-int Usage() {
-    std::fprintf(stderr,
-                 "usage: qvdata [--project DIR] dump FILE [--kind K]\n"
-                 "       qvdata build JSON FILE [--kind K]\n"
-                 "       qvdata kinds\n");
-    return 2;
-}
+constexpr char kUsage[] =
+    "usage: qvdata [--project DIR] dump FILE [--kind K]\n"
+    "       qvdata build JSON FILE [--kind K]\n"
+    "       qvdata kinds\n"
+    "  dump prints FILE's record as JSON; build writes FILE from the JSON; kinds lists the kinds\n"
+    "  of file and how they are recognised (the file's name, or --kind K). --project DIR loads\n"
+    "  the game folder DIR first and dumps as the player reads.\n"
+    "exit status: 0 done, 1 a file is missing, does not read or cannot be written, 2 a wrong\n"
+    "command line or an unknown kind of file\n";
 
 void PrintError(const std::string& cp932) {
     std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(cp932).c_str());
@@ -71,15 +72,22 @@ const DataFileKind* ChooseKind(const std::string& forced, const std::string& fil
 }
 
 int Dump(const std::string& file, const std::string& forced) {
-    const DataFileKind* kind = ChooseKind(forced, file);
-    if (!kind) return 2;
+    // The file first: a missing file is missing whatever its name says it would hold.
     std::vector<uint8_t> bytes;
     std::string error;
-    if (!platform::ReadWholeFile(file, bytes, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
-        PrintError(platform::Utf8ToCp932(file) + SJ(" の読み込みに失敗しました！"));
-        return 1;
+    switch (platform::ReadWholeFileOutcome(file, bytes, &error)) {
+        case platform::ReadOutcome::Ok:
+            break;
+        case platform::ReadOutcome::Missing:
+            std::fprintf(stderr, "qvdata: %s: no such file\n", file.c_str());
+            return 1;
+        case platform::ReadOutcome::Failed:
+            std::fprintf(stderr, "%s\n", error.c_str());
+            PrintError(platform::Utf8ToCp932(file) + SJ(" の読み込みに失敗しました！"));
+            return 1;
     }
+    const DataFileKind* kind = ChooseKind(forced, file);
+    if (!kind) return 2;
     rec::Json record;
     const std::string name = platform::Utf8ToCp932(file);
     const LoadStatus status = kind->dump(bytes, name, record);
@@ -102,16 +110,21 @@ int Dump(const std::string& file, const std::string& forced) {
 }
 
 int Build(const std::string& jsonFile, const std::string& file, const std::string& forced) {
-    std::ifstream in(jsonFile, std::ios::binary);
-    if (!in) {
-        std::fprintf(stderr, "qvdata: %s: cannot open\n", jsonFile.c_str());
-        return 1;
+    std::vector<uint8_t> text;
+    std::string error;
+    switch (platform::ReadWholeFileOutcome(jsonFile, text, &error)) {
+        case platform::ReadOutcome::Ok:
+            break;
+        case platform::ReadOutcome::Missing:
+            std::fprintf(stderr, "qvdata: %s: no such file\n", jsonFile.c_str());
+            return 1;
+        case platform::ReadOutcome::Failed:
+            std::fprintf(stderr, "qvdata: %s\n", error.c_str());
+            return 1;
     }
-    std::stringstream text;
-    text << in.rdbuf();
     rec::Json json;
     try {
-        json = rec::Json::parse(text.str());
+        json = rec::Json::parse(text.begin(), text.end());
     } catch (const std::exception& e) {
         std::fprintf(stderr, "qvdata: %s: %s\n", jsonFile.c_str(), e.what());
         return 1;
@@ -135,7 +148,6 @@ int Build(const std::string& jsonFile, const std::string& file, const std::strin
                      platform::Cp932ToUtf8(e.what()).c_str());
         return 1;
     }
-    std::string error;
     if (!platform::WriteFileAtomically(file, bytes, &error)) {
         std::fprintf(stderr, "qvdata: %s\n", error.c_str());
         return 1;
@@ -154,6 +166,8 @@ int Kinds() {
 }  // namespace qvdata
 
 int main(int argc, char** argv) {
+    if (tools::AsksForHelp(argc, argv))
+        return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Help);
     std::vector<std::string> args;
     std::string forced;
     std::string project;
@@ -174,5 +188,5 @@ int main(int argc, char** argv) {
         return qvdata::Dump(args[1], forced);
     }
     if (args.size() == 3 && args[0] == "build") return qvdata::Build(args[1], args[2], forced);
-    return qvdata::Usage();
+    return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Error);
 }

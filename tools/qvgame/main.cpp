@@ -28,6 +28,7 @@
 #include "tools/qvgame/score.h"
 #include "tools/qvgame/sheets.h"
 #include "tools/qvgame/wav_synth.h"
+#include "tools/tool_usage.h"
 
 namespace fs = std::filesystem;
 
@@ -35,6 +36,16 @@ namespace qvgame {
 namespace {
 
 constexpr int kOggRate = 22050;
+
+constexpr char kUsage[] =
+    "usage: qvgame SOURCE-DIR GAME-DIR\n"
+    "       qvgame expand RECORD-SOURCE.json OUT.json\n"
+    "       qvgame contact GAME-DIR SHEET.bmp\n"
+    "  builds the default game's bitmaps, sounds, music and System.ini from SOURCE-DIR into\n"
+    "  GAME-DIR; expand turns a record source into the JSON qvdata builds from; contact lays\n"
+    "  every bitmap of a game folder on one sheet\n"
+    "exit status: 0 done, 1 a source is wrong or a file cannot be written, 2 a wrong command "
+    "line\n";
 
 bool ReadText(const fs::path& path, std::string& out, std::string& error) {
     std::vector<uint8_t> bytes;
@@ -151,6 +162,8 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
 }  // namespace qvgame
 
 int main(int argc, char** argv) {
+    if (tools::AsksForHelp(argc, argv))
+        return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Help);
     if (argc == 4 && std::string(argv[1]) == "expand")
         return qvgame::ExpandCommand(argv[2], argv[3]);
     if (argc == 4 && std::string(argv[1]) == "contact") {
@@ -161,13 +174,7 @@ int main(int argc, char** argv) {
         }
         return 0;
     }
-    if (argc != 3) {
-        std::fprintf(
-            stderr,
-            "usage: qvgame SOURCE-DIR GAME-DIR\n       qvgame expand RECORD-SOURCE.json OUT.json\n"
-            "       qvgame contact GAME-DIR SHEET.bmp\n");
-        return 2;
-    }
+    if (argc != 3) return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Error);
     const fs::path source = argv[1], game = argv[2];
     std::string error;
     if (!qvgame::BuildBitmaps(source, game, error) || !qvgame::BuildSounds(source, game, error) ||

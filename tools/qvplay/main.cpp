@@ -1,8 +1,10 @@
 // qvplay: plays one stage headless in the current game folder through the program's own
 // start-up and frames, and writes the frame trace. Only the edges differ from a normal run:
 // dummy video and audio drivers, the fast frame clock, keys from a script, a fixed seed.
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -10,11 +12,14 @@
 #include "app/frame_trace.h"
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
+#include "base/path_helpers.h"
+#include "base/path_table.h"
 #include "base/state_visitors.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_tables.h"
 #include "frontend/game_start.h"
+#include "platform/file_path.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
 #include "play/replay_digest.h"
@@ -23,6 +28,7 @@
 #include "program/app_links.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
@@ -49,29 +55,40 @@ std::string HeaderLine(const std::string& stage, const std::string& mode, uint32
     return json.Take();
 }
 
-int Usage() {
-    std::fprintf(
-        stderr,
-        "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
-        "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--digest] [--no-pix] "
-        "[--as direct|free] [--dump FRAME[,FILE]] "
-        "[--record FILE] [--png DIR [--png-every N | --png-frames A,B,...]] STAGE\n"
-        "       qvplay [options] --replay FILE\n"
-        "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
-        "one JSON line per frame;\n"
-        "  --as direct plays it as a stage named on the command line (the default), --as free "
-        "as the title's free play;\n"
-        "  --record FILE saves the last attempt's replay there at the end; --replay FILE plays "
-        "a replay back as the title's replay choice does;\n"
-        "  --dump writes the whole logic state at presented frame FRAME as JSON to FILE "
-        "(dump-FRAME.json);\n"
-        "  --digest adds the play state's digest to each line; --no-pix leaves pix at 0 "
-        "(faster); --substeps adds the logic "
-        "steps, the order objects step in and the hero's misses to the events;\n"
-        "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
-        "told)\n");
-    return 2;
-}
+// The longest run: an hour of play at 60 frames a second. A run that long is already a large
+// trace; a count past it is a mistake (a stray digit, a negative number read as huge).
+constexpr uint64_t kMaxFrames = 60 * 60 * 60;
+
+// The exit code of a modal wait that outlasted the run's bound (the test hooks' timeout).
+constexpr int kExitWaitOutlasted = 3;
+
+constexpr char kUsage[] =
+    "usage: qvplay [--frames N] [--input FILE] [--seed N] [--trace FILE] "
+    "[--mode DD8|DD16|DD32|D3D16|D3D32] [--substeps] [--digest] [--no-pix] "
+    "[--as direct|free] [--dump FRAME[,FILE]] "
+    "[--record FILE] [--png DIR [--png-every N | --png-frames A,B,...]] STAGE\n"
+    "       qvplay [options] --replay FILE\n"
+    "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
+    "one JSON line per frame;\n"
+    "  --frames N runs at most N frames (1 to 216000, an hour at 60 frames a second; "
+    "600 unless told); --seed N (0 to 4294967295) is the stages' random seed (1 unless "
+    "told);\n"
+    "  --input FILE takes the keys from an input script: it also answers the messages a stage "
+    "waits on;\n"
+    "  --as direct plays it as a stage named on the command line (the default), --as free "
+    "as the title's free play;\n"
+    "  --record FILE saves the last attempt's replay there at the end, also when the run ends "
+    "early; --replay FILE plays a replay back as the title's replay choice does;\n"
+    "  --dump writes the whole logic state at presented frame FRAME as JSON to FILE "
+    "(dump-FRAME.json);\n"
+    "  --digest adds the play state's digest to each line; --no-pix leaves pix at 0 "
+    "(faster); --substeps adds the logic "
+    "steps, the order objects step in and the hero's misses to the events;\n"
+    "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
+    "told)\n"
+    "exit status: 0 the run ended, 1 the stage, the replay or the game folder is missing or "
+    "does not load, 2 a wrong command line, 3 the run ended early in a wait (a message nobody "
+    "answered, an input script's wait that timed out)\n";
 
 enum class StartAs { Direct, Free, Replay };
 
@@ -94,42 +111,86 @@ struct Options {
     bool noPix = false;
 };
 
-bool Parse(int argc, char** argv, Options& o) {
+// A whole number in [least, most], written in decimal digits only.
+std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t least, uint64_t most) {
+    uint64_t value = 0;
+    const char* end = text.data() + text.size();
+    const auto [stop, error] = std::from_chars(text.data(), end, value);
+    if (text.empty() || error != std::errc() || stop != end || value < least || value > most)
+        return std::nullopt;
+    return value;
+}
+
+bool NumberOption(const char* option, const std::string& text, uint64_t least, uint64_t most,
+                  uint64_t& out) {
+    const std::optional<uint64_t> value = WholeNumber(text, least, most);
+    if (!value) {
+        std::fprintf(stderr, "qvplay: %s takes a whole number from %llu to %llu, not \"%s\"\n",
+                     option, static_cast<unsigned long long>(least),
+                     static_cast<unsigned long long>(most), text.c_str());
+        return false;
+    }
+    out = *value;
+    return true;
+}
+
+// Each of a comma-separated list of frames.
+bool FrameList(const char* option, const std::string& list) {
+    for (size_t at = 0; at <= list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        uint64_t frame = 0;
+        if (!NumberOption(option, list.substr(at, comma - at), 1, kMaxFrames, frame)) return false;
+        at = comma + 1;
+    }
+    return true;
+}
+
+enum class ParseResult { Run, Help, Wrong };
+
+ParseResult Parse(int argc, char** argv, Options& o) {
+    const ParseResult wrong = ParseResult::Wrong;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const auto value = [&]() -> const char* { return i + 1 < argc ? argv[++i] : nullptr; };
+        const auto value = [&]() -> const char* {
+            if (i + 1 < argc) return argv[++i];
+            std::fprintf(stderr, "qvplay: %s needs a value\n", a.c_str());
+            return nullptr;
+        };
         const auto text = [&](std::string& out) {
             const char* v = value();
             if (v) out = v;
             return v != nullptr;
         };
+        const auto number = [&](uint64_t least, uint64_t most, uint64_t& out) {
+            std::string v;
+            return text(v) && NumberOption(a.c_str(), v, least, most, out);
+        };
+        if (tools::IsHelpOption(a.c_str())) return ParseResult::Help;
         if (a == "--frames") {
-            const char* v = value();
-            if (!v) return false;
-            o.frames = std::strtoull(v, nullptr, 10);
+            if (!number(1, kMaxFrames, o.frames)) return wrong;
         } else if (a == "--seed") {
-            const char* v = value();
-            if (!v) return false;
-            g_seed = static_cast<uint32_t>(std::strtoul(v, nullptr, 10));
+            uint64_t seed = 0;
+            if (!number(0, UINT32_MAX, seed)) return wrong;
+            g_seed = static_cast<uint32_t>(seed);
         } else if (a == "--input") {
-            if (!text(o.input)) return false;
+            if (!text(o.input)) return wrong;
         } else if (a == "--trace") {
-            if (!text(o.trace)) return false;
+            if (!text(o.trace)) return wrong;
         } else if (a == "--replay") {
-            if (!text(o.replay)) return false;
+            if (!text(o.replay)) return wrong;
             o.as = StartAs::Replay;
         } else if (a == "--record") {
-            if (!text(o.record)) return false;
+            if (!text(o.record)) return wrong;
         } else if (a == "--as") {
             std::string how;
-            if (!text(how)) return false;
+            if (!text(how)) return wrong;
             if (how == "direct") {
                 o.as = StartAs::Direct;
             } else if (how == "free") {
                 o.as = StartAs::Free;
             } else {
                 std::fprintf(stderr, "qvplay: --as takes direct or free, not %s\n", how.c_str());
-                return false;
+                return wrong;
             }
         } else if (a == "--substeps") {
             o.substeps = true;
@@ -138,30 +199,41 @@ bool Parse(int argc, char** argv, Options& o) {
         } else if (a == "--dump") {
             // FRAME or FRAME,FILE (default dump-FRAME.json)
             std::string spec;
-            if (!text(spec)) return false;
+            if (!text(spec)) return wrong;
             const size_t comma = spec.find(',');
-            o.dumpFrame = std::strtoull(spec.c_str(), nullptr, 10);
+            if (!NumberOption("--dump", spec.substr(0, comma), 1, kMaxFrames, o.dumpFrame))
+                return wrong;
             o.dumpFile = comma == std::string::npos
                              ? "dump-" + std::to_string(o.dumpFrame) + ".json"
                              : spec.substr(comma + 1);
-            if (o.dumpFrame == 0 || o.dumpFile.empty()) return false;
+            if (o.dumpFile.empty()) {
+                std::fprintf(stderr, "qvplay: --dump %s names no file after the comma\n",
+                             spec.c_str());
+                return wrong;
+            }
         } else if (a == "--no-pix") {
             o.noPix = true;
         } else if (a == "--mode") {
-            if (!text(o.mode)) return false;
+            if (!text(o.mode)) return wrong;
             if (!ParseDrawingMode(o.mode)) {
                 std::fprintf(stderr, "qvplay: unknown mode %s\n", o.mode.c_str());
-                return false;
+                return wrong;
             }
         } else if (a == "--png") {
-            if (!text(o.png)) return false;
+            if (!text(o.png)) return wrong;
         } else if (a == "--png-every") {
-            if (!text(o.pngEvery)) return false;
+            uint64_t every = 0;
+            if (!number(1, kMaxFrames, every)) return wrong;
+            o.pngEvery = std::to_string(every);
         } else if (a == "--png-frames") {
-            if (!text(o.pngFrames)) return false;
+            if (!text(o.pngFrames) || !FrameList("--png-frames", o.pngFrames)) return wrong;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
-            return false;
+            return wrong;
+        } else if (!o.stage.empty()) {
+            std::fprintf(stderr, "qvplay: one stage only (%s and %s given)\n", o.stage.c_str(),
+                         a.c_str());
+            return wrong;
         } else {
             o.stage = a;
         }
@@ -169,15 +241,19 @@ bool Parse(int argc, char** argv, Options& o) {
     if (!o.replay.empty()) {
         if (!o.stage.empty() || !o.record.empty()) {
             std::fprintf(stderr, "qvplay: --replay plays its own stage and records nothing\n");
-            return false;
+            return wrong;
         }
         if (o.as != StartAs::Replay) {
             std::fprintf(stderr, "qvplay: --as and --replay exclude each other\n");
-            return false;
+            return wrong;
         }
-        return true;
+        return ParseResult::Run;
     }
-    return !o.stage.empty();
+    if (o.stage.empty()) {
+        std::fprintf(stderr, "qvplay: no stage given\n");
+        return wrong;
+    }
+    return ParseResult::Run;
 }
 
 // The stage's rates for the header line: of the stage file, or of the stage a replay holds.
@@ -224,6 +300,31 @@ bool EnterPlay(const Options& o) {
     return true;
 }
 
+// What the run needs before it starts: a game folder here, and the stage or replay it names.
+// The player itself would go on to the title without a stage it cannot find, and make its
+// folders and report log wherever it is started: a tool asked for one stage stops instead.
+bool CheckFiles(const Options& o) {
+    if (!platform::DirectoryExists(PathTable[PATH_DATA]) &&
+        !platform::DirectoryExists(PathTable[PATH_DEFAULT])) {
+        std::fprintf(stderr,
+                     "qvplay: no game folder here: the current folder has neither a data nor a "
+                     "default folder (run qvplay in a game's folder, e.g. build/game)\n");
+        return false;
+    }
+    if (o.as == StartAs::Replay) {
+        if (platform::FileExists(o.replay)) return true;
+        std::fprintf(stderr, "qvplay: %s: no such replay file\n", o.replay.c_str());
+        return false;
+    }
+    // A stage name stands for its newest numbered file, as on the player's command line.
+    std::string path = o.stage;
+    std::string numbered;
+    if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
+    if (platform::FileExists(path)) return true;
+    std::fprintf(stderr, "qvplay: %s: no such stage file\n", o.stage.c_str());
+    return false;
+}
+
 // The attempt in play when the run ended, as a replay file.
 int SaveRecording(const std::string& path) {
     if (ReplayBuffer(0).Empty()) {
@@ -241,7 +342,15 @@ int SaveRecording(const std::string& path) {
 
 int main(int argc, char** argv) {
     Options o;
-    if (!Parse(argc, argv, o)) return Usage();
+    switch (Parse(argc, argv, o)) {
+        case ParseResult::Run:
+            break;
+        case ParseResult::Help:
+            return tools::ShowUsage(kUsage, tools::UsageFor::Help);
+        case ParseResult::Wrong:
+            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+    }
+    if (!CheckFiles(o)) return 1;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
@@ -276,6 +385,16 @@ int main(int argc, char** argv) {
     const std::string commandLine = o.as == StartAs::Direct ? o.stage : std::string();
     const HeadlessResult result =
         RunPlayerHeadless(commandLine, o.frames, header, [&] { return EnterPlay(o); });
-    if (!o.record.empty() && result.exitCode == 0) return SaveRecording(o.record);
+    if (result.exitCode == kExitWaitOutlasted && o.input.empty()) {
+        std::fprintf(stderr,
+                     "qvplay: the game waited for a message to be answered; give the keys that "
+                     "answer it in an input script (--input FILE)\n");
+    }
+    // A run that ended early still keeps what it recorded.
+    const bool ran = result.exitCode == 0 || result.exitCode == kExitWaitOutlasted;
+    if (!o.record.empty() && ran) {
+        const int saved = SaveRecording(o.record);
+        if (saved != 0) return saved;
+    }
     return result.exitCode;
 }

@@ -18,6 +18,7 @@
 
 #include "data/behaviour/command_kinds.h"
 #include "data/data_file_kinds.h"
+#include "e2e/built_game.h"
 #include "play/play_scene.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
@@ -67,9 +68,7 @@ struct PlayedRun {
 
 PlayedRun PlayFixture() {
     TempDir game;
-    fs::copy(QUORVEX_GAME_DIR, game.Path(), fs::copy_options::recursive);
-    fs::copy(game.Path() / "default", game.Path() / "data",
-             fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+    builtgame::CopyGameFiles(game.Path());
     const nlohmann::json source = ExpandedStageSource();
     const DataFileKind* kind = DataFileKindForFile(kStage);
     EXPECT_NE(kind, nullptr);
