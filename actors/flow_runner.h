@@ -11,6 +11,7 @@
 struct cEdCommand;
 struct cEdFlow;
 class cFlowList;
+class cCommandList;
 class cCharaBase;
 
 class FlowRunner {
@@ -45,9 +46,10 @@ public:
     // command ends the list and is returned (1: the stage ends).
     virtual int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) = 0;
 
-    // Expands the loop commands of a command list into repeated commands (an item's list is
-    // run straight through on its taker, where no loop can jump). The default leaves it.
-    virtual void ExpandLoops(std::vector<cEdCommand>& /*commands*/) {}
+    // Puts an item's command list with its loop commands expanded into repeated commands in
+    // its place (the list is run straight through on its taker, where no loop can jump); every
+    // item of one definition shares the expansion. The default leaves it.
+    virtual void ExpandLoops(cCommandList& /*commands*/) {}
 
     void FireTrigger(cCharaBase& chara, int kind) { FireTriggerBy(chara, kind, nullptr, 0); }
 };

@@ -11,6 +11,7 @@
 
 #include "base/state_fields.h"
 #include "data/behaviour/flow_list.h"
+#include "data/behaviour/flow_loops.h"
 #include "gfx/anime_player.h"
 
 // An arrange command's five parameters, queued until the next command of the flow starts:
@@ -197,6 +198,9 @@ struct FlowState {
     // a new list), which a running flow pass must notice. Taking a copy of a shared list to
     // change it is not such a move: the instances follow it. Derived state.
     uint32_t nDefsMoves = 0;
+    // The commands of the flows while they were expanded from loops, counted into the stage's
+    // bound (kMaxStageLoopCommands) while the character lives. Derived state.
+    cLoopCommandsHeld loopsHeld;
 
     // Points every instance's definition pointers into this state's own vFlowDefs (after a
     // copy, an insertion or a removal moved the definitions).
@@ -224,6 +228,8 @@ struct FlowState {
             state::Field("animeReqs", &C::animeReqs),
             state::Field("itemChanges", &C::lstItemChanges),
             // Bookkeeping of the flow pass; the list it counts changes of shows in flowKinds.
-            state::Skip("defsMoves", &C::nDefsMoves)};
+            state::Skip("defsMoves", &C::nDefsMoves),
+            // Follows from the flows' definitions and the characters alive.
+            state::Skip("loopsHeld", &C::loopsHeld)};
     }
 };

@@ -69,8 +69,8 @@ int EngineFlowRunner::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>
     return ::RunItemCommands(taker, commands);
 }
 
-void EngineFlowRunner::ExpandLoops(std::vector<cEdCommand>& commands) {
-    ExpandAllLoopCmds(commands);
+void EngineFlowRunner::ExpandLoops(cCommandList& commands) {
+    commands = ExpandedCommands(commands);
 }
 
 EngineFlowRunner& EngineFlows() {

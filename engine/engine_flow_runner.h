@@ -14,7 +14,7 @@ public:
     void RemoveFlow(cCharaBase& chara, int index) override;
     int RemoveFlowsById(cCharaBase& chara, int flowId) override;
     int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) override;
-    void ExpandLoops(std::vector<cEdCommand>& commands) override;
+    void ExpandLoops(cCommandList& commands) override;
 };
 
 // The one engine runner of the program.

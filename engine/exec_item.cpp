@@ -46,9 +46,9 @@ int ExecGetItem(cCharaBase&, cEdCommand& cmd) {
         return 0;
     }
     const ItemDepth depth;
-    // A copy: the palette keeps its commands as written (loops unexpanded, no arrangement).
-    std::vector<cEdCommand> commands = item->commands;
-    ExpandAllLoopCmds(commands);
+    // A copy of the expansion the definition shares: the palette keeps its commands as written
+    // (loops unexpanded), and arrangement changes the copy.
+    std::vector<cEdCommand> commands = ExpandedCommands(item->commands);
     const int result = RunItemCommands(*hero, commands);
     // Going on (0) leaves an end that another command asked for in this step.
     if (result != 0) host.RequestStageEnd(result);

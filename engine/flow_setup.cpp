@@ -3,11 +3,15 @@
 #include <algorithm>
 
 #include "actors/chara_base.h"
+#include "base/format_string.h"
 #include "base/guarded_access.h"
 #include "data/database/database.h"
+#include "data/stage/stage.h"
 #include "engine/cmd_table.h"
+#include "engine/command_error.h"
 #include "engine/engine_host.h"
 #include "engine/flow_ops.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -36,6 +40,45 @@ bool HasJump(const std::vector<cEdFlow>& flows) {
             if (SignedKind(cmd.nKind) == CCMD_JUMP) return true;
     }
     return false;
+}
+
+// What the character's flows may weigh, expanded from loops, beside the commands the other
+// live characters' loops hold.
+int64_t StageLoopRoom(const FlowState& fs) {
+    return kMaxStageLoopCommands - (cLoopCommandsHeld::Total() - fs.loopsHeld.Held());
+}
+int64_t CharaLoopBound(int64_t room) {
+    return std::clamp<int64_t>(room, 0, kMaxCharaFlowCommands);
+}
+
+// The first character of a stage whose loops the stage's bound cut shows the box; the report
+// log names the later ones.
+void ReportStageLoopsCut(const cCharaBase& chara) {
+    static const int kStageLoops = 0;
+    EngineHost& host = GetEngineHost();
+    const cStageData* stage = host.Stage();
+    ReportCommandError(host, nullptr, &kStageLoops,
+                       StringPrintf(SJ("%s のキャラクター「%s」のループは、ステージ全体のコマンド"
+                                       "数の上限（%d）を超えるため、上限で打ち切りました！")
+                                        .c_str(),
+                                    stage ? stage->strPath.c_str() : "", chara.def.strName.c_str(),
+                                    kMaxStageLoopCommands));
+}
+
+// The character's flows from definitions with a loop to expand: the expansion every character
+// of the definitions shares, while the stage has room for it beside the other live characters'
+// loops; past that the character's own expansion, cut at the room left.
+void TakeExpandedFlows(cCharaBase& chara, const cFlowList& defs) {
+    FlowState& fs = chara.flow;
+    const int64_t room = StageLoopRoom(fs);
+    cFlowList shared = ExpandedFlows(defs);
+    if (FlowsWeight(shared) <= room) {
+        fs.vFlowDefs = std::move(shared);
+    } else {
+        fs.vFlowDefs = defs;
+        if (ExpandFlowLoops(fs.EditDefs(), 0, CharaLoopBound(room))) ReportStageLoopsCut(chara);
+    }
+    fs.loopsHeld.Hold(FlowsWeight(fs.Defs()));
 }
 
 void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cEdFlow& def, int32_t f) {
@@ -114,10 +157,15 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
     size_t count = 0;
     if (insert == 0) {
         const cEdFlow* before = fs.Defs().data();
-        // The character shares its definition's flows until they change.
-        if (&defs != &fs.vFlowDefs) fs.vFlowDefs = defs;
-        // Each character expands its own copies: the bounds hold per flow and per character.
-        if (HasLoopToExpand(fs.Defs())) ExpandFlowLoops(fs.EditDefs(), 0);
+        // The character shares its definition's flows, and their expansion, until they change.
+        // A copy first: `defs` may be the character's own list, which this replaces.
+        const cFlowList given = defs;
+        if (HasLoopToExpand(given)) {
+            TakeExpandedFlows(chara, given);
+        } else {
+            fs.vFlowDefs = given;
+            fs.loopsHeld.Hold(0);
+        }
         // A jump keeps its time in its own command, so it is built on the character's own copy.
         if (HasJump(fs.Defs())) fs.EditDefs();
         if (fs.Defs().data() != before) ++fs.nDefsMoves;
@@ -128,7 +176,13 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
         // A copy first: `defs` may be a command's nested flows, which live in a definition
         // this insertion moves.
         std::vector<cEdFlow> added = defs;
-        ExpandFlowLoops(added, FlowsWeight(fs.Defs()));
+        const bool loops = HasLoopToExpand(added);
+        if (loops) {
+            const int64_t bound = CharaLoopBound(StageLoopRoom(fs));
+            if (ExpandFlowLoops(added, FlowsWeight(fs.Defs()), bound) &&
+                bound < kMaxCharaFlowCommands)
+                ReportStageLoopsCut(chara);
+        }
         count = added.size();
         std::vector<cEdFlow>& own = fs.EditDefs();
         const cEdFlow* before = own.data();
@@ -136,6 +190,7 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
                                                                         : own.size();
         own.insert(own.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
         if (own.data() != before) ++fs.nDefsMoves;
+        if (loops) fs.loopsHeld.Hold(FlowsWeight(own));
         fs.vFlowInsts.insert(fs.vFlowInsts.begin() + static_cast<std::ptrdiff_t>(first), count,
                              cFlowInst{});
         RelinkFlows(chara);

@@ -401,15 +401,24 @@ bool SameRepairedFields(const cEdCommand& a, const cEdCommand& b) {
            a.nSound == b.nSound && a.bSoundRestricted == b.bSoundRestricted && a.nAnime == b.nAnime;
 }
 
-bool AnyNeedsRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs,
-                    cEdCommand& scratch) {
+bool AnyFlowNeedsRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs,
+                        cEdCommand& scratch);
+
+bool AnyCommandNeedsRepair(const std::vector<cEdCommand>& commands, OwnRepair repair,
+                           const DataRefs& refs, cEdCommand& scratch) {
+    for (const cEdCommand& command : commands) {
+        CopyRepairedFields(scratch, command);
+        repair(scratch, refs);
+        if (!SameRepairedFields(scratch, command)) return true;
+        if (AnyFlowNeedsRepair(command.flows, repair, refs, scratch)) return true;
+    }
+    return false;
+}
+
+bool AnyFlowNeedsRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs,
+                        cEdCommand& scratch) {
     for (const cEdFlow& flow : flows) {
-        for (const cEdCommand& command : flow.commands) {
-            CopyRepairedFields(scratch, command);
-            repair(scratch, refs);
-            if (!SameRepairedFields(scratch, command)) return true;
-            if (AnyNeedsRepair(command.flows, repair, refs, scratch)) return true;
-        }
+        if (AnyCommandNeedsRepair(flow.commands, repair, refs, scratch)) return true;
     }
     return false;
 }
@@ -418,5 +427,11 @@ bool AnyNeedsRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const D
 
 bool FlowsNeedRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs) {
     cEdCommand scratch;
-    return AnyNeedsRepair(flows, repair, refs, scratch);
+    return AnyFlowNeedsRepair(flows, repair, refs, scratch);
+}
+
+bool CommandsNeedRepair(const std::vector<cEdCommand>& commands, OwnRepair repair,
+                        const DataRefs& refs) {
+    cEdCommand scratch;
+    return AnyCommandNeedsRepair(commands, repair, refs, scratch);
 }

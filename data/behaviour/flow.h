@@ -134,6 +134,9 @@ void ClampCmdPaletteRefs(cEdCommand& command, const DataRefs& refs);
 // when a repair is due.
 using OwnRepair = void (*)(cEdCommand& command, const DataRefs& refs);
 bool FlowsNeedRepair(const std::vector<cEdFlow>& flows, OwnRepair repair, const DataRefs& refs);
+// The same for a list of commands (an item's), their nested flows included.
+bool CommandsNeedRepair(const std::vector<cEdCommand>& commands, OwnRepair repair,
+                        const DataRefs& refs);
 // Removes the flows marked for test play.
 void PurgeFlaggedFlows(std::vector<cEdFlow>& flows);
 // The old parameter layouts of a command read from a file of version `version`.

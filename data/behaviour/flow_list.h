@@ -1,9 +1,9 @@
 #pragma once
-// A list of flows that copies share until one of them is changed. A definition's flows can be
-// large (a loop expanded to thousands of commands), and every palette entry inheriting them,
-// every character placed from them and every character's own copy used to hold them whole:
-// here a copy only takes a reference, and the first change to a list another copy still holds
-// makes that list its own first.
+// Lists of flows or commands that copies share until one of them is changed. A definition's
+// flows (or an item's commands) can be large (a loop expanded to thousands of commands), and
+// every palette entry inheriting them, every character or item placed from them and every
+// character's own copy used to hold them whole: here a copy only takes a reference, and the
+// first change to a list another copy still holds makes that list its own first.
 //
 // Reading never copies. Every non-const access (the vector-like members below, Edit()) counts
 // as a change: call them only on a list that is to change, and read through a const reference
@@ -17,59 +17,88 @@
 
 #include "data/behaviour/flow.h"
 
-class cFlowList {
+template <class T>
+class cSharedList {
 public:
-    using Vector = std::vector<cEdFlow>;
-    using value_type = cEdFlow;
-    using const_iterator = Vector::const_iterator;
-    using iterator = Vector::iterator;
+    using Vector = std::vector<T>;
+    using value_type = T;
+    using const_iterator = typename Vector::const_iterator;
+    using iterator = typename Vector::iterator;
 
-    cFlowList() = default;
-    cFlowList(Vector flows)  // NOLINT(google-explicit-constructor): a list of flows is one
-        : m_flows(flows.empty() ? nullptr : std::make_shared<Payload>(std::move(flows))) {}
-    cFlowList(std::initializer_list<cEdFlow> flows) : cFlowList(Vector(flows)) {}
+    cSharedList() = default;
+    cSharedList(Vector list)  // NOLINT(google-explicit-constructor): a list of flows is one
+        : m_list(list.empty() ? nullptr : std::make_shared<Payload>(std::move(list))) {}
+    cSharedList(std::initializer_list<T> list) : cSharedList(Vector(list)) {}
 
-    // The flows, for reading.
-    const Vector& List() const { return m_flows ? m_flows->flows : EmptyList(); }
+    // The elements, for reading.
+    const Vector& List() const { return m_list ? m_list->list : EmptyList(); }
     operator const Vector&() const { return List(); }  // NOLINT(google-explicit-constructor)
-    // The flows, to change: a list another copy still holds is copied first.
-    Vector& Edit();
-
-    // A mark the data layer keeps with the flows themselves (shared with every copy): their
-    // loops were bounded. Any change clears it.
-    bool LoopsBounded() const { return m_flows && m_flows->bLoopsBounded; }
-    void MarkLoopsBounded() const {
-        if (m_flows) m_flows->bLoopsBounded = true;
+    // The elements, to change: a list another copy still holds is copied first.
+    Vector& Edit() {
+        if (!m_list) {
+            m_list = std::make_shared<Payload>(Vector());
+        } else if (m_list.use_count() > 1) {
+            m_list = std::make_shared<Payload>(m_list->list);
+        } else {
+            m_list->bLoopsBounded = false;
+            m_list->expanded.reset();
+        }
+        return m_list->list;
     }
 
-    // Whether another copy holds these very flows.
-    bool Shared() const { return m_flows && m_flows.use_count() > 1; }
-    bool SharesWith(const cFlowList& other) const { return m_flows && m_flows == other.m_flows; }
+    // A mark the data layer keeps with the list itself (shared with every copy): its loops
+    // were bounded. Any change clears it.
+    bool LoopsBounded() const { return m_list && m_list->bLoopsBounded; }
+    void MarkLoopsBounded() const {
+        if (m_list) m_list->bLoopsBounded = true;
+    }
+
+    // The list with its loops expanded, kept with the list and shared by every copy of it:
+    // made the first time by `expand` from a copy (or given by SetExpanded when the list was
+    // read), dropped by any change. An empty list is its own expansion.
+    template <class Expand>
+    cSharedList Expanded(Expand&& expand) const {
+        if (!m_list) return {};
+        if (!m_list->expanded) {
+            Vector copy = m_list->list;
+            expand(copy);
+            m_list->expanded = std::make_shared<Payload>(std::move(copy));
+        }
+        return cSharedList(m_list->expanded);
+    }
+    void SetExpanded(Vector expanded) const {
+        if (m_list) m_list->expanded = std::make_shared<Payload>(std::move(expanded));
+    }
+    bool HasExpanded() const { return m_list && m_list->expanded; }
+
+    // Whether another copy holds these very elements.
+    bool Shared() const { return m_list && m_list.use_count() > 1; }
+    bool SharesWith(const cSharedList& other) const { return m_list && m_list == other.m_list; }
 
     size_t size() const { return List().size(); }
     bool empty() const { return List().empty(); }
-    const cEdFlow* data() const { return List().data(); }
-    const cEdFlow& operator[](size_t i) const { return List()[i]; }
-    const cEdFlow& front() const { return List().front(); }
-    const cEdFlow& back() const { return List().back(); }
+    const T* data() const { return List().data(); }
+    const T& operator[](size_t i) const { return List()[i]; }
+    const T& front() const { return List().front(); }
+    const T& back() const { return List().back(); }
     const_iterator begin() const { return List().begin(); }
     const_iterator end() const { return List().end(); }
     const_iterator cbegin() const { return List().cbegin(); }
     const_iterator cend() const { return List().cend(); }
 
     // Changes, as a vector's.
-    cEdFlow& operator[](size_t i) { return Edit()[i]; }
-    cEdFlow& front() { return Edit().front(); }
-    cEdFlow& back() { return Edit().back(); }
+    T& operator[](size_t i) { return Edit()[i]; }
+    T& front() { return Edit().front(); }
+    T& back() { return Edit().back(); }
     iterator begin() { return Edit().begin(); }
     iterator end() { return Edit().end(); }
-    void push_back(const cEdFlow& flow) { Edit().push_back(flow); }
-    void push_back(cEdFlow&& flow) { Edit().push_back(std::move(flow)); }
+    void push_back(const T& item) { Edit().push_back(item); }
+    void push_back(T&& item) { Edit().push_back(std::move(item)); }
     template <class... Args>
-    cEdFlow& emplace_back(Args&&... args) {
+    T& emplace_back(Args&&... args) {
         return Edit().emplace_back(std::forward<Args>(args)...);
     }
-    void clear() { m_flows.reset(); }
+    void clear() { m_list.reset(); }
     void resize(size_t n) { Edit().resize(n); }
     void reserve(size_t n) { Edit().reserve(n); }
     template <class... Args>
@@ -87,17 +116,37 @@ public:
 
 private:
     struct Payload {
-        explicit Payload(Vector list) : flows(std::move(list)) {}
-        Vector flows;
+        explicit Payload(Vector items) : list(std::move(items)) {}
+        Vector list;
         bool bLoopsBounded = false;
+        std::shared_ptr<Payload> expanded;  // null until made or given
     };
-    static const Vector& EmptyList();
+    explicit cSharedList(std::shared_ptr<Payload> payload) : m_list(std::move(payload)) {}
+    static const Vector& EmptyList() {
+        static const Vector empty;
+        return empty;
+    }
 
     // Null for an empty list that was never changed.
-    std::shared_ptr<Payload> m_flows;
+    std::shared_ptr<Payload> m_list;
+};
+
+// A character's flows.
+class cFlowList : public cSharedList<cEdFlow> {
+public:
+    using cSharedList::cSharedList;
+    cFlowList(cSharedList other) : cSharedList(std::move(other)) {}  // NOLINT: the same list
+};
+
+// An item's commands.
+class cCommandList : public cSharedList<cEdCommand> {
+public:
+    using cSharedList::cSharedList;
+    cCommandList(cSharedList other) : cSharedList(std::move(other)) {}  // NOLINT: the same list
 };
 
 // The vector the record reader and writer fill and walk.
-inline std::vector<cEdFlow>& ListVector(cFlowList& list) {
+template <class T>
+std::vector<T>& ListVector(cSharedList<T>& list) {
     return list.Edit();
 }

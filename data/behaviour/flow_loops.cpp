@@ -1,11 +1,14 @@
 #include "data/behaviour/flow_loops.h"
 
 #include <algorithm>
+#include <atomic>
 
 #include "base/guarded_access.h"
 #include "base/report_log.h"
 
 namespace {
+
+std::atomic<int64_t> g_loopCommandsHeld{0};
 
 bool HasLoop(const std::vector<cEdCommand>& cmds) {
     return std::any_of(cmds.begin(), cmds.end(), IsLoopCmd);
@@ -52,12 +55,25 @@ bool ExpandFirstLoop(std::vector<cEdCommand>& cmds, int64_t& weight, int64_t bud
     return true;
 }
 
+bool BoundNestedLoops(std::vector<cEdCommand>& cmds);
+
+// The commands of one flow nested in a command, and the flows nested in them, replaced by
+// their expansion when that was cut at the bound of one flow.
+bool BoundNestedFlowLoops(std::vector<cEdCommand>& cmds) {
+    bool cut = BoundNestedLoops(cmds);
+    if (!HasLoop(cmds)) return cut;
+    std::vector<cEdCommand> expanded = cmds;
+    if (!ExpandAllLoopCmds(expanded)) return cut;
+    cmds = std::move(expanded);
+    return true;
+}
+
 // Every flow nested in the commands (innermost first) replaced by its expansion when that was
 // cut at the bound of one flow.
 bool BoundNestedLoops(std::vector<cEdCommand>& cmds) {
     bool cut = false;
     for (cEdCommand& cmd : cmds) {
-        for (cEdFlow& nested : cmd.flows) cut |= BoundCommandLoops(nested.commands);
+        for (cEdFlow& nested : cmd.flows) cut |= BoundNestedFlowLoops(nested.commands);
     }
     return cut;
 }
@@ -120,39 +136,79 @@ bool ExpandAllLoopCmds(std::vector<cEdCommand>& cmds, int64_t budget) {
     return false;
 }
 
-bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others) {
+bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others, int64_t bound) {
     bool capped = false;
     int64_t total = others + FlowsWeight(flows);
     for (cEdFlow& flow : flows) {
         if (!HasLoop(flow.commands)) continue;
         const int64_t own = CommandsWeight(flow.commands);
-        const int64_t room = own + std::max<int64_t>(kMaxCharaFlowCommands - total, 0);
+        const int64_t room = own + std::max<int64_t>(bound - total, 0);
         capped |= ExpandAllLoopCmds(flow.commands, std::min<int64_t>(kMaxFlowCommands, room));
         total += CommandsWeight(flow.commands) - own;
     }
     return capped;
 }
 
-bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows) {
+bool ExpandItemLoops(std::vector<cEdCommand>& cmds) {
+    return ExpandAllLoopCmds(cmds, kMaxItemCommands);
+}
+
+cFlowList ExpandedFlows(const cFlowList& flows) {
+    if (!HasLoopToExpand(flows)) return flows;
+    return flows.Expanded([](std::vector<cEdFlow>& list) { ExpandFlowLoops(list, 0); });
+}
+
+cCommandList ExpandedCommands(const cCommandList& cmds) {
+    if (!HasLoop(cmds)) return cmds;
+    return cmds.Expanded([](std::vector<cEdCommand>& list) { ExpandItemLoops(list); });
+}
+
+bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows, int64_t room,
+                         std::vector<cEdFlow>& expanded) {
     bool cut = false;
     for (cEdFlow& flow : flows) cut |= BoundNestedLoops(flow.commands);
-    if (std::none_of(flows.begin(), flows.end(),
-                     [](const cEdFlow& f) { return HasLoop(f.commands); })) {
-        return cut;
-    }
+    expanded.clear();
+    if (!HasLoopToExpand(flows)) return cut;
     // Expanded as a character would expand them: when that is cut, the character holds the
     // cut expansion from now on (it expands to itself), so the cut is made and told once.
-    std::vector<cEdFlow> expanded = flows;
-    if (!ExpandFlowLoops(expanded, 0)) return cut;
+    expanded = flows;
+    const int64_t bound = std::min<int64_t>(kMaxCharaFlowCommands, room);
+    if (!ExpandFlowLoops(expanded, 0, bound)) return cut;
     flows = std::move(expanded);
+    expanded.clear();
     return true;
 }
 
-bool BoundCommandLoops(std::vector<cEdCommand>& cmds) {
+bool BoundCommandLoops(std::vector<cEdCommand>& cmds, int64_t room,
+                       std::vector<cEdCommand>& expanded) {
     bool cut = BoundNestedLoops(cmds);
+    expanded.clear();
     if (!HasLoop(cmds)) return cut;
-    std::vector<cEdCommand> expanded = cmds;
-    if (!ExpandAllLoopCmds(expanded)) return cut;
+    expanded = cmds;
+    if (!ExpandAllLoopCmds(expanded, std::min<int64_t>(kMaxItemCommands, room))) return cut;
     cmds = std::move(expanded);
+    expanded.clear();
     return true;
+}
+
+cLoopCommandsHeld::cLoopCommandsHeld(const cLoopCommandsHeld& other) : m_held(0) {
+    Hold(other.m_held);
+}
+
+cLoopCommandsHeld& cLoopCommandsHeld::operator=(const cLoopCommandsHeld& other) {
+    Hold(other.m_held);
+    return *this;
+}
+
+cLoopCommandsHeld::~cLoopCommandsHeld() {
+    Hold(0);
+}
+
+void cLoopCommandsHeld::Hold(int64_t commands) {
+    g_loopCommandsHeld.fetch_add(commands - m_held, std::memory_order_relaxed);
+    m_held = commands;
+}
+
+int64_t cLoopCommandsHeld::Total() {
+    return g_loopCommandsHeld.load(std::memory_order_relaxed);
 }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/behaviour/flow.h"
+#include "data/behaviour/flow_list.h"
 
 // A flow heavier than this after its loops are expanded is cut there (with a report line).
 inline constexpr int32_t kMaxFlowCommands = 65536;
@@ -14,6 +15,20 @@ inline constexpr int32_t kMaxFlowCommands = 65536;
 // until one changes them, then hold a copy of their own (a command takes some 400 bytes with
 // its parameters): this bounds that copy to about 6.5 MB, far beyond any flow made by hand.
 inline constexpr int32_t kMaxCharaFlowCommands = 16384;
+// An item's commands, nested flows included, run all at once on one character: they are
+// counted as that character's flows together are.
+inline constexpr int32_t kMaxItemCommands = kMaxCharaFlowCommands;
+// The definitions of one file (a palette, or a stage's palette and placed lists together):
+// each is expanded once when read and shared by every character or item made from it, and
+// together they expand to at most this many commands (some 100 MB), 16 definitions at the
+// bound of one character. A stage made by hand repeats a few commands a few dozen times in a
+// few dozen definitions: some thousands of commands, a hundredth of this.
+inline constexpr int32_t kMaxFileLoopCommands = 262144;
+// The commands that characters expanded from loops hold at once in a stage: each character
+// keeps run state for every command of its flows (some 150 bytes), so this bounds that state to
+// some 160 MB, 64 characters at the bound of one. A stage made by hand, with a hundred looping
+// characters of a hundred commands each, holds 10,000: a hundredth of this.
+inline constexpr int32_t kMaxStageLoopCommands = 1048576;
 
 bool IsLoopCmd(const cEdCommand& cmd);
 // Whether a loop command is anywhere in the flows, nested flows included.
@@ -33,14 +48,43 @@ bool ExpandLoopCmd(std::vector<cEdCommand>& cmds);
 // are removed. True when the budget cut the expansion.
 bool ExpandAllLoopCmds(std::vector<cEdCommand>& cmds, int64_t budget = kMaxFlowCommands);
 // ExpandAllLoopCmds on every flow of a character, each within kMaxFlowCommands and all of them
-// with the weight `others` of the character's other flows within kMaxCharaFlowCommands. True
-// when a bound cut one.
-bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others);
+// with the weight `others` of the character's other flows within `bound`. True when a bound
+// cut one.
+bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others,
+                     int64_t bound = kMaxCharaFlowCommands);
+// ExpandAllLoopCmds on an item's commands within kMaxItemCommands.
+bool ExpandItemLoops(std::vector<cEdCommand>& cmds);
 
-// For definitions read from a file: the flows of one character whose expansion would pass
-// the bounds (each flow, the character's flows together, and each flow nested in a command)
-// are replaced by their expansion cut at the bound; the others stay as read. True when one
-// was cut.
-bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows);
-// The same for a command list run as one flow (an item's commands) and its nested flows.
-bool BoundCommandLoops(std::vector<cEdCommand>& cmds);
+// The expansion of a definition's flows or an item's commands, made once and shared by every
+// copy of the list (the list itself when it has no loop of its own to expand).
+cFlowList ExpandedFlows(const cFlowList& flows);
+cCommandList ExpandedCommands(const cCommandList& cmds);
+
+// For definitions read from a file. Flows nested in commands whose expansion would pass the
+// bound of one flow are replaced by their cut expansion. Then the flows of one character are
+// expanded as a character would expand them, within `room` (at most kMaxCharaFlowCommands):
+// when a bound cuts that, the flows become the cut expansion; otherwise `expanded` receives the
+// expansion (empty when there is no loop to expand). True when one was cut.
+bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows, int64_t room, std::vector<cEdFlow>& expanded);
+// The same for an item's commands (within kMaxItemCommands) and their nested flows.
+bool BoundCommandLoops(std::vector<cEdCommand>& cmds, int64_t room,
+                       std::vector<cEdCommand>& expanded);
+
+// The commands a character's flows expanded from loops hold while it lives, counted into the
+// total of all live characters (kMaxStageLoopCommands bounds it): a copy of the character
+// holds as much again, and the count goes when it does. Game thread.
+class cLoopCommandsHeld {
+public:
+    cLoopCommandsHeld() = default;
+    cLoopCommandsHeld(const cLoopCommandsHeld& other);
+    cLoopCommandsHeld& operator=(const cLoopCommandsHeld& other);
+    ~cLoopCommandsHeld();
+
+    void Hold(int64_t commands);
+    int64_t Held() const { return m_held; }
+    // What every live holder holds together.
+    static int64_t Total();
+
+private:
+    int64_t m_held = 0;
+};

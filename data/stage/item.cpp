@@ -57,15 +57,27 @@ void cEdItem::ApplyInherit(const DataRefs& refs) {
     }
 }
 
+namespace {
+
+// Repairs every command (`all` on each); commands other definitions share are copied only
+// when one of them needs the repair (`own`).
+void RepairCommands(cCommandList& commands, OwnRepair own,
+                    void (*all)(cEdCommand&, const DataRefs&), const DataRefs& refs) {
+    if (commands.empty() || (commands.Shared() && !CommandsNeedRepair(commands, own, refs))) return;
+    for (cEdCommand& command : commands.Edit()) all(command, refs);
+}
+
+}  // namespace
+
 void cEdItem::Clamp(const DataRefs& refs) {
     ClampInheritRef(*this, CountItems(refs.common), CountItems(refs.stage));
     if (nSize <= 0) nSize = 1;
     if (refs.db.bKnown && !IndexInRange(nSound, refs.db.nSound)) nSound = 0;
-    for (cEdCommand& command : commands) ClampCmdParams(command, refs);
+    RepairCommands(commands, ClampOwnParams, ClampCmdParams, refs);
 }
 
 void cEdItem::ClampCmdRefs(const DataRefs& refs) {
-    for (cEdCommand& command : commands) ClampCmdPaletteRefs(command, refs);
+    RepairCommands(commands, ClampOwnPaletteRefs, ClampCmdPaletteRefs, refs);
 }
 
 const cEdItem* GetPaletteItem(int source, int index, const DataRefs& refs) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "data/behaviour/flow.h"
+#include "data/behaviour/flow_list.h"
 #include "data/stage/definition.h"
 
 inline constexpr size_t kItemInheritGroups = 13;
@@ -22,9 +22,9 @@ struct cEdItem : cEdDefHeader, cSaveObject<cEdItem> {
     int16_t nEmblem = 0;  // 0..119
     uint8_t nTakeRule = TAKE_ONCE;
     uint8_t bPickupShow = 1;
-    int8_t nSize = 1;    // 1..10
-    int16_t nSound = 0;  // Sound entry, 0 none
-    std::vector<cEdCommand> commands;
+    int8_t nSize = 1;       // 1..10
+    int16_t nSound = 0;     // Sound entry, 0 none
+    cCommandList commands;  // shared with the definitions it was copied from until changed
 
     cEdItem() { inheritFlags.assign(kItemInheritGroups, 0); }
 

@@ -40,7 +40,8 @@ void cEdPalette::AfterRead(const ReadContext& ctx) {
     for (cEdChara& c : charas) std::fill(c.inheritFlags.begin(), c.inheritFlags.end(), 0);
     for (cEdItem& i : items) std::fill(i.inheritFlags.begin(), i.inheritFlags.end(), 0);
     Validate(ctx.Refs());
-    BoundDefinitionLoops(charas, items, "palette", ctx);
+    int64_t loopRoom = kMaxFileLoopCommands;
+    BoundDefinitionLoops(charas, items, "palette", ctx, loopRoom);
 }
 
 void cEdPalette::BeforeWrite(const WriteContext& ctx) {

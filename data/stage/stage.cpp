@@ -106,8 +106,9 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         }
     }
     Normalize(ctx.Refs());
-    BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx);
-    BoundDefinitionLoops(charas, items, "placed", ctx);
+    int64_t loopRoom = kMaxFileLoopCommands;
+    BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx, loopRoom);
+    BoundDefinitionLoops(charas, items, "placed", ctx, loopRoom);
 }
 
 void cStageData::BeforeWrite(const WriteContext& ctx) {

@@ -92,28 +92,84 @@ TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
 }
 
 TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
+    std::vector<cEdFlow> expanded;
     std::vector<cEdFlow> small{FlowOf({Loop(3, 1), Cmd(CCMD_WAIT, 1)})};
-    EXPECT_FALSE(BoundCharaFlowLoops(small));
-    EXPECT_EQ(small[0].commands.size(), 2u) << "a loop within the bounds expands at set-up";
+    EXPECT_FALSE(BoundCharaFlowLoops(small, kMaxFileLoopCommands, expanded));
+    EXPECT_EQ(small[0].commands.size(), 2u) << "a loop within the bounds stays as read";
+    ASSERT_EQ(expanded.size(), 1u) << "beside its expansion, made once for every character";
+    EXPECT_EQ(Times(expanded[0].commands), (std::vector<int>{1, 1, 1}));
 
     std::vector<cEdFlow> bomb{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
-    EXPECT_TRUE(BoundCharaFlowLoops(bomb));
+    EXPECT_TRUE(BoundCharaFlowLoops(bomb, kMaxFileLoopCommands, expanded));
     // The character bound holds here: floor((16,384 - 14) / 13) = 1,259 copies beside the first.
     EXPECT_EQ(bomb[0].commands.size(), 1260u) << "the cut expansion replaces the flow";
+    EXPECT_TRUE(expanded.empty());
+
+    // What is left of the file's room bounds it further: floor((100 - 14) / 13) = 6 copies.
+    std::vector<cEdFlow> late{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
+    EXPECT_TRUE(BoundCharaFlowLoops(late, 100, expanded));
+    EXPECT_EQ(late[0].commands.size(), 7u);
 
     // A loop inside a nested flow is bounded on its own.
+    std::vector<cEdCommand> expandedItem;
     cEdCommand carrier = Cmd(CCMD_WAIT, 1);
     carrier.flows.push_back(FlowOf({Loop(1 << 30, 1), Cmd(CCMD_WAIT, 1)}));
     std::vector<cEdCommand> item{carrier};
-    EXPECT_TRUE(BoundCommandLoops(item));
+    EXPECT_TRUE(BoundCommandLoops(item, kMaxFileLoopCommands, expandedItem));
     EXPECT_LE(CommandsWeight(item), kMaxFlowCommands + 1);
 }
 
-TEST(EngineLoops, ItemLoopsExpandToo) {
-    cEdCommand loop = Loop(2, 1);
+// An item loop command: kind 24 of the item set.
+cEdCommand ItemLoop(int repeat, int covered) {
+    cEdCommand loop = Loop(repeat, covered);
     loop.nCmdSet = CMDSET_ITEM;
     loop.nKind = ICMD_LOOP;
-    std::vector<cEdCommand> cmds{loop, Cmd(CCMD_WAIT, 4)};
+    return loop;
+}
+
+TEST(EngineLoops, AnItemsCommandsAreCountedAsOneCharactersFlowsTogether) {
+    // 65,535 x 1 before the item's command: 65,536 commands, within the bound of one flow, once
+    // went whole into every item placed. An item's commands together are bounded as a
+    // character's flows are: 2 commands as read, floor((16,384 - 2) / 1) = 16,382 copies beside
+    // the first, 16,383 commands.
+    std::vector<cEdCommand> expanded;
+    std::vector<cEdCommand> coin{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
+    EXPECT_TRUE(BoundCommandLoops(coin, kMaxFileLoopCommands, expanded));
+    EXPECT_EQ(coin.size(), 16383u);
+    EXPECT_TRUE(expanded.empty());
+
+    // Within the bound the list stays as read, its expansion beside it.
+    std::vector<cEdCommand> gem{ItemLoop(3, 1), Cmd(CCMD_WAIT, 4)};
+    EXPECT_FALSE(BoundCommandLoops(gem, kMaxFileLoopCommands, expanded));
+    EXPECT_EQ(gem.size(), 2u);
+    EXPECT_EQ(Times(expanded), (std::vector<int>{4, 4, 4}));
+
+    // An item made from a list not read from a file expands within the same bound.
+    std::vector<cEdCommand> made{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
+    EXPECT_TRUE(ExpandItemLoops(made));
+    EXPECT_EQ(made.size(), 16383u);
+}
+
+TEST(EngineLoops, EveryCopyOfAListSharesOneExpansion) {
+    const cCommandList coin = std::vector<cEdCommand>{ItemLoop(5, 1), Cmd(CCMD_WAIT, 4)};
+    const cCommandList placed = coin;  // a placed item's copy of the palette's definition
+    const cCommandList first = ExpandedCommands(coin);
+    const cCommandList second = ExpandedCommands(placed);
+    EXPECT_TRUE(first.SharesWith(second));
+    EXPECT_EQ(first.size(), 5u);
+    EXPECT_EQ(coin.size(), 2u) << "the definition keeps its loop";
+    // A list without a loop is its own expansion.
+    const cCommandList plain = std::vector<cEdCommand>{Cmd(CCMD_WAIT, 4)};
+    EXPECT_TRUE(ExpandedCommands(plain).SharesWith(plain));
+    // A change to the list drops its expansion.
+    cCommandList changed = coin;
+    changed.Edit()[0].params = {3, 1};
+    EXPECT_EQ(ExpandedCommands(changed).size(), 3u);
+    EXPECT_EQ(ExpandedCommands(coin).size(), 5u);
+}
+
+TEST(EngineLoops, ItemLoopsExpandToo) {
+    std::vector<cEdCommand> cmds{ItemLoop(2, 1), Cmd(CCMD_WAIT, 4)};
     EXPECT_TRUE(ExpandLoopCmd(cmds));
     EXPECT_EQ(Times(cmds), (std::vector<int>{4, 4}));
     EXPECT_FALSE(ExpandLoopCmd(cmds));

@@ -2,10 +2,13 @@
 // first write (an arrangement, a flow removed, a command that may keep a value in its record)
 // gives the writer its own copy, the definition and the other characters keep the shared one,
 // and every run goes on exactly as it would on a copy of its own.
+#include <memory>
 #include <tuple>
 
 #include "engine/arrange.h"
+#include "engine/command_error.h"
 #include "flow_fixture.h"
+#include "platform/text_encoding.h"
 
 namespace {
 
@@ -113,6 +116,71 @@ TEST_F(FlowSharingTest, AJumpIsBuiltOnTheCharactersOwnCopy) {
     EXPECT_FALSE(chara.flow.vFlowDefs.SharesWith(def));
     EXPECT_TRUE(Linked(chara));
     EXPECT_EQ(def[0].commands[0].nTime, 0);
+}
+
+TEST_F(FlowSharingTest, CharactersOfOneDefinitionShareTheExpansionOfItsLoops) {
+    const cFlowList def = {FlowOf({Loop(1000, 1), Cmd(CCMD_WAIT, 1)}), FlowOf({Cmd(CCMD_WAIT)})};
+    SetupFlows(chara, def, 0, -1);
+    SetupFlows(other, def, 0, -1);
+    EXPECT_TRUE(chara.flow.vFlowDefs.SharesWith(other.flow.vFlowDefs));
+    EXPECT_EQ(def[0].commands.size(), 2u) << "the definition keeps its loop";
+    for (const cCharaBase* c : {&chara, &other}) {
+        EXPECT_EQ(c->flow.Defs()[0].commands.size(), 1000u);
+        EXPECT_EQ(c->flow.vFlowInsts[0].vCmds.size(), 1000u);
+        EXPECT_TRUE(Linked(*c));
+        EXPECT_EQ(c->flow.loopsHeld.Held(), 1001);
+    }
+    // A change gives the changer a copy of the expansion; the other keeps the shared one.
+    RemoveFlow(other, 1);
+    EXPECT_FALSE(other.flow.vFlowDefs.SharesWith(chara.flow.vFlowDefs));
+    EXPECT_TRUE(Linked(other));
+    EXPECT_EQ(other.flow.Defs()[0].commands.size(), 1000u);
+    EXPECT_EQ(chara.flow.Defs().size(), 2u);
+}
+
+TEST_F(FlowSharingTest, TheLoopsOfTheLiveCharactersTogetherStayUnderTheStageBound) {
+    ResetCommandErrorBoxes();
+    ASSERT_EQ(cLoopCommandsHeld::Total(), 0) << "no other character holds loop commands";
+    // 16,383 x 1 before a wait: 16,383 commands, just within the bound of one character, which
+    // characters of the definition share. Each keeps run state for all of them, so the stage
+    // holds 1,048,576 at most: 64 x 16,383 = 1,048,512 for the first 64.
+    const cFlowList def = {FlowOf({Loop(16383, 1), Cmd(CCMD_WAIT, 1)})};
+    std::vector<std::unique_ptr<cCharaBase>> crowd;
+    const auto place = [&] {
+        crowd.push_back(std::make_unique<cCharaBase>());
+        SetupFlows(*crowd.back(), def, 0, -1);
+        return crowd.back()->flow.Defs()[0].commands.size();
+    };
+    for (int i = 0; i < 64; ++i) ASSERT_EQ(place(), 16383u) << i;
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512);
+    EXPECT_TRUE(host.errors.empty());
+    EXPECT_TRUE(crowd.front()->flow.vFlowDefs.SharesWith(crowd.back()->flow.vFlowDefs));
+
+    // The 65th finds 64 commands of room: its own expansion, floor((64 - 2) / 1) = 62 copies
+    // beside the wait, 63 commands. One box tells it for the stage.
+    EXPECT_EQ(place(), 63u);
+    EXPECT_EQ(crowd.back()->flow.vFlowInsts[0].vCmds.size(), 63u);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(host.errors[0].find(SJ("ステージ全体のコマンド数の上限（1048576）")),
+              std::string::npos)
+        << host.errors[0];
+    // The 66th finds 1: the loop goes and its wait stays, as does the 67th's with none left.
+    EXPECT_EQ(place(), 1u);
+    EXPECT_EQ(place(), 1u);
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 + 63 + 1 + 1);
+    EXPECT_EQ(host.errors.size(), 1u) << "one box a stage";
+
+    // A character that goes gives its room back; a copy of a character holds as much again.
+    crowd.erase(crowd.begin());
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 - 16383 + 65);
+    EXPECT_EQ(place(), 16383u);
+    {
+        cCharaBase copy;
+        copy.CopyFrom(*crowd.front());
+        EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 + 65 + 16383);
+    }
+    crowd.clear();
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 0);
 }
 
 }  // namespace
