@@ -1,5 +1,6 @@
 #include "app/stage_load_report.h"
 
+#include "base/box_path.h"
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/report_log.h"
@@ -51,7 +52,7 @@ void ShowStageStartFailure(const StageLoadResult& result) {
             reason = result.status.detail;
             break;
     }
-    std::string text = SJ("ステージファイル ") + result.path + SJ(" が読み込めません！");
+    std::string text = SJ("ステージファイル ") + BoxPath(result.path) + SJ(" が読み込めません！");
     if (!reason.empty()) text += "\n" + reason;
     WriteReport("%s", text.c_str());
     ErrorBox(text);
