@@ -61,7 +61,7 @@ std::string UnusableFileText(const std::string& path, LoadResult result) {
 std::string KeptAsideText(const std::string& from, const std::string& to) {
     return Say({"読み込めなかったファイルを、別の名前で残しました。\n",
                 "The file that could not be read was kept under another name.\n"}) +
-           BoxPath(from) + Say({"\n→ ", "\n-> "}) + BoxPath(to);
+           BoxPath(from) + Say({"\n→ ", "\nkept as "}) + BoxPath(to);
 }
 
 std::string FailedSaveText(const std::string& path, int errorCode) {

@@ -179,7 +179,8 @@ TEST_F(UserFilesKeptTest, TheBoxesSpeakTheGamesLanguage) {
          "user_data\\challenge\\Challenge.dat cannot be read!\nThe file is from a newer version "
          "of the software.\nThe file will not be overwritten; it will be kept under another name.",
          "The file that could not be read was kept under another name.\n"
-         "user_data\\challenge\\Challenge.dat\n-> user_data\\challenge\\Challenge.dat.damaged-1"},
+         "user_data\\challenge\\Challenge.dat\nkept as "
+         "user_data\\challenge\\Challenge.dat.damaged-1"},
         {0,
          "user_data\\challenge\\Challenge.dat が読み込めません！\nソフトより上位のバージョンのファ"
          "イルです。\nこのファイルは上書きせずに、別の名前で残します。",
