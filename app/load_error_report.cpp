@@ -2,7 +2,7 @@
 
 #include "base/message_box.h"
 #include "base/report_log.h"
-#include "data/record/unusable_files.h"
+#include "data/record/user_file_notices.h"
 #include "platform/text_encoding.h"
 
 void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
@@ -20,6 +20,6 @@ void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
     }
 }
 
-void ShowUnusableFileNotices() {
-    for (const std::string& notice : TakeUnusableFileNotices()) ErrorBox(notice);
+void ShowUserFileNotices() {
+    for (const std::string& notice : TakeUserFileNotices()) ErrorBox(notice);
 }

@@ -9,7 +9,7 @@
 // detail of a damaged file in the report log.
 void ShowLoadError(const std::string& fileName, const LoadStatus& status);
 
-// Shows each notice about a user file that could not be used or was kept aside (a box each,
-// oldest first). Runs at every input poll, so a notice reaches the window within a frame of
-// the load or save that raised it, in any scene or modal loop.
-void ShowUnusableFileNotices();
+// Shows each notice about a user file (one that could not be used, where it was kept, a save
+// that did not happen; a box each, oldest first). Runs at every input poll, so a notice reaches
+// the window within a frame of the load or save that raised it, in any scene or modal loop.
+void ShowUserFileNotices();

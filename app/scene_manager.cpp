@@ -96,7 +96,7 @@ void cSceneManager::PollInput(std::vector<cInput>& inputs) {
     cInput& input = cVector::At(inputs, 0);
     // A script's keys for this frame go into the keyboard state before anything reads it.
     TestHooksOnInputPoll();
-    ShowUnusableFileNotices();
+    ShowUserFileNotices();
     if (KeyConfigData.bUse)
         input.PollConfigured(1, 60);
     else

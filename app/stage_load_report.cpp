@@ -1,5 +1,6 @@
 #include "app/stage_load_report.h"
 
+#include "base/box_path.h"
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/report_log.h"

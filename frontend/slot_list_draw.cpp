@@ -2,9 +2,9 @@
 
 #include <cstdio>
 
+#include "data/record/user_file_texts.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
@@ -19,7 +19,7 @@ void DrawSlotDate(const cSlotInfo& slot, DDSURFACEDATA* sd, int x, int y) {
     // A file that is there but does not load is neither empty nor a date: it is told apart,
     // so that nobody takes it for a free slot.
     if (slot.bUnreadable != 0) {
-        SysFont[1].DrawF(sd, x, y, "%s", SJ("読み込めません").c_str());
+        SysFont[1].DrawF(sd, x, y, "%s", UnreadableSlotMark().c_str());
         return;
     }
     const SaveTime& t = slot.Time;

@@ -1,6 +1,7 @@
 #include "frontend/stage_load.h"
 
 #include "app/system_sound.h"
+#include "base/box_path.h"
 #include "base/message_box.h"
 #include "data/stage/stage_loader.h"
 #include "platform/text_encoding.h"
@@ -13,6 +14,6 @@ bool LoadStageForPlay(const std::string& name, std::string* loadedPath, int refu
     }
     if (refuseSound != -1) PlaySystemSound(refuseSound);
     if (result.outcome != StageLoadOutcome::Stopped)
-        ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), name.c_str());
+        ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), BoxPath(name).c_str());
     return false;
 }

@@ -11,6 +11,7 @@
 #include "app/scene_manager.h"
 #include "app/system_sound.h"
 #include "audio/direct_sound.h"
+#include "base/box_path.h"
 #include "base/close_request.h"
 #include "base/cp932_text.h"
 #include "base/guarded_access.h"
@@ -183,7 +184,8 @@ void cTitleScene::Decide(int kind) {
                 RequestNextScene(SCENE_PLAY);
                 m_nState = STATE_FADE_OUT;
             } else if (starter.CanPlay()) {
-                ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(), path->c_str());
+                ErrorBoxF(SJ("ステージファイル %s が読み込めません！").c_str(),
+                          BoxPath(*path).c_str());
             }
             break;
         }

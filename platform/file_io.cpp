@@ -50,6 +50,10 @@ int OpenGameFile(const std::string& path, struct stat& st, std::string* error,
     return fd;
 }
 
+void SetErrorCode(int* errorCode) {
+    if (errorCode) *errorCode = errno;
+}
+
 }  // namespace
 
 std::FILE* OpenGameFileForReading(const std::string& path, std::string* error) {
@@ -98,7 +102,8 @@ ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& 
     return ReadOutcome::Ok;
 }
 
-bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error) {
+bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error,
+                   int* errorCode) {
     for (int n = 1; n <= 999; ++n) {
         const std::string aside = path + ".damaged-" + std::to_string(n);
         // link() never replaces an existing name, so an earlier copy kept aside stays whole.
@@ -106,6 +111,7 @@ bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* er
         if (::link(path.c_str(), aside.c_str()) == 0) {
             if (::unlink(path.c_str()) != 0) {
                 SetError(error, path, "cannot move the file aside");
+                SetErrorCode(errorCode);
                 ::unlink(aside.c_str());
                 return false;
             }
@@ -121,10 +127,12 @@ bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* er
             return true;
         }
         SetError(error, path, "cannot move the file aside");
+        SetErrorCode(errorCode);
         return false;
     }
     errno = 0;
     SetError(error, path, "no free name to keep the file aside");
+    SetErrorCode(errorCode);
     return false;
 }
 
@@ -140,13 +148,14 @@ std::vector<std::string> RemoveLeftoverTempFiles(const std::string& folder) {
     return removed;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
-                         std::string* error) {
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
+                         int* errorCode) {
     const std::string temp = path + ".tmp";
     errno = 0;
     int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
         SetError(error, path, "cannot create temporary file");
+        SetErrorCode(errorCode);
         return false;
     }
     const auto* bytes = static_cast<const uint8_t*>(data);
@@ -161,11 +170,24 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
         }
         done += static_cast<size_t>(n);
     }
-    if (ok && ::fsync(fd) != 0) ok = false;
-    if (::close(fd) != 0) ok = false;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) ok = false;
+    // The first failing step's error number is the cause; a later step must not hide it.
+    int cause = ok ? 0 : errno;
+    if (ok && ::fsync(fd) != 0) {
+        ok = false;
+        cause = errno;
+    }
+    if (::close(fd) != 0 && ok) {
+        ok = false;
+        cause = errno;
+    }
+    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+        ok = false;
+        cause = errno;
+    }
     if (!ok) {
+        errno = cause;
         SetError(error, path, "write failed");
+        SetErrorCode(errorCode);
         ::unlink(temp.c_str());
         return false;
     }

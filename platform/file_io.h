@@ -27,19 +27,21 @@ std::FILE* OpenGameFileForReading(const std::string& path, std::string* error = 
 
 // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so
 // a crash or a full disk never loses the previous file. False (old file untouched, temporary
-// removed) when any step fails.
+// removed) when any step fails; `errorCode` then gets the system's error number (0 when the
+// system gave none), so that the player can be told why in words of the game's own.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
-                         std::string* error = nullptr);
+                         std::string* error = nullptr, int* errorCode = nullptr);
 inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
-                                std::string* error = nullptr) {
-    return WriteFileAtomically(path, data.data(), data.size(), error);
+                                std::string* error = nullptr, int* errorCode = nullptr) {
+    return WriteFileAtomically(path, data.data(), data.size(), error, errorCode);
 }
 
 // Renames `path` to the first free "<path>.damaged-<n>" (n from 1) in the same folder, so that a
 // file the program could not use is kept whole before a new one takes its name. `keptAs` gets
-// the new path. False (nothing moved, `error` naming the file) when no name is free or the
-// rename fails.
-bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error = nullptr);
+// the new path. False (nothing moved, `error` naming the file, `errorCode` as above) when no
+// name is free or the rename fails.
+bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error = nullptr,
+                   int* errorCode = nullptr);
 
 // Removes the "<name>.tmp" files an interrupted WriteFileAtomically left in `folder` and its
 // subfolders; returns the paths removed.

@@ -6,6 +6,7 @@
 #include "app/requests.h"
 #include "app/scene_manager.h"
 #include "app/system_sound.h"
+#include "base/box_path.h"
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/path_helpers.h"
@@ -96,7 +97,8 @@ bool ReadReplayFile(const std::string& path) {
     };
     if (!LoadReplayFile(log, path, stage, &playCopy, readProgress, &version, &status)) {
         WriteReport("Replay %s : it does not load (%s)", path.c_str(), status.detail.c_str());
-        ErrorBox(SJ("リプレイファイル ") + path + SJ(" が読み込めません！\n") + status.detail);
+        ErrorBox(SJ("リプレイファイル ") + BoxPath(path) + SJ(" が読み込めません！\n") +
+                 status.detail);
         return false;
     }
     UserData = std::move(progress);

@@ -78,13 +78,14 @@ std::vector<uint8_t> BuildDataBytes(const WriteContext& options,
 }
 
 bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent,
-                   std::string* error, const WriteContext& options) {
+                   SaveError* error, const WriteContext& options) {
     const std::vector<uint8_t> bytes = BuildDataBytes(options, writeContent);
     const std::string real = DataFilePath(path);
     if (!KeepNotedFileAside(real, error)) return false;
     std::string why;
-    if (!platform::WriteFileAtomically(real, bytes, &why)) {
-        if (error) *error = platform::Utf8ToCp932(why);
+    int code = 0;
+    if (!platform::WriteFileAtomically(real, bytes, &why, &code)) {
+        if (error) *error = {platform::Utf8ToCp932(why), code};
         WriteReport("%s", platform::Utf8ToCp932(why).c_str());
         return false;
     }

@@ -38,11 +38,18 @@ LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
 // Builds a data file in memory: the version, then `writeContent`.
 std::vector<uint8_t> BuildDataBytes(const WriteContext& options,
                                     const std::function<void(DataWriter&)>& writeContent);
+// Why a save did not happen: the report-log line (naming the real file and the failed step)
+// and the system's error number (0 when none is known).
+struct SaveError {
+    std::string detail;
+    int code = 0;
+};
+
 // Builds and saves a data file at DATA_VERSION through a temporary file and a rename; false
-// (old file untouched) when any step fails, with `error` naming the file. A file that failed
-// to load earlier is kept aside first (unusable_files.h).
+// (old file untouched) when any step fails, with `error` saying why. A file that failed to load
+// earlier is kept aside first (unusable_files.h).
 bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent,
-                   std::string* error = nullptr, const WriteContext& options = {});
+                   SaveError* error = nullptr, const WriteContext& options = {});
 
 // The real file for a program path.
 std::string DataFilePath(const std::string& path);

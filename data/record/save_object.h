@@ -3,9 +3,11 @@
 // and lists its layout once (record_layout.h); this base gives it the operations every record
 // has, all driven by that list.
 #include <string>
+#include <utility>
 
 #include "data/record/data_file.h"
 #include "data/record/record_walk.h"
+#include "data/record/user_file_notices.h"
 
 template <class R>
 class cSaveObject {
@@ -31,8 +33,16 @@ public:
         return ok;
     }
     bool SaveToFile(const std::string& path, std::string* error = nullptr) {
-        return WriteDataFile(
-            path, [&](DataWriter& out) { rec::WriteRecord(out, Self()); }, error);
+        SaveError failure;
+        const bool saved = WriteDataFile(
+            path, [&](DataWriter& out) { rec::WriteRecord(out, Self()); }, &failure);
+        if (!saved && error) *error = std::move(failure.detail);
+        return saved;
+    }
+    // The same for a file of the player's own (progress, options, rankings, replay): a failure
+    // is also put before the player (user_file_notices.h).
+    bool SaveUserFile(const std::string& path) {
+        return WriteUserFile(path, [&](DataWriter& out) { rec::WriteRecord(out, Self()); });
     }
 
     // The record alone as file bytes (version header included), at any layout version.

@@ -2,8 +2,11 @@
 
 #include <mutex>
 #include <set>
+#include <vector>
 
 #include "base/report_log.h"
+#include "data/record/user_file_notices.h"
+#include "data/record/user_file_texts.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
 
@@ -12,23 +15,11 @@ namespace {
 struct Notes {
     std::mutex mutex;
     std::set<std::string> noted;  // real paths of files to keep aside before a save
-    std::vector<std::string> notices;
 };
 
 Notes& TheNotes() {
     static Notes notes;
     return notes;
-}
-
-std::string Reason(const LoadStatus& status) {
-    switch (status.result) {
-        case LoadResult::Newer:
-            return SJ("ソフトより上位のバージョンのファイルです。");
-        case LoadResult::Unreadable:
-            return SJ("ファイルを読むことができません。");
-        default:
-            return SJ("ファイルが破損しています。");
-    }
 }
 
 }  // namespace
@@ -40,17 +31,17 @@ void NoteUnusableFile(const std::string& path, const LoadStatus& status) {
     std::lock_guard lock(notes.mutex);
     if (!notes.noted.insert(real).second) return;
     WriteReport("%s", status.detail.empty() ? path.c_str() : status.detail.c_str());
-    notes.notices.push_back(path + SJ(" が読み込めません！\n") + Reason(status) +
-                            SJ("\nこのファイルは上書きせずに、別の名前で残します。"));
+    PostUserFileNotice(UnusableFileText(path, status.result));
 }
 
-bool KeepNotedFileAside(const std::string& realPath, std::string* error) {
+bool KeepNotedFileAside(const std::string& realPath, SaveError* error) {
     Notes& notes = TheNotes();
     std::lock_guard lock(notes.mutex);
     const auto it = notes.noted.find(realPath);
     if (it == notes.noted.end()) return true;
     std::string keptAs, why;
-    if (!platform::KeepFileAside(realPath, &keptAs, &why)) {
+    int code = 0;
+    if (!platform::KeepFileAside(realPath, &keptAs, &why, &code)) {
         std::vector<uint8_t> probe;
         std::string ignored;
         // Gone in the meantime: nothing to keep.
@@ -59,7 +50,7 @@ bool KeepNotedFileAside(const std::string& realPath, std::string* error) {
             notes.noted.erase(it);
             return true;
         }
-        if (error) *error = platform::Utf8ToCp932(why);
+        if (error) *error = {platform::Utf8ToCp932(why), code};
         WriteReport("%s", platform::Utf8ToCp932(why).c_str());
         return false;
     }
@@ -67,22 +58,13 @@ bool KeepNotedFileAside(const std::string& realPath, std::string* error) {
     const std::string from = platform::Utf8ToCp932(realPath);
     const std::string to = platform::Utf8ToCp932(keptAs);
     WriteReport("%s kept aside as %s", from.c_str(), to.c_str());
-    notes.notices.push_back(SJ("読み込めなかったファイルを、別の名前で残しました。\n") + from +
-                            SJ("\n→ ") + to);
+    PostUserFileNotice(KeptAsideText(from, to));
     return true;
-}
-
-std::vector<std::string> TakeUnusableFileNotices() {
-    Notes& notes = TheNotes();
-    std::lock_guard lock(notes.mutex);
-    std::vector<std::string> taken;
-    taken.swap(notes.notices);
-    return taken;
 }
 
 void ForgetUnusableFiles() {
     Notes& notes = TheNotes();
     std::lock_guard lock(notes.mutex);
     notes.noted.clear();
-    notes.notices.clear();
+    TakeUserFileNotices();
 }

@@ -4,7 +4,6 @@
 // the failure is noted once (a report-log line and a notice for the player naming the file),
 // and the next save to that name first keeps the old file aside as "<name>.damaged-<n>".
 #include <string>
-#include <vector>
 
 #include "data/record/data_file.h"
 
@@ -13,8 +12,6 @@
 void NoteUnusableFile(const std::string& path, const LoadStatus& status);
 // Before a save replaces the real file `realPath`: a noted file still there is kept aside (a
 // notice names both). False, with `error`, when it could not be moved: the save must not go on.
-bool KeepNotedFileAside(const std::string& realPath, std::string* error);
-// The notices for the player since the last call, oldest first (CP932 texts).
-std::vector<std::string> TakeUnusableFileNotices();
-// Forgets every note and notice (tests, a new start).
+bool KeepNotedFileAside(const std::string& realPath, SaveError* error);
+// Forgets every note and every notice for the player (tests, a new start).
 void ForgetUnusableFiles();

@@ -133,7 +133,7 @@ bool SaveReplayFile(const cReplay& log, const std::string& path, const cStageDat
     file.stage = stage.WithHeaderOf(headerSource);
     file.log.Copy(log);
     file.progress = progress;
-    return file.SaveToFile(path);
+    return file.SaveUserFile(path);
 }
 
 bool LoadReplayFile(cReplay& log, const std::string& path, cStageData& stage, cStageData* playCopy,

@@ -69,7 +69,8 @@ struct cReplayFile : cSaveObject<cReplayFile> {
 
 // Writes a replay file: the stage whose header, genres, rules, backgrounds and variable names
 // come from `headerSource` (the play copy) and palettes and placed objects from `stage`, the
-// log, and the progress record's stored bytes. False (old file kept) when it cannot be written.
+// log, and the progress record's stored bytes. False (old file kept, the player told) when it
+// cannot be written.
 bool SaveReplayFile(const cReplay& log, const std::string& path, const cStageData& stage,
                     const cStageData& headerSource, const std::vector<uint8_t>& progress);
 

@@ -29,5 +29,5 @@ bool LoadOptionData(const std::string& path, cOptionData& options) {
 }
 
 bool SaveOptionData(const std::string& path, cOptionData& options) {
-    return options.SaveToFile(path);
+    return options.SaveUserFile(path);
 }

@@ -36,5 +36,6 @@ extern cOptionData OptionData;
 // Start-up: the options from the file; a missing file leaves the defaults, a damaged one too
 // (with a report-log line). False when the file could not be used.
 bool LoadOptionData(const std::string& path, cOptionData& options = OptionData);
-// The option scene on leaving; false (old file kept, a report-log line) on failure.
+// The option scene on leaving; false (old file kept, a report-log line, the player told) on
+// failure.
 bool SaveOptionData(const std::string& path, cOptionData& options = OptionData);

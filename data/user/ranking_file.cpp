@@ -38,5 +38,5 @@ int LoadRanking(cRankingSet& set, int32_t gameType, const std::string& rankName)
 int SaveRanking(cRankingSet& set, int32_t gameType, const std::string& rankName) {
     const std::string path = MakeRankingFileName(gameType, rankName);
     if (path.empty()) return 0;
-    return set.SaveToFile(path) ? 1 : 0;
+    return set.SaveUserFile(path) ? 1 : 0;
 }

@@ -12,5 +12,5 @@ std::string MakeRankingFileName(int32_t gameType, const std::string& rankName);
 // Reads the set of a stage; a missing or unusable file (or a replay) resets it. 1 when read. An
 // unusable file is noted (unusable_files.h): told to the player and kept aside at the next save.
 int LoadRanking(cRankingSet& set, int32_t gameType, const std::string& rankName);
-// Writes the set; 1 when written.
+// Writes the set; 1 when written, else 0 (old file kept, the player told).
 int SaveRanking(cRankingSet& set, int32_t gameType, const std::string& rankName);

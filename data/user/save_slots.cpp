@@ -58,7 +58,7 @@ bool SaveStorySlot(int n, cUserData& data, std::vector<cSlotInfo>& slots) {
     }
     const SaveTime previous = data.Time;
     data.Time = CurrentSaveTime();
-    if (!data.SaveToFile(MakeSlotFileName(n))) {
+    if (!data.SaveUserFile(MakeSlotFileName(n))) {
         data.Time = previous;
         return false;
     }
@@ -83,7 +83,7 @@ bool LoadChallengeData(cUserData& data) {
 }
 
 bool SaveChallengeData(cUserData& data) {
-    return data.SaveToFile(PathTable[PATH_CHALLENGE_SAVE]);
+    return data.SaveUserFile(PathTable[PATH_CHALLENGE_SAVE]);
 }
 
 void LoadSlotList(std::vector<cSlotInfo>& slots) {

@@ -30,7 +30,8 @@ extern std::vector<cSlotInfo> SlotList;
 std::string MakeSlotFileName(int n);
 
 // Saves the progress record into slot n with the local time; the slot summary changes only
-// when the file was written. False (the old file untouched, a report-log line) on failure.
+// when the file was written. False (the old file untouched, a report-log line and a notice for
+// the player naming the file) on failure.
 bool SaveStorySlot(int n, cUserData& data = UserData, std::vector<cSlotInfo>& slots = SlotList);
 // Loads slot n into the progress record and applies the story lives rule. False (the record
 // untouched, a report-log line) when the slot cannot be read.
@@ -38,7 +39,7 @@ bool LoadStorySlot(int n, cUserData& data = UserData);
 // "user_data\challenge\Challenge.dat" into the progress record with the challenge lives
 // rule; false (record untouched) when it cannot be read.
 bool LoadChallengeData(cUserData& data = UserData);
-// Writes the challenge save; false (old file kept) when it cannot be written.
+// Writes the challenge save; false (old file kept, the player told) when it cannot be written.
 bool SaveChallengeData(cUserData& data = UserData);
 // The lives at load: unlimited lives for the game type, or the type's lives when the record
 // still holds the unlimited mark.

@@ -3,19 +3,23 @@
 // told which file it was, and the next save keeps the old file whole beside the new one.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "base/path_table.h"
+#include "base/system_ini.h"
 #include "data/record/unusable_files.h"
+#include "data/record/user_file_notices.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
 #include "data/user/ranking_file.h"
 #include "data/user/save_slots.h"
 #include "data/worldmap/world_map.h"
 #include "platform/file_io.h"
+#include "platform/text_encoding.h"
 #include "support/temp_dir.h"
 
 using quorvex::test::TempDir;
@@ -144,18 +148,61 @@ TEST_F(UserFilesKeptTest, AnUnusableFileIsKeptAsideBeforeTheSaveThatReplacesIt) 
             ASSERT_TRUE(kind.save());
             EXPECT_EQ(dir.ReadFile(std::string(kind.file) + ".damaged-1"), bytes);
             EXPECT_NE(dir.ReadFile(kind.file), bytes);
-            const std::vector<std::string> notices = TakeUnusableFileNotices();
+            const std::vector<std::string> notices = TakeUserFileNotices();
             ASSERT_EQ(notices.size(), 2u) << Joined(notices);
-            const std::string leaf = std::filesystem::path(kind.file).filename().string();
-            EXPECT_NE(notices[0].find(leaf), std::string::npos) << notices[0];
-            EXPECT_NE(notices[1].find(leaf + ".damaged-1"), std::string::npos) << notices[1];
+            // Both boxes name the file as the game's own boxes name files, though the second
+            // learns the name from the file system.
+            std::string boxPath = kind.file;
+            std::replace(boxPath.begin(), boxPath.end(), '/', '\\');
+            EXPECT_EQ(notices[0].rfind(boxPath + " ", 0), 0u) << notices[0];
+            EXPECT_NE(notices[1].find("\n" + boxPath + "\n"), std::string::npos) << notices[1];
+            EXPECT_NE(notices[1].find(boxPath + ".damaged-1"), std::string::npos) << notices[1];
             // The new file is good: the next save replaces it as any save does.
             EXPECT_TRUE(kind.load());
             ASSERT_TRUE(kind.save());
             EXPECT_FALSE(dir.Exists(std::string(kind.file) + ".damaged-2"));
-            EXPECT_TRUE(TakeUnusableFileNotices().empty());
+            EXPECT_TRUE(TakeUserFileNotices().empty());
         }
     }
+}
+
+// The boxes were added by this player, so they speak the game's language (the "English"
+// setting, as the player's dialogs): a challenge save from a later version, loaded and saved.
+TEST_F(UserFilesKeptTest, TheBoxesSpeakTheGamesLanguage) {
+    struct Language {
+        int32_t english;
+        const char* unusable;  // UTF-8
+        const char* keptAside;
+    };
+    const Language languages[] = {
+        {1,
+         "user_data\\challenge\\Challenge.dat cannot be read!\nThe file is from a newer version "
+         "of the software.\nThe file will not be overwritten; it will be kept under another name.",
+         "The file that could not be read was kept under another name.\n"
+         "user_data\\challenge\\Challenge.dat\nkept as "
+         "user_data\\challenge\\Challenge.dat.damaged-1"},
+        {0,
+         "user_data\\challenge\\Challenge.dat が読み込めません！\nソフトより上位のバージョンのファ"
+         "イルです。\nこのファイルは上書きせずに、別の名前で残します。",
+         "読み込めなかったファイルを、別の名前で残しました。\nuser_data\\challenge\\Challenge.dat\n"
+         "→ user_data\\challenge\\Challenge.dat.damaged-1"},
+    };
+    const int32_t setting = SystemSettings.nEnglish;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.english);
+        SystemSettings.nEnglish = language.english;
+        ForgetUnusableFiles();
+        std::filesystem::remove(dir / "user_data/challenge/Challenge.dat.damaged-1");
+        dir.WriteFile("user_data/challenge/Challenge.dat", Newer());
+        cUserData record;
+        EXPECT_FALSE(LoadChallengeData(record));
+        ASSERT_TRUE(SaveChallengeData(record));
+        const std::vector<std::string> notices = TakeUserFileNotices();
+        ASSERT_EQ(notices.size(), 2u) << Joined(notices);
+        EXPECT_EQ(platform::Cp932ToUtf8(notices[0]), language.unusable);
+        EXPECT_EQ(platform::Cp932ToUtf8(notices[1]), language.keptAside);
+    }
+    SystemSettings.nEnglish = setting;
 }
 
 TEST_F(UserFilesKeptTest, AnEarlierCopyKeptAsideIsNeverReplacedAndAFolderIsKeptToo) {
@@ -175,7 +222,7 @@ TEST_F(UserFilesKeptTest, AMissingFileIsNoFaultAndNothingIsKeptAside) {
     cRankingSet ranking;
     EXPECT_EQ(LoadRanking(ranking, GAMETYPE_STORY, "Cave."), 0);
     ASSERT_EQ(SaveRanking(ranking, GAMETYPE_STORY, "Cave."), 1);
-    EXPECT_TRUE(TakeUnusableFileNotices().empty());
+    EXPECT_TRUE(TakeUserFileNotices().empty());
     EXPECT_FALSE(dir.Exists("user_data/story/Cave.rkg.damaged-1"));
 }
 

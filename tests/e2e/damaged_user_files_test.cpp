@@ -7,6 +7,7 @@
 // it could not be read and where it was kept, in boxes that name it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -89,6 +90,16 @@ TEST(DamagedUserFiles, SurviveAPlaySessionBesideTheNewFilesAndAreNamedToThePlaye
         ASSERT_LT(told, boxes.size()) << run.transcript;
         ASSERT_LT(keptAside, boxes.size()) << run.transcript;
         EXPECT_LT(told, keptAside) << run.transcript;
+        // The default game is an English one: the boxes speak English, and both name the file
+        // as the game's own boxes do.
+        std::string boxPath = file.path;
+        std::replace(boxPath.begin(), boxPath.end(), '/', '\\');
+        EXPECT_NE(boxes[told].find(": " + boxPath + " cannot be read!\n"), std::string::npos)
+            << boxes[told];
+        EXPECT_NE(boxes[keptAside].find("kept under another name.\n" + boxPath + "\nkept as " +
+                                        boxPath + ".damaged-1"),
+                  std::string::npos)
+            << boxes[keptAside];
     }
 
     // The new files are whole: the slot loads, and the challenge save is this version's.

@@ -4,6 +4,7 @@
 
 #include <cstdlib>
 
+#include "base/system_ini.h"
 #include "frontend/slot_list_draw.h"
 #include "gfx/font_test_layer.h"
 #include "platform/text_encoding.h"
@@ -83,24 +84,36 @@ TEST_P(SlotDrawTest, RowsShowNumbersAndDatesUntilTheListEnds) {
     DDReleaseSurface(&want);
 }
 
-TEST_P(SlotDrawTest, EmptySlotsStayBlankAndDamagedOnesAreMarked) {
-    std::vector<cSlotInfo> slots = ThreeSlots();
-    DDSURFACEDATA target, marked;
-    MakeTarget(&target, 200, 20);
-    MakeTarget(&marked, 200, 20);
-    const std::vector<uint32_t> blank = Pixels(&target);
-    DrawSlotDate(slots[1], &target, 0, 0);  // empty slot: nothing
-    EXPECT_EQ(Pixels(&target), blank);
-    DrawSlotDate(slots[2], &target, 0, 0);  // unreadable slot: the mark, not a date
-    SysFont[1].Draw(&marked, 0, 0, SJ("読み込めません"));
-    EXPECT_NE(Pixels(&target), blank);
-    EXPECT_EQ(Pixels(&target), Pixels(&marked));
-    DDFillRect(&target, 0, 0, 200, 20, kBack);
-    DrawSlotDate(slots[0], &target, 0, 0);
-    EXPECT_NE(Pixels(&target), blank);
-    EXPECT_NE(Pixels(&target), Pixels(&marked));
-    DDReleaseSurface(&marked);
-    DDReleaseSurface(&target);
+TEST_P(SlotDrawTest, EmptySlotsStayBlankAndDamagedOnesAreMarkedInTheGamesLanguage) {
+    // The mark is this player's own text: it follows the "English" setting as the dialogs do.
+    struct Language {
+        int32_t english;
+        const char* mark;  // UTF-8
+    };
+    const Language languages[] = {{0, "読み込めません"}, {1, "Unreadable"}};
+    const int32_t setting = SystemSettings.nEnglish;
+    for (const Language& language : languages) {
+        SCOPED_TRACE(language.mark);
+        SystemSettings.nEnglish = language.english;
+        std::vector<cSlotInfo> slots = ThreeSlots();
+        DDSURFACEDATA target, marked;
+        MakeTarget(&target, 200, 20);
+        MakeTarget(&marked, 200, 20);
+        const std::vector<uint32_t> blank = Pixels(&target);
+        DrawSlotDate(slots[1], &target, 0, 0);  // empty slot: nothing
+        EXPECT_EQ(Pixels(&target), blank);
+        DrawSlotDate(slots[2], &target, 0, 0);  // unreadable slot: the mark, not a date
+        SysFont[1].Draw(&marked, 0, 0, platform::Utf8ToCp932(language.mark));
+        EXPECT_NE(Pixels(&target), blank);
+        EXPECT_EQ(Pixels(&target), Pixels(&marked));
+        DDFillRect(&target, 0, 0, 200, 20, kBack);
+        DrawSlotDate(slots[0], &target, 0, 0);
+        EXPECT_NE(Pixels(&target), blank);
+        EXPECT_NE(Pixels(&target), Pixels(&marked));
+        DDReleaseSurface(&marked);
+        DDReleaseSurface(&target);
+    }
+    SystemSettings.nEnglish = setting;
 }
 
 INSTANTIATE_TEST_SUITE_P(Modes, SlotDrawTest,

@@ -1,0 +1,10 @@
+#pragma once
+// How a message box names a file. The game's own boxes name files as its data does: relative to
+// the game folder, with '\' between folders ("data\stg4\Meadow.stg4_000"). Every box names a
+// file that way, whether the path came from the data, from a dialog or from this machine's file
+// system, so that the player sees one file under one name.
+#include <string>
+
+// `path` (CP932; '\' or '/' between folders; relative to the game folder or full) as a box
+// shows it. A full path becomes relative to the game folder when it has such a form.
+std::string BoxPath(std::string path);

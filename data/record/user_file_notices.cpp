@@ -1,0 +1,41 @@
+#include "data/record/user_file_notices.h"
+
+#include <mutex>
+#include <utility>
+
+#include "data/record/user_file_texts.h"
+
+namespace {
+
+struct Notices {
+    std::mutex mutex;
+    std::vector<std::string> texts;
+};
+
+Notices& TheNotices() {
+    static Notices notices;
+    return notices;
+}
+
+}  // namespace
+
+void PostUserFileNotice(std::string text) {
+    Notices& notices = TheNotices();
+    std::lock_guard lock(notices.mutex);
+    notices.texts.push_back(std::move(text));
+}
+
+std::vector<std::string> TakeUserFileNotices() {
+    Notices& notices = TheNotices();
+    std::lock_guard lock(notices.mutex);
+    std::vector<std::string> taken;
+    taken.swap(notices.texts);
+    return taken;
+}
+
+bool WriteUserFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent) {
+    SaveError error;
+    if (WriteDataFile(path, writeContent, &error)) return true;
+    PostUserFileNotice(FailedSaveText(path, error.code));
+    return false;
+}

@@ -1,0 +1,30 @@
+// How boxes name files: one form whatever the path came from.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "base/box_path.h"
+#include "platform/text_encoding.h"
+#include "support/temp_dir.h"
+
+TEST(BoxPath, EveryPathIsNamedRelativeToTheGameFolderTheWindowsWay) {
+    quorvex::test::TempDir game;  // the current folder: the game folder
+    const std::string inside = game.Path().string();
+    struct Case {
+        std::string path;
+        std::string shown;
+    };
+    const Case cases[] = {
+        // From the data: already so.
+        {"data\\stg4\\Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
+        // From this machine's file system.
+        {"user_data/story/Story01.dat", "user_data\\story\\Story01.dat"},
+        {"user_data\\story/Story01.dat.damaged-1", "user_data\\story\\Story01.dat.damaged-1"},
+        {inside + "/user_data/Option.dat", "user_data\\Option.dat"},
+        // Outside the game folder: the relative form the data would store.
+        {game.Path().parent_path().string() + "/other/x.stg4_000", "..\\other\\x.stg4_000"},
+        // "表" ends in the byte of '\': it stays one character.
+        {platform::Utf8ToCp932("data/表/a.stg4"), platform::Utf8ToCp932("data\\表\\a.stg4")},
+    };
+    for (const Case& c : cases) EXPECT_EQ(BoxPath(c.path), c.shown) << c.path;
+}
