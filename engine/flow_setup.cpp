@@ -57,7 +57,7 @@ void ReportStageLoopsCut(const cCharaBase& chara) {
     static const int kStageLoops = 0;
     EngineHost& host = GetEngineHost();
     const cStageData* stage = host.Stage();
-    ReportCommandError(host, nullptr, &kStageLoops,
+    ReportCommandError(host, &kStageLoops,
                        StringPrintf(SJ("%s のキャラクター「%s」のループは、ステージ全体のコマンド"
                                        "数の上限（%d）を超えるため、上限で打ち切りました！")
                                         .c_str(),
