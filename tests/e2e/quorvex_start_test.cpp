@@ -315,7 +315,7 @@ TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
         TempDir folder(false);
-        CopyBuiltGame(folder.Path());
+        builtgame::CopyGameFiles(folder.Path());
         folder.WriteFile(c.file, c.bytes);
         std::string argument = c.file;
         std::replace(argument.begin(), argument.end(), '/', '\\');
