@@ -113,7 +113,7 @@ public:
     // hand hold tens to a few hundred, and a whole screen of 20 x 15 cells filled with them is
     // 300: the ceiling is 33 such screens full, reached only by summons that summon (a Slime
     // whose flow summons Slimes grows about fourfold a frame). A frame at the ceiling, every
-    // character refused its summons, still plays in well under a frame's time on the display.
+    // character refused its summons, spends its time on stepping them, not on making more.
     static constexpr size_t kMaxLiveCharas = 10000;
     // Whether the stage holds the most characters it may; says so in the report log once a stage.
     bool AtCharaCeiling();
@@ -494,6 +494,8 @@ public:
                 state::Skip("drawDepth", &C::m_nDrawDepth),
                 state::Skip("lastSightRange", &C::m_nLastSightRange),
                 state::Skip("sightMaskDeferred", &C::m_bSightMaskDeferred),
+                // Only whether the report log has said it: logic reads the live count.
+                state::Skip("charaCeilingNoted", &C::m_bCharaCeilingNoted),
                 state::Field("itemMessageOpen", &C::m_bItemMessageOpen),
                 state::Field("endedAtSetUp", &C::m_bEndedAtSetUp),
                 state::Field("messages", &C::m_messages),

@@ -110,8 +110,10 @@ void ExpectTheSavedReplayToEndOnTheSamePlayFrame(const GameRun& run) {
 // 32-dot bats, the first at angle 0): the formation's centre is the bat's 64-dot cell centre
 // less half a bat, i.e. its hit box left + 16 - 16 (the size-2 bat's hit box is 32 dots with
 // 16-dot insets); the two dots lie 64 dots right and truncate(-64 + 0.5) = -63 left of it, on
-// its row, and each summoned bat's hit box starts on its dot. They appear in the frame of the
-// summon before they fly: at (trunc(x) + 64, trunc(y)) and (trunc(x) - 63, trunc(y)).
+// its row. Each summoned bat stands in the 32-dot cell whose top-left is its dot, as a placed
+// one stands in its cell: its hit box (16 x 16, the definition gives no other) sits at the
+// cell's 8-dot insets. They appear in the frame of the summon before they fly: at
+// (trunc(x) + 64 + 8, trunc(y) + 8) and (trunc(x) - 63 + 8, trunc(y) + 8).
 void ExpectTheGiantBatsSummonsBesideIt(const GameRun& run) {
     constexpr int kBigBat = 1, kBlueBat = 3;  // the trace's definition numbers
     int summons = 0;
@@ -133,10 +135,10 @@ void ExpectTheGiantBatsSummonsBesideIt(const GameRun& run) {
         ++summons;
         const double x = std::trunc(boss->x), y = std::trunc(boss->y);
         ASSERT_EQ(made.size(), 2u);
-        EXPECT_EQ(made[0].x, x + 64);
-        EXPECT_EQ(made[1].x, x - 63);
-        EXPECT_EQ(made[0].y, y);
-        EXPECT_EQ(made[1].y, y);
+        EXPECT_EQ(made[0].x, x + 64 + 8);
+        EXPECT_EQ(made[1].x, x - 63 + 8);
+        EXPECT_EQ(made[0].y, y + 8);
+        EXPECT_EQ(made[1].y, y + 8);
     }
     EXPECT_GT(summons, 0) << "the bat calls its bats during the fight";
 }

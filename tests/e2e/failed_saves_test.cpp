@@ -34,11 +34,10 @@ void BlockSave(const DefaultGame& game, const std::string& relative) {
 // The language of the game: the "English" line of its System.ini.
 void SetEnglish(const DefaultGame& game, bool english) {
     const std::string ini = game.ReadFile("System.ini");
-    const std::string from = english ? "English=0" : "English=1";
-    const size_t at = ini.find(from);
+    const size_t at = ini.find("English=");
     ASSERT_NE(at, std::string::npos) << ini;
     std::string changed = ini;
-    changed.replace(at, from.size(), english ? "English=1" : "English=0");
+    changed.replace(at, 9, english ? "English=1" : "English=0");  // "English=N"
     Put(game, "System.ini", changed);
 }
 

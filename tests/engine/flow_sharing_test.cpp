@@ -170,14 +170,17 @@ TEST_F(FlowSharingTest, TheLoopsOfTheLiveCharactersTogetherStayUnderTheStageBoun
     EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 + 63 + 1 + 1);
     EXPECT_EQ(host.errors.size(), 1u) << "one box a stage";
 
-    // A character that goes gives its room back; a copy of a character holds as much again.
+    // A character that goes gives its room back: 1,048,576 - (1,048,512 - 16,383 + 65) =
+    // 16,382, one short of the shared 16,383, so the newcomer takes its own expansion cut to
+    // floor((16,382 - 2) / 1) = 16,380 copies beside the wait, 16,381 commands. A copy of a
+    // character (the front one shares the 16,383) holds as much again.
     crowd.erase(crowd.begin());
     EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 - 16383 + 65);
-    EXPECT_EQ(place(), 16383u);
+    EXPECT_EQ(place(), 16381u);
     {
         cCharaBase copy;
         copy.CopyFrom(*crowd.front());
-        EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 + 65 + 16383);
+        EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 - 16383 + 65 + 16381 + 16383);
     }
     crowd.clear();
     EXPECT_EQ(cLoopCommandsHeld::Total(), 0);
