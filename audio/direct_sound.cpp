@@ -28,19 +28,11 @@ std::vector<DSSOUNDDATA>* g_entries = nullptr;  // the loaded table, for the cur
 // More copies than this of one sound would only be a broken definition.
 constexpr int kMaxBuffersPerSound = 64;
 
-bool IsUsableFormat(const WaveFormat& f) {
-    return (f.channels == 1 || f.channels == 2) && f.samplesPerSec > 0 &&
-           f.samplesPerSec <= 384000 &&
-           (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
-            f.bitsPerSample == 32) &&
-           f.blockAlign == f.channels * f.bitsPerSample / 8;
-}
-
 // The samples of `file` converted for a mixer of `rate`; null when the file is unreadable,
 // unusable or empty. Reports nothing: the load that follows repeats a failure and reports it.
 std::shared_ptr<platform::PcmBlock> ConvertQuietly(const std::string& file, int rate) {
     WaveData wave;
-    if (!DS_LoadWave(file, wave, false) || !IsUsableFormat(wave.format)) return nullptr;
+    if (!DS_LoadWave(file, wave, false) || !IsPlayableWaveFormat(wave.format)) return nullptr;
     auto block = std::make_shared<platform::PcmBlock>(platform::ConvertPcm(
         wave.samples.data(), wave.samples.size(), wave.format.channels, wave.format.bitsPerSample,
         static_cast<int>(wave.format.samplesPerSec), rate));
@@ -173,7 +165,7 @@ bool DS_CreateBuffer(std::shared_ptr<platform::SoundBuffer>& buffer, const std::
         WriteReportAndLog(SJ("%s の読み込みに失敗しました！").c_str(), file.c_str());
         return false;
     }
-    if (!IsUsableFormat(wave.format)) {
+    if (!IsPlayableWaveFormat(wave.format)) {
         WriteGameLogF(SJ("%s生成失敗！").c_str(), file.c_str());
         return false;
     }

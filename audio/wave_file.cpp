@@ -11,6 +11,8 @@ namespace {
 
 // Far beyond any sound effect; keeps a bogus file from taking the memory.
 constexpr size_t kMaxWaveBytes = size_t{256} << 20;
+constexpr uint32_t kLowestSoundRate = 100;
+constexpr uint32_t kHighestSoundRate = 384000;
 
 uint32_t Le32(const uint8_t* p) {
     return static_cast<uint32_t>(p[0]) | static_cast<uint32_t>(p[1]) << 8 |
@@ -121,4 +123,12 @@ bool DS_LoadWave(const std::string& file, WaveData& wave, bool report) {
 
 void DS_FreeWave(WaveData& wave) {
     std::vector<uint8_t>().swap(wave.samples);
+}
+
+bool IsPlayableWaveFormat(const WaveFormat& f) {
+    return (f.channels == 1 || f.channels == 2) && f.samplesPerSec >= kLowestSoundRate &&
+           f.samplesPerSec <= kHighestSoundRate &&
+           (f.bitsPerSample == 8 || f.bitsPerSample == 16 || f.bitsPerSample == 24 ||
+            f.bitsPerSample == 32) &&
+           f.blockAlign == f.channels * f.bitsPerSample / 8;
 }

@@ -30,3 +30,7 @@ bool DS_LoadWave(const std::string& file, WaveData& wave, bool report = true);
 bool DS_ParseWave(const std::string& file, const std::vector<uint8_t>& bytes, WaveData& wave,
                   bool report = true);
 void DS_FreeWave(WaveData& wave);
+// Whether a sound buffer can be made in this format: 1 or 2 channels of 8, 16, 24 or 32 bits,
+// frames of their size, and a rate from 100 Hz (the lowest a sound buffer takes; below it a
+// sound's conversion to the mixer's rate would grow without bound) to 384 kHz.
+bool IsPlayableWaveFormat(const WaveFormat& format);

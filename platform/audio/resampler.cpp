@@ -102,6 +102,11 @@ PcmBlock ConvertPcm(const uint8_t* data, size_t bytes, int channels, int bits, i
     const size_t frameBytes = sampleBytes * static_cast<size_t>(channels);
     const size_t inFrames = bytes / frameBytes;
     if (inFrames == 0) return block;
+    // Output length: every output instant that falls inside the input's span.
+    const uint64_t outFrames =
+        (static_cast<uint64_t>(inFrames) * static_cast<uint64_t>(outRate) + rate - 1) /
+        static_cast<uint64_t>(rate);
+    if (outFrames > kMaxConvertedFrames || inFrames > kMaxConvertedFrames) return block;
 
     std::vector<float> stereo(inFrames * 2);
     for (size_t i = 0; i < inFrames; ++i) {
@@ -115,10 +120,6 @@ PcmBlock ConvertPcm(const uint8_t* data, size_t bytes, int channels, int bits, i
         block.samples = std::move(stereo);
         return block;
     }
-    // Output length: every output instant that falls inside the input's span.
-    const uint64_t outFrames =
-        (static_cast<uint64_t>(inFrames) * static_cast<uint64_t>(outRate) + rate - 1) /
-        static_cast<uint64_t>(rate);
     LinearResampler resampler(rate, outRate, inFrames);
     resampler.Push(stereo.data(), inFrames);
     resampler.MarkEnd();

@@ -39,8 +39,13 @@ private:
     bool ended_ = false;
 };
 
+// The most frames a conversion gives: 46 minutes at 48 kHz, a gigabyte of samples. A sound
+// effect is seconds long; only a bogus rate (a few hertz stretched to the mixer's) comes near.
+constexpr uint64_t kMaxConvertedFrames = uint64_t{1} << 27;
+
 // Integer PCM (8-bit unsigned, 16-, 24- or 32-bit signed little-endian, 1 or 2 channels) to
-// the mixer's format at `outRate`. A trailing partial frame is dropped.
+// the mixer's format at `outRate`. A trailing partial frame is dropped. Nothing (no frames) when
+// the input or the output would be longer than kMaxConvertedFrames.
 PcmBlock ConvertPcm(const uint8_t* data, size_t bytes, int channels, int bits, int rate,
                     int outRate);
 

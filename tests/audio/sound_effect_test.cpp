@@ -225,18 +225,43 @@ TEST_F(SoundEffects, RequestsPlayTheirIdAndIgnoreIdsOutsideTheTable) {
 }
 
 TEST_F(SoundEffects, FormatsTheOutputCannotTakeLeaveTheSoundSilent) {
-    std::vector<uint8_t> chunks;
-    AppendChunk(chunks, "fmt ", FmtBody(1, 3, 22050, 16));
-    AppendChunk(chunks, "data", std::vector<uint8_t>(60, 1));
-    folder.Write("wave/three.wav", RiffWave(chunks));
-    chunks.clear();
-    AppendChunk(chunks, "fmt ", FmtBody(1, 1, 0, 16));
-    AppendChunk(chunks, "data", std::vector<uint8_t>(60, 1));
-    folder.Write("wave/zero.wav", RiffWave(chunks));
-    for (const char* file : {"wave\\three.wav", "wave\\zero.wav"}) {
+    // 8-bit mono unless said: each file's data is 4,096 bytes of 1 (a loud negative level).
+    struct Case {
+        const char* file;
+        uint16_t channels;
+        uint32_t rate;
+        uint16_t bits;
+    };
+    const Case cases[] = {
+        {"three.wav", 3, 22050, 16},
+        {"zero.wav", 1, 0, 16},
+        // Stretched to 48 kHz, 4,096 frames at 1 Hz would be 196,608,000 frames (1.5 GB of
+        // samples), at 99 Hz still 1,985,940; the lowest rate a sound buffer takes is 100 Hz.
+        {"one_hertz.wav", 1, 1, 8},
+        {"ninety_nine.wav", 1, 99, 8},
+        {"too_fast.wav", 1, 384001, 8},
+    };
+    for (const Case& c : cases) {
+        std::vector<uint8_t> chunks;
+        AppendChunk(chunks, "fmt ", FmtBody(1, c.channels, c.rate, c.bits));
+        AppendChunk(chunks, "data", std::vector<uint8_t>(4096, 1));
+        folder.Write(std::string("wave/") + c.file, RiffWave(chunks));
         entries.emplace_back();
-        EXPECT_FALSE(DS_CreateSound(entries.back(), file, 1, 0));
+        EXPECT_FALSE(DS_CreateSound(entries.back(), std::string("wave\\") + c.file, 1, 0))
+            << c.file;
         DS_Play(entries.back(), 0);
     }
     EXPECT_EQ(AudibleSpan(Render(1024), 0.0f).second, 0u);
+}
+
+TEST_F(SoundEffects, TheSlowestRateASoundBufferTakesPlaysForItsLength) {
+    // 10 frames at 100 Hz are 0.1 s: 4,800 frames of the 48 kHz mixer.
+    std::vector<uint8_t> chunks;
+    AppendChunk(chunks, "fmt ", FmtBody(1, 1, 100, 8));
+    AppendChunk(chunks, "data", std::vector<uint8_t>(10, 255));
+    folder.Write("wave/slow.wav", RiffWave(chunks));
+    DS_Play(Make("wave\\slow.wav"), 0);
+    const auto span = AudibleSpan(Render(9600));
+    EXPECT_EQ(span.first, 0u);
+    EXPECT_NEAR(static_cast<double>(span.second), 4800.0, 48.0);
 }
