@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "base/worker_thread.h"
+#include "platform/thread.h"
 
 void RunParallelJobs(size_t count, const std::function<void(size_t)>& job, const char* name,
                      size_t maxHelpers) {
@@ -20,6 +21,8 @@ void RunParallelJobs(size_t count, const std::function<void(size_t)>& job, const
     std::vector<std::unique_ptr<cThread>> threads;
     for (size_t i = 0; i < helpers; ++i) {
         auto thread = std::make_unique<cThread>(name);
+        // Helpers of work done in the background stay in the background.
+        thread->SetBackground(platform::CurrentThreadLowered());
         if (thread->Start(work)) threads.push_back(std::move(thread));
     }
     work();

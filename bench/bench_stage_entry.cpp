@@ -9,9 +9,11 @@
 //   from the command line, with no fade and no frame shown before);
 // - entry after a fade: the choice's work started as the scene before play starts its fade,
 //   the fade's frames drawn and shown on a 60 Hz grid of real time meanwhile, then the entry as
-//   above, which first waits for whatever of the work the fade did not cover. fade_longest_ms is
-//   the longest time between two shown frames of the fade (16.7 when none is late), the mean over
-//   the iterations, and fade_worst_ms the longest of all; run it on a busy machine too;
+//   above, with whatever of the work the fade did not cover. fade_longest_ms is the longest
+//   time between two shown frames of the fade (16.7 when none is late), the mean over the
+//   iterations, and fade_worst_ms the longest of all; run it on a busy machine too;
+// - entry after a bare fade: the same fade with nothing prepared during it, then the entry doing
+//   all the work: the fade's own pace on the same machine, to set the one above against;
 // - retry: from a miss's retry (the stage set up again, as after a lost life) to the end of the
 //   next drawn frame.
 // Each stage of the default game, and a large stage: the first default stage with eight big
@@ -117,7 +119,7 @@ uint32_t SeedOne() {
     return 1;
 }
 
-enum class Entry { First, AfterChoice, AfterFade, Retry };
+enum class Entry { First, AfterChoice, AfterFade, AfterBareFade, Retry };
 
 // The scene before play fading out while the chosen stage is prepared: frames on a 60 Hz grid
 // of real time, each drawing the scene and its fade step and showing it. Returns the longest
@@ -162,12 +164,12 @@ double TimeOneRun(const std::string& stage, Entry entry, double* prefetchMs, dou
             fading = std::make_unique<cBitmapCacheHold>();
             const Clock::time_point chosen = Clock::now();
             PlaySurfaces::StartStagePrefetch();
-            PlaySurfaces::PrefetchPictures(false);  // waits for it
+            PlaySurfaces::FinishStagePrefetch();
             *prefetchMs = std::chrono::duration<double, std::milli>(Clock::now() - chosen).count();
         }
-        if (entry == Entry::AfterFade) {
+        if (entry == Entry::AfterFade || entry == Entry::AfterBareFade) {
             fading = std::make_unique<cBitmapCacheHold>();
-            PlaySurfaces::StartStagePrefetch();
+            if (entry == Entry::AfterFade) PlaySurfaces::StartStagePrefetch();
             *fadeMs = RunFadeFrames();
         }
         start = Clock::now();
@@ -223,7 +225,7 @@ void StageEntry(benchmark::State& state, const std::string& stage, Entry entry) 
     state.counters["first_ms"] = first;
     if (entry == Entry::AfterChoice)
         state.counters["prefetch_ms"] = prefetchSum / static_cast<double>(state.iterations());
-    if (entry == Entry::AfterFade) {
+    if (entry == Entry::AfterFade || entry == Entry::AfterBareFade) {
         state.counters["fade_longest_ms"] = fadeSum / static_cast<double>(state.iterations());
         state.counters["fade_worst_ms"] = fadeWorst;
     }
@@ -237,6 +239,7 @@ void Register() {
         {Entry::First, "BM_StageEntry/"},
         {Entry::AfterChoice, "BM_StageEntryAfterChoice/"},
         {Entry::AfterFade, "BM_StageEntryAfterFade/"},
+        {Entry::AfterBareFade, "BM_StageEntryAfterBareFade/"},
         {Entry::Retry, "BM_StageRetry/"}};
     for (const std::string& stage : stages) {
         const std::string name = fs::path(stage).stem().string();

@@ -97,6 +97,8 @@ void cBitmapPrefetch::Start(std::vector<std::string> cp932Paths,
     Stop();
     m_stop = false;
     m_hold = std::make_unique<cBitmapCacheHold>();
+    // Done while frames are shown (a fade): the frames come first.
+    m_thread.SetBackground(true);
     auto paths = std::make_shared<const std::vector<std::string>>(std::move(cp932Paths));
     // Without a thread to be had the pictures are decoded where they are used, as without it.
     const bool started = m_thread.Start([this, paths, then = std::move(then)] {
@@ -114,4 +116,9 @@ void cBitmapPrefetch::Finish() {
 void cBitmapPrefetch::Stop() {
     m_stop = true;
     Finish();
+}
+
+void cBitmapPrefetch::StopWithoutWaiting() {
+    m_stop = true;
+    m_hold.reset();
 }

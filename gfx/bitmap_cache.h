@@ -37,7 +37,8 @@ public:
 
 // Pictures decoded on a worker thread ahead of their use, while something else shows (a stage's
 // pictures during the fade after the player chose the stage), and what is made of them there.
-// The prefetch holds the cache open from its start until it is finished or stopped.
+// The prefetch holds the cache open from its start until it is finished or stopped. Its threads
+// run in the background, so the frames shown meanwhile keep their pace on a busy machine.
 class cBitmapPrefetch {
 public:
     cBitmapPrefetch() = default;
@@ -55,6 +56,12 @@ public:
     // Ends it early (the player quits instead): the workers leave once the pictures they are
     // decoding are done, and what was decoded goes with the hold.
     void Stop();
+    // Ends it without waiting, for a user that does the rest itself: no picture is begun from now
+    // on and the hold is let go, while the pictures being decoded are finished on their workers
+    // (kept if someone else holds the cache by then). On a busy machine a background worker may
+    // take long over its picture; the user had better decode it again than wait. The thread is
+    // waited for at the next start or stop.
+    void StopWithoutWaiting();
     bool Holding() const { return m_hold != nullptr; }
 
 private:

@@ -228,8 +228,9 @@ struct DDEntryRecord {
 // thread (a worker, while another scene still shows) and helpers, and keeps them for the next
 // DDLoadSurfaces: it takes each surface whose entry asks for the same record in the same display
 // (depth, key colour, colour 0) instead of making it again, and releases the rest. Direct3D
-// textures are not made ahead: they take numbers in load order. Once `stop` is set, surfaces not
-// begun are left; those made before replace the ones kept.
+// textures are not made ahead: they take numbers in load order. They replace the ones kept, each
+// kept as soon as it is made; once `stop` is set none is begun, and one finished after is
+// released (the load that set it makes its own).
 void DDMakeSurfacesAhead(const std::vector<DDEntryRecord>& entries,
                          const std::atomic<bool>* stop = nullptr);
 // Releases the surfaces made ahead (the player chose otherwise or quits).

@@ -1,6 +1,7 @@
 #pragma once
 // Pieces the drawing layer's own files share; not for callers outside gfx/.
 #include <atomic>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -55,9 +56,11 @@ int CreateEntrySurface(DDSURFACEDATA* sd, const DDSURFACEFILE& entry);
 // (`made`, indexed like `jobs`, grown to it), each surface once, spread over helper threads with
 // the calling thread: most of a load's time is new memory written once, page by page, and the
 // threads take their page faults side by side. Nothing is made for fewer than `fewest` jobs;
-// once `stop` is set, jobs not begun are left.
+// once `stop` is set, jobs not begun are left. `onMade(k)` runs on the thread that made job k's
+// surface, as soon as it is made.
 void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector<MadeAhead>& made,
-                              size_t fewest, const std::atomic<bool>* stop = nullptr);
+                              size_t fewest, const std::atomic<bool>* stop = nullptr,
+                              const std::function<void(size_t)>& onMade = {});
 // The surfaces DDMakeSurfacesAhead made for the jobs' entries and records in the display of
 // now, moved into the jobs' surfaces (indexed like `jobs`); the rest made ahead are released.
 std::vector<MadeAhead> TakeSurfacesMadeAhead(const std::vector<DDSurfaceJob>& jobs,

@@ -74,7 +74,8 @@ EarlySurfaces& Early() {
 }  // namespace
 
 void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector<MadeAhead>& made,
-                              size_t fewest, const std::atomic<bool>* stop) {
+                              size_t fewest, const std::atomic<bool>* stop,
+                              const std::function<void(size_t)>& onMade) {
     made.resize(jobs.size());
     std::vector<size_t> ahead;
     std::unordered_set<const DDSURFACEDATA*> taken;
@@ -97,6 +98,7 @@ void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector
             m.code = CreateEntrySurface(job.surface, *job.record);
             HoldGameLogLinesOnThisThread(nullptr);
             m.made = true;
+            if (onMade) onMade(ahead[j]);
         },
         "surface maker");
 }
@@ -128,18 +130,22 @@ void DDMakeSurfacesAhead(const std::vector<DDEntryRecord>& entries, const std::a
         jobs.push_back({&early->surface, &early->record});
         made.push_back(std::move(early));
     }
-    std::vector<MadeAhead> results;
-    MakePictureSurfacesAhead(jobs, results, 1, stop);
-    std::vector<std::unique_ptr<SurfaceMadeEarly>> kept;
-    for (size_t k = 0; k < made.size(); ++k) {
-        if (!results[k].made) continue;  // stopped before it was begun
-        made[k]->result = std::move(results[k]);
-        kept.push_back(std::move(made[k]));
-    }
     EarlySurfaces& e = Early();
-    std::lock_guard lock(e.mutex);
-    e.display = display;
-    e.made = std::move(kept);
+    {
+        std::lock_guard lock(e.mutex);
+        e.display = display;
+    }
+    // Each surface is kept as soon as it is made, so a load that begins before the last one is
+    // done takes those finished and makes only the rest. Once `stop` is set (the load has
+    // begun, or the player chose otherwise) a surface finished after is released: checked under
+    // the lock, which the load takes only after setting the stop.
+    std::vector<MadeAhead> results;
+    MakePictureSurfacesAhead(jobs, results, 1, stop, [&](size_t k) {
+        std::unique_ptr<SurfaceMadeEarly> early = std::move(made[k]);
+        early->result = std::move(results[k]);
+        std::lock_guard lock(e.mutex);
+        if (!stop || !stop->load()) e.made.push_back(std::move(early));
+    });
 }
 
 void DDDropSurfacesMadeAhead() {

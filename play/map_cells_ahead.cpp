@@ -25,11 +25,16 @@ size_t PlayMapCellCount(int width, int height) {
     return rows << MapRowShift(width);
 }
 
-void MakeEmptyMapCellsAhead(size_t count) {
+void MakeEmptyMapCellsAhead(size_t count, const std::atomic<bool>* stop) {
+    const auto stopped = [stop] { return stop && stop->load(); };
+    if (stopped()) return;
     std::vector<cMapCell> cells(count);
     std::vector<cMapCell> dropped;
     CellsAhead& a = Ahead();
     std::lock_guard lock(a.mutex);
+    // Checked under the lock: a set-up sets the stop before it takes the cells, so these are
+    // either taken by it or never kept.
+    if (stopped()) return;  // the cells go after the lock, as the dropped ones do
     dropped.swap(a.cells);
     a.cells.swap(cells);
 }

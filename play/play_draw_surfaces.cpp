@@ -192,7 +192,11 @@ cBitmapPrefetch& StagePrefetch() {
 }  // namespace
 
 void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
-    if (!backgroundsOnly) StagePrefetch().Finish();
+    // What the background workers have not finished by now is done here, at the frame's own
+    // priority: on a busy machine they may get little of the processor, so the set-up waits for
+    // none of them. What they finish after this is released (surfaces, the empty map) or kept
+    // in the cache like a picture decoded here.
+    if (!backgroundsOnly) StagePrefetch().StopWithoutWaiting();
     PrefetchBitmaps(PictureFiles(backgroundsOnly));
 }
 
@@ -243,8 +247,12 @@ void PlaySurfaces::StartStagePrefetch() {
     const size_t cells = PlayMapCellCount(LoadedStage().nWidth, LoadedStage().nHeight);
     StagePrefetch().Start(PictureFiles(false), [records, cells](const std::atomic<bool>& stop) {
         DDMakeSurfacesAhead(records, &stop);
-        if (!stop.load()) MakeEmptyMapCellsAhead(cells);
+        MakeEmptyMapCellsAhead(cells, &stop);
     });
+}
+
+void PlaySurfaces::FinishStagePrefetch() {
+    StagePrefetch().Finish();
 }
 
 void PlaySurfaces::StopStagePrefetch() {

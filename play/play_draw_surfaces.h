@@ -29,11 +29,14 @@ public:
     // stage's backgrounds, dedicated character bitmaps, swords, effects), or only the stage's
     // backgrounds; the surfaces are then made from the decoded pictures.
     static void PrefetchPictures(bool backgroundsOnly);
-    // The same pictures of the stage just chosen, decoded on a worker thread while the scene
-    // before play fades out; the play scene's first set-up waits for it (by then long done) and
-    // takes the pictures over. StopStagePrefetch ends it early, at quit.
+    // The same pictures of the stage just chosen, decoded on background threads while the scene
+    // before play fades out; the play scene's first set-up takes the pictures over and does
+    // itself what the workers have not begun. StopStagePrefetch ends it early, at quit;
+    // FinishStagePrefetch waits until it has ended by itself, as a fade long enough for it
+    // would (benchmarks).
     static void StartStagePrefetch();
     static void StopStagePrefetch();
+    static void FinishStagePrefetch();
 
 private:
     // Each picture is decoded once while the scene lives, across retries and next stages.

@@ -1,9 +1,16 @@
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <memory>
+#include <thread>
+#include <vector>
 
+#include "base/parallel_jobs.h"
 #include "base/report_log.h"
 #include "base/worker_thread.h"
 #include "support/app_folder.h"
@@ -183,4 +190,43 @@ TEST(WorkerThread, AWorkerWaitingForAnotherWorkerCountsAsParked) {
     outer.Resume();
     outer.Wait();
     EXPECT_TRUE(outerDone);
+}
+
+namespace {
+
+// The niceness of the calling thread as the system keeps it (higher: less of the processor).
+int OwnNiceness() {
+    errno = 0;
+    return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+}
+
+// The niceness of each job's thread, the calling one included, of jobs spread by
+// RunParallelJobs from a cThread set to `background` or not.
+std::vector<int> JobNiceness(bool background) {
+    std::vector<int> seen(16, -100);
+    cThread worker("niceness");
+    worker.SetBackground(background);
+    EXPECT_TRUE(worker.Start([&] {
+        RunParallelJobs(
+            seen.size(),
+            [&](size_t i) {
+                seen[i] = OwnNiceness();
+                // Long enough that the helpers take some of the jobs.
+                std::this_thread::sleep_for(std::chrono::milliseconds(2));
+            },
+            "niceness helper");
+    }));
+    worker.Wait();
+    return seen;
+}
+
+}  // namespace
+
+TEST(WorkerThread, BackgroundWorkAndItsHelpersRunAtTheLowestPriority) {
+    // 19 is the lowest priority an ordinary process can take; a thread not put in the background
+    // keeps the niceness of the one that started it (the test's own).
+    const int own = OwnNiceness();
+    for (int nice : JobNiceness(true)) EXPECT_EQ(nice, 19);
+    for (int nice : JobNiceness(false)) EXPECT_EQ(nice, own);
+    EXPECT_EQ(OwnNiceness(), own) << "the starting thread stays as it was";
 }

@@ -1,8 +1,16 @@
 // The decoded-picture cache: pictures are shared while it is held and read anew once it is not;
 // failures are never kept; a prefetch decodes on worker threads exactly what a load would give.
 #include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/syscall.h>
+#include <unistd.h>
 
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "gfx/bitmap_cache.h"
@@ -169,6 +177,60 @@ TEST(BitmapCache, AStopSetBeforeThePrefetchDecodesNothing) {
     const std::atomic<bool> stop{true};
     PrefetchBitmaps(names, &stop);
     EXPECT_EQ(CachedBitmapCount(), 0u);
+}
+
+TEST(BitmapCache, APrefetchRunsInTheBackground) {
+    // Decoded while frames are shown: its worker is at the lowest priority (niceness 19), so a
+    // busy machine gives the frames the processor first.
+    TempDir dir;
+    const std::vector<std::string> names = WritePictures(dir, 4);
+    std::atomic<int> nice{-100};
+    cBitmapPrefetch prefetch;
+    prefetch.Start(names, [&](const std::atomic<bool>&) {
+        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+    });
+    prefetch.Finish();
+    EXPECT_EQ(nice.load(), 19);
+}
+
+// The play scene's set-up ends a prefetch without waiting for it: on a busy machine its
+// background workers may take long over the work they are on, and the set-up does what is not
+// finished itself. Here the worker's last step stays blocked until the test lets it go (or five
+// seconds pass, so a set-up that waited would show as a failure, not a hang).
+TEST(BitmapCache, APrefetchStoppedWithoutWaitingLeavesItsWorkToItself) {
+    TempDir dir;
+    const std::vector<std::string> names = WritePictures(dir, 4);
+    std::mutex mutex;
+    std::condition_variable changed;
+    bool entered = false, released = false, left = false;
+    bool stopSeen = false;
+    cBitmapPrefetch prefetch;
+    prefetch.Start(names, [&](const std::atomic<bool>& stop) {
+        std::unique_lock lock(mutex);
+        entered = true;
+        changed.notify_all();
+        changed.wait_for(lock, std::chrono::seconds(5), [&] { return released; });
+        stopSeen = stop.load();
+        left = true;
+    });
+    {
+        std::unique_lock lock(mutex);
+        ASSERT_TRUE(changed.wait_for(lock, std::chrono::seconds(5), [&] { return entered; }));
+    }
+    cBitmapCacheHold scene;
+    prefetch.StopWithoutWaiting();
+    {
+        std::lock_guard lock(mutex);
+        EXPECT_FALSE(left) << "the stop waited for the worker";
+        released = true;
+        changed.notify_all();
+    }
+    EXPECT_FALSE(prefetch.Holding());
+    // The four pictures were decoded before the blocked step: the scene's hold keeps them.
+    EXPECT_EQ(CachedBitmapCount(), 4u);
+    prefetch.Stop();  // the thread is waited for here
+    EXPECT_TRUE(left);
+    EXPECT_TRUE(stopSeen) << "the worker was told to begin nothing more";
 }
 
 }  // namespace

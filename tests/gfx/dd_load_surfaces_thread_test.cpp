@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <chrono>
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "base/report_log.h"
@@ -83,6 +85,20 @@ protected:
         SetGameLogTap(previousTap_);
         for (DDSURFACEDATA& sd : surfaces_) DDReleaseSurface(&sd);
         DDRelease();
+    }
+
+    // What the table's entry n gives from its picture now.
+    std::vector<uint8_t> MadeNow(int n) {
+        DDSURFACEDATA alone;
+        EXPECT_EQ(CreateEntry(&alone, table_[n]), DDCSF_OK);
+        std::vector<uint8_t> pixels = PixelsOf(&alone);
+        DDReleaseSurface(&alone);
+        return pixels;
+    }
+    // Pictures 0 .. count - 1 as they were written, or each replaced by the one `shift` after it.
+    void WritePictures(int count, int shift) {
+        for (int n = 0; n < count; ++n)
+            dir_.WriteFile("bmp/p" + std::to_string(n) + ".bmp", Picture(n + shift));
     }
 
     static constexpr int kCount = 2 * kPictures + 4;
@@ -174,13 +190,7 @@ TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemS
         ASSERT_TRUE(worker.Start([&] { DDMakeSurfacesAhead(records, stop); }));
         worker.Wait();
     };
-    const auto made = [&](int n) {  // what the table's entry n gives from its picture now
-        DDSURFACEDATA alone;
-        EXPECT_EQ(CreateEntry(&alone, table_[n]), DDCSF_OK);
-        std::vector<uint8_t> pixels = PixelsOf(&alone);
-        DDReleaseSurface(&alone);
-        return pixels;
-    };
+    const auto made = [&](int n) { return MadeNow(n); };
     const auto load = [&] {
         return DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size()));
     };
@@ -188,10 +198,7 @@ TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemS
     for (int n = 0; n < kEntries; ++n) before.push_back(made(n));
     // The pictures as they were, or each replaced by the next one's: a surface taken shows the
     // picture it was made of, one made again the new one.
-    const auto writePictures = [&](int shift) {
-        for (int n = 0; n < kEntries; ++n)
-            dir_.WriteFile("bmp/p" + std::to_string(n) + ".bmp", Picture(n + shift));
-    };
+    const auto writePictures = [&](int shift) { WritePictures(kEntries, shift); };
     const auto replacePictures = [&] { writePictures(1); };
 
     makeAhead();
@@ -237,6 +244,43 @@ TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemS
     writePictures(0);
     ASSERT_TRUE(load());
     for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), before[n]) << n;
+}
+
+// The fade can end before the worker has made every surface: the load then sets the stop, takes
+// those finished and makes the rest itself, waiting for none. A surface the worker finishes after
+// that is released, never taken by a later load. The load is begun at a different moment in each
+// round, so it meets the worker at different points; whichever way they meet, every surface
+// shows its picture, and the next load, after the pictures changed, shows the new ones (a late
+// surface kept would show the old).
+TEST_P(LoadSurfacesTest, ALoadDuringTheMakingAheadTakesWhatIsFinishedAndNothingLater) {
+    constexpr int kEntries = 6;
+    std::vector<int> entries;
+    std::vector<DDEntryRecord> records;
+    for (int n = 0; n < kEntries; ++n) {
+        table_[n] = PictureEntry(PictureName(n), n % 2 ? 16 : 0);
+        entries.push_back(n);
+        records.push_back({n, table_[n]});
+    }
+    const auto load = [&] {
+        return DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size()));
+    };
+    for (int round = 0; round < 16; ++round) {
+        WritePictures(kEntries, 0);
+        std::vector<std::vector<uint8_t>> before;
+        for (int n = 0; n < kEntries; ++n) before.push_back(MadeNow(n));
+        std::atomic<bool> stop{false};
+        cThread worker("test worker");
+        ASSERT_TRUE(worker.Start([&] { DDMakeSurfacesAhead(records, &stop); }));
+        std::this_thread::sleep_for(std::chrono::microseconds(150 * round));
+        stop = true;
+        ASSERT_TRUE(load());
+        for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), before[n]) << n;
+        worker.Wait();
+        WritePictures(kEntries, 1);
+        ASSERT_TRUE(load());
+        for (int n = 0; n < kEntries; ++n)
+            EXPECT_EQ(PixelsOf(&surfaces_[n]), MadeNow(n)) << "round " << round << ", " << n;
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(DirectDraw, LoadSurfacesTest, ::testing::Values(16, 32),
