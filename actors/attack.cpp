@@ -6,7 +6,8 @@ namespace {
 
 // An attack is in a character's list at most once per role: SetTarget and SetOwner drop the
 // old link before they add a new one. So a link is added without a search and the one entry
-// is removed; a command that fires thousands of shots at once stays linear.
+// is removed; a command that fires thousands of shots at once stays linear, and so do their
+// ends, oldest first: the search finds each at the front, where the deque drops it in place.
 void DropLink(cCharaBase* chara, const AttackLink& link) {
     if (!chara) return;
     auto& list = chara->links.attackLinks;

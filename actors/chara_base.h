@@ -7,6 +7,7 @@
 // character-effect tween.
 #include <array>
 #include <cstdint>
+#include <deque>
 #include <vector>
 
 #include "actors/actor_geometry.h"
@@ -55,7 +56,10 @@ struct CharaLinks {
     std::array<cCharaBase*, kTargetSlots> targets{};
     cCharaBase* pParent = nullptr;
     std::vector<CharaLink> backRefs;
-    std::vector<AttackLink> attackLinks;
+    // In the order the links were made (vanishing takes the shots in it). A deque: shots mostly
+    // end oldest first, and a volley of thousands from one owner must not shift the rest of the
+    // list at every end.
+    std::deque<AttackLink> attackLinks;
 };
 
 // One attacker this character is immune to for a while (body hits).

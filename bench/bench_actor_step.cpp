@@ -4,6 +4,8 @@
 // Targets: a median at or under 0.06 ms a step; with 200 of the shots homing on the nearest
 // of 300 characters (searched every step) at or under 0.1 ms. The "allocs" counter is the
 // number of heap allocations in the timed steps (0 expected).
+// Also the end of a volley: one owner's 20,000 shots of the shortest life, stepped until all
+// have ended and been removed (each unlinked from its owner). Linear: well under 20 ms.
 #include <benchmark/benchmark.h>
 
 #include <atomic>
@@ -125,3 +127,40 @@ BENCHMARK(BM_AttackStepNearestHoming)
     ->ReportAggregatesOnly();
 
 }  // namespace
+
+namespace {
+
+// One character fires a volley of `kVolley` shots of the shortest life; the steps until all
+// have ended are timed.
+void BM_VolleyEnds(benchmark::State& state) {
+    constexpr int kVolley = 20000;
+    for (auto _ : state) {
+        state.PauseTiming();
+        auto world = std::make_unique<FakeWorld>(200, 50, 10, 0.5);
+        TestChara& owner = AddTestChara(world->charas, 10, 1, 1, 3000, 400);
+        cEdShot rec;
+        rec.nCount = 1;
+        rec.nSpeed = 1;
+        rec.bLifeOn = 1;
+        rec.nLife = 1;
+        for (int i = 0; i < kVolley; ++i) FireShot(owner, rec);
+        StepAttacks(world->attacks, false);
+        state.ResumeTiming();
+        for (int i = 0; i < 200 && world->attacks.LiveCount() > 0; ++i) {
+            StepAttacks(world->attacks, false);
+            world->attacks.Compact();
+        }
+        state.PauseTiming();
+        const bool ended = world->attacks.LiveCount() == 0;
+        world.reset();
+        if (!ended) {
+            state.SkipWithError("the volley did not end");
+            break;
+        }
+        state.ResumeTiming();
+    }
+}
+
+}  // namespace
+
+BENCHMARK(BM_VolleyEnds)->Unit(benchmark::kMillisecond)->Iterations(5);
