@@ -4,40 +4,33 @@
 
 namespace {
 
-// An attack is in a character's list at most once per role: SetTarget and SetOwner drop the
-// old link before they add a new one. So a link is added without a search and the one entry
-// is removed; a command that fires thousands of shots at once stays linear, and so do their
-// ends, oldest first: the search finds each at the front, where the deque drops it in place.
-void DropLink(cCharaBase* chara, const AttackLink& link) {
-    if (!chara) return;
-    auto& list = chara->links.attackLinks;
-    const auto found = std::find(list.begin(), list.end(), link);
-    if (found != list.end()) list.erase(found);
+void DropLink(cCharaBase* chara, cAttack* attack, int32_t kind) {
+    if (chara) chara->links.attackLinks.Drop(attack, kind);
 }
 
-void AddLink(cCharaBase* chara, const AttackLink& link) {
-    if (chara) chara->links.attackLinks.push_back(link);
+void AddLink(cCharaBase* chara, cAttack* attack, int32_t kind) {
+    if (chara) chara->links.attackLinks.Add(attack, kind);
 }
 
 }  // namespace
 
 void cAttack::SetTarget(cCharaBase* target) {
     if (m_pTarget == target) return;
-    DropLink(m_pTarget, AttackLink{this, kAttackLinkTarget});
+    DropLink(m_pTarget, this, kAttackLinkTarget);
     m_pTarget = target;
-    AddLink(m_pTarget, AttackLink{this, kAttackLinkTarget});
+    AddLink(m_pTarget, this, kAttackLinkTarget);
 }
 
 void cAttack::SetOwner(cCharaBase* owner) {
     if (m_pOwner == owner) return;
-    DropLink(m_pOwner, AttackLink{this, kAttackLinkOwner});
+    DropLink(m_pOwner, this, kAttackLinkOwner);
     m_pOwner = owner;
-    AddLink(m_pOwner, AttackLink{this, kAttackLinkOwner});
+    AddLink(m_pOwner, this, kAttackLinkOwner);
 }
 
 void cAttack::Unlink() {
-    DropLink(m_pTarget, AttackLink{this, kAttackLinkTarget});
-    DropLink(m_pOwner, AttackLink{this, kAttackLinkOwner});
+    DropLink(m_pTarget, this, kAttackLinkTarget);
+    DropLink(m_pOwner, this, kAttackLinkOwner);
     m_pTarget = nullptr;
     m_pOwner = nullptr;
 }
@@ -51,8 +44,7 @@ void cAttack::AddHit(int32_t objId) {
 }
 
 bool HasAttackLink(const cCharaBase& chara, const AttackLink& link) {
-    const auto& list = chara.links.attackLinks;
-    return std::find(list.begin(), list.end(), link) != list.end();
+    return chara.links.attackLinks.Contains(link.attack, link.kind);
 }
 
 int32_t cAttack::TargetId() const {

@@ -2,6 +2,7 @@
 // One shot or sword slash of a stage: its state, its private copy of the shot record, its
 // target and owner (linked both ways with those characters' attack link lists) and the ids
 // of the characters it has already hit. Its motion and drawing are built over this.
+#include <array>
 #include <cstdint>
 #include <vector>
 
@@ -114,12 +115,19 @@ public:
                 state::Field("box", &C::box), state::Field("hitIds", &C::hitIds),
                 // Shown by object id: the objects themselves are listed where they are owned.
                 state::Skip("targetLink", &C::m_pTarget), state::Skip("ownerLink", &C::m_pOwner),
+                state::Skip("linkPlaces", &C::m_linkPlaces),
                 state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
                 state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); }).Traced()});
     }
     // The object ids of the target and the owner, -1 for none (the hero is object 0).
     int32_t TargetId() const;
     int32_t OwnerId() const;
+
+    // Where this attack stands in its target's (kind 0) or owner's (kind 4) link list.
+    AttackLinkPlace& LinkPlace(int32_t kind) { return m_linkPlaces[kind == kAttackLinkOwner]; }
+    const AttackLinkPlace& LinkPlace(int32_t kind) const {
+        return m_linkPlaces[kind == kAttackLinkOwner];
+    }
 
     // The store removed this attack: it leaves its target's and owner's link lists.
     void OnStoreRemove() { Unlink(); }
@@ -186,6 +194,7 @@ private:
     friend class cCharaBase;  // UnlinkAll clears the pointer without touching its own list
     cCharaBase* m_pTarget = nullptr;
     cCharaBase* m_pOwner = nullptr;
+    std::array<AttackLinkPlace, 2> m_linkPlaces{};
 };
 
 // Whether a pair is in a character's attack link list.

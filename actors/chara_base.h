@@ -7,10 +7,10 @@
 // character-effect tween.
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <vector>
 
 #include "actors/actor_geometry.h"
+#include "actors/attack_links.h"
 #include "actors/chara_effect.h"
 #include "actors/flow_state.h"
 #include "actors/mover.h"
@@ -38,15 +38,6 @@ inline bool IsSameCharaLink(const CharaLink& a, const CharaLink& b) {
 }
 inline constexpr int32_t kLinkParent = 4;
 
-// An attack linked to this character: kind 0 the attack targets it, kind 4 it owns the attack.
-struct AttackLink {
-    cAttack* attack = nullptr;
-    int32_t kind = 0;
-    bool operator==(const AttackLink&) const = default;
-};
-inline constexpr int32_t kAttackLinkTarget = 0;
-inline constexpr int32_t kAttackLinkOwner = 4;
-
 inline constexpr int kTargetSlots = 4;
 inline constexpr int kCharaVarCount = 9;
 
@@ -56,10 +47,7 @@ struct CharaLinks {
     std::array<cCharaBase*, kTargetSlots> targets{};
     cCharaBase* pParent = nullptr;
     std::vector<CharaLink> backRefs;
-    // In the order the links were made (vanishing takes the shots in it). A deque: shots mostly
-    // end oldest first, and a volley of thousands from one owner must not shift the rest of the
-    // list at every end.
-    std::deque<AttackLink> attackLinks;
+    cAttackLinks attackLinks;
 };
 
 // One attacker this character is immune to for a while (body hits).

@@ -77,8 +77,8 @@ int ExecSword(cCharaBase& chara, cCmdInst& cmd) {
     cAttack& slash = AddAttack(&chara, CCMD_SWORD, rec, launch);
     slash.SetTarget(nullptr);
     if (cCharaBase* owner = slash.Owner()) {
-        const AttackLink link{&slash, kAttackLinkOwner};
-        if (!HasAttackLink(*owner, link)) owner->links.attackLinks.push_back(link);
+        if (!HasAttackLink(*owner, {&slash, kAttackLinkOwner}))
+            owner->links.attackLinks.Add(&slash, kAttackLinkOwner);
     }
     return 0;
 }

@@ -19,7 +19,8 @@ std::vector<cCharaBase*> ChildrenOf(const cCharaBase& chara) {
 
 std::vector<cAttack*> ShotsOf(const cCharaBase& chara) {
     std::vector<cAttack*> shots;
-    for (const AttackLink& link : chara.links.attackLinks)
+    // In the order the links were made, as the shots have always been taken.
+    for (const AttackLink& link : chara.links.attackLinks.InOrder())
         if (link.kind == kAttackLinkOwner && link.attack) shots.push_back(link.attack);
     return shots;
 }
