@@ -101,6 +101,23 @@ protected:
             dir_.WriteFile("bmp/p" + std::to_string(n) + ".bmp", Picture(n + shift));
     }
 
+    // Entries 0 .. count - 1 made from pictures 0 .. count - 1, every other one with mirror
+    // cells; the records a worker makes them ahead from.
+    std::vector<DDEntryRecord> UsePictureEntries(int count) {
+        std::vector<DDEntryRecord> records;
+        for (int n = 0; n < count; ++n) {
+            table_[n] = PictureEntry(PictureName(n), n % 2 ? 16 : 0);
+            records.push_back({n, table_[n]});
+        }
+        return records;
+    }
+    // Loads entries 0 .. count - 1 at once.
+    bool LoadEntries(int count) {
+        std::vector<int> entries;
+        for (int n = 0; n < count; ++n) entries.push_back(n);
+        return DDLoadSurfaces(surfaces_, entries.data(), count);
+    }
+
     static constexpr int kCount = 2 * kPictures + 4;
     TempDir dir_;
     DDSURFACEDATA surfaces_[kCount];
@@ -178,22 +195,14 @@ TEST_P(LoadSurfacesTest, AFailedPictureStopsTheLoadWithItsLinesInEntryOrder) {
 // is now; one dropped, or not begun before a stop, is never taken.
 TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemSo) {
     constexpr int kEntries = 6;
-    std::vector<int> entries;
-    std::vector<DDEntryRecord> records;
-    for (int n = 0; n < kEntries; ++n) {
-        table_[n] = PictureEntry(PictureName(n), n % 2 ? 16 : 0);
-        entries.push_back(n);
-        records.push_back({n, table_[n]});
-    }
+    const std::vector<DDEntryRecord> records = UsePictureEntries(kEntries);
     const auto makeAhead = [&](const std::atomic<bool>* stop = nullptr) {
         cThread worker("test worker");
         ASSERT_TRUE(worker.Start([&] { DDMakeSurfacesAhead(records, stop); }));
         worker.Wait();
     };
     const auto made = [&](int n) { return MadeNow(n); };
-    const auto load = [&] {
-        return DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size()));
-    };
+    const auto load = [&] { return LoadEntries(kEntries); };
     std::vector<std::vector<uint8_t>> before;
     for (int n = 0; n < kEntries; ++n) before.push_back(made(n));
     // The pictures as they were, or each replaced by the next one's: a surface taken shows the
@@ -254,16 +263,8 @@ TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemS
 // surface kept would show the old).
 TEST_P(LoadSurfacesTest, ALoadDuringTheMakingAheadTakesWhatIsFinishedAndNothingLater) {
     constexpr int kEntries = 6;
-    std::vector<int> entries;
-    std::vector<DDEntryRecord> records;
-    for (int n = 0; n < kEntries; ++n) {
-        table_[n] = PictureEntry(PictureName(n), n % 2 ? 16 : 0);
-        entries.push_back(n);
-        records.push_back({n, table_[n]});
-    }
-    const auto load = [&] {
-        return DDLoadSurfaces(surfaces_, entries.data(), static_cast<int>(entries.size()));
-    };
+    const std::vector<DDEntryRecord> records = UsePictureEntries(kEntries);
+    const auto load = [&] { return LoadEntries(kEntries); };
     for (int round = 0; round < 16; ++round) {
         WritePictures(kEntries, 0);
         std::vector<std::vector<uint8_t>> before;
