@@ -28,15 +28,40 @@ bool TagAt(const std::vector<uint8_t>& bytes, size_t pos, const char* tag) {
 
 constexpr size_t kNoTrack = static_cast<size_t>(-1);
 
-// The first "MTrk" tag at or after `from`: stray bytes and chunks of other kinds between the
-// tracks are passed over.
-size_t FindTrackChunk(const std::vector<uint8_t>& bytes, size_t from) {
-    static constexpr uint8_t kTag[] = {'M', 'T', 'r', 'k'};
-    if (from >= bytes.size()) return kNoTrack;
-    const auto at = std::search(bytes.begin() + static_cast<std::ptrdiff_t>(from), bytes.end(),
-                                std::begin(kTag), std::end(kTag));
-    if (at == bytes.end() || at + 8 > bytes.end()) return kNoTrack;
-    return static_cast<size_t>(at - bytes.begin());
+// A chunk of any kind at `pos`: a tag of four printable characters and a length that keeps the
+// chunk inside the file. Gives the chunk's end, or 0 when no chunk stands there.
+size_t ChunkEndAt(const std::vector<uint8_t>& bytes, size_t pos) {
+    if (pos > bytes.size() || bytes.size() - pos < 8) return 0;
+    for (size_t i = 0; i < 4; ++i) {
+        if (bytes[pos + i] < 0x20 || bytes[pos + i] > 0x7E) return 0;
+    }
+    const uint64_t end = pos + 8 + static_cast<uint64_t>(Be32(bytes.data() + pos + 4));
+    return end <= bytes.size() ? static_cast<size_t>(end) : 0;
+}
+
+bool TrackChunkAt(const std::vector<uint8_t>& bytes, size_t pos) {
+    return pos <= bytes.size() && bytes.size() - pos >= 8 && TagAt(bytes, pos, "MTrk");
+}
+
+// The chunk of the track after one whose end event ended at `eventsEnd` and whose chunk
+// declared it would end at `declaredEnd`. Tools write lengths a few bytes short or long (some
+// count the chunk header), so the chunks after the end event are believed first. Only when no
+// chunk stands there does the search start at the later of the two ends, which passes over
+// bytes left after the end event. Chunks of other kinds are passed over whole, so a tag inside
+// one is not taken for a track; stray bytes one at a time.
+size_t NextTrackChunk(const std::vector<uint8_t>& bytes, size_t eventsEnd, uint64_t declaredEnd) {
+    if (TrackChunkAt(bytes, eventsEnd)) return eventsEnd;
+    size_t pos = eventsEnd;
+    const bool chunkAfterEvents = ChunkEndAt(bytes, eventsEnd) != 0;
+    if (!chunkAfterEvents && declaredEnd <= bytes.size() && declaredEnd > pos) {
+        pos = static_cast<size_t>(declaredEnd);
+    }
+    while (pos < bytes.size()) {
+        if (TrackChunkAt(bytes, pos)) return pos;
+        const size_t chunkEnd = ChunkEndAt(bytes, pos);
+        pos = chunkEnd != 0 ? chunkEnd : pos + 1;
+    }
+    return kNoTrack;
 }
 
 }  // namespace
@@ -162,16 +187,17 @@ bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
                            std::vector<std::vector<TimedEvent>>& tracks) {
     const size_t size = bytes.size();
     const uint8_t* data = bytes.data();
-    size_t pos = 14;
+    size_t pos = 14;  // the header checked that the first track's chunk stands here
+    uint64_t declaredEnd = 0;
     uint64_t endTime = 0;
     tracks.assign(static_cast<size_t>(trackCount), {});
     for (int t = 0; t < trackCount; ++t) {
-        pos = FindTrackChunk(bytes, pos);
-        if (pos == kNoTrack) {
+        if (t > 0) pos = NextTrackChunk(bytes, pos, declaredEnd);
+        if (pos == kNoTrack || !TrackChunkAt(bytes, pos)) {
             Fail(SJ("トラックが足りません"));
             return false;
         }
-        const uint64_t declaredEnd = pos + 8 + static_cast<uint64_t>(Be32(data + pos + 4));
+        declaredEnd = pos + 8 + static_cast<uint64_t>(Be32(data + pos + 4));
         pos += 8;
         uint64_t time = 0;
         uint8_t running = 0;
@@ -251,9 +277,6 @@ bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
             if (endOfTrack) break;
         }
         endTime = std::max(endTime, time);
-        // Bytes after the end event inside the chunk are skipped; a length past the end of
-        // the file is not believed at all.
-        if (declaredEnd <= size && declaredEnd > pos) pos = static_cast<size_t>(declaredEnd);
     }
     // One end of track for the merged song, at the latest end of any track.
     tracks.back().push_back({endTime, 0xFF, 0, 0});

@@ -333,3 +333,70 @@ TEST(SmfFile, TracksRunToTheirEndEventWhateverLengthTheyDeclare) {
         EXPECT_EQ(folder.ReportLog(), "");
     }
 }
+
+TEST(SmfFile, NextTrackStartsRightAfterTheEndEvent) {
+    // Three tracks at 480 ticks per quarter and the default 120 per minute:
+    //   track 0: on 60 at 0, off 60 at 480 (delta 83 60), end at 480: 4 + 5 + 4 = 13 bytes;
+    //   track 1: on 64 at 240 (delta 81 70), end at 240 + 480 = 720: 5 + 5 = 10 bytes;
+    //   track 2: on 67 at 120 (delta 78), off 67 at 240, end at 240: 4 + 4 + 4 = 12 bytes.
+    // Chunks at 14, 14 + 8 + 13 = 35 and 35 + 8 + 10 = 53; the file is 53 + 8 + 12 = 73 bytes.
+    // Merged by time, equal times in track order: on 60 @0, on 67 @120, on 64 @240 before
+    // off 67 @240, off 60 @480, one end @720; 720 ticks are 1.5 quarters, 0.75 s.
+    const auto t0 = Join({Note(0, 0x90, 60, 100), Note(480, 0x80, 60, 0), EndOfTrack()});
+    const auto t1 = Join({Note(240, 0x91, 64, 100), EndOfTrack(480)});
+    const auto t2 = Join({Note(120, 0x92, 67, 100), Note(120, 0x82, 67, 0), EndOfTrack()});
+    ASSERT_EQ(t0.size(), 13u);
+    ASSERT_EQ(t1.size(), 10u);
+    ASSERT_EQ(t2.size(), 12u);
+    const size_t chunks[] = {14, 35, 53};
+    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>> threeTracks = {
+        {0, {0x90, 60, 100}}, {120, {0x92, 67, 100}}, {240, {0x91, 64, 100}},
+        {240, {0x82, 67, 0}}, {480, {0x80, 60, 0}},   {720, {0xFF, 0x2F, 0x00}},
+    };
+    const auto song = Smf(1, 480, {t0, t1, t2});
+    ASSERT_EQ(song.size(), 73u);
+    const uint32_t lengths[] = {13, 10, 12};
+
+    // A tool that counts the chunk header writes each length 8 too long: the first track's
+    // declared end (43) then lies inside the second track, 8 bytes past its tag.
+    auto firstPlus8 = song;
+    SetTrackLength(firstPlus8, chunks[0], lengths[0] + 8);
+    auto lastPlus8 = song;  // declared end 81, past the end of the file
+    SetTrackLength(lastPlus8, chunks[2], lengths[2] + 8);
+    auto everyPlus8 = song;
+    for (int t = 0; t < 3; ++t) SetTrackLength(everyPlus8, chunks[t], lengths[t] + 8);
+
+    // A chunk of another kind between the first two tracks holding a track chunk of its own,
+    // a note on 72 with no end: passed over whole, the note never plays.
+    const auto foreign = Join({{'X', 'F', 'I', 'H', 0, 0, 0, 12},  // 12 bytes inside
+                               {'M', 'T', 'r', 'k', 0, 0, 0, 4},
+                               {0x00, 0x93, 72, 100}});
+    auto withForeign = song;
+    withForeign.insert(withForeign.begin() + static_cast<std::ptrdiff_t>(chunks[1]),
+                       foreign.begin(), foreign.end());
+    // The same after a first track 8 too long: its declared end falls on the inner tag.
+    auto foreignAfterPlus8 = withForeign;
+    SetTrackLength(foreignAfterPlus8, chunks[0], lengths[0] + 8);
+
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    } cases[] = {
+        {"as written", song},
+        {"first track 8 too long", firstPlus8},
+        {"last track 8 too long", lastPlus8},
+        {"every track 8 too long", everyPlus8},
+        {"other chunk holding a track tag", withForeign},
+        {"other chunk after a track 8 too long", foreignAfterPlus8},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempGameFolder folder;
+        folder.Write("title.mid", c.bytes);
+        cSmfFile smf("title.mid");
+        EXPECT_TRUE(smf.HasImage()) << folder.ReportLog();
+        EXPECT_EQ(Events(smf.Image()), threeTracks);
+        EXPECT_NEAR(smf.Length(), 0.75, 1e-12);
+        EXPECT_EQ(folder.ReportLog(), "");
+    }
+}
