@@ -32,6 +32,11 @@ struct RangeCase {
     double ownVx;     // own speed per step
     double distance;  // dots flown before it ends
 };
+// Test names show the case by its fields, never the struct's bytes (padding among them).
+void PrintTo(const RangeCase& c, std::ostream* os) {
+    *os << "speed " << c.speed << " range " << c.range << " steps " << c.steps << " own " << c.ownVx
+        << " flies " << c.distance;
+}
 
 class AttackRangeRule : public ::testing::TestWithParam<RangeCase> {};
 

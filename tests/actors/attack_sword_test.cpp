@@ -39,6 +39,11 @@ struct SwordCase {
     int x, y;  // map dots of the slash after its first step
     int slashFacing;
 };
+// Test names show the case by its fields, never the struct's bytes.
+void PrintTo(const SwordCase& c, std::ostream* os) {
+    *os << "attach " << c.attach << " facing " << c.facing << " mirror " << c.mirrorX << c.mirrorY
+        << " scale " << c.scale << " at " << c.x << "," << c.y << " facing " << c.slashFacing;
+}
 
 class SwordPlacement : public ::testing::TestWithParam<SwordCase> {};
 

@@ -31,6 +31,11 @@ struct Arena {
 struct DamageCase {
     int power, defence, hpBefore, hpAfter, result;
 };
+// Test names show the case by its fields, never the struct's bytes.
+void PrintTo(const DamageCase& d, std::ostream* os) {
+    *os << "power " << d.power << " defence " << d.defence << " hp " << d.hpBefore << " to "
+        << d.hpAfter << " result " << d.result;
+}
 class DamageTable : public ::testing::TestWithParam<DamageCase> {};
 TEST_P(DamageTable, PowerMinusDefence) {
     const DamageCase d = GetParam();

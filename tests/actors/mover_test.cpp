@@ -35,6 +35,11 @@ struct ClampCase {
     int result;
     double after;
 };
+// Test names show the case by its fields, never the struct's bytes (padding among them).
+void PrintTo(const ClampCase& c, std::ostream* os) {
+    *os << "mode " << c.mode << " at " << c.pos << " size " << c.size << " gives " << c.result
+        << " at " << c.after;
+}
 
 class ClampXTable : public ::testing::TestWithParam<ClampCase> {};
 TEST_P(ClampXTable, CodeAndPosition) {
