@@ -264,6 +264,19 @@ void SetTrackLength(std::vector<uint8_t>& file, size_t chunkAt, uint32_t length)
     file[chunkAt + 7] = static_cast<uint8_t>(length);
 }
 
+// `bytes` load with no report line and convert into `events`, lasting `seconds`.
+void ExpectConverts(const std::vector<uint8_t>& bytes,
+                    const std::vector<std::pair<uint32_t, std::vector<uint8_t>>>& events,
+                    double seconds) {
+    TempGameFolder folder;
+    folder.Write("song.mid", bytes);
+    cSmfFile smf("song.mid");
+    EXPECT_TRUE(smf.HasImage()) << folder.ReportLog();
+    EXPECT_EQ(Events(smf.Image()), events);
+    EXPECT_NEAR(smf.Length(), seconds, 1e-12);
+    EXPECT_EQ(folder.ReportLog(), "");
+}
+
 }  // namespace
 
 TEST(SmfFile, TracksRunToTheirEndEventWhateverLengthTheyDeclare) {
@@ -324,13 +337,7 @@ TEST(SmfFile, TracksRunToTheirEndEventWhateverLengthTheyDeclare) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempGameFolder folder;
-        folder.Write("win.mid", c.bytes);
-        cSmfFile smf("win.mid");
-        EXPECT_TRUE(smf.HasImage()) << folder.ReportLog();
-        EXPECT_EQ(Events(smf.Image()), c.events);
-        EXPECT_NEAR(smf.Length(), c.seconds, 1e-12);
-        EXPECT_EQ(folder.ReportLog(), "");
+        ExpectConverts(c.bytes, c.events, c.seconds);
     }
 }
 
@@ -391,12 +398,6 @@ TEST(SmfFile, NextTrackStartsRightAfterTheEndEvent) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        TempGameFolder folder;
-        folder.Write("title.mid", c.bytes);
-        cSmfFile smf("title.mid");
-        EXPECT_TRUE(smf.HasImage()) << folder.ReportLog();
-        EXPECT_EQ(Events(smf.Image()), threeTracks);
-        EXPECT_NEAR(smf.Length(), 0.75, 1e-12);
-        EXPECT_EQ(folder.ReportLog(), "");
+        ExpectConverts(c.bytes, threeTracks, 0.75);
     }
 }
