@@ -74,6 +74,9 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(100);
         if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(101);
+        // As from a terminal, whatever the test runner was started with (a background job of a
+        // script ignores Ctrl+C): the signals that end a program do so by default.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // No General MIDI sound bank to load unless asked: the run takes less of the machine.
