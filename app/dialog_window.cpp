@@ -12,6 +12,7 @@
 #include "app/frame_clock.h"
 #include "app/test_hooks.h"
 #include "base/report_log.h"
+#include "base/signal_close.h"
 #include "platform/dialog_events.h"
 #include "platform/input_devices.h"
 #include "platform/text/cp932_chars.h"
@@ -23,6 +24,17 @@
 namespace fs = std::filesystem;
 
 namespace {
+
+// The next input of a box. A close the system asked for (a signal) ends the box as the window
+// system's quit does; the request stays pending for the window thread.
+bool NextDialogInput(platform::DialogInput& in, int timeoutMs) {
+    if (SignalCloseWaiting()) {
+        in = platform::DialogInput{};
+        in.type = platform::DialogInputType::Quit;
+        return true;
+    }
+    return platform::WaitDialogInput(in, timeoutMs);
+}
 
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr int kCaptionH = 20, kBorder = 3;
@@ -413,7 +425,7 @@ private:
         for (;;) {
             Draw(under);
             platform::DialogInput in;
-            if (!platform::WaitDialogInput(in, 50)) continue;
+            if (!NextDialogInput(in, 50)) continue;
             using T = platform::DialogInputType;
             if (in.type == T::Quit) {
                 platform::RepostQuit();
@@ -446,7 +458,7 @@ private:
         int taken = -1;
         while (taken < 0) {
             platform::DialogInput in;
-            bool quit = false;
+            bool quit = SignalCloseWaiting();
             while (platform::WaitDialogInput(in, 0))
                 quit |= in.type == platform::DialogInputType::Quit;
             if (quit) {
@@ -524,7 +536,7 @@ public:
         while (m_dialog.IsOpen()) {
             Draw(background);
             platform::DialogInput in;
-            if (platform::WaitDialogInput(in, 50)) Handle(in);
+            if (NextDialogInput(in, 50)) Handle(in);
         }
         platform::StopDialogTextInput();
         Canvas(background).Present();
@@ -800,7 +812,7 @@ public:
         while (!m_done) {
             Draw();
             platform::DialogInput in;
-            if (platform::WaitDialogInput(in, 50)) Handle(in);
+            if (NextDialogInput(in, 50)) Handle(in);
         }
         platform::StopDialogTextInput();
         Canvas(m_background).Present();

@@ -3,12 +3,18 @@
 #include <atomic>
 #include <mutex>
 
+#include "base/signal_close.h"
 #include "platform/events.h"
 
 namespace {
 // 0 none, else 1 + the strongest reason asked for: an internal error is never downgraded to a
 // close the user could cancel.
 std::atomic<int> g_pending{0};
+static_assert(std::atomic<int>::is_always_lock_free, "raised from a signal handler");
+// 1 from a signal's close until the window thread takes the request.
+std::atomic<int> g_signalWaiting{0};
+// 1 once a signal asked for the close in this run.
+std::atomic<int> g_signalled{0};
 
 std::mutex g_errorMutex;
 std::string g_errorText;    // guarded by g_errorMutex
@@ -17,14 +23,33 @@ bool g_errorClose = false;  // guarded by g_errorMutex
 int Code(CloseReason reason) {
     return 1 + static_cast<int>(reason);
 }
-}  // namespace
 
-void RequestAppClose(CloseReason reason) {
+void RaisePending(CloseReason reason) {
     const int code = Code(reason);
     int current = g_pending.load();
     while (current < code && !g_pending.compare_exchange_weak(current, code)) {
     }
+}
+}  // namespace
+
+void RequestAppClose(CloseReason reason) {
+    RaisePending(reason);
     platform::WakeEventLoop();
+}
+
+void RequestAppCloseOnSignal() {
+    g_signalled.store(1);
+    g_signalWaiting.store(1);
+    // As the window system's quit: the program goes without a question.
+    RaisePending(CloseReason::InternalError);
+}
+
+bool SignalCloseWaiting() {
+    return g_signalWaiting.load() != 0;
+}
+
+bool AppClosedBySignal() {
+    return g_signalled.load() != 0;
 }
 
 bool IsAppCloseRequested() {
@@ -39,12 +64,15 @@ CloseReason AppCloseReason() {
 bool TakeAppCloseRequest(CloseReason* reason) {
     const int code = g_pending.exchange(0);
     if (code == 0) return false;
+    g_signalWaiting.store(0);
     if (reason) *reason = static_cast<CloseReason>(code - 1);
     return true;
 }
 
 void ResetAppCloseRequest() {
     g_pending.store(0);
+    g_signalWaiting.store(0);
+    g_signalled.store(0);
     std::lock_guard lock(g_errorMutex);
     g_errorText.clear();
     g_errorClose = false;

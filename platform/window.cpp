@@ -1,7 +1,6 @@
 #include "platform/window.h"
 
 #include <SDL.h>
-#include <signal.h>
 
 #include "platform/input_devices.h"
 #include "platform/input_events.h"
@@ -11,37 +10,6 @@ namespace platform {
 namespace {
 
 SDL_Window* g_window = nullptr;  // window thread only
-bool g_hangUpTaken = false;
-
-// A closed terminal or an ended session sends SIGHUP, whose default action kills the program
-// without its shut-down path (no saved window placement, no joined threads). SDL turns SIGTERM
-// into a quit but lets SIGHUP through: the hang-up is passed on as a SIGTERM (raise is safe in
-// a signal handler), so it arrives as the same quit. Left alone when SIGHUP is ignored (started
-// under nohup) or SIGTERM has no handler (SDL told to keep out of signals).
-void HangUpAsTerminate(int) {
-    ::raise(SIGTERM);
-}
-
-void CloseOnHangUp() {
-    struct sigaction term {};
-    struct sigaction hangUp {};
-    if (sigaction(SIGTERM, nullptr, &term) != 0 || sigaction(SIGHUP, nullptr, &hangUp) != 0) return;
-    const bool termHandled =
-        (term.sa_flags & SA_SIGINFO) || (term.sa_handler != SIG_DFL && term.sa_handler != SIG_IGN);
-    const bool hangUpDefault = !(hangUp.sa_flags & SA_SIGINFO) && hangUp.sa_handler == SIG_DFL;
-    if (!termHandled || !hangUpDefault) return;
-    struct sigaction action {};
-    action.sa_handler = HangUpAsTerminate;
-    sigemptyset(&action.sa_mask);
-    action.sa_flags = SA_RESTART;
-    if (sigaction(SIGHUP, &action, nullptr) == 0) g_hangUpTaken = true;
-}
-
-void RestoreHangUp() {
-    if (!g_hangUpTaken) return;
-    signal(SIGHUP, SIG_DFL);
-    g_hangUpTaken = false;
-}
 
 }  // namespace
 
@@ -50,8 +18,9 @@ SDL_Window* GetMainSdlWindow() {
 }
 
 bool InitWindowSystem(std::string* error) {
-    // The window's close button must reach the program as such (it may ask before closing);
-    // SIGINT and SIGTERM still arrive as a quit.
+    // The window's close button must reach the program as such (it may ask before closing).
+    // The signals that ask the program to end are its own (close_signals.h), taken before the
+    // window system starts, which then leaves them alone.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
@@ -60,12 +29,10 @@ bool InitWindowSystem(std::string* error) {
     }
     // A machine without joystick support still plays from the keyboard.
     if (SDL_InitSubSystem(SDL_INIT_JOYSTICK) == 0) OpenJoystickDevices();
-    CloseOnHangUp();
     return true;
 }
 
 void QuitWindowSystem() {
-    RestoreHangUp();
     CloseJoystickDevices();
     ReleaseAllKeys();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);

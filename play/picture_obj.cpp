@@ -7,7 +7,6 @@
 #include "gfx/dd.h"
 
 namespace {
-constexpr int32_t kMinScale = 1;
 constexpr int32_t kMaxScale = 10000;
 
 int32_t Scaled(int32_t size, int32_t scale) {
@@ -31,8 +30,9 @@ void cPictureObj::Init(const PictureInit& in) {
     nFollowObjId = in.nFollowObjId;
     bHasId = in.bHasId;
     nId = in.nId;
-    // A scale of 0 or less would draw mirrored or nothing, a huge one overflow the size.
-    const int32_t scale = std::clamp(in.nScale, kMinScale, kMaxScale);
+    // A scale of 0 or less is a picture of no size, drawn as nothing (a negative one is not
+    // mirrored); a huge one would overflow the size.
+    const int32_t scale = std::clamp(in.nScale, 0, kMaxScale);
     nWidth = Scaled(in.nSurfaceWidth, scale);
     nHeight = Scaled(in.nSurfaceHeight, scale);
     bScaled = scale != 100 ? 1 : 0;
@@ -99,7 +99,7 @@ int cPictureObj::Draw(DDSURFACEDATA* target, const PictureView& view, int frozen
         x = nStoredX;
         y = nStoredY;
     }
-    if (!target || surface.nWidth <= 0) return 0;
+    if (!target || surface.nWidth <= 0 || nWidth <= 0 || nHeight <= 0) return 0;
     if (bScaled)
         DDBltCore(target, x, y, nWidth, nHeight, &surface, 0, 0, surface.nWidth, surface.nHeight,
                   1);

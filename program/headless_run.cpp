@@ -1,8 +1,5 @@
 #include "program/headless_run.h"
 
-#include <signal.h>
-
-#include <atomic>
 #include <cstdio>
 
 #include "app/app_globals.h"
@@ -13,6 +10,8 @@
 #include "app/test_hooks.h"
 #include "base/close_request.h"
 #include "base/report_log.h"
+#include "base/signal_close.h"
+#include "platform/close_signals.h"
 #include "platform/window.h"
 #include "program/app_links.h"
 #include "program/startup.h"
@@ -22,39 +21,22 @@
 
 namespace {
 
-// A headless run has no window thread to take a close from the desktop (SIGTERM, SIGINT) while a
-// modal wait of the game runs its own frames. The signal does what the window does on such a
-// close: the wait and the play scene are told to end at once (plain atomic stores), and the run
-// asks the program to close after the frame.
-std::atomic<int> g_signalled{0};
-
-void CloseOnSignal(int) {
-    g_signalled.store(1);
+// A headless run has no window thread to take a close from the desktop (SIGTERM, SIGINT, SIGHUP)
+// while a modal wait of the game runs its own frames. The signal does what the window does on
+// such a close: the wait and the play scene are told to end at once (plain atomic stores), and
+// the close is asked for, taken after the frame.
+void CloseOnSignal() {
+    RequestAppCloseOnSignal();
     RequestModalLoopQuit();
     SetPlaySceneQuit();
 }
 
 class CloseSignals {
 public:
-    CloseSignals() {
-        g_signalled.store(0);
-        struct sigaction action {};
-        action.sa_handler = CloseOnSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGTERM, &action, &m_term);
-        sigaction(SIGINT, &action, &m_interrupt);
-    }
-    ~CloseSignals() {
-        sigaction(SIGTERM, &m_term, nullptr);
-        sigaction(SIGINT, &m_interrupt, nullptr);
-    }
+    CloseSignals() { platform::InstallCloseSignals(&CloseOnSignal); }
+    ~CloseSignals() { platform::RestoreCloseSignals(); }
     CloseSignals(const CloseSignals&) = delete;
     CloseSignals& operator=(const CloseSignals&) = delete;
-
-private:
-    struct sigaction m_term {};
-    struct sigaction m_interrupt {};
 };
 
 }  // namespace
@@ -85,15 +67,17 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     SetMainWindowAlive(true);
     ServeAppRequestsOnThisThread(MainWindowOnRequest);
 
-    if (InitApplication(commandLine) && !IsAppCloseRequested() && (!afterInit || afterInit())) {
+    const bool started = InitApplication(commandLine) && !IsAppCloseRequested();
+    if (!started && QuitDuringStart()) {
+        result.exitCode = 0;
+        result.closed = true;
+    } else if (started && (!afterInit || afterInit())) {
         bAppReady.store(1);
         result.exitCode = 0;
         result.closed = true;
         while (result.frames < maxFrames) {
             if (!SceneManager.RunFrame()) break;
             ++result.frames;
-            // The close goes the way a close from the desktop goes in the player.
-            if (g_signalled.exchange(0) != 0) RequestAppClose(CloseReason::InternalError);
             // The window's part of the frame: requests, the frame shown, a close asked for.
             if (!PumpWindowThreadOnce(0)) break;
             if (afterFrame && !afterFrame(result.frames)) break;

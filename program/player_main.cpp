@@ -4,11 +4,16 @@
 #include <cstdlib>
 
 #include "audio/midi_output.h"
+#include "base/signal_close.h"
+#include "platform/close_signals.h"
 #include "program/startup.h"
 #include "program/startup_sequence.h"
 #include "program/wiring.h"
 
 int PlayerMain(int argc, char** argv) {
+    // First of all: an interrupt at any moment of the start is a close request the start looks
+    // for, never a kill without the shut-down path nor an event nobody reads yet.
+    platform::InstallCloseSignals(&RequestAppCloseOnSignal);
     InstallWiring();
     const int exitCode = RunPlayer(CommandLineOf(argc, argv));
     // A quit while the General MIDI sound bank loads leaves the load running inside the

@@ -18,6 +18,7 @@
 #include "base/path_helpers.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
+#include "base/signal_close.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
 #include "platform/audio/audio_device.h"
@@ -27,6 +28,7 @@
 #include "platform/window_single_instance.h"
 #include "play/play_draw_surfaces.h"
 #include "program/app_links.h"
+#include "program/start_checks.h"
 #include "program/startup.h"
 #include "program/startup_display_mode.h"
 #include "program/system_report.h"
@@ -110,6 +112,10 @@ bool StartFreeStage(AppLinks& links) {
 
 }  // namespace
 
+bool QuitDuringStart() {
+    return IsAppCloseRequested() && AppClosedBySignal() && !AppClosedForError();
+}
+
 bool InitApplication(const std::string& commandLine) {
     AppLinks& links = GetAppLinks();
     StartupSeedRandom();
@@ -119,6 +125,7 @@ bool InitApplication(const std::string& commandLine) {
     StartupCreateFolders();
     ElapsedTime(1);
 
+    if (StartCutBefore("data")) return false;
     if (!links.LoadDatabases()) {
         WriteReportAndBox("%s", SJ("データベースの読み込みに失敗…").c_str());
         return false;
@@ -174,6 +181,7 @@ bool InitApplication(const std::string& commandLine) {
     ElapsedTime(1);
     if (nColorBits == 8) SystemSettings.nDDVideoStretch = 0;
 
+    if (StartCutBefore("graphics")) return false;
     bool showMaximized = false;
     if (!StartGraphics(links, showMaximized)) return false;
     links.ReportDisplayInfo();
@@ -198,6 +206,7 @@ bool InitApplication(const std::string& commandLine) {
         ReportStartFailure("%s : the 8-bit palette cannot be made", kPaletteBitmap);
         return false;
     }
+    if (StartCutBefore("sound")) return false;
     if (options.bBgm) links.BgmInit(SystemSettings.nMidiDirectMusic);
     if (!links.SoundInit()) {
         WriteGameLog(SJ("DS_Init失敗！"));
@@ -272,6 +281,8 @@ int RunPlayer(const std::string& commandLine) {
         }
     }
 
+    // Asked to end before anything of the window exists: nothing to shut down yet.
+    if (StartCutBefore("window")) return QuitDuringStart() ? 0 : 1;
     std::string error;
     if (!platform::InitWindowSystem(&error)) {
         WriteReport("SDL : %s", error.c_str());
@@ -290,8 +301,18 @@ int RunPlayer(const std::string& commandLine) {
     if (bFromTool) GetAppLinks().NotifyTool(1, 1);
 
     int exitCode = 1;
-    // A close asked for during start-up (a failed step's guard) ends the start as well.
-    if (!InitApplication(commandLine) || IsAppCloseRequested() || !StartGameThread()) {
+    // A close asked for during start-up (a failed step's guard, a signal) ends the start too.
+    const bool started =
+        InitApplication(commandLine) && !StartCutBefore("title") && StartGameThread();
+    if (!started && QuitDuringStart()) {
+        // The system asked the program to end: the start ends as a quit does, on the window's
+        // close path.
+        exitCode = 0;
+        CloseReason reason = CloseReason::InternalError;
+        TakeAppCloseRequest(&reason);
+        MainWindowClose(reason);
+        ExitApplication();
+    } else if (!started) {
         // A guarded access that failed during the start says why before the window goes.
         if (const std::string why = TakeCloseErrorText(); !why.empty()) ErrorBox(why);
         CloseAppRequests();

@@ -12,6 +12,9 @@ int RunPlayer(const std::string& commandLine);
 // Brings every part up in order. False when the program must end (the step has already said
 // why); the caller then runs ExitApplication.
 bool InitApplication(const std::string& commandLine);
+// Whether a start that did not come through was cut short by the system's close (a signal), not
+// by a failure: the program then ends as a quit does, with exit code 0.
+bool QuitDuringStart();
 // Releases what start-up brought up; safe after a partial start.
 void ExitApplication();
 

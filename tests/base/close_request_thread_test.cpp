@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <thread>
 #include <vector>
 
 #include "base/close_request.h"
+#include "base/signal_close.h"
+#include "platform/close_signals.h"
 
 TEST(CloseRequest, TheStrongestReasonWinsAndIsTakenOnce) {
     ResetAppCloseRequest();
@@ -35,4 +38,29 @@ TEST(CloseRequest, RequestsFromManyThreadsAreOneClose) {
     ASSERT_TRUE(TakeAppCloseRequest(&reason));
     EXPECT_EQ(reason, CloseReason::InternalError);
     EXPECT_FALSE(TakeAppCloseRequest(&reason));
+}
+
+// SIGINT, SIGTERM and SIGHUP, taken by the program's one handler, ask for a close that asks
+// nothing (as the window system's quit) and that boxes end on until the window thread takes it;
+// the run remembers that the system asked, so a start cut short by it is a quit.
+TEST(CloseRequest, EverySignalThatEndsTheProgramIsACloseWithoutQuestions) {
+    platform::InstallCloseSignals(&RequestAppCloseOnSignal);
+    for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
+        SCOPED_TRACE(signal);
+        ResetAppCloseRequest();
+        RequestAppClose(CloseReason::User);
+        ASSERT_EQ(::raise(signal), 0);
+        EXPECT_TRUE(IsAppCloseRequested());
+        EXPECT_TRUE(SignalCloseWaiting());
+        EXPECT_TRUE(AppClosedBySignal());
+        EXPECT_FALSE(AppClosedForError());
+        CloseReason reason = CloseReason::User;
+        ASSERT_TRUE(TakeAppCloseRequest(&reason));
+        EXPECT_EQ(reason, CloseReason::InternalError) << "the user's close is not asked about";
+        EXPECT_FALSE(SignalCloseWaiting()) << "taken";
+        EXPECT_TRUE(AppClosedBySignal()) << "remembered for the run";
+    }
+    platform::RestoreCloseSignals();
+    ResetAppCloseRequest();
+    EXPECT_FALSE(AppClosedBySignal());
 }

@@ -8,6 +8,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -44,15 +45,18 @@ struct PlayerRun {
     std::vector<std::string> report;
     std::string stderrText;
     bool stoppedEarly = false;  // ended on its own before it was asked to
+    int endSignal = 0;          // the signal that killed it, if one did
+    double secondsToEnd = -1;   // from the stop signal to the process's end
 };
 
 // Starts quorvex in `folder` as a user would (the folder is the game folder), headless, with
-// the dialog answers given (none: no script at all). With `stopAfterSeconds`, a player still
-// running then is asked to end as a desktop session would end it (`stopSignal`). With
+// the dialog answers given (none: no script at all). With `stopAfterSeconds` (after the exec,
+// to the tenth of a second), a player still running then is asked to end as a desktop session
+// would end it (`stopSignal`). With
 // `stopOnReport`, it is asked as soon as its report log has a line starting so (a load that
 // takes a while on a busy machine is waited for, up to `stopAfterSeconds`).
 PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std::string>* answers,
-                      int stopAfterSeconds = 0, int stopSignal = SIGTERM,
+                      double stopAfterSeconds = 0, int stopSignal = SIGTERM,
                       const std::vector<std::string>& arguments = {},
                       const std::string& soundFont = "/nonexistent.sf2",
                       const std::string& stopOnReport = "") {
@@ -70,6 +74,9 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(100);
         if (!std::freopen(errPath.c_str(), "w", stderr)) ::_exit(101);
+        // As from a terminal, whatever the test runner was started with (a background job of a
+        // script ignores Ctrl+C): the signals that end a program do so by default.
+        for (const int signal : {SIGINT, SIGTERM, SIGHUP}) ::signal(signal, SIG_DFL);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // No General MIDI sound bank to load unless asked: the run takes less of the machine.
@@ -87,10 +94,14 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
         ::execv(binary.c_str(), argv.data());
         ::_exit(102);
     }
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point started = Clock::now();
     PlayerRun run;
     int status = 0;
+    Clock::time_point stopped = started;
     if (pid > 0 && stopAfterSeconds > 0) {
-        for (int waited = 0; waited < stopAfterSeconds * 10; ++waited) {
+        const auto tenths = static_cast<int>(stopAfterSeconds * 10 + 0.5);
+        for (int waited = 0; waited < tenths; ++waited) {
             if (!stopOnReport.empty() &&
                 ReportHasLineStarting(folder / "Report_Game.txt", stopOnReport))
                 break;
@@ -99,12 +110,16 @@ PlayerRun StartPlayer(const std::filesystem::path& folder, const std::vector<std
                 run.stoppedEarly = true;
                 break;
             }
-            ::usleep(100000);
+            std::this_thread::sleep_until(started + std::chrono::milliseconds(100 * (waited + 1)));
         }
+        stopped = Clock::now();
         if (!run.stoppedEarly) ::kill(pid, stopSignal);
     }
-    if (pid > 0 && !run.stoppedEarly && ::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
-        run.exitCode = WEXITSTATUS(status);
+    if (pid > 0 && !run.stoppedEarly && ::waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) run.endSignal = WTERMSIG(status);
+        run.secondsToEnd = std::chrono::duration<double>(Clock::now() - stopped).count();
+    }
     run.transcript = scratch.ReadFile("answers.txt.transcript");
     run.report = SplitLines(ReadText(folder / "Report_Game.txt"));
     run.stderrText = scratch.ReadFile("stderr.txt");
@@ -254,6 +269,70 @@ bool HasLineWith(const std::vector<std::string>& lines, const std::string& part)
 }
 
 }  // namespace
+
+// Ctrl+C, the session's end or a closed terminal at any stage of the start ends the program as
+// a quit does: exit code 0, at once, and the title never comes. The start is held before the
+// stage (QUORVEX_START_HOLD) so the signal meets that very moment. Without a handler from the
+// first moment, SDL's own (from the window system's start on) turned the signal into a quit
+// event that nothing reads before the title, or none took it before the window.
+TEST(QuorvexStart, ASignalAtAnyStageOfTheStartEndsItAsAQuit) {
+    struct Case {
+        const char* stage;
+        int signal;
+    };
+    const Case cases[] = {{"window", SIGINT}, {"data", SIGTERM}, {"graphics", SIGINT},
+                          {"sound", SIGINT},  {"sound", SIGHUP}, {"title", SIGINT},
+                          {"title", SIGTERM}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.stage) + " " + ::strsignal(c.signal));
+        TempDir folder(false);
+        builtgame::CopyGameFiles(folder.Path());
+        ::setenv("QUORVEX_START_HOLD", c.stage, 1);
+        const std::vector<std::string> answers;
+        const PlayerRun run =
+            StartPlayer(folder.Path(), &answers, 60, c.signal, {}, "/nonexistent.sf2",
+                        std::string("Start : held before ") + c.stage);
+        ::unsetenv("QUORVEX_START_HOLD");
+        EXPECT_FALSE(run.stoppedEarly) << ::testing::PrintToString(run.report);
+        ASSERT_TRUE(HasLineWith(run.report, "Start : held before"))
+            << ::testing::PrintToString(run.report);
+        EXPECT_EQ(run.endSignal, 0);
+        EXPECT_EQ(run.exitCode, 0);
+        // The held start looks every 5 ms; the shut-down of a start takes well under a second.
+        // The bound only catches a start that goes on to the title instead.
+        EXPECT_LT(run.secondsToEnd, 10.0);
+        EXPECT_FALSE(HasLineWith(run.report, "First frame")) << "the title came";
+        EXPECT_EQ(run.transcript, "") << "no question is asked";
+    }
+}
+
+// At fixed moments after the exec, with the General MIDI sound bank where one is installed:
+// the start, or the sound bank's load that follows the first frame, is under way. Each signal
+// ends the program with exit code 0 well within the bound, which only catches a run that plays
+// on (a lost signal).
+TEST(QuorvexStart, InterruptAndTerminateDuringTheStartAndTheSoundBankLoadEndIt) {
+    const std::string soundFont = platform::FindSoundFont();
+    struct Case {
+        double seconds;
+        int signal;
+    };
+    for (const Case c : {Case{0.3, SIGINT}, Case{0.6, SIGINT}, Case{0.3, SIGTERM},
+                         Case{0.6, SIGTERM}, Case{1.0, SIGINT}}) {
+        SCOPED_TRACE(std::to_string(c.seconds) + " s " + ::strsignal(c.signal));
+        TempDir folder(false);
+        builtgame::CopyGameFiles(folder.Path());
+        const std::vector<std::string> answers;
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, c.seconds, c.signal, {},
+                                          soundFont.empty() ? "/nonexistent.sf2" : soundFont);
+        EXPECT_FALSE(run.stoppedEarly) << ::testing::PrintToString(run.report);
+        // A machine so busy that the program had not reached main (its report log is the first
+        // thing it writes) ends by the signal's default action: nothing of the program ran yet.
+        if (run.report.empty()) continue;
+        EXPECT_EQ(run.endSignal, 0);
+        EXPECT_EQ(run.exitCode, 0);
+        EXPECT_LT(run.secondsToEnd, 10.0);
+    }
+}
 
 TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
     struct Case {

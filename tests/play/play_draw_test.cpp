@@ -531,6 +531,46 @@ TEST_P(PlayDraw, PicturesScaleAndRunTheirTime) {
     EXPECT_EQ(At(420, 240), Colour(16));
 }
 
+// A picture's drawn size is its bitmap's times the scale / 100, rounded half away from zero.
+// The bitmap here is 300 x 200, centred on the screen (320, 240), in front of the hero there:
+//   1 %: 3 x 2 dots, from (320 - 1, 240 - 1) to (321, 240);
+//   0 % and -50 %: no size, so nothing is drawn, not the 1 % picture.
+TEST_P(PlayDraw, APictureScaledToZeroOrLessDrawsNothing) {
+    gfxtest::WriteBmp8(dir_, "bmp/big.bmp", 300, 200, Solid(300, 200, kPictureColour));
+    cDbPicture p;
+    p.strBitmap = "bmp\\big.bmp";
+    Database.Picture = {cDbPicture(), p};
+    struct Case {
+        int32_t scale;
+        int32_t width, height;
+    };
+    for (const Case c : {Case{1, 3, 2}, Case{0, 0, 0}, Case{-50, 0, 0}}) {
+        SCOPED_TRACE(c.scale);
+        Start();
+        cEdCommand cmd;
+        cmd.params.assign(15, 0);
+        cmd.params[PIC_NUMBER] = 1;
+        cmd.params[PIC_LAYER] = 1;
+        cmd.params[PIC_SCALE] = c.scale;
+        cmd.params[PIC_TIME_MODE] = PICTURE_UNTIL_STAGE_END;
+        cmd.params[PIC_POS_LOCK] = 1;
+        ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
+        ASSERT_NE(scene->Pictures().At(0), nullptr);
+        EXPECT_EQ(scene->Pictures().At(0)->nWidth, c.width);
+        EXPECT_EQ(scene->Pictures().At(0)->nHeight, c.height);
+        Draw();
+        EXPECT_EQ(scene->Pictures().LiveCount(), 1u) << "the picture stays, drawn or not";
+        int shown = 0;
+        for (int y = 200; y < 280; ++y)
+            for (int x = 280; x < 360; ++x) shown += At(x, y) == Colour(kPictureColour);
+        EXPECT_EQ(shown, c.width * c.height);
+        if (c.width > 0) {
+            EXPECT_EQ(At(319, 239), Colour(kPictureColour));
+            EXPECT_EQ(At(321, 240), Colour(kPictureColour));
+        }
+    }
+}
+
 // A picture's time is 6 frames a tenth, as the waiting command counts it:
 //   400000000 tenths are 2400000000 frames, more than the counter holds (2147483647), so the
 //   picture keeps the largest count and is still there after a frame (2147483646 left);

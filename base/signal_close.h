@@ -1,0 +1,15 @@
+#pragma once
+// The close the system asks for with a signal (SIGINT, SIGTERM, SIGHUP): one more way into the
+// close request of close_request.h, kept apart because it is the one way taken inside a signal
+// handler.
+
+// A close that asks nothing (as the window system's quit) and is no failure. Safe inside a
+// signal handler: lock-free atomics only, and nothing is woken (every wait of the window thread
+// and of the start looks again within milliseconds).
+void RequestAppCloseOnSignal();
+// Whether a signal's close waits for the window thread to take it: a box shown meanwhile ends
+// as it ends on a quit.
+bool SignalCloseWaiting();
+// Whether the system asked the program to end in this run (ResetAppCloseRequest forgets it): a
+// start it cuts short is a quit, not a failed start.
+bool AppClosedBySignal();
