@@ -1,5 +1,7 @@
 #include "app/dialog_name.h"
 
+#include <utility>
+
 #include "app/scene_manager.h"
 #include "base/system_ini.h"
 #include "platform/text_encoding.h"
@@ -8,8 +10,7 @@ namespace {
 
 constexpr int kTitleChoiceOption = 5;
 
-std::string* g_optionName = nullptr;
-std::function<std::string*()> g_playEntryName;
+RankingNameTargets g_targets;
 
 DialogTemplate NameLayout() {
     DialogTemplate layout;
@@ -66,16 +67,17 @@ std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
     return playEntryName;
 }
 
-void SetRankingNameTargets(std::string* optionFixedName,
-                           std::function<std::string*()> playEntryName) {
-    g_optionName = optionFixedName;
-    g_playEntryName = std::move(playEntryName);
+RankingNameTargets SetRankingNameTargets(RankingNameTargets targets) {
+    std::swap(g_targets, targets);
+    return targets;
 }
 
 std::optional<std::string> RunRankingNameDialog() {
-    std::string* play =
-        SceneManager.PlaySceneExists() && g_playEntryName ? g_playEntryName() : nullptr;
-    std::string* bound = ChooseNameBinding(SceneManager.m_nTitleChoice, g_optionName, play);
+    std::string* play = SceneManager.PlaySceneExists() && g_targets.playEntryName
+                            ? g_targets.playEntryName()
+                            : nullptr;
+    std::string* bound =
+        ChooseNameBinding(SceneManager.m_nTitleChoice, g_targets.optionFixedName, play);
     // The dialog edits a copy of the name it starts from; the scene that asked stores the
     // answer on its own thread.
     std::string name = bound ? *bound : std::string();

@@ -37,9 +37,14 @@ private:
 std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
                                std::string* playEntryName);
 
-// The option record and the play scene make their strings known here.
-void SetRankingNameTargets(std::string* optionFixedName,
-                           std::function<std::string*()> playEntryName);
+// The strings the dialog may start from: the option record's fixed name, and the play scene's
+// new ranking entry (asked while a play scene exists). Null members: no string.
+struct RankingNameTargets {
+    std::string* optionFixedName = nullptr;
+    std::function<std::string*()> playEntryName;
+};
+// Installs `targets` and returns the previous ones.
+RankingNameTargets SetRankingNameTargets(RankingNameTargets targets);
 
 // Window thread: runs the dialog starting from the current binding's name; the name entered
 // with OK, or nothing when the dialog was closed. The binding itself is not written: the

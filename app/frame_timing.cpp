@@ -1,6 +1,7 @@
 #include "app/frame_timing.h"
 
 #include <array>
+#include <utility>
 
 #include "base/format_string.h"
 #include "platform/clock.h"
@@ -48,14 +49,12 @@ struct TimingState {
 };
 
 TimingState g_timing;
-SteadyLimiterBackendQuery g_isDirect3D = nullptr;
-SteadyLimiterTextDrawer g_drawText = nullptr;
+SteadyLimiterHooks g_steadyHooks;
 
 }  // namespace
 
-void SetSteadyLimiterHooks(SteadyLimiterBackendQuery isDirect3D, SteadyLimiterTextDrawer drawText) {
-    g_isDirect3D = isDirect3D;
-    g_drawText = drawText;
+SteadyLimiterHooks SetSteadyLimiterHooks(SteadyLimiterHooks hooks) {
+    return std::exchange(g_steadyHooks, hooks);
 }
 
 void ResetFrameTiming() {
@@ -128,7 +127,7 @@ bool LimitFrameRate(uint32_t fps) {
 }
 
 bool LimitFrameRateSteady(uint32_t fps, int show, DDSURFACEDATA* sheet) {
-    if (g_isDirect3D && !g_isDirect3D()) return true;
+    if (g_steadyHooks.isDirect3D && !g_steadyHooks.isDirect3D()) return true;
     if (fps == 0) return true;
     const uint32_t now = platform::NowMs();
     if (!g_timing.steadyStarted) {
@@ -153,12 +152,13 @@ bool LimitFrameRateSteady(uint32_t fps, int show, DDSURFACEDATA* sheet) {
         g_timing.steadySecondStart = now;
     }
     if (show && sheet) {
-        if (g_drawText) {
-            g_drawText(sheet, 0, 16,
-                       StringPrintf("FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",
-                                    g_timing.fpsValues.average, g_timing.frameTimes.average,
-                                    g_timing.steadySecondStart,
-                                    static_cast<uint32_t>(g_timing.steadyFrameIndex)));
+        if (g_steadyHooks.drawText) {
+            g_steadyHooks.drawText(
+                sheet, 0, 16,
+                StringPrintf("FPS-Ave %u(%u)\ndwTime_OneSec %u\nnFrameCt_OneSec %u",
+                             g_timing.fpsValues.average, g_timing.frameTimes.average,
+                             g_timing.steadySecondStart,
+                             static_cast<uint32_t>(g_timing.steadyFrameIndex)));
         }
         g_timing.steadyTextShown = 1;
     }

@@ -33,11 +33,17 @@ void WaitForNextRefresh(uint32_t hz);
 
 // Hooks for the drawing layer: whether the Direct3D back end runs (without it the steady
 // limiter passes every frame; unset counts as running, since only that back end calls it),
-// and the statistics text drawn onto the back buffer at (x, y) with the glyph sheet.
+// and the statistics text drawn onto the back buffer at (x, y) with the glyph sheet (unset:
+// none is drawn).
 using SteadyLimiterBackendQuery = bool (*)();
 using SteadyLimiterTextDrawer = void (*)(DDSURFACEDATA* sheet, int x, int y,
                                          const std::string& text);
-void SetSteadyLimiterHooks(SteadyLimiterBackendQuery isDirect3D, SteadyLimiterTextDrawer drawText);
+struct SteadyLimiterHooks {
+    SteadyLimiterBackendQuery isDirect3D = nullptr;
+    SteadyLimiterTextDrawer drawText = nullptr;
+};
+// Installs both hooks; returns the previous pair.
+SteadyLimiterHooks SetSteadyLimiterHooks(SteadyLimiterHooks hooks);
 
 // Back to the state at process start (tests, and a second run in one process).
 void ResetFrameTiming();

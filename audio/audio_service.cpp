@@ -20,8 +20,8 @@ const AudioProjectData* Data() {
 }
 }  // namespace
 
-void SetAudioProjectData(const AudioProjectData* data) {
-    g_data = data;
+const AudioProjectData* SetAudioProjectData(const AudioProjectData* data) {
+    return g_data.exchange(data);
 }
 
 void BuildSoundTables(const AudioProjectData& data, std::vector<DSSOUNDDATA>& entries,

@@ -28,7 +28,8 @@ public:
 };
 
 // Another view of the project for the sound (tests); null returns to the loaded project's.
-void SetAudioProjectData(const AudioProjectData* data);
+// Returns the previous view (null for the loaded project's).
+const AudioProjectData* SetAudioProjectData(const AudioProjectData* data);
 
 // The sound table: the entries and their definitions, one row per sound id.
 extern std::vector<DSSOUNDDATA> SoundEntries;

@@ -14,8 +14,7 @@ namespace platform {
 class SoundBuffer;
 }
 
-// Sound level 0..10 of the options -> volume in hundredths of a decibel (defined with the
-// start-up that reads it).
+// Sound level 0..10 of the options -> volume in hundredths of a decibel.
 extern const int SeVolumeTable[11];
 // The table's value for a level; a level outside 0..10 is clamped into it.
 int SeVolumeForLevel(int level);

@@ -146,8 +146,8 @@ std::unique_ptr<MidiRenderer> OpenMidiOutput(platform::Mixer& mixer, std::string
     return std::make_unique<MidiRenderer>(mixer, std::move(sink));
 }
 
-void SetMidiSinkFactory(MidiSinkFactory factory) {
-    g_factory = factory;
+MidiSinkFactory SetMidiSinkFactory(MidiSinkFactory factory) {
+    return g_factory.exchange(factory);
 }
 
 void SetMidiLoadDeferred(bool deferred) {

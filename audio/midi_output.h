@@ -19,8 +19,9 @@ using MidiSinkFactory = std::shared_ptr<platform::MidiSink> (*)(int rate, std::s
 // once StartDeferredMidiLoads is called (or after kDeferredLoadWaitMs): until then songs hold
 // at their start; a SoundFont that does not load leaves them silent (the report log says why).
 std::unique_ptr<MidiRenderer> OpenMidiOutput(platform::Mixer& mixer, std::string* error);
-// Tests put a recording sink here; null restores FluidSynth.
-void SetMidiSinkFactory(MidiSinkFactory factory);
+// Tests put a recording sink here; null restores FluidSynth. Returns the previous factory (null
+// for FluidSynth).
+MidiSinkFactory SetMidiSinkFactory(MidiSinkFactory factory);
 
 // The General MIDI SoundFont is large (150 MB): the player loads it after its first frame is on
 // the screen, so that the window never waits for it.

@@ -6,8 +6,8 @@ namespace {
 std::atomic<SoundLoadHook> g_hook{nullptr};
 }
 
-void SetSoundLoadHook(SoundLoadHook hook) {
-    g_hook = hook;
+SoundLoadHook SetSoundLoadHook(SoundLoadHook hook) {
+    return g_hook.exchange(hook);
 }
 
 void RunSoundLoadHook() {

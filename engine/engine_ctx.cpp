@@ -1,5 +1,7 @@
 #include "engine/engine_ctx.h"
 
+#include <utility>
+
 namespace engine_ctx_detail {
 
 namespace {
@@ -13,6 +15,6 @@ EngineCtx* g_mirror = nullptr;
 
 }  // namespace engine_ctx_detail
 
-void SetEngineContextMirror(EngineCtx* mirror) {
-    engine_ctx_detail::g_mirror = mirror;
+EngineCtx* SetEngineContextMirror(EngineCtx* mirror) {
+    return std::exchange(engine_ctx_detail::g_mirror, mirror);
 }

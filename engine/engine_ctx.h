@@ -40,8 +40,9 @@ inline const EngineCtx& CurrentCtx() {
     return *engine_ctx_detail::g_innermost;
 }
 
-// Sets where the context is mirrored from the next scope on (null: nowhere).
-void SetEngineContextMirror(EngineCtx* mirror);
+// Sets where the context is mirrored from the next scope on (null: nowhere); returns the
+// previous mirror.
+EngineCtx* SetEngineContextMirror(EngineCtx* mirror);
 
 class CtxScope {
 public:

@@ -1,7 +1,7 @@
 #pragma once
 // The front end's door to the play scene: starting a stage file or a replay the user chose,
-// and whether a play scene can be run at all. The play scene's start installs its own
-// (program/ wires it); until then the default answers that there is no play scene.
+// and whether a play scene can be run at all. program/ installs the play scene's; until then
+// the default answers that there is no play scene.
 #include <string>
 
 class StageStarter {

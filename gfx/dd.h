@@ -316,12 +316,18 @@ bool DDRestore();
 // DirectDraw presentation of the frame: BackBuffer (with the display palette at 8 bits) to the
 // window. The frame loop calls it after drawing; DDFlip calls it in DirectDraw mode as well.
 bool DDPresent();
-// The frame wait of the frame timer: called until it returns true when VSync is off.
+// The frame wait of the frame timer: called until it returns true when VSync is off. Installs
+// `fn` (null: no wait) and returns the previous one.
 using DDFrameWaitFn = bool (*)(int fps, int arg1, int arg2);
-void DDSetFrameWait(DDFrameWaitFn fn);
-// Fonts drop and rebuild their device objects around a device reset.
+DDFrameWaitFn DDSetFrameWait(DDFrameWaitFn fn);
+// Fonts drop and rebuild their device objects around a device reset. Installs both (a null
+// member: nothing at that moment) and returns the previous pair.
 using DDFontHookFn = void (*)();
-void DDSetFontRestoreHooks(DDFontHookFn onLost, DDFontHookFn onRestore);
+struct DDFontHooks {
+    DDFontHookFn onLost = nullptr;
+    DDFontHookFn onRestore = nullptr;
+};
+DDFontHooks DDSetFontRestoreHooks(DDFontHooks hooks);
 // Test hooks: the device (Direct3D) or the primary surface and every fixed surface (DirectDraw)
 // become lost; `resettable` says whether a Direct3D restore can reset the device now.
 void DDSimulateDeviceLost(bool resettable);

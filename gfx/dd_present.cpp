@@ -1,6 +1,7 @@
 // End of frame, the virtual back buffer, and recovery from lost surfaces and devices.
 #include <chrono>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "base/report_log.h"
@@ -13,19 +14,17 @@
 namespace {
 
 DDFrameWaitFn g_frameWait = nullptr;
-DDFontHookFn g_fontLost = nullptr;
-DDFontHookFn g_fontRestore = nullptr;
+DDFontHooks g_fontHooks;
 int g_virtualAtLastFlip = 0;
 
 }  // namespace
 
-void DDSetFrameWait(DDFrameWaitFn fn) {
-    g_frameWait = fn;
+DDFrameWaitFn DDSetFrameWait(DDFrameWaitFn fn) {
+    return std::exchange(g_frameWait, fn);
 }
 
-void DDSetFontRestoreHooks(DDFontHookFn onLost, DDFontHookFn onRestore) {
-    g_fontLost = onLost;
-    g_fontRestore = onRestore;
+DDFontHooks DDSetFontRestoreHooks(DDFontHooks hooks) {
+    return std::exchange(g_fontHooks, hooks);
 }
 
 bool DDPresent() {
@@ -146,7 +145,7 @@ int DDRestoreSurface() {
         sd->lpDT->lpTexture.reset();
         sd->lpDT->lpSurface = nullptr;
     }
-    if (g_fontLost) g_fontLost();
+    if (g_fontHooks.onLost) g_fontHooks.onLost();
     if (BackBuffer.lpDT) BackBuffer.lpDT->lpSurface = nullptr;
     if (!lpDevice->bResettable) {
         WriteGameLog(SJ("復旧失敗…リセット可能な状態ではありません…"));
@@ -175,7 +174,7 @@ int DDRestoreSurface() {
         }
         if (!ok) WriteGameLog("Err");
     }
-    if (g_fontRestore) g_fontRestore();
+    if (g_fontHooks.onRestore) g_fontHooks.onRestore();
     if (nDDWindowMode == 0) platform::video::RestoreWindow();
     WriteGameLog("Restore Out");
     return 1;
@@ -201,6 +200,6 @@ bool DDRestore() {
         }
     }
     if (nDDBpp == 8) DDSetPaletteEntries(0, 256, BasePaletteTable);
-    if (g_fontRestore) g_fontRestore();
+    if (g_fontHooks.onRestore) g_fontHooks.onRestore();
     return true;
 }

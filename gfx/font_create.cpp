@@ -200,7 +200,7 @@ bool SetupFonts(const std::string& faceCp932, int d3dFontCache, int ddFontCache,
         if (d.nCacheMode == 2) d.nCacheMode = lpDTCon ? d3dFontCache : ddFontCache;
     }
     if (!CreateFonts(SysFont, FontTable, FONT_COUNT)) return false;
-    DDSetFontRestoreHooks(nullptr, RestoreFonts);
+    DDSetFontRestoreHooks({.onRestore = RestoreFonts});
     SysFont[0].m_bSymbol = 0;
     SysFont[2].m_bSymbol = 0;
     SysFont[1].m_bSymbol = fontSymbols;

@@ -115,9 +115,9 @@ int16_t GetAsyncKeyState(int virtualKey) {
     return keys[virtualKey].load() ? static_cast<int16_t>(0x8000) : 0;
 }
 
-void SetScriptedKeyboard(bool on) {
+bool SetScriptedKeyboard(bool on) {
     for (auto& key : g_scriptedDown) key.store(0);
-    g_scripted.store(on);
+    return g_scripted.exchange(on);
 }
 
 bool KeyboardScripted() {

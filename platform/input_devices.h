@@ -17,7 +17,8 @@ void ReleaseAllKeys();
 
 // A scripted keyboard (the input-script test hook): while on, every reader sees only the keys
 // set by SetScriptedKeys and no joystick; the real keys are still tracked, for recording.
-void SetScriptedKeyboard(bool on);
+// Returns the previous setting.
+bool SetScriptedKeyboard(bool on);
 bool KeyboardScripted();
 // The keys held from now on (virtual-key codes); every other key is up.
 void SetScriptedKeys(const int* virtualKeys, int count);

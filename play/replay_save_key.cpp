@@ -1,5 +1,7 @@
 #include "play/replay_save_key.h"
 
+#include <utility>
+
 #include "base/report_log.h"
 #include "data/stage/replay.h"
 #include "data/system/system_sounds.h"
@@ -15,9 +17,9 @@ constexpr int kVkF2 = 0x71;
 
 }  // namespace
 
-void SetReplaySaveKeyPort(const ReplaySaveKeyPort& port) {
-    g_port = port;
+ReplaySaveKeyPort SetReplaySaveKeyPort(ReplaySaveKeyPort port) {
     g_emptyCountdown = 0;
+    return std::exchange(g_port, port);
 }
 
 int CheckReplaySaveKey() {

@@ -8,6 +8,7 @@ struct ReplaySaveKeyPort {
     void (*playSystemSound)(int id) = nullptr;
     int (*requestSave)(int buffer) = nullptr;  // asks for a file and saves the buffer into it
 };
-void SetReplaySaveKeyPort(const ReplaySaveKeyPort& port);
+// Installs `port` (an empty one: no replay is saved) and returns the previous one.
+ReplaySaveKeyPort SetReplaySaveKeyPort(ReplaySaveKeyPort port);
 // Once per play frame: F1 saves buffer 0, F2 buffer 1; 1 when a save was requested.
 int CheckReplaySaveKey();

@@ -97,7 +97,7 @@ public:
             return FrameDue(fps < 0 ? 0u : static_cast<uint32_t>(fps),
                             [](uint32_t rate) { return LimitFrameRateSteady(rate, 0, nullptr); });
         });
-        SetSteadyLimiterHooks([] { return lpDTCon != nullptr; }, nullptr);
+        SetSteadyLimiterHooks({.isDirect3D = [] { return lpDTCon != nullptr; }});
         return ::DDInit(useD3D, 640, 480, depth, vsync, windowed, 1, 60, vsync, FixedSurface,
                         SurfaceFileTable, FIXED_SURFACE_COUNT);
     }

@@ -13,6 +13,7 @@
 #include "app/requests.h"
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
+#include "audio/direct_sound.h"
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/path_helpers.h"
@@ -35,8 +36,6 @@
 #include "program/window_placement.h"
 #include "program/window_proc.h"
 #include "program/window_thread.h"
-
-const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
 
 namespace {
 

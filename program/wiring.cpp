@@ -3,8 +3,10 @@
 #include "actors/flow_runner.h"
 #include "actors/obj_graphic.h"
 #include "app/dialog_name.h"
+#include "app/frame_timing.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "audio/sound_load_hook.h"
 #include "data/stage/definition.h"
 #include "data/user/option_data.h"
 #include "engine/engine_flow_runner.h"
@@ -51,6 +53,8 @@ void InstallWiring() {
     SetBlockIconDrawer(&DrawBlockIcon);
     InstallSceneClasses();
     InstallPlayScene();
+    // Reading the sound files at start-up does not count as a slow frame.
+    SetSoundLoadHook([] { ElapsedTime(1); });
     // The name dialog of the option scene opens on the name kept in the options.
-    SetRankingNameTargets(&OptionData.strFixedName, nullptr);
+    SetRankingNameTargets({.optionFixedName = &OptionData.strFixedName});
 }

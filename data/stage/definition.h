@@ -174,8 +174,8 @@ struct cEdBlock : cEdDefHeader, cSaveObject<cEdBlock> {
     void DrawIcon(void* surface, int x, int y) const;
 };
 
-// The play scene's evaluation of a block's conditions, and the drawing of a block icon. Until
-// the play scene installs them, conditions hold and nothing is drawn.
+// The play scene's evaluation of a block's conditions, and the actors' drawing of a block icon.
+// Until program/ installs them, conditions hold and nothing is drawn.
 using BlockCondEvaluator = bool (*)(const cEdBlock& block);
 using BlockIconDrawer = void (*)(const cEdBlock& block, void* surface, int x, int y);
 // Each returns the previous one.

@@ -14,7 +14,7 @@ class FrameTiming : public testing::Test {
 protected:
     void SetUp() override { ResetFrameTiming(); }
     void TearDown() override {
-        SetSteadyLimiterHooks(nullptr, nullptr);
+        SetSteadyLimiterHooks({});
         ResetFrameTiming();
     }
 
@@ -96,18 +96,18 @@ TEST_F(FrameTiming, SteadyLimiterSurvivesAFrameRateDropMidSecond) {
 
 TEST_F(FrameTiming, SteadyLimiterPassesWithoutTheDirect3DBackEnd) {
     FakeClock clock(0);
-    SetSteadyLimiterHooks([] { return false; }, nullptr);
+    SetSteadyLimiterHooks({.isDirect3D = [] { return false; }});
     for (int i = 0; i < 10; ++i) EXPECT_TRUE(LimitFrameRateSteady(60, 0, nullptr));
 }
 
 TEST_F(FrameTiming, SteadyLimiterDrawsItsStatisticsOnlyWhenAsked) {
     static std::vector<std::string> drawn;
     drawn.clear();
-    SetSteadyLimiterHooks(nullptr, [](DDSURFACEDATA*, int x, int y, const std::string& text) {
+    SetSteadyLimiterHooks({.drawText = [](DDSURFACEDATA*, int x, int y, const std::string& text) {
         EXPECT_EQ(x, 0);
         EXPECT_EQ(y, 16);
         drawn.push_back(text);
-    });
+    }});
     FakeClock clock(500);
     EXPECT_TRUE(LimitFrameRateSteady(60, 0, nullptr));
     EXPECT_TRUE(drawn.empty());

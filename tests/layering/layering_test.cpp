@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <regex>
 #include <set>
@@ -12,20 +11,15 @@
 #include <utility>
 #include <vector>
 
+#include "source_tree.h"
+
 namespace {
 
 namespace fs = std::filesystem;
-
-// Each floor with the floors it may include directly; what those include is allowed too.
-const std::map<std::string, std::vector<std::string>>& FloorList() {
-    static const std::map<std::string, std::vector<std::string>> floors = {
-        {"platform", {}},       {"base", {"platform"}},    {"gfx", {"base"}},
-        {"data", {"base"}},     {"audio", {"data"}},       {"app", {"gfx", "data", "audio"}},
-        {"actors", {"app"}},    {"engine", {"actors"}},    {"play", {"engine"}},
-        {"frontend", {"play"}}, {"program", {"frontend"}},
-    };
-    return floors;
-}
+using quorvex::test::FloorList;
+using quorvex::test::ProductFiles;
+using quorvex::test::ReadText;
+using quorvex::test::SourceRoot;
 
 void CollectReachable(const std::string& floor, std::set<std::string>& out) {
     if (!out.insert(floor).second) return;
@@ -63,30 +57,15 @@ std::vector<std::string> FindViolations(const std::string& floor, const std::str
     return found;
 }
 
-std::string ReadText(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 TEST(Layering, EveryProductIncludeLooksDown) {
-    const fs::path root = QUORVEX_SOURCE_DIR;
     std::vector<std::string> violations;
-    int files = 0;
-    for (const auto& [floor, below] : FloorList()) {
-        const fs::path dir = root / floor;
-        if (!fs::exists(dir)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".h" && ext != ".cpp" && ext != ".c") continue;
-            ++files;
-            const std::string rel = fs::relative(entry.path(), root).string();
-            for (std::string& v : FindViolations(floor, rel, ReadText(entry.path())))
-                violations.push_back(std::move(v));
-        }
+    const std::vector<std::string> files = ProductFiles({".h", ".cpp", ".c"});
+    for (const std::string& rel : files) {
+        const std::string floor = rel.substr(0, rel.find('/'));
+        for (std::string& v : FindViolations(floor, rel, ReadText(SourceRoot() / rel)))
+            violations.push_back(std::move(v));
     }
-    EXPECT_GT(files, 100);
+    EXPECT_GT(files.size(), 100u);
     std::string report;
     for (const std::string& v : violations) report += v + "\n";
     EXPECT_TRUE(violations.empty()) << report;
@@ -96,17 +75,11 @@ TEST(Layering, EveryProductIncludeLooksDown) {
 // reads them through the accessors of data/system/behaviour_switches.h, which name the
 // behaviour.
 TEST(Layering, StoredBehaviourSwitchesAreReadOnlyInData) {
-    const fs::path root = QUORVEX_SOURCE_DIR;
     std::vector<std::string> readers;
-    for (const auto& [floor, below] : FloorList()) {
-        const fs::path dir = root / floor;
-        if (floor == "data" || !fs::exists(dir)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".h" && ext != ".cpp" && ext != ".c") continue;
-            if (ReadText(entry.path()).find("bCompat") != std::string::npos)
-                readers.push_back(fs::relative(entry.path(), root).string());
-        }
+    for (const std::string& rel : ProductFiles({".h", ".cpp", ".c"})) {
+        if (rel.rfind("data/", 0) == 0) continue;
+        if (ReadText(SourceRoot() / rel).find("bCompat") != std::string::npos)
+            readers.push_back(rel);
     }
     std::string report;
     for (const std::string& r : readers) report += r + "\n";
@@ -117,7 +90,7 @@ TEST(Layering, StoredBehaviourSwitchesAreReadOnlyInData) {
 // data folder. The tables that records are repaired against (databases, palettes) are handed to
 // it by their owners.
 TEST(Layering, TheRecordBaseIncludesNoOtherDataFolder) {
-    const fs::path root = QUORVEX_SOURCE_DIR;
+    const fs::path root = SourceRoot();
     std::vector<std::string> found;
     for (const auto& entry : fs::recursive_directory_iterator(root / "data" / "record")) {
         const std::string ext = entry.path().extension().string();
@@ -165,7 +138,7 @@ std::map<std::string, std::vector<std::string>> DocumentedFloors(const std::stri
 // The document the next engineer reads names the same floors, each with the same floors
 // below it, as the list this test enforces.
 TEST(Layering, TheArchitectureDocumentListsTheFloorsThisTestEnforces) {
-    const fs::path doc = fs::path(QUORVEX_SOURCE_DIR) / "docs" / "ARCHITECTURE.md";
+    const fs::path doc = SourceRoot() / "docs" / "ARCHITECTURE.md";
     ASSERT_TRUE(fs::exists(doc)) << doc;
     const auto documented = DocumentedFloors(ReadText(doc));
     std::map<std::string, std::set<std::string>> want, have;
@@ -194,22 +167,15 @@ TEST(Layering, TheFloorTableOfADocumentIsReadRowByRow) {
 // Every constant the product defines, as (path, name): `constexpr <type> name =`.
 std::vector<std::pair<std::string, std::string>> DefinedConstants() {
     static const std::regex definition(R"(constexpr\s+[\w:]+\s+(\w+)\s*=)");
-    const fs::path root = QUORVEX_SOURCE_DIR;
     std::vector<std::pair<std::string, std::string>> found;
-    for (const auto& [floor, below] : FloorList()) {
-        const fs::path dir = root / floor;
-        if (!fs::exists(dir)) continue;
-        for (const auto& entry : fs::recursive_directory_iterator(dir)) {
-            const std::string ext = entry.path().extension().string();
-            if (ext != ".h" && ext != ".cpp") continue;
-            std::istringstream lines(ReadText(entry.path()));
-            std::string line;
-            std::smatch match;
-            while (std::getline(lines, line)) {
-                if (line.find("constexpr") != std::string::npos &&
-                    std::regex_search(line, match, definition))
-                    found.emplace_back(fs::relative(entry.path(), root).string(), match[1].str());
-            }
+    for (const std::string& rel : ProductFiles({".h", ".cpp"})) {
+        std::istringstream lines(ReadText(SourceRoot() / rel));
+        std::string line;
+        std::smatch match;
+        while (std::getline(lines, line)) {
+            if (line.find("constexpr") != std::string::npos &&
+                std::regex_search(line, match, definition))
+                found.emplace_back(rel, match[1].str());
         }
     }
     return found;

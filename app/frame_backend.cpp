@@ -16,7 +16,7 @@ namespace {
 
 // The frame over the program clock and the drawing layer (while the layer runs; before it,
 // frames are paced and measured but shown nowhere).
-class ProgramFrameBackend final : public FrameBackend {
+class DrawingLayerFrameBackend final : public FrameBackend {
 public:
     bool IsDirect3D() override { return lpDTCon != nullptr; }
     int ColorBits() override { return bDDInitialized ? nDDBpp : nColorBits; }
@@ -33,12 +33,12 @@ public:
     uint32_t GetFrameTime() override { return ::GetFrameTime(1); }
 
     bool RestoreLostSurfaces() override { return !bDDInitialized || DDRestore(); }
-    // "ShowFps" 2: plain text of font 0; any other value: font 1 in its box.
     void ClearFrame() override {
         if (!bDDInitialized) return;
         // Direct3D fills with a colour quad (opaque black); DirectDraw writes the raw value 0.
         DDClearEx(&BackBuffer, lpDTCon ? 0xFF000000u : 0u);
     }
+    // "ShowFps" 2: plain text of font 0; any other value: font 1 in its box.
     void DrawFpsText(int showFps, const std::string& text) override {
         if (!bDDInitialized) return;
         if (showFps == 2) {
@@ -84,8 +84,8 @@ public:
     }
 };
 
-ProgramFrameBackend g_program;
-FrameBackend* g_backend = &g_program;
+DrawingLayerFrameBackend g_drawingLayer;
+FrameBackend* g_backend = &g_drawingLayer;
 
 }  // namespace
 
@@ -95,6 +95,6 @@ FrameBackend& GetFrameBackend() {
 
 FrameBackend* SetFrameBackend(FrameBackend* backend) {
     FrameBackend* previous = g_backend;
-    g_backend = backend ? backend : &g_program;
-    return previous == &g_program ? nullptr : previous;
+    g_backend = backend ? backend : &g_drawingLayer;
+    return previous == &g_drawingLayer ? nullptr : previous;
 }
