@@ -157,6 +157,10 @@ public:
                 if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
                 return std::nullopt;
             }
+            case FileChoice::IsFolder:
+                script->Note("refused",
+                             platform::Cp932ToUtf8(FileIsFolderText(name, spec.bEnglish)));
+                return std::nullopt;
             default:
                 script->Note("refused",
                              platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
@@ -375,6 +379,12 @@ std::string FileMissingText(const std::string& name, bool english) {
     return english ? name + "\nFile not found.\nCheck the file name and try again."
                    : name + platform::Utf8ToCp932(
                                 "\nファイルが見つかりません。\nファイル名を確認してください。");
+}
+
+std::string FileIsFolderText(const std::string& name, bool english) {
+    return english ? name + "\nThis is a folder, not a file.\nChoose a file."
+                   : name + platform::Utf8ToCp932(
+                                "\nファイルではなく、フォルダーです。\nファイルを選んでください。");
 }
 
 std::string FileOverwriteText(const std::string& name, bool english) {

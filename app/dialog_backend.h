@@ -82,4 +82,7 @@ std::filesystem::path RealFolderOf(const std::string& programPath);
 
 // Texts of the file chooser's own questions (CP932).
 std::string FileMissingText(const std::string& name, bool english);
+// A name that is a folder where a file is asked for (the window's chooser opens the folder
+// instead; a dialog script cannot).
+std::string FileIsFolderText(const std::string& name, bool english);
 std::string FileOverwriteText(const std::string& name, bool english);

@@ -1,5 +1,6 @@
 #include "app/load_error_report.h"
 
+#include "base/game_language.h"
 #include "base/message_box.h"
 #include "base/report_log.h"
 #include "data/record/user_file_notices.h"
@@ -21,5 +22,5 @@ void ShowLoadError(const std::string& fileName, const LoadStatus& status) {
 }
 
 void ShowUserFileNotices() {
-    for (const std::string& notice : TakeUserFileNotices()) ErrorBox(notice);
+    for (const std::string& notice : TakeUserFileNotices()) ErrorBoxInGameLanguage(notice);
 }

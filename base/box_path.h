@@ -6,5 +6,6 @@
 #include <string>
 
 // `path` (CP932; '\' or '/' between folders; relative to the game folder or full) as a box
-// shows it. A full path becomes relative to the game folder when it has such a form.
+// shows it. A full path becomes relative to the game folder when it has such a form; a path as
+// typed ("./data/stg4/x", "data/../data/stg4/x") loses its "." and "folder/.." steps.
 std::string BoxPath(std::string path);

@@ -29,7 +29,17 @@ bool CurrentFolder(std::string& out, bool* exact = nullptr) {
     return true;
 }
 
-// Components of a path with "." dropped and ".." applied where possible.
+// Position of the dot that starts the file name's extension, or npos.
+size_t FindExtensionDot(std::string_view path) {
+    const size_t separator = FindLastSeparator(path);
+    const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
+    const size_t dot = path.rfind('.');
+    if (dot == std::string_view::npos || dot < nameStart) return std::string_view::npos;
+    return dot;
+}
+
+}  // namespace
+
 std::vector<std::string> NormalComponents(std::string_view path) {
     std::vector<std::string> parts;
     for (std::string& part : platform::SplitCp932Path(path)) {
@@ -42,17 +52,6 @@ std::vector<std::string> NormalComponents(std::string_view path) {
     }
     return parts;
 }
-
-// Position of the dot that starts the file name's extension, or npos.
-size_t FindExtensionDot(std::string_view path) {
-    const size_t separator = FindLastSeparator(path);
-    const size_t nameStart = separator == std::string_view::npos ? 0 : separator + 1;
-    const size_t dot = path.rfind('.');
-    if (dot == std::string_view::npos || dot < nameStart) return std::string_view::npos;
-    return dot;
-}
-
-}  // namespace
 
 size_t FindLastSeparator(std::string_view path) {
     size_t last = std::string_view::npos;

@@ -6,6 +6,11 @@
 #include <cstddef>
 #include <string>
 #include <string_view>
+#include <vector>
+
+// The folder and file names of a path, with "." and empty names dropped and each "name\.."
+// taken away ("..\" at its start stays).
+std::vector<std::string> NormalComponents(std::string_view path);
 
 // Index of the last folder separator, or npos.
 size_t FindLastSeparator(std::string_view path);

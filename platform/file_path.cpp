@@ -102,6 +102,11 @@ bool FileExists(std::string_view cp932Path) {
     return ::stat(ResolvePath(cp932Path).c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+bool PathExists(std::string_view cp932Path) {
+    struct stat st {};
+    return ::stat(ResolvePath(cp932Path).c_str(), &st) == 0;
+}
+
 bool DirectoryExists(std::string_view cp932Path) {
     struct stat st {};
     return ::stat(ResolvePath(cp932Path).c_str(), &st) == 0 && S_ISDIR(st.st_mode);

@@ -27,5 +27,7 @@ std::string ResolvePath(std::string_view cp932Path);
 // True when the resolved path names an existing regular file / folder.
 bool FileExists(std::string_view cp932Path);
 bool DirectoryExists(std::string_view cp932Path);
+// True when the resolved path names anything at all: a file, a folder, a pipe, a device.
+bool PathExists(std::string_view cp932Path);
 
 }  // namespace platform

@@ -8,6 +8,7 @@
 #include "app/system_sound.h"
 #include "base/box_path.h"
 #include "base/close_request.h"
+#include "base/game_language.h"
 #include "base/message_box.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
@@ -97,8 +98,9 @@ bool ReadReplayFile(const std::string& path) {
     };
     if (!LoadReplayFile(log, path, stage, &playCopy, readProgress, &version, &status)) {
         WriteReport("Replay %s : it does not load (%s)", path.c_str(), status.detail.c_str());
-        ErrorBox(SJ("リプレイファイル ") + BoxPath(path) + SJ(" が読み込めません！\n") +
-                 status.detail);
+        ErrorBoxInGameLanguage(
+            InGameLanguage({"リプレイファイル ", "Replay file "}) + BoxPath(path) +
+            InGameLanguage({" が読み込めません！\n", " cannot be read!\n"}) + status.detail);
         return false;
     }
     UserData = std::move(progress);

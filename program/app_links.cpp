@@ -13,6 +13,7 @@
 #include "app/frame_timing.h"
 #include "audio/audio_service.h"
 #include "audio/midi_output.h"
+#include "base/game_language.h"
 #include "base/message_box.h"
 #include "base/path_table.h"
 #include "base/report_log.h"
@@ -51,7 +52,9 @@ void ReportPaletteFailure() {
     }
     ReportStartFailure("%s", why.c_str());
     // The window is there, the game cannot start: the player sees why before it goes.
-    ErrorBox(SJ("パレットファイルの読み込みに失敗しました！\n") + why);
+    ErrorBoxInGameLanguage(InGameLanguage({"パレットファイルの読み込みに失敗しました！\n",
+                                           "The palette file could not be loaded!\n"}) +
+                           why);
 }
 
 // The parts of this build. A part that is not in the program yet answers as if it had

@@ -14,7 +14,10 @@
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
 #include "audio/direct_sound.h"
+#include "base/box_path.h"
 #include "base/close_request.h"
+#include "base/format_string.h"
+#include "base/game_language.h"
 #include "base/message_box.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
@@ -85,11 +88,16 @@ bool StartFreeStage(AppLinks& links) {
     if (path.empty()) return true;
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    if (!platform::FileExists(path)) {
+    // Only a name that is not there at all is missing. A folder, a pipe or a device of that
+    // name is there: the load refuses it as a file that does not read, without opening it.
+    if (!platform::PathExists(path)) {
         WriteReportAndLog(SJ("「%s」の読み込みに失敗しました！").c_str(), path.c_str());
         // The title follows; the player must know why the stage asked for is not the one.
-        ErrorBoxF(SJ("「%s」の読み込みに失敗しました！\nファイルがありません。").c_str(),
-                  path.c_str());
+        ErrorBoxInGameLanguage(
+            StringPrintf(InGameLanguage({"「%s」の読み込みに失敗しました！\nファイルがありません。",
+                                         "%s could not be loaded!\nThe file does not exist."})
+                             .c_str(),
+                         BoxPath(path).c_str()));
         SystemSettings.strFreeStage.clear();
         return true;
     }

@@ -1,5 +1,7 @@
 #include "data/record/user_file_notices.h"
 
+#include <cerrno>
+#include <filesystem>
 #include <mutex>
 #include <utility>
 
@@ -36,6 +38,12 @@ std::vector<std::string> TakeUserFileNotices() {
 bool WriteUserFile(const std::string& path, const std::function<void(DataWriter&)>& writeContent) {
     SaveError error;
     if (WriteDataFile(path, writeContent, &error)) return true;
-    PostUserFileNotice(FailedSaveText(path, error.code));
+    // The save writes "<file>.tmp" first and renames it onto the file: a folder in the way may
+    // hold either name, and the player is shown the one it holds.
+    std::string refused;
+    std::error_code ignored;
+    if (error.code == EISDIR && std::filesystem::is_directory(DataFilePath(path) + ".tmp", ignored))
+        refused = path + ".tmp";
+    PostUserFileNotice(FailedSaveText(path, error.code, refused));
     return false;
 }

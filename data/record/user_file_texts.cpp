@@ -4,25 +4,15 @@
 #include <string_view>
 
 #include "base/box_path.h"
-#include "base/system_ini.h"
-#include "platform/text_encoding.h"
+#include "base/format_string.h"
+#include "base/game_language.h"
 
 namespace {
-
-// One text in both languages, written in UTF-8.
-struct Text {
-    const char* ja;
-    const char* en;
-};
-
-std::string Say(const Text& text) {
-    return platform::Utf8ToCp932(SystemSettings.nEnglish != 0 ? text.en : text.ja);
-}
 
 // The causes a player can act on, in the words the game's own platform uses for them.
 struct WriteError {
     int code;
-    Text text;
+    GameLanguageText text;  // "%s" (when there) is the file refused
 };
 constexpr WriteError kWriteErrors[] = {
     {ENOSPC, {"ディスクに十分な空き領域がありません。", "There is not enough space on the disk."}},
@@ -32,8 +22,7 @@ constexpr WriteError kWriteErrors[] = {
     {EPERM, {"アクセスが拒否されました。", "Access is denied."}},
     {EROFS, {"メディアは書き込み禁止になっています。", "The media is write protected."}},
     {EISDIR,
-     {"同じ名前のフォルダーがあるため、書き込めません。",
-      "A folder of the same name is in the way."}},
+     {"%s という名前のフォルダーがあるため、書き込めません。", "A folder named %s is in the way."}},
     {ENOENT, {"保存先のフォルダーが見つかりません。", "The folder to save in cannot be found."}},
     {ENOTDIR, {"保存先のフォルダーが見つかりません。", "The folder to save in cannot be found."}},
     {ENAMETOOLONG, {"ファイル名が長すぎます。", "The file name is too long."}},
@@ -45,41 +34,51 @@ constexpr WriteError kWriteErrors[] = {
 }  // namespace
 
 std::string UnusableFileText(const std::string& path, LoadResult result) {
-    static constexpr Text kNewer = {"ソフトより上位のバージョンのファイルです。",
-                                    "The file is from a newer version of the software."};
-    static constexpr Text kUnreadable = {"ファイルを読むことができません。",
-                                         "The file cannot be read."};
-    static constexpr Text kDamaged = {"ファイルが破損しています。", "The file is damaged."};
-    const Text& why = result == LoadResult::Newer        ? kNewer
-                      : result == LoadResult::Unreadable ? kUnreadable
-                                                         : kDamaged;
-    return BoxPath(path) + Say({" が読み込めません！\n", " cannot be read!\n"}) + Say(why) +
-           Say({"\nこのファイルは上書きせずに、別の名前で残します。",
+    static constexpr GameLanguageText kNewer = {
+        "ソフトより上位のバージョンのファイルです。",
+        "The file is from a newer version of the software."};
+    static constexpr GameLanguageText kUnreadable = {"ファイルを読むことができません。",
+                                                     "The file cannot be read."};
+    static constexpr GameLanguageText kDamaged = {"ファイルが破損しています。",
+                                                  "The file is damaged."};
+    const GameLanguageText& why = result == LoadResult::Newer        ? kNewer
+                                  : result == LoadResult::Unreadable ? kUnreadable
+                                                                     : kDamaged;
+    return BoxPath(path) + InGameLanguage({" が読み込めません！\n", " cannot be read!\n"}) +
+           InGameLanguage(why) +
+           InGameLanguage(
+               {"\nこのファイルは上書きせずに、別の名前で残します。",
                 "\nThe file will not be overwritten; it will be kept under another name."});
 }
 
 std::string KeptAsideText(const std::string& from, const std::string& to) {
-    return Say({"読み込めなかったファイルを、別の名前で残しました。\n",
-                "The file that could not be read was kept under another name.\n"}) +
-           BoxPath(from) + Say({"\n→ ", "\nkept as "}) + BoxPath(to);
+    return InGameLanguage({"読み込めなかったファイルを、別の名前で残しました。\n",
+                           "The file that could not be read was kept under another name.\n"}) +
+           BoxPath(from) + InGameLanguage({"\n→ ", "\nkept as "}) + BoxPath(to);
 }
 
-std::string FailedSaveText(const std::string& path, int errorCode) {
-    return BoxPath(path) + Say({" を保存できませんでした！\n", " could not be saved!\n"}) +
-           WriteErrorReason(errorCode) +
-           Say({"\n前に保存したファイルは、そのまま残っています。",
-                "\nAny file saved before is left as it was."});
+std::string FailedSaveText(const std::string& path, int errorCode, const std::string& refused) {
+    return BoxPath(path) +
+           InGameLanguage({" を保存できませんでした！\n", " could not be saved!\n"}) +
+           WriteErrorReason(errorCode, refused.empty() ? path : refused) +
+           InGameLanguage({"\n前に保存したファイルは、そのまま残っています。",
+                           "\nAny file saved before is left as it was."});
 }
 
-std::string WriteErrorReason(int errorCode) {
-    for (const WriteError& error : kWriteErrors)
-        if (error.code == errorCode) return Say(error.text);
+std::string WriteErrorReason(int errorCode, const std::string& refused) {
+    for (const WriteError& error : kWriteErrors) {
+        if (error.code != errorCode) continue;
+        const std::string text = InGameLanguage(error.text);
+        if (text.find("%s") == std::string::npos) return text;
+        return StringPrintf(text.c_str(), BoxPath(refused).c_str());
+    }
     const std::string text =
-        Say({"ファイルに書き込むことができません。", "The file cannot be written."});
+        InGameLanguage({"ファイルに書き込むことができません。", "The file cannot be written."});
     if (errorCode == 0) return text;
-    return text + Say({"（エラー番号 ", " (error "}) + std::to_string(errorCode) + Say({"）", ")"});
+    return text + InGameLanguage({"（エラー番号 ", " (error "}) + std::to_string(errorCode) +
+           InGameLanguage({"）", ")"});
 }
 
 std::string UnreadableSlotMark() {
-    return Say({"読み込めません", "Unreadable"});
+    return InGameLanguage({"読み込めません", "Unreadable"});
 }

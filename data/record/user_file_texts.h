@@ -1,8 +1,8 @@
 #pragma once
 // What the player is told about the player's own files (story and challenge saves, rankings,
 // options, replays) that could not be read or written. The game's own messages are Japanese;
-// these were added by this player and follow the game's language setting (System.ini
-// "English"), as the player's dialogs do. Every text is CP932 and names files as boxes do
+// these were added by this player and follow the game's language (base/game_language.h), and
+// are shown with ErrorBoxInGameLanguage. Every text is CP932 and names files as boxes do
 // (base/box_path.h).
 #include <string>
 
@@ -12,10 +12,12 @@
 std::string UnusableFileText(const std::string& path, LoadResult result);
 // Where such a file was kept before a save took its name.
 std::string KeptAsideText(const std::string& from, const std::string& to);
-// A save that did not happen: the file, the cause (`errorCode` a system error number, 0 when
-// none is known), and that the file saved before is still there.
-std::string FailedSaveText(const std::string& path, int errorCode);
-// The cause of a failed write, after the system's error number.
-std::string WriteErrorReason(int errorCode);
+// A save of `path` that did not happen: the file, the cause (`errorCode` a system error number,
+// 0 when none is known), and that the file saved before is still there. `refused` is the file
+// the system refused, when not `path` itself (the save's temporary file).
+std::string FailedSaveText(const std::string& path, int errorCode, const std::string& refused = "");
+// The cause of a failed write, after the system's error number; `refused` the file the system
+// refused (a folder in the way has its name).
+std::string WriteErrorReason(int errorCode, const std::string& refused);
 // The slot list's mark for a slot whose file is there but does not load.
 std::string UnreadableSlotMark();

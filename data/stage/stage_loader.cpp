@@ -23,6 +23,9 @@ bool DefaultWait() {
 
 std::atomic<StageLoadWait> g_wait{&DefaultWait};
 
+// Stage files are verified by their trailer from this data version on.
+constexpr int32_t kFirstCheckedTrailerVersion = 174;
+
 // The loaded stage gives its palette's lists to the process-wide references as it is made:
 // records refer to the stage palette's definitions by number.
 struct ReferencedStage {
@@ -47,12 +50,11 @@ StageLoadWait SetStageLoadWait(StageLoadWait wait) {
 }
 
 bool HasStageTrailer(const std::vector<uint8_t>& bytes) {
-    if (bytes.size() < 4) return true;
-    int32_t version = 0;
-    std::memcpy(&version, bytes.data(), 4);
-    if (version < 174 || version > DATA_VERSION) return true;
-    int32_t last = 0;
+    int32_t version = -1;
+    if (bytes.size() >= 4) std::memcpy(&version, bytes.data(), 4);
+    if (version >= 0 && version < kFirstCheckedTrailerVersion) return true;
     if (bytes.size() < 8) return false;
+    int32_t last = 0;
     std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
     return last == kStageTrailer;
 }

@@ -13,8 +13,10 @@ cStageData& LoadedStage();
 // The play copy: header, genres, rules, backgrounds and variable names of the stage in play.
 cStageData& StagePlayCopy();
 
-// Whether stage bytes of version 174 or later end with the trailer. Bytes too short for a
-// version, or of a version that is newer, pass: the read that follows reports them.
+// Whether stage bytes end with the trailer, checked before anything else of the file: only
+// bytes that begin with an older version (0 to 173) pass without it. Bytes of no version at all
+// (a text, a picture, too short for a version and a trailer) are damaged; a newer file that
+// ends with the trailer passes, and the read that follows tells it is newer.
 bool HasStageTrailer(const std::vector<uint8_t>& bytes);
 
 // Reads a stage file into `out`, on the calling thread.
@@ -26,7 +28,7 @@ enum class StageLoadOutcome {
     Loaded,
     NoNumberedFile,  // `findNewest` found no "<name>.stg4_NNN": no message
     Stopped,         // the program is closing: no message
-    Damaged,         // version 174 or later without the trailer
+    Damaged,         // no trailer where one must be (HasStageTrailer)
     ReadFailed,      // missing, unreadable or broken file (`status` says why)
     NoHero,          // the stage has no hero placed
 };

@@ -78,7 +78,6 @@ TEST_F(StageLoad, TrailerIsReadFrom173AndCheckedFrom174) {
     }
     ScriptedDialogs dialogs({"ok", "ok"});
     EXPECT_TRUE(HasStageTrailer(FileBytes(SmallStage(), 172)));
-    EXPECT_TRUE(HasStageTrailer({}));  // the read reports it
     std::vector<uint8_t> untrailed = FileBytes(SmallStage(), 174);
     PutI32(untrailed, untrailed.size() - 4, 987654321);
     EXPECT_FALSE(HasStageTrailer(untrailed));
@@ -96,6 +95,90 @@ TEST_F(StageLoad, TrailerIsReadFrom173AndCheckedFrom174) {
     const std::string shown = dialogs.Transcript();
     EXPECT_THAT(shown, HasSubstr("ステージファイル t174.stg4 が破損しています！"));
     EXPECT_THAT(shown, HasSubstr("ステージファイル t842.stg4 が破損しています！"));
+}
+
+// The trailer is checked before anything else of the file: only bytes that begin with an older
+// data version (0 to 173) may lack it. Whatever begins with no version at all (a text, a
+// picture, a file too short for a version and a trailer) is a damaged stage file; a newer
+// version's file that ends with the trailer is read, and the read says it is newer.
+TEST_F(StageLoad, WhatIsNoStageFileIsToldDamagedBeforeItIsRead) {
+    const auto bytesOf = [](const std::string& text) {
+        return std::vector<uint8_t>(text.begin(), text.end());
+    };
+    std::vector<uint8_t> newer = FileBytes(SmallStage(), DATA_VERSION);
+    PutI32(newer, 0, DATA_VERSION + 1);  // ends with 123456789 as every save does
+    std::vector<uint8_t> newerUntrailed = newer;
+    PutI32(newerUntrailed, newerUntrailed.size() - 4, 0);
+    std::vector<uint8_t> bitmap = bytesOf(std::string("BM\x36\x03\x00\x00\x00\x00", 8));
+    bitmap.resize(0x336, 0x7f);  // a 16 x 16 picture's size, pixels of one colour
+    // -1 as a version: 0xFF bytes, as a JPEG or a UTF-8 text with a byte-order mark begins.
+    std::vector<uint8_t> negative = FileBytes(SmallStage(), 172);
+    PutI32(negative, 0, -1);
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> bytes;
+        StageLoadOutcome outcome;
+    };
+    const Case cases[] = {
+        {"notes.txt", bytesOf("The Meadow, second draft.\r\nMore slimes near the end.\r\n"),
+         StageLoadOutcome::Damaged},
+        {"picture.bmp", bitmap, StageLoadOutcome::Damaged},
+        {"empty.stg4", {}, StageLoadOutcome::Damaged},
+        {"three.stg4", bytesOf("abc"), StageLoadOutcome::Damaged},
+        {"seven.stg4", bytesOf(std::string("\x4a\x03\x00\x00\x15\xcd\x5b", 7)),
+         StageLoadOutcome::Damaged},
+        {"negative.stg4", negative, StageLoadOutcome::Damaged},
+        {"newer-untrailed.stg4", newerUntrailed, StageLoadOutcome::Damaged},
+        {"newer.stg4", newer, StageLoadOutcome::ReadFailed},
+        {"old.stg4", FileBytes(SmallStage(), 172), StageLoadOutcome::Loaded},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        folder_.WriteFile(c.name, AsString(c.bytes));
+        EXPECT_EQ(HasStageTrailer(c.bytes), c.outcome != StageLoadOutcome::Damaged);
+        const StageLoadResult result = LoadStage(c.name, false, nullptr, nullptr);
+        EXPECT_EQ(result.outcome, c.outcome);
+    }
+    // As the player is told: the damaged-file box, which ends the program.
+    ScriptedDialogs dialogs({"ok"});
+    EXPECT_FALSE(LoadStageAndReport("notes.txt", false, nullptr, nullptr));
+    EXPECT_EQ(dialogs.Transcript(),
+              "message-box [OK] エラー: ステージファイル notes.txt が破損しています！\n-> ok\n");
+    EXPECT_TRUE(IsAppCloseRequested());
+}
+
+// The boxes of a stage load name the file as every box does, however the path was typed.
+TEST_F(StageLoad, TheBoxesNameTheFileRelativeToTheGameFolderWithBackslashes) {
+    std::vector<uint8_t> damaged = FileBytes(SmallStage(), DATA_VERSION);
+    PutI32(damaged, damaged.size() - 4, 0);
+    folder_.WriteFile("data/stg4/damaged.stg4_000", AsString(damaged));
+    std::vector<uint8_t> cut = FileBytes(SmallStage(), 172);
+    cut.resize(cut.size() / 2);
+    folder_.WriteFile("data/stg4/cut.stg4_000", AsString(cut));
+    struct Case {
+        std::string typed;
+        const char* told;
+    };
+    const std::string inside = folder_.Path().string();
+    const Case cases[] = {
+        {"./data/stg4/damaged.stg4_000",
+         "ステージファイル data\\stg4\\damaged.stg4_000 が破損しています！"},
+        {"data/stg4/damaged.stg4_000",
+         "ステージファイル data\\stg4\\damaged.stg4_000 が破損しています！"},
+        {inside + "/data/./stg4/../stg4/damaged.stg4_000",
+         "ステージファイル data\\stg4\\damaged.stg4_000 が破損しています！"},
+        {".\\data\\stg4\\cut.stg4_000",
+         "ステージファイル data\\stg4\\cut.stg4_000 の読み込みに失敗しました！"},
+        {"data//stg4/cut.stg4_000",
+         "ステージファイル data\\stg4\\cut.stg4_000 の読み込みに失敗しました！"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.typed);
+        ScriptedDialogs dialogs({"ok"});
+        EXPECT_FALSE(LoadStageAndReport(c.typed, false, nullptr, nullptr));
+        EXPECT_EQ(dialogs.Transcript(),
+                  std::string("message-box [OK] エラー: ") + c.told + "\n-> ok\n");
+    }
 }
 
 TEST_F(StageLoad, AFailedReadKeepsThePreviousStage) {

@@ -23,6 +23,16 @@ TEST(BoxPath, EveryPathIsNamedRelativeToTheGameFolderTheWindowsWay) {
         {inside + "/user_data/Option.dat", "user_data\\Option.dat"},
         // Outside the game folder: the relative form the data would store.
         {game.Path().parent_path().string() + "/other/x.stg4_000", "..\\other\\x.stg4_000"},
+        // As typed on a command line or in System.ini: one file, one name.
+        {"./data/stg4/Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
+        {".\\data\\stg4\\Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
+        {"data//stg4/./Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
+        {"data/../data/stg4/Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
+        {inside + "/./data/stg4/../stg4/Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
+        {"../other/./x.stg4_000", "..\\other\\x.stg4_000"},
+        {"C:\\Games\\x.stg4_000", "C:\\Games\\x.stg4_000"},
+        {"./", "."},
+        {"", ""},
         // "表" ends in the byte of '\': it stays one character.
         {platform::Utf8ToCp932("data/表/a.stg4"), platform::Utf8ToCp932("data\\表\\a.stg4")},
     };

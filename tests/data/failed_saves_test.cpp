@@ -100,15 +100,20 @@ std::vector<SaveKind> SaveKinds(std::vector<cSlotInfo>& slots) {
 TEST_F(FailedSaveTest, EverySaveThatFailsKeepsTheOldFileAndTellsThePlayerWhichAndWhy) {
     struct Language {
         int32_t english;
-        const char* said;  // UTF-8, after the file's name
+        std::string (*said)(const std::string& boxPath);  // UTF-8
     };
     const Language languages[] = {
         {1,
-         " could not be saved!\nA folder of the same name is in the way.\nAny file saved before "
-         "is left as it was."},
+         [](const std::string& file) {
+             return file + " could not be saved!\nA folder named " + file +
+                    ".tmp is in the way.\nAny file saved before is left as it was.";
+         }},
         {0,
-         " を保存できませんでした！\n同じ名前のフォルダーがあるため、書き込めません。\n前に保存し"
-         "たファイルは、そのまま残っています。"},
+         [](const std::string& file) {
+             return file + " を保存できませんでした！\n" + file +
+                    ".tmp という名前のフォルダーがあるため、書き込めません。\n前に保存したファイル"
+                    "は、そのまま残っています。";
+         }},
     };
     std::vector<cSlotInfo> slots(SLOT_COUNT);
     slots[2].bUsed = 1;
@@ -127,7 +132,7 @@ TEST_F(FailedSaveTest, EverySaveThatFailsKeepsTheOldFileAndTellsThePlayerWhichAn
             EXPECT_TRUE(std::filesystem::is_empty(dir / temp)) << "nothing written in its way";
             const std::vector<std::string> notices = TakeUserFileNotices();
             ASSERT_EQ(notices.size(), 1u) << Joined(notices);
-            EXPECT_EQ(platform::Cp932ToUtf8(notices[0]), std::string(kind.boxPath) + language.said);
+            EXPECT_EQ(platform::Cp932ToUtf8(notices[0]), language.said(kind.boxPath));
             std::filesystem::remove(dir / temp);
         }
     }
@@ -156,13 +161,14 @@ TEST_F(FailedSaveTest, TheCauseNamedIsTheOneTheSystemGave) {
     const Way ways[] = {
         {"its folder is gone", [&] { std::filesystem::remove_all(dir / "user_data/challenge"); },
          "The folder to save in cannot be found."},
+        // The box names the folder in the way, whichever name it holds.
         {"a folder holds the temporary file's name",
          [&] { dir.MakeDir("user_data/challenge/Challenge.dat.tmp"); },
-         "A folder of the same name is in the way."},
+         "A folder named user_data\\challenge\\Challenge.dat.tmp is in the way."},
         // The temporary file is written whole; the rename onto the folder fails.
         {"a folder holds the file's own name",
          [&] { dir.WriteFile("user_data/challenge/Challenge.dat/keep", "x"); },
-         "A folder of the same name is in the way."},
+         "A folder named user_data\\challenge\\Challenge.dat is in the way."},
     };
     for (const Way& way : ways) {
         SCOPED_TRACE(way.what);

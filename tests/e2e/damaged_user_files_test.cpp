@@ -90,14 +90,15 @@ TEST(DamagedUserFiles, SurviveAPlaySessionBesideTheNewFilesAndAreNamedToThePlaye
         ASSERT_LT(told, boxes.size()) << run.transcript;
         ASSERT_LT(keptAside, boxes.size()) << run.transcript;
         EXPECT_LT(told, keptAside) << run.transcript;
-        // The default game is an English one: the boxes speak English, and both name the file
-        // as the game's own boxes do.
+        // The default game is an English one: the boxes speak English, captions included, and
+        // both name the file as the game's own boxes do.
         std::string boxPath = file.path;
         std::replace(boxPath.begin(), boxPath.end(), '/', '\\');
-        EXPECT_NE(boxes[told].find(": " + boxPath + " cannot be read!\n"), std::string::npos)
+        EXPECT_NE(boxes[told].find("] Error: " + boxPath + " cannot be read!\n"), std::string::npos)
             << boxes[told];
-        EXPECT_NE(boxes[keptAside].find("kept under another name.\n" + boxPath + "\nkept as " +
-                                        boxPath + ".damaged-1"),
+        EXPECT_NE(boxes[keptAside].find("] Error: The file that could not be read was kept under "
+                                        "another name.\n" +
+                                        boxPath + "\nkept as " + boxPath + ".damaged-1"),
                   std::string::npos)
             << boxes[keptAside];
     }

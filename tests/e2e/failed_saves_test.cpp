@@ -41,15 +41,13 @@ void SetEnglish(const DefaultGame& game, bool english) {
     Put(game, "System.ini", changed);
 }
 
-// The texts of the boxes in the transcript, in order ("message-box [OK] エラー: TEXT").
+// The boxes in the transcript, in order, each as "CAPTION: TEXT".
 std::vector<std::string> Boxes(const std::string& transcript) {
     std::vector<std::string> boxes;
     const std::string head = "message-box [";
-    const std::string caption = "エラー: ";
     size_t at = 0;
     while ((at = transcript.find(head, at)) != std::string::npos) {
-        size_t text = transcript.find("] ", at) + 2;
-        if (transcript.compare(text, caption.size(), caption) == 0) text += caption.size();
+        const size_t text = transcript.find("] ", at) + 2;
         const size_t end = transcript.find("\n-> ", text);
         boxes.push_back(transcript.substr(text, end - text));
         at = end;
@@ -57,13 +55,14 @@ std::vector<std::string> Boxes(const std::string& transcript) {
     return boxes;
 }
 
+// The box of a save whose temporary file has a folder in its way: the caption and the text in
+// the game's language, naming the folder that is in the way.
 std::string FailedSaveBox(const std::string& boxPath, bool english) {
-    return english ? boxPath +
-                         " could not be saved!\nA folder of the same name is in the way.\nAny "
-                         "file saved before is left as it was."
-                   : boxPath +
-                         " を保存できませんでした！\n同じ名前のフォルダーがあるため、書き込めませ"
-                         "ん。\n前に保存したファイルは、そのまま残っています。";
+    return english ? "Error: " + boxPath + " could not be saved!\nA folder named " + boxPath +
+                         ".tmp is in the way.\nAny file saved before is left as it was."
+                   : "エラー: " + boxPath + " を保存できませんでした！\n" + boxPath +
+                         ".tmp という名前のフォルダーがあるため、書き込めません。\n前に保存した"
+                         "ファイルは、そのまま残っています。";
 }
 
 struct SavedFile {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -11,6 +12,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <string>
 #include <thread>
@@ -374,35 +376,60 @@ TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
 }
 
 // A stage named on the command line that does not load is told in the one box play shows for
-// any stage that does not load, and the start ends: a file that does not read (its first int32,
-// "not ", is no data version) "…の読み込みに失敗しました！"; a file of data version 842
-// (4A 03 00 00) whose last int32 is not the stage trailer 123456789 "…が破損しています！".
+// any stage that does not load, naming the file relative to the game folder with backslashes
+// however it was typed, and the start ends. The trailer is checked first: a file whose first
+// int32 is no data version (a text, a picture) or a file of version 842 (4A 03 00 00) whose last
+// int32 is not the stage trailer 123456789 is "…が破損しています！". A file of version 172
+// (AC 00 00 00, older than the trailer) cut short, and a name that is there but is no file (a
+// pipe nobody writes to, a device, a folder), are "…の読み込みに失敗しました！": the pipe is
+// never opened, so nothing waits on it.
 TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
+    const std::string damaged = "が破損しています！\n-> ok\n";
+    const std::string unread = "の読み込みに失敗しました！\n-> ok\n";
+    std::string bitmap("BM\x36\x03\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14);
+    bitmap.resize(0x336, '\x7f');  // a 16 x 16 picture's size
     struct Case {
-        const char* file;
-        std::string bytes;
-        const char* box;
+        const char* typed;
+        std::function<void(const std::filesystem::path&)> put;
+        const char* named;  // as the box names it
+        const std::string& told;
+    };
+    const auto write = [](std::string bytes) {
+        return [bytes](const std::filesystem::path& p) {
+            std::ofstream(p, std::ios::binary) << bytes;
+        };
     };
     const Case cases[] = {
-        {"data/stg4/broken.stg4_000", "not a stage",
-         "message-box [OK] エラー: ステージファイル data\\stg4\\broken.stg4_000 "
-         "の読み込みに失敗しました！\n-> ok\n"},
-        {"data/stg4/damaged.stg4_000", std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8),
-         "message-box [OK] エラー: ステージファイル data\\stg4\\damaged.stg4_000 "
-         "が破損しています！\n-> ok\n"},
+        {"data\\stg4\\broken.stg4_000", write(std::string("\xac\x00\x00\x00\x07", 5)),
+         "data\\stg4\\broken.stg4_000", unread},
+        {"./data/stg4/damaged.stg4_000", write(std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8)),
+         "data\\stg4\\damaged.stg4_000", damaged},
+        {"data/stg4/notes.stg4_000", write("not a stage, a note about one\n"),
+         "data\\stg4\\notes.stg4_000", damaged},
+        {"data//stg4/./picture.bmp", write(bitmap), "data\\stg4\\picture.bmp", damaged},
+        {"data/stg4/pipe.stg4_000",
+         [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
+         "data\\stg4\\pipe.stg4_000", unread},
+        {"data/stg4/zero.stg4_000",
+         [](const std::filesystem::path& p) { ASSERT_EQ(::symlink("/dev/zero", p.c_str()), 0); },
+         "data\\stg4\\zero.stg4_000", unread},
+        {"data/stg4/folder.stg4_000",
+         [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
+         "data\\stg4\\folder.stg4_000", unread},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.file);
+        SCOPED_TRACE(c.typed);
         TempDir folder(false);
         builtgame::CopyGameFiles(folder.Path());
-        folder.WriteFile(c.file, c.bytes);
-        std::string argument = c.file;
-        std::replace(argument.begin(), argument.end(), '/', '\\');
+        std::string file = c.typed;
+        std::replace(file.begin(), file.end(), '\\', '/');
+        c.put(folder.Path() / std::filesystem::path(file).lexically_normal());
         const std::vector<std::string> answers{"ok", "ok"};
-        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {argument});
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {c.typed});
         EXPECT_TRUE(run.stoppedEarly);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.transcript, c.box);
+        EXPECT_EQ(run.transcript, std::string("message-box [OK] エラー: ステージファイル ") +
+                                      c.named + " " + c.told);
     }
 }
 

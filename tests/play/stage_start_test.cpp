@@ -18,10 +18,13 @@ using quorvex::test::TempDir;
 TEST(StageStart, AStageThatDoesNotLoadIsToldOnlyWhenStartedAtOnce) {
     TempDir dir;
     ASSERT_TRUE(OpenReport(dir / "Report_Game.txt"));
-    // Its first int32 is no data version: the file does not read.
-    dir.WriteFile("data/stg4/broken.stg4_000", "not a stage");
+    // Data version 172 (AC 00 00 00), older than the trailer, cut short in its first count: the
+    // file does not read.
+    dir.WriteFile("data/stg4/broken.stg4_000", std::string("\xac\x00\x00\x00\x07", 5));
     // Data version 842 (4A 03 00 00) but the last int32 is not the stage trailer 123456789.
     dir.WriteFile("data/stg4/damaged.stg4_000", std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8));
+    // Its first int32 is no data version at all: a text is a damaged stage file.
+    dir.WriteFile("data/stg4/text.stg4_000", "not a stage");
     struct Case {
         const char* file;
         const char* told;
@@ -33,6 +36,10 @@ TEST(StageStart, AStageThatDoesNotLoadIsToldOnlyWhenStartedAtOnce) {
          false},
         {"data\\stg4\\damaged.stg4_000",
          "message-box [OK] エラー: ステージファイル data\\stg4\\damaged.stg4_000 "
+         "が破損しています！\n-> ok\n",
+         true},
+        {"data\\stg4\\text.stg4_000",
+         "message-box [OK] エラー: ステージファイル data\\stg4\\text.stg4_000 "
          "が破損しています！\n-> ok\n",
          true},
     };
