@@ -5,6 +5,7 @@
 #include "app/frame_timing.h"
 #include "app/requests.h"
 #include "base/path_table.h"
+#include "base/work_ahead.h"
 #include "base/worker_thread.h"
 #include "gfx/dd.h"
 #include "gfx/dd_effects.h"
@@ -57,6 +58,8 @@ public:
             // stands still between frames and paces them itself.
             if (nDDWindowMode != 0 && !fastStage && GetFrameClockMode() == FrameClockMode::Off)
                 WaitForNextRefresh(static_cast<uint32_t>(platform::video::WindowRefreshRate()));
+            // The wait above leaves the processor to work done ahead; the copy out does not.
+            cFrameWorkScope showing;
             DDPresent();
             return;
         }

@@ -11,6 +11,7 @@
 #include "app/test_hooks.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
+#include "base/work_ahead.h"
 
 cSceneManager SceneManager;
 
@@ -114,31 +115,35 @@ void cSceneManager::RequestSceneBgm(int bgm, uint8_t loop, int slot) {
 bool cSceneManager::RunFrame() {
     FrameBackend& backend = GetFrameBackend();
     WaitFrame();
-    backend.StampFrameStart();
-    if (!backend.IsDirect3D() && !RestoreLostSurfaces()) return false;
-    PollInput(InputDevices);
-    SwitchScene(m_nKind.load());
-    if (cScene* scene = Scene(m_nKind.load()))
-        scene->Tick();
-    else
-        backend.ClearFrame();
+    {
+        // Work done ahead meanwhile (a chosen stage's pictures) waits while the frame is made.
+        cFrameWorkScope making;
+        backend.StampFrameStart();
+        if (!backend.IsDirect3D() && !RestoreLostSurfaces()) return false;
+        PollInput(InputDevices);
+        SwitchScene(m_nKind.load());
+        if (cScene* scene = Scene(m_nKind.load()))
+            scene->Tick();
+        else
+            backend.ClearFrame();
 
-    const uint32_t fps = backend.CountFps();
-    const uint32_t frameTime = backend.GetFrameTime();
-    if (m_pPlay) SetPlaySceneFps(static_cast<int>(fps));
-    const int showFps = m_nShowFps;
-    if (showFps != 0) {
-        m_anFrameTimes[m_nFrameTimeIndex++] = frameTime;
-        if (m_nFrameTimeIndex >= 16) {
-            m_nFrameTimeIndex = 0;
-            uint32_t sum = 0;
-            for (uint32_t time : m_anFrameTimes) sum += time;
-            m_nFrameTimeAverage = sum >> 4;
+        const uint32_t fps = backend.CountFps();
+        const uint32_t frameTime = backend.GetFrameTime();
+        if (m_pPlay) SetPlaySceneFps(static_cast<int>(fps));
+        const int showFps = m_nShowFps;
+        if (showFps != 0) {
+            m_anFrameTimes[m_nFrameTimeIndex++] = frameTime;
+            if (m_nFrameTimeIndex >= 16) {
+                m_nFrameTimeIndex = 0;
+                uint32_t sum = 0;
+                for (uint32_t time : m_anFrameTimes) sum += time;
+                m_nFrameTimeAverage = sum >> 4;
+            }
+            char text[64];
+            std::snprintf(text, sizeof text, "FPS%2d(%2d)", static_cast<int>(fps),
+                          static_cast<int>(m_nFrameTimeAverage));
+            backend.DrawFpsText(showFps, text);
         }
-        char text[64];
-        std::snprintf(text, sizeof text, "FPS%2d(%2d)", static_cast<int>(fps),
-                      static_cast<int>(m_nFrameTimeAverage));
-        backend.DrawFpsText(showFps, text);
     }
     PresentFrame();
     return true;

@@ -6,8 +6,8 @@
 #include <thread>
 #include <vector>
 
+#include "base/work_ahead.h"
 #include "base/worker_thread.h"
-#include "platform/thread.h"
 
 void RunParallelJobs(size_t count, const std::function<void(size_t)>& job, const char* name,
                      size_t maxHelpers) {
@@ -18,12 +18,16 @@ void RunParallelJobs(size_t count, const std::function<void(size_t)>& job, const
     const auto work = [&] {
         for (size_t i = next++; i < count; i = next++) job(i);
     };
+    // Helpers of work done ahead of the frames give way to them too.
+    const bool ahead = WorkingAhead();
     std::vector<std::unique_ptr<cThread>> threads;
     for (size_t i = 0; i < helpers; ++i) {
         auto thread = std::make_unique<cThread>(name);
-        // Helpers of work done in the background stay in the background.
-        thread->SetBackground(platform::CurrentThreadLowered());
-        if (thread->Start(work)) threads.push_back(std::move(thread));
+        if (thread->Start([&work, ahead] {
+                SetWorkingAhead(ahead);
+                work();
+            }))
+            threads.push_back(std::move(thread));
     }
     work();
     for (auto& thread : threads) thread->Wait();

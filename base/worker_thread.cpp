@@ -69,9 +69,8 @@ bool cThread::Start(std::function<void()> procedure) {
     }
     auto thread = std::make_unique<platform::Thread>();
     std::shared_ptr<Gate> gate = m_gate;
-    const bool started = thread->Start(
-        [gate, background = m_bBackground, procedure = std::move(procedure)](platform::StopToken) {
-            if (background) platform::LowerCurrentThreadPriority();
+    const bool started =
+        thread->Start([gate, procedure = std::move(procedure)](platform::StopToken) {
             t_gate = gate.get();
             procedure();
             t_gate = nullptr;

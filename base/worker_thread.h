@@ -37,10 +37,6 @@ public:
     // Nothing happens without a thread.
     void Exit();
 
-    // Threads started from now on run in the background (platform::LowerCurrentThreadPriority):
-    // work done ahead of its use, which must not hold up the frames.
-    void SetBackground(bool background) { m_bBackground = background; }
-
     bool IsRunning() const { return m_hThread != nullptr; }
     const char* Name() const { return m_szName; }
     void SetStopDeadline(uint32_t ms) { m_nStopDeadlineMs = ms; }
@@ -75,7 +71,6 @@ public:
 private:
     const char* m_szName;
     uint32_t m_nStopDeadlineMs;
-    bool m_bBackground = false;
     std::shared_ptr<Gate> m_gate;
     std::unique_ptr<platform::Thread> m_hThread;  // null while no thread runs
 };

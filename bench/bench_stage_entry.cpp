@@ -38,6 +38,7 @@
 
 #include "app/scene_fade.h"
 #include "app/scene_manager.h"
+#include "base/work_ahead.h"
 #include "data/record/data_refs.h"
 #include "data/stage/stage_loader.h"
 #include "gfx/bitmap_cache.h"
@@ -132,9 +133,13 @@ double RunFadeFrames() {
     double longest = 0;
     for (int n = 0;; ++n) {
         std::this_thread::sleep_until(start + n * kFrame);
-        DDClear(&BackBuffer, 0);
-        const bool done = SceneFadeOutStep();
-        SceneManager.PresentFrame();
+        bool done;
+        {
+            cFrameWorkScope making;  // as the program's frame marks it
+            DDClear(&BackBuffer, 0);
+            done = SceneFadeOutStep();
+            SceneManager.PresentFrame();
+        }
         const Clock::time_point now = Clock::now();
         if (n > 0)
             longest =

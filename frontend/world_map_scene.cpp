@@ -300,6 +300,7 @@ void cWorldMapScene::StateMap() {
 }
 
 void cWorldMapScene::LeaveConfirmation() {
+    PlaySurfaces::DropStagePrefetch();
     MenuCursor.Pop(cMenuCursor::kPopKeep);
     // An entry that started by stepping on it puts the hero back on the cell it came from,
     // or the confirmation would open again at once.
@@ -311,6 +312,8 @@ void cWorldMapScene::StateConfirm() {
     if (m_nStep == 0) {
         PlaySystemSound(SE_DECIDE);
         m_bLoaded = LoadStageForPlay(m_pEntry->strStageFile, &m_strLoaded);
+        // Prepared while the player answers, so the fade after a yes finds it mostly done.
+        if (m_bLoaded && GetStageStarter().CanPlay()) PlaySurfaces::StartStagePrefetch();
         MenuCursor.Top()->row = 1;
         m_nStep = 1;
     }

@@ -5,6 +5,7 @@
 #include <mutex>
 
 #include "base/parallel_jobs.h"
+#include "base/work_ahead.h"
 
 namespace {
 
@@ -66,6 +67,7 @@ void PrefetchBitmaps(const std::vector<std::string>& cp932Paths, const std::atom
     RunParallelJobs(
         wanted.size(),
         [&](size_t i) {
+            GiveWayToFrames(stop);
             if (stop && stop->load()) return;
             std::string ignored;
             if (auto image = Decode(wanted[i], &ignored)) Keep(wanted[i], std::move(image));
@@ -97,11 +99,11 @@ void cBitmapPrefetch::Start(std::vector<std::string> cp932Paths,
     Stop();
     m_stop = false;
     m_hold = std::make_unique<cBitmapCacheHold>();
-    // Done while frames are shown (a fade): the frames come first.
-    m_thread.SetBackground(true);
     auto paths = std::make_shared<const std::vector<std::string>>(std::move(cp932Paths));
     // Without a thread to be had the pictures are decoded where they are used, as without it.
     const bool started = m_thread.Start([this, paths, then = std::move(then)] {
+        // Done while frames are shown: each picture waits for the frame being made.
+        SetWorkingAhead(true);
         PrefetchBitmaps(*paths, &m_stop);
         if (then && !m_stop.load()) then(m_stop);
     });
@@ -115,10 +117,12 @@ void cBitmapPrefetch::Finish() {
 
 void cBitmapPrefetch::Stop() {
     m_stop = true;
+    WakeWorkAhead();
     Finish();
 }
 
 void cBitmapPrefetch::StopWithoutWaiting() {
     m_stop = true;
+    WakeWorkAhead();
     m_hold.reset();
 }

@@ -36,9 +36,10 @@ public:
 };
 
 // Pictures decoded on a worker thread ahead of their use, while something else shows (a stage's
-// pictures during the fade after the player chose the stage), and what is made of them there.
-// The prefetch holds the cache open from its start until it is finished or stopped. Its threads
-// run in the background, so the frames shown meanwhile keep their pace on a busy machine.
+// pictures while the player confirms the stage and during the fade after), and what is made of
+// them there. The prefetch holds the cache open from its start until it is finished or stopped.
+// Its threads work ahead of the frames (base/work_ahead.h): at the frames' priority, one picture
+// or surface at a time, each begun only while no frame is being made.
 class cBitmapPrefetch {
 public:
     cBitmapPrefetch() = default;
@@ -53,14 +54,14 @@ public:
     // Waits for the decoding to end, then lets go of the cache: a holder of its own (the scene
     // that uses the pictures) keeps them. Nothing happens while none runs.
     void Finish();
-    // Ends it early (the player quits instead): the workers leave once the pictures they are
-    // decoding are done, and what was decoded goes with the hold.
+    // Ends it early: the workers begin nothing more and leave once the pieces they are on are
+    // done (one picture or surface each); what was decoded goes with the hold unless someone
+    // else holds the cache. A user that does the rest itself (the play scene's set-up) takes
+    // over what was done this way and waits for no more than those pieces.
     void Stop();
-    // Ends it without waiting, for a user that does the rest itself: no picture is begun from now
-    // on and the hold is let go, while the pictures being decoded are finished on their workers
-    // (kept if someone else holds the cache by then). On a busy machine a background worker may
-    // take long over its picture; the user had better decode it again than wait. The thread is
-    // waited for at the next start or stop.
+    // Ends it without waiting (the player chose otherwise): no picture is begun from now on and
+    // the hold is let go, while the pieces under way are finished on their workers (kept if
+    // someone else holds the cache by then). The thread is waited for at the next start or stop.
     void StopWithoutWaiting();
     bool Holding() const { return m_hold != nullptr; }
 

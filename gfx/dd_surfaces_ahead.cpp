@@ -12,6 +12,7 @@
 
 #include "base/parallel_jobs.h"
 #include "base/report_log.h"
+#include "base/work_ahead.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
 
@@ -90,6 +91,7 @@ void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector
     RunParallelJobs(
         ahead.size(),
         [&](size_t j) {
+            GiveWayToFrames(stop);
             if (stop && stop->load()) return;
             const DDSurfaceJob& job = jobs[ahead[j]];
             MadeAhead& m = made[ahead[j]];

@@ -1,30 +1,12 @@
 #include "platform/thread.h"
 
-#include <sys/resource.h>
-#include <sys/syscall.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <system_error>
 
 namespace platform {
 namespace {
 thread_local std::shared_ptr<detail::ThreadState> t_currentState;
-thread_local bool t_lowered = false;
-constexpr int kBackgroundNice = 19;
 }  // namespace
-
-bool LowerCurrentThreadPriority() {
-    // On Linux the niceness belongs to each thread, named by its own id.
-    const auto self = static_cast<id_t>(::syscall(SYS_gettid));
-    if (::setpriority(PRIO_PROCESS, self, kBackgroundNice) != 0) return false;
-    t_lowered = true;
-    return true;
-}
-
-bool CurrentThreadLowered() {
-    return t_lowered;
-}
 
 bool StopToken::StopRequested() const {
     if (!state_) return false;

@@ -34,14 +34,6 @@ private:
 // other thread (the main thread).
 StopToken CurrentStopToken();
 
-// Puts the calling thread in the background: it runs on what the other threads of the machine
-// leave (the lowest niceness), so work done ahead never holds up the thread that draws the
-// frames. For good: an ordinary process cannot raise a thread's priority again. False when the
-// system refused.
-bool LowerCurrentThreadPriority();
-// Whether the calling thread was put in the background.
-bool CurrentThreadLowered();
-
 class Thread {
 public:
     using Body = std::function<void(StopToken)>;

@@ -4,6 +4,7 @@
 #include <mutex>
 #include <utility>
 
+#include "base/work_ahead.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -27,8 +28,15 @@ size_t PlayMapCellCount(int width, int height) {
 
 void MakeEmptyMapCellsAhead(size_t count, const std::atomic<bool>* stop) {
     const auto stopped = [stop] { return stop && stop->load(); };
-    if (stopped()) return;
-    std::vector<cMapCell> cells(count);
+    // New memory written page by page: in pieces, each giving way to the frame being made.
+    constexpr size_t kCellsAPiece = 4096;
+    std::vector<cMapCell> cells;
+    cells.reserve(count);
+    while (cells.size() < count) {
+        GiveWayToFrames(stop);
+        if (stopped()) return;
+        cells.resize(std::min(count, cells.size() + kCellsAPiece));
+    }
     std::vector<cMapCell> dropped;
     CellsAhead& a = Ahead();
     std::lock_guard lock(a.mutex);

@@ -1,6 +1,7 @@
 #include "play/play_draw_surfaces.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/report_log.h"
@@ -189,14 +190,25 @@ cBitmapPrefetch& StagePrefetch() {
     static cBitmapPrefetch* prefetch = new cBitmapPrefetch();
     return *prefetch;
 }
+
+// What the prefetch under way was started for: the pictures and the map's size.
+struct PrefetchedStage {
+    std::vector<std::string> pictures;
+    size_t cells = 0;
+    bool operator==(const PrefetchedStage&) const = default;
+};
+
+PrefetchedStage& StagePrefetched() {
+    static PrefetchedStage* stage = new PrefetchedStage();
+    return *stage;
+}
 }  // namespace
 
 void PlaySurfaces::PrefetchPictures(bool backgroundsOnly) {
-    // What the background workers have not finished by now is done here, at the frame's own
-    // priority: on a busy machine they may get little of the processor, so the set-up waits for
-    // none of them. What they finish after this is released (surfaces, the empty map) or kept
-    // in the cache like a picture decoded here.
-    if (!backgroundsOnly) StagePrefetch().StopWithoutWaiting();
+    // The workers begin nothing more and the set-up waits only for the pieces under way (one
+    // picture or surface each, at the frame's priority); it takes what they made and does the
+    // rest itself, side by side.
+    if (!backgroundsOnly) StagePrefetch().Stop();
     PrefetchBitmaps(PictureFiles(backgroundsOnly));
 }
 
@@ -244,11 +256,24 @@ void PlaySurfaces::StartStagePrefetch() {
         else if (e < count)
             records.push_back({e, table[e]});
     }
-    const size_t cells = PlayMapCellCount(LoadedStage().nWidth, LoadedStage().nHeight);
-    StagePrefetch().Start(PictureFiles(false), [records, cells](const std::atomic<bool>& stop) {
-        DDMakeSurfacesAhead(records, &stop);
-        MakeEmptyMapCellsAhead(cells, &stop);
-    });
+    PrefetchedStage stage{PictureFiles(false),
+                          PlayMapCellCount(LoadedStage().nWidth, LoadedStage().nHeight)};
+    // Begun when the player was asked to confirm: it goes on (or is done already).
+    if (StagePrefetch().Holding() && stage == StagePrefetched()) return;
+    StagePrefetched() = stage;
+    const size_t cells = stage.cells;
+    StagePrefetch().Start(std::move(stage.pictures),
+                          [records, cells](const std::atomic<bool>& stop) {
+                              DDMakeSurfacesAhead(records, &stop);
+                              MakeEmptyMapCellsAhead(cells, &stop);
+                          });
+}
+
+void PlaySurfaces::DropStagePrefetch() {
+    StagePrefetch().StopWithoutWaiting();
+    // A surface or map finished after the stop is released by its worker, never kept.
+    DDDropSurfacesMadeAhead();
+    DropEmptyMapCells();
 }
 
 void PlaySurfaces::FinishStagePrefetch() {

@@ -29,12 +29,15 @@ public:
     // stage's backgrounds, dedicated character bitmaps, swords, effects), or only the stage's
     // backgrounds; the surfaces are then made from the decoded pictures.
     static void PrefetchPictures(bool backgroundsOnly);
-    // The same pictures of the stage just chosen, decoded on background threads while the scene
-    // before play fades out; the play scene's first set-up takes the pictures over and does
-    // itself what the workers have not begun. StopStagePrefetch ends it early, at quit;
-    // FinishStagePrefetch waits until it has ended by itself, as a fade long enough for it
-    // would (benchmarks).
+    // The same pictures of the stage just chosen (or offered for confirmation), decoded and
+    // made into surfaces, with the stage's empty map, on threads working ahead of the frames
+    // shown meanwhile; the play scene's first set-up takes them over and does itself what the
+    // workers have not begun. A start for the stage already under way lets it go on.
+    // DropStagePrefetch ends it without waiting (the player chose otherwise), StopStagePrefetch
+    // ends it at quit; FinishStagePrefetch waits until it has ended by itself, as a fade long
+    // enough for it would (benchmarks).
     static void StartStagePrefetch();
+    static void DropStagePrefetch();
     static void StopStagePrefetch();
     static void FinishStagePrefetch();
 

@@ -12,6 +12,7 @@
 
 #include "base/parallel_jobs.h"
 #include "base/report_log.h"
+#include "base/work_ahead.h"
 #include "base/worker_thread.h"
 #include "support/app_folder.h"
 #include "support/scoped_override.h"
@@ -200,21 +201,26 @@ int OwnNiceness() {
     return ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
 }
 
-// The niceness of each job's thread, the calling one included, of jobs spread by
-// RunParallelJobs from a cThread set to `background` or not.
-std::vector<int> JobNiceness(bool background) {
-    std::vector<int> seen(16, -100);
-    cThread worker("niceness");
-    worker.SetBackground(background);
+// What each job's thread, the calling one included, sees of jobs spread by RunParallelJobs from
+// a worker marked as working ahead of the frames or not.
+struct JobThread {
+    int niceness = -100;
+    bool workingAhead = false;
+};
+
+std::vector<JobThread> JobThreads(bool ahead) {
+    std::vector<JobThread> seen(16);
+    cThread worker("work ahead");
     EXPECT_TRUE(worker.Start([&] {
+        SetWorkingAhead(ahead);
         RunParallelJobs(
             seen.size(),
             [&](size_t i) {
-                seen[i] = OwnNiceness();
+                seen[i] = {OwnNiceness(), WorkingAhead()};
                 // Long enough that the helpers take some of the jobs.
                 std::this_thread::sleep_for(std::chrono::milliseconds(2));
             },
-            "niceness helper");
+            "work ahead helper");
     }));
     worker.Wait();
     return seen;
@@ -222,11 +228,16 @@ std::vector<int> JobNiceness(bool background) {
 
 }  // namespace
 
-TEST(WorkerThread, BackgroundWorkAndItsHelpersRunAtTheLowestPriority) {
-    // 19 is the lowest priority an ordinary process can take; a thread not put in the background
-    // keeps the niceness of the one that started it (the test's own).
+TEST(WorkerThread, HelpersOfWorkAheadWorkAheadAtTheFramesPriority) {
+    // Work done ahead gives way to the frames by itself; at a lower priority a busy machine would
+    // starve it. Every job's thread keeps the test's own niceness, and the mark of the thread
+    // that spread the jobs.
     const int own = OwnNiceness();
-    for (int nice : JobNiceness(true)) EXPECT_EQ(nice, 19);
-    for (int nice : JobNiceness(false)) EXPECT_EQ(nice, own);
-    EXPECT_EQ(OwnNiceness(), own) << "the starting thread stays as it was";
+    for (bool ahead : {true, false}) {
+        for (const JobThread& job : JobThreads(ahead)) {
+            EXPECT_EQ(job.niceness, own);
+            EXPECT_EQ(job.workingAhead, ahead);
+        }
+    }
+    EXPECT_FALSE(WorkingAhead()) << "the test's own thread is not marked";
 }

@@ -13,6 +13,7 @@
 #include "frontend/world_map_scene.h"
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
+#include "play/play_draw_surfaces.h"
 
 using fronttest::FrontTest;
 
@@ -64,6 +65,11 @@ protected:
         UserData.nMapX = 9;
         UserData.nMapY = 7;
         stagetest::SmallStage().SaveToFile("data\\stg4\\e2e.stg4_000");
+    }
+    void TearDown() override {
+        // The confirmation begins preparing the stage it offers; nothing of it outlives a test.
+        PlaySurfaces::StopStagePrefetch();
+        FrontTest::TearDown();
     }
     cWorldMapScene* Map() { return CurrentAs<cWorldMapScene>(); }
     void Open(int previous = 0) {

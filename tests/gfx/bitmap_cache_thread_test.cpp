@@ -6,6 +6,7 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <chrono>
 #include <condition_variable>
 #include <mutex>
@@ -13,6 +14,7 @@
 #include <thread>
 #include <vector>
 
+#include "base/work_ahead.h"
 #include "gfx/bitmap_cache.h"
 #include "gfx/bitmap_file.h"
 #include "support/temp_dir.h"
@@ -179,24 +181,54 @@ TEST(BitmapCache, AStopSetBeforeThePrefetchDecodesNothing) {
     EXPECT_EQ(CachedBitmapCount(), 0u);
 }
 
-TEST(BitmapCache, APrefetchRunsInTheBackground) {
-    // Decoded while frames are shown: its worker is at the lowest priority (niceness 19), so a
-    // busy machine gives the frames the processor first.
+TEST(BitmapCache, APrefetchGivesWayToEachFrameAtTheFramesPriority) {
+    // Decoded while frames are shown: at the frames' own priority, so a busy machine does not
+    // starve it, and no picture is begun while a frame is being made.
     TempDir dir;
-    const std::vector<std::string> names = WritePictures(dir, 4);
+    const std::vector<std::string> names = WritePictures(dir, 8);
+    errno = 0;
+    const int own = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
     std::atomic<int> nice{-100};
+    cBitmapCacheHold scene;
     cBitmapPrefetch prefetch;
-    prefetch.Start(names, [&](const std::atomic<bool>&) {
-        nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
-    });
+    {
+        cFrameWorkScope frame;
+        prefetch.Start(names, [&](const std::atomic<bool>&) {
+            nice = ::getpriority(PRIO_PROCESS, static_cast<id_t>(::syscall(SYS_gettid)));
+        });
+        // Well under the longest give-way (a frame that waits on the player).
+        std::this_thread::sleep_for(std::chrono::milliseconds(kLongestGiveWayMs / 10));
+        EXPECT_EQ(CachedBitmapCount(), 0u) << "a picture was begun while the frame was made";
+    }
     prefetch.Finish();
-    EXPECT_EQ(nice.load(), 19);
+    EXPECT_EQ(CachedBitmapCount(), 8u);
+    EXPECT_EQ(nice.load(), own);
 }
 
-// The play scene's set-up ends a prefetch without waiting for it: on a busy machine its
-// background workers may take long over the work they are on, and the set-up does what is not
-// finished itself. Here the worker's last step stays blocked until the test lets it go (or five
-// seconds pass, so a set-up that waited would show as a failure, not a hang).
+TEST(BitmapCache, AStopDuringAFrameEndsThePrefetchAtOnce) {
+    // The play scene's set-up runs in a frame and stops the prefetch there, waiting for the
+    // pieces under way: workers giving way to that frame leave at once instead.
+    TempDir dir;
+    const std::vector<std::string> names = WritePictures(dir, 8);
+    cBitmapCacheHold scene;
+    cBitmapPrefetch prefetch;
+    bool thenRan = false;
+    cFrameWorkScope frame;
+    prefetch.Start(names, [&](const std::atomic<bool>&) { thenRan = true; });
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLongestGiveWayMs / 10));
+    const auto stopped = std::chrono::steady_clock::now();
+    prefetch.Stop();
+    EXPECT_LT(std::chrono::steady_clock::now() - stopped,
+              std::chrono::milliseconds(kLongestGiveWayMs));
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+    EXPECT_FALSE(thenRan);
+    EXPECT_FALSE(prefetch.Holding());
+}
+
+// A player who leaves the confirmation ends the prefetch of the stage offered without waiting
+// for the work under way: the frame goes on at once. Here the worker's last step stays blocked
+// until the test lets it go (or five seconds pass, so a stop that waited would show as a
+// failure, not a hang).
 TEST(BitmapCache, APrefetchStoppedWithoutWaitingLeavesItsWorkToItself) {
     TempDir dir;
     const std::vector<std::string> names = WritePictures(dir, 4);

@@ -4,7 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <chrono>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "actors/chara.h"
@@ -12,6 +14,7 @@
 #include "actors/obj_graphic.h"
 #include "app/requests.h"
 #include "app/scene_manager.h"
+#include "base/work_ahead.h"
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "data/stage/stage_loader.h"
@@ -19,6 +22,7 @@
 #include "data/user/user_data.h"
 #include "engine/engine_host.h"
 #include "engine/exec_picture.h"
+#include "gfx/bitmap_cache.h"
 #include "gfx/dd.h"
 #include "play/effect_obj.h"
 #include "play/picture_obj.h"
@@ -436,6 +440,36 @@ TEST_P(PlayDraw, AStagePrefetchIsTakenOverByThePlayScene) {
     // The background, block and character sheets the fixture wrote, at least.
     EXPECT_GE(CachedBitmapCount(), 3u);
     scene.reset();
+    EXPECT_EQ(CachedBitmapCount(), 0u);
+}
+
+// Pictures in the cache once some are in (the prefetch under way holds it open).
+size_t WaitForCachedPictures() {
+    const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (CachedBitmapCount() < 3 && std::chrono::steady_clock::now() < until)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    return CachedBitmapCount();
+}
+
+// The world map begins the prefetch when it asks the player to confirm the stage: the yes
+// starts it again for the same stage and lets it go on; a no drops it at once with what it
+// decoded; a start after that begins anew. While a frame is being made no picture is begun, so
+// the counts below are what was there before.
+TEST_P(PlayDraw, AStagePrefetchGoesOnForTheSameStageAndIsDroppedOnANo) {
+    AddBackground(0, 0, 0);
+    PlaySurfaces::StartStagePrefetch();
+    const size_t decoded = WaitForCachedPictures();
+    ASSERT_GE(decoded, 3u) << "the background, block and character sheets the fixture wrote";
+    {
+        cFrameWorkScope frame;
+        PlaySurfaces::StartStagePrefetch();
+        EXPECT_GE(CachedBitmapCount(), decoded) << "begun anew: what was decoded went";
+        PlaySurfaces::DropStagePrefetch();
+        EXPECT_EQ(CachedBitmapCount(), 0u);
+    }
+    PlaySurfaces::StartStagePrefetch();
+    EXPECT_GE(WaitForCachedPictures(), 3u);
+    PlaySurfaces::StopStagePrefetch();
     EXPECT_EQ(CachedBitmapCount(), 0u);
 }
 

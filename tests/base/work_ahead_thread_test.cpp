@@ -1,0 +1,111 @@
+// Work done ahead of the frames gives way to each frame being made, and to nothing else.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+
+#include "base/work_ahead.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+// How a thread calling GiveWayToFrames is set, and whether it must wait for the frame.
+struct GiveWayCase {
+    const char* name;
+    bool workingAhead;
+    bool frameBeingMade;
+    bool stopSet;  // set, and the waiters woken, while the frame is still being made
+    bool waitsForTheFrame;
+};
+
+class GiveWayTest : public ::testing::TestWithParam<GiveWayCase> {};
+
+TEST_P(GiveWayTest, WaitsOnlyWhileAFrameIsMadeAndItsStopIsNotSet) {
+    const GiveWayCase& c = GetParam();
+    std::atomic<bool> stop{false};
+    std::atomic<bool> frameMade{false};
+    std::atomic<bool> returned{false};
+    bool frameMadeOnReturn = false;
+    auto frame = c.frameBeingMade ? std::make_unique<cFrameWorkScope>() : nullptr;
+    std::thread worker([&] {
+        SetWorkingAhead(c.workingAhead);
+        GiveWayToFrames(&stop);
+        frameMadeOnReturn = frameMade.load();
+        returned = true;
+    });
+    // Well under the longest give-way, so a wait that ended there is not taken for the frame's.
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLongestGiveWayMs / 10));
+    if (c.stopSet) {
+        stop = true;
+        WakeWorkAhead();
+        const auto until = Clock::now() + std::chrono::milliseconds(kLongestGiveWayMs / 2);
+        while (!returned && Clock::now() < until) std::this_thread::yield();
+        EXPECT_TRUE(returned.load()) << "the stop ends the wait at once";
+    }
+    frameMade = true;
+    frame.reset();
+    worker.join();
+    EXPECT_EQ(frameMadeOnReturn, c.waitsForTheFrame);
+    EXPECT_EQ(FramesBeingMade(), 0);
+}
+
+const GiveWayCase kGiveWayCases[] = {
+    {"WorkAheadWhileAFrameIsMade", true, true, false, true},
+    {"WorkAheadBetweenFrames", true, false, false, false},
+    {"WorkAheadStoppedDuringAFrame", true, true, true, false},
+    // The same pieces run inside a frame (the play scene's set-up) without waiting for it.
+    {"OtherWorkWhileAFrameIsMade", false, true, false, false},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, GiveWayTest, ::testing::ValuesIn(kGiveWayCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST(WorkAhead, FramesMadeOnSeveralThreadsHoldItUntilTheLastEnds) {
+    std::atomic<bool> returned{false};
+    auto first = std::make_optional<cFrameWorkScope>();
+    std::optional<cFrameWorkScope> second;
+    std::thread other([&] { second.emplace(); });
+    other.join();
+    EXPECT_EQ(FramesBeingMade(), 2);
+    std::thread worker([&] {
+        SetWorkingAhead(true);
+        GiveWayToFrames();
+        returned = true;
+    });
+    first.reset();
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLongestGiveWayMs / 10));
+    EXPECT_FALSE(returned.load()) << "one frame is still being made";
+    second.reset();
+    worker.join();
+    EXPECT_TRUE(returned.load());
+    EXPECT_EQ(FramesBeingMade(), 0);
+}
+
+TEST(WorkAhead, FramesMadeBackToBackLetOnePieceThroughBetweenThem) {
+    // A frame begun before the waiting thread runs again does not hold it for another: else
+    // frames without a wait between them (a test's frame clock) would hold work ahead for good.
+    std::atomic<bool> returned{false};
+    std::optional<cFrameWorkScope> frame;
+    frame.emplace();
+    std::thread worker([&] {
+        SetWorkingAhead(true);
+        GiveWayToFrames();
+        returned = true;
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(kLongestGiveWayMs / 10));
+    EXPECT_FALSE(returned.load());
+    frame.reset();
+    frame.emplace();
+    const auto until = Clock::now() + std::chrono::milliseconds(kLongestGiveWayMs / 2);
+    while (!returned && Clock::now() < until) std::this_thread::yield();
+    EXPECT_TRUE(returned.load()) << "held through the next frame too";
+    frame.reset();
+    worker.join();
+}
+
+}  // namespace
