@@ -198,8 +198,8 @@ struct FlowState {
     // a new list), which a running flow pass must notice. Taking a copy of a shared list to
     // change it is not such a move: the instances follow it. Derived state.
     uint32_t nDefsMoves = 0;
-    // The commands of the flows while they were expanded from loops, counted into the stage's
-    // bound (kMaxStageLoopCommands) while the character lives. Derived state.
+    // The commands of the flows, counted into the stage's bound (kMaxStageLoopCommands) while
+    // the character lives. Derived state.
     cLoopCommandsHeld loopsHeld;
 
     // Points every instance's definition pointers into this state's own vFlowDefs (after a

@@ -5,6 +5,8 @@
 #include "actors/chara_base.h"
 #include "base/format_string.h"
 #include "base/guarded_access.h"
+#include "base/system_ini.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/database/database.h"
 #include "data/stage/stage.h"
 #include "engine/cmd_table.h"
@@ -42,43 +44,47 @@ bool HasJump(const std::vector<cEdFlow>& flows) {
     return false;
 }
 
-// What the character's flows may weigh, expanded from loops, beside the commands the other
-// live characters' loops hold.
-int64_t StageLoopRoom(const FlowState& fs) {
-    return kMaxStageLoopCommands - (cLoopCommandsHeld::Total() - fs.loopsHeld.Held());
+// What the character's flows may weigh beside the commands the other live characters hold.
+int64_t StageRoom(const FlowState& fs) {
+    return StageCommandsRoom() + fs.loopsHeld.Held();
 }
 int64_t CharaLoopBound(int64_t room) {
     return std::clamp<int64_t>(room, 0, kMaxCharaFlowCommands);
 }
 
-// The first character of a stage whose loops the stage's bound cut shows the box; the report
-// log names the later ones.
+// The first character of a stage whose loops the stage's bound cut shows the box, in the
+// game's language; the report log names the later ones.
 void ReportStageLoopsCut(const cCharaBase& chara) {
     static const int kStageLoops = 0;
     EngineHost& host = GetEngineHost();
     const cStageData* stage = host.Stage();
-    ReportCommandError(host, &kStageLoops,
-                       StringPrintf(SJ("%s のキャラクター「%s」のループは、ステージ全体のコマンド"
-                                       "数の上限（%d）を超えるため、上限で打ち切りました！")
-                                        .c_str(),
-                                    stage ? stage->strPath.c_str() : "", chara.def.strName.c_str(),
-                                    kMaxStageLoopCommands));
+    const char* path = stage ? stage->strPath.c_str() : "";
+    const std::string text =
+        SystemSettings.nEnglish != 0
+            ? StringPrintf(
+                  "The loops of the character \"%s\" in %s pass the limit of %d commands "
+                  "for the whole stage: they were cut there.",
+                  chara.def.strName.c_str(), path, kMaxStageLoopCommands)
+            : StringPrintf(SJ("%s のキャラクター「%s」のループは、ステージ全体のコマンド数の上限"
+                              "（%d）を超えるため、上限で打ち切りました！")
+                               .c_str(),
+                           path, chara.def.strName.c_str(), kMaxStageLoopCommands);
+    ReportCommandError(host, &kStageLoops, text);
 }
 
 // The character's flows from definitions with a loop to expand: the expansion every character
-// of the definitions shares, while the stage has room for it beside the other live characters'
-// loops; past that the character's own expansion, cut at the room left.
+// of the definitions shares, while the stage has room for it beside the other live characters;
+// past that the flows without their loops, as few commands as the definition was written with.
 void TakeExpandedFlows(cCharaBase& chara, const cFlowList& defs) {
     FlowState& fs = chara.flow;
-    const int64_t room = StageLoopRoom(fs);
     cFlowList shared = ExpandedFlows(defs);
-    if (FlowsWeight(shared) <= room) {
+    if (FlowsWeight(shared) <= StageRoom(fs)) {
         fs.vFlowDefs = std::move(shared);
     } else {
         fs.vFlowDefs = defs;
-        if (ExpandFlowLoops(fs.EditDefs(), 0, CharaLoopBound(room))) ReportStageLoopsCut(chara);
+        RemoveLoops(fs.EditDefs());
+        ReportStageLoopsCut(chara);
     }
-    fs.loopsHeld.Hold(FlowsWeight(fs.Defs()));
 }
 
 void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cEdFlow& def, int32_t f) {
@@ -160,12 +166,11 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
         // The character shares its definition's flows, and their expansion, until they change.
         // A copy first: `defs` may be the character's own list, which this replaces.
         const cFlowList given = defs;
-        if (HasLoopToExpand(given)) {
+        if (HasLoopToExpand(given))
             TakeExpandedFlows(chara, given);
-        } else {
+        else
             fs.vFlowDefs = given;
-            fs.loopsHeld.Hold(0);
-        }
+        fs.loopsHeld.Hold(FlowsWeight(fs.Defs()));
         // A jump keeps its time in its own command, so it is built on the character's own copy.
         if (HasJump(fs.Defs())) fs.EditDefs();
         if (fs.Defs().data() != before) ++fs.nDefsMoves;
@@ -178,7 +183,7 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
         std::vector<cEdFlow> added = defs;
         const bool loops = HasLoopToExpand(added);
         if (loops) {
-            const int64_t bound = CharaLoopBound(StageLoopRoom(fs));
+            const int64_t bound = CharaLoopBound(StageRoom(fs));
             if (ExpandFlowLoops(added, FlowsWeight(fs.Defs()), bound) &&
                 bound < kMaxCharaFlowCommands)
                 ReportStageLoopsCut(chara);
@@ -190,7 +195,7 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
                                                                         : own.size();
         own.insert(own.begin() + static_cast<std::ptrdiff_t>(first), added.begin(), added.end());
         if (own.data() != before) ++fs.nDefsMoves;
-        if (loops) fs.loopsHeld.Hold(FlowsWeight(own));
+        fs.loopsHeld.Hold(FlowsWeight(own));
         fs.vFlowInsts.insert(fs.vFlowInsts.begin() + static_cast<std::ptrdiff_t>(first), count,
                              cFlowInst{});
         RelinkFlows(chara);

@@ -1,5 +1,8 @@
 #include "play/play_scene.h"
 
+#include <new>
+#include <string>
+
 #include "actors/chara.h"
 #include "actors/chara_draw_work.h"
 #include "actors/flow_runner.h"
@@ -10,11 +13,15 @@
 #include "app/scene_fade.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "base/close_request.h"
+#include "base/format_string.h"
 #include "base/report_log.h"
+#include "base/system_ini.h"
 #include "data/stage/stage_loader.h"
 #include "data/user/user_data.h"
 #include "engine/trigger.h"
 #include "gfx/dd.h"
+#include "platform/text_encoding.h"
 #include "play/effect_obj.h"
 #include "play/message_list.h"
 #include "play/picture_obj.h"
@@ -62,27 +69,49 @@ void cPlayScene::ClearStores() {
     m_heroes.Clear();
 }
 
+namespace {
+
+// A stage's characters and flows are made by its files: one that asks for more memory than
+// there is ends the program with a line naming it, never by an abort.
+void ReportStageOutOfMemory() {
+    const std::string& stage = LoadedStage().strPath;
+    const std::string why =
+        SystemSettings.nEnglish != 0
+            ? StringPrintf("There is not enough memory to play the stage %s.", stage.c_str())
+            : StringPrintf(SJ("ステージ %s の実行中にメモリが不足しました！").c_str(),
+                           stage.c_str());
+    WriteReport("%s", why.c_str());
+    RequestAppCloseForError(why);
+}
+
+}  // namespace
+
 int cPlayScene::Tick() {
     if (!BeginTick()) return 0;
-    switch (m_nState) {
-        case PLAY_FADE_IN:
-            return FadeIn();
-        case PLAY_START:
-            return StateStart();
-        case PLAY_PLAY:
-            return StatePlay();
-        case PLAY_PAUSE:
-            return StatePause();
-        case PLAY_END:
-            return StateEnd();
-        case PLAY_CONTINUE:
-            return StateContinue();
-        case PLAY_GAME_OVER:
-            return StateGameOver();
-        case PLAY_FADE_OUT:
-            return FadeOut();
-        default:
-            return 0;
+    try {
+        switch (m_nState) {
+            case PLAY_FADE_IN:
+                return FadeIn();
+            case PLAY_START:
+                return StateStart();
+            case PLAY_PLAY:
+                return StatePlay();
+            case PLAY_PAUSE:
+                return StatePause();
+            case PLAY_END:
+                return StateEnd();
+            case PLAY_CONTINUE:
+                return StateContinue();
+            case PLAY_GAME_OVER:
+                return StateGameOver();
+            case PLAY_FADE_OUT:
+                return FadeOut();
+            default:
+                return 0;
+        }
+    } catch (const std::bad_alloc&) {
+        ReportStageOutOfMemory();
+        return 0;
     }
 }
 

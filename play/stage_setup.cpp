@@ -20,6 +20,7 @@
 #include "engine/command_error.h"
 #include "gfx/menu_cursor.h"
 #include "platform/clock.h"
+#include "play/command_bound.h"
 #include "play/map_cells_ahead.h"
 #include "play/play_scene.h"
 #include "play/replay_playback.h"
@@ -285,6 +286,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
 
     m_ids = {};
     m_bCharaCeilingNoted = false;
+    ResetCommandBoundNote();
     SetSpeedLevel(stage, stage.nHitLevel);
     SetupScrollAxes();
     BuildMapCells();

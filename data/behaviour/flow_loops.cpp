@@ -5,6 +5,7 @@
 
 #include "base/guarded_access.h"
 #include "base/report_log.h"
+#include "data/behaviour/flow_bounds.h"
 
 namespace {
 
@@ -163,32 +164,50 @@ cCommandList ExpandedCommands(const cCommandList& cmds) {
     return cmds.Expanded([](std::vector<cEdCommand>& list) { ExpandItemLoops(list); });
 }
 
-bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows, int64_t room,
-                         std::vector<cEdFlow>& expanded) {
-    bool cut = false;
-    for (cEdFlow& flow : flows) cut |= BoundNestedLoops(flow.commands);
-    expanded.clear();
-    if (!HasLoopToExpand(flows)) return cut;
-    // Expanded as a character would expand them: when that is cut, the character holds the
-    // cut expansion from now on (it expands to itself), so the cut is made and told once.
-    expanded = flows;
-    const int64_t bound = std::min<int64_t>(kMaxCharaFlowCommands, room);
-    if (!ExpandFlowLoops(expanded, 0, bound)) return cut;
-    flows = std::move(expanded);
-    expanded.clear();
-    return true;
+namespace {
+
+// The bound a cut of a definition's own commands met: the file's, when its room was what was
+// short, else the definition's.
+int64_t DefinitionBound(int64_t room, int64_t own) {
+    return room < own ? kMaxFileLoopCommands : own;
 }
 
-bool BoundCommandLoops(std::vector<cEdCommand>& cmds, int64_t room,
-                       std::vector<cEdCommand>& expanded) {
-    bool cut = BoundNestedLoops(cmds);
+}  // namespace
+
+int64_t BoundCharaFlowsAtRead(std::vector<cEdFlow>& flows, int64_t room,
+                              std::vector<cEdFlow>& expanded) {
+    bool nestedCut = false;
+    for (cEdFlow& flow : flows) nestedCut |= BoundNestedLoops(flow.commands);
+    const int64_t nested = nestedCut ? kMaxFlowCommands : 0;
     expanded.clear();
-    if (!HasLoop(cmds)) return cut;
+    if (!HasLoopToExpand(flows)) return nested;
+    // Expanded as a character would expand them, cut or whole: the definition keeps its loops
+    // (a character the stage has no room for takes the flows without them) and this expansion
+    // beside them, so the cut is made and told once.
+    expanded = flows;
+    const int64_t bound = std::min<int64_t>(kMaxCharaFlowCommands, room);
+    if (!ExpandFlowLoops(expanded, 0, bound)) return nested;
+    return DefinitionBound(room, kMaxCharaFlowCommands);
+}
+
+int64_t BoundCommandsAtRead(std::vector<cEdCommand>& cmds, int64_t room,
+                            std::vector<cEdCommand>& expanded) {
+    const int64_t nested = BoundNestedLoops(cmds) ? kMaxFlowCommands : 0;
+    expanded.clear();
+    if (!HasLoop(cmds)) return nested;
     expanded = cmds;
-    if (!ExpandAllLoopCmds(expanded, std::min<int64_t>(kMaxItemCommands, room))) return cut;
+    if (!ExpandAllLoopCmds(expanded, std::min<int64_t>(kMaxItemCommands, room))) return nested;
     cmds = std::move(expanded);
     expanded.clear();
-    return true;
+    return DefinitionBound(room, kMaxItemCommands);
+}
+
+void RemoveLoops(std::vector<cEdFlow>& flows) {
+    for (cEdFlow& flow : flows) std::erase_if(flow.commands, IsLoopCmd);
+}
+
+int64_t StageCommandsRoom() {
+    return kMaxStageLoopCommands - cLoopCommandsHeld::Total();
 }
 
 cLoopCommandsHeld::cLoopCommandsHeld(const cLoopCommandsHeld& other) : m_held(0) {

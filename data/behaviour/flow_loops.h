@@ -24,10 +24,11 @@ inline constexpr int32_t kMaxItemCommands = kMaxCharaFlowCommands;
 // bound of one character. A stage made by hand repeats a few commands a few dozen times in a
 // few dozen definitions: some thousands of commands, a hundredth of this.
 inline constexpr int32_t kMaxFileLoopCommands = 262144;
-// The commands that characters expanded from loops hold at once in a stage: each character
-// keeps run state for every command of its flows (some 150 bytes), so this bounds that state to
-// some 160 MB, 64 characters at the bound of one. A stage made by hand, with a hundred looping
-// characters of a hundred commands each, holds 10,000: a hundredth of this.
+// The commands the live characters of a stage hold at once, placed and summoned, whatever their
+// loops were expanded from (data/behaviour/flow_bounds.h): each keeps run state for every
+// command of its flows (some 160 bytes), so this bounds that state to some 170 MB, 64
+// characters at the bound of one. A stage made by hand, with a hundred characters of a hundred
+// commands each, holds 10,000: a hundredth of this.
 inline constexpr int32_t kMaxStageLoopCommands = 1048576;
 
 bool IsLoopCmd(const cEdCommand& cmd);
@@ -60,19 +61,9 @@ bool ExpandItemLoops(std::vector<cEdCommand>& cmds);
 cFlowList ExpandedFlows(const cFlowList& flows);
 cCommandList ExpandedCommands(const cCommandList& cmds);
 
-// For definitions read from a file. Flows nested in commands whose expansion would pass the
-// bound of one flow are replaced by their cut expansion. Then the flows of one character are
-// expanded as a character would expand them, within `room` (at most kMaxCharaFlowCommands):
-// when a bound cuts that, the flows become the cut expansion; otherwise `expanded` receives the
-// expansion (empty when there is no loop to expand). True when one was cut.
-bool BoundCharaFlowLoops(std::vector<cEdFlow>& flows, int64_t room, std::vector<cEdFlow>& expanded);
-// The same for an item's commands (within kMaxItemCommands) and their nested flows.
-bool BoundCommandLoops(std::vector<cEdCommand>& cmds, int64_t room,
-                       std::vector<cEdCommand>& expanded);
-
-// The commands a character's flows expanded from loops hold while it lives, counted into the
-// total of all live characters (kMaxStageLoopCommands bounds it): a copy of the character
-// holds as much again, and the count goes when it does. Game thread.
+// The commands of a character's flows while it lives, counted into the total of all live
+// characters (kMaxStageLoopCommands bounds it): a copy of the character holds as much again,
+// and the count goes when it does. Game thread.
 class cLoopCommandsHeld {
 public:
     cLoopCommandsHeld() = default;

@@ -2,13 +2,17 @@
 
 #include <algorithm>
 
+#include "base/format_string.h"
 #include "base/message_box.h"
+#include "base/system_ini.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/behaviour/flow_loops.h"
 #include "platform/text_encoding.h"
 
 namespace {
 
 thread_local int32_t t_loopsCut = 0;
+thread_local int64_t t_cutBound = 0;  // the bound of the first cut since the last take
 
 bool ListHasLoops(const std::vector<cEdFlow>& flows) {
     return FlowsHaveLoops(flows);
@@ -27,26 +31,31 @@ int64_t ListWeight(const std::vector<cEdCommand>& cmds) {
 
 // Bounds one definition's list (a character's flows or an item's commands) within what is left
 // of the file's room and takes its expansion from the room; a list within its bounds keeps its
-// loops, with the expansion kept beside it for every copy to share. True when it was cut.
+// loops, with the expansion kept beside it for every copy to share. Returns the bound that cut
+// it, 0 when none did.
 template <class List, class Bound>
-bool BoundList(List& list, int64_t& room, Bound bound) {
+int64_t BoundList(List& list, int64_t& room, Bound bound) {
     // Lists shared with a definition already bounded (a palette entry inherited) stay shared
     // and are not counted again: their expansion is shared too.
-    if (list.LoopsBounded()) return false;
-    bool cut = false;
+    if (list.LoopsBounded()) return 0;
+    int64_t cutAt = 0;
     // Only lists with a loop can be cut or expanded: the others are not copied.
     if (ListHasLoops(list.List())) {
         typename List::Vector expanded;
-        cut = bound(list.Edit(), std::max<int64_t>(room, 0), expanded);
+        cutAt = bound(list.Edit(), std::max<int64_t>(room, 0), expanded);
         if (!expanded.empty()) {
             room -= ListWeight(expanded);
             list.SetExpanded(std::move(expanded));
-        } else if (cut) {
+        } else if (cutAt != 0) {
             room -= ListWeight(list.List());
         }
     }
     list.MarkLoopsBounded();
-    return cut;
+    return cutAt;
+}
+
+void NoteCut(int64_t bound) {
+    if (t_loopsCut++ == 0) t_cutBound = bound;
 }
 
 }  // namespace
@@ -55,30 +64,41 @@ int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>
                              const char* what, const ReadContext& ctx, int64_t& room) {
     int32_t cut = 0;
     for (size_t n = 0; n < charas.size(); ++n) {
-        const int64_t bound = std::clamp<int64_t>(room, 0, kMaxCharaFlowCommands);
-        if (!BoundList(charas[n].flows, room, BoundCharaFlowLoops)) continue;
+        const int64_t bound = BoundList(charas[n].flows, room, BoundCharaFlowsAtRead);
+        if (bound == 0) continue;
         ctx.NoteRepair("%s character %zu: loops expand past %lld commands, cut there", what, n,
                        static_cast<long long>(bound));
+        NoteCut(bound);
         ++cut;
     }
     for (size_t n = 0; n < items.size(); ++n) {
-        const int64_t bound = std::clamp<int64_t>(room, 0, kMaxItemCommands);
-        if (!BoundList(items[n].commands, room, BoundCommandLoops)) continue;
+        const int64_t bound = BoundList(items[n].commands, room, BoundCommandsAtRead);
+        if (bound == 0) continue;
         ctx.NoteRepair("%s item %zu: loops expand past %lld commands, cut there", what, n,
                        static_cast<long long>(bound));
+        NoteCut(bound);
         ++cut;
     }
-    t_loopsCut += cut;
     return cut;
 }
 
-int32_t TakeLoopsCut() {
-    const int32_t cut = t_loopsCut;
+LoopsCut TakeLoopsCut() {
+    const LoopsCut cut{t_loopsCut, t_cutBound};
     t_loopsCut = 0;
+    t_cutBound = 0;
     return cut;
 }
 
-void ShowLoopsCutBox(const std::string& file) {
-    ErrorBoxF(SJ("%s のループはコマンド数の上限（%d）を超えるため、上限で打ち切りました！").c_str(),
-              file.c_str(), kMaxFlowCommands);
+void ShowLoopsCutBox(const std::string& file, int64_t bound) {
+    const bool english = SystemSettings.nEnglish != 0;
+    const std::string text =
+        english ? StringPrintf(
+                      "The loops of %s expand past the limit of %lld commands: they were "
+                      "cut there.",
+                      file.c_str(), static_cast<long long>(bound))
+                : StringPrintf(SJ("%s のループはコマンド数の上限（%lld）を超えるため、上限で打ち"
+                                  "切りました！")
+                                   .c_str(),
+                               file.c_str(), static_cast<long long>(bound));
+    MesBox(text, english ? "Error" : SJ("エラー"), MB_OK);
 }

@@ -20,9 +20,14 @@
 int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>& items,
                              const char* what, const ReadContext& ctx, int64_t& room);
 
-// The definitions cut by reads on this thread since the last call. A file is read on one
-// thread: its loader takes the count before and after the read.
-int32_t TakeLoopsCut();
+// The definitions cut by reads on this thread since the last call, and the bound the first of
+// them met. A file is read on one thread: its loader takes them before and after the read.
+struct LoopsCut {
+    int32_t count = 0;
+    int64_t bound = 0;
+};
+LoopsCut TakeLoopsCut();
 
-// The box telling that the loops of `file` (a palette or stage) were cut; the game goes on.
-void ShowLoopsCutBox(const std::string& file);
+// The box telling that the loops of `file` (a palette or stage) were cut at `bound` commands;
+// the game goes on. In the game's language.
+void ShowLoopsCutBox(const std::string& file, int64_t bound);

@@ -90,6 +90,6 @@ bool LoadCommonPalette(const std::string& path) {
         if (!status.detail.empty()) WriteReport("%s", status.detail.c_str());
         return false;
     }
-    if (TakeLoopsCut() > 0) ShowLoopsCutBox(path);
+    if (const LoopsCut cut = TakeLoopsCut(); cut.count > 0) ShowLoopsCutBox(path, cut.bound);
     return true;
 }

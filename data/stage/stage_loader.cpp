@@ -82,7 +82,7 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
         cStageData stage;
         LoadStatus status;
         bool trailerMissing = false;
-        int32_t loopsCut = 0;  // definitions whose loops the read cut at their bounds
+        LoopsCut loopsCut;  // definitions whose loops the read cut at their bounds
         std::atomic<bool> done{false};
     };
     auto job = std::make_shared<Job>();
@@ -138,6 +138,6 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
     if (hero) *hero = stage.charas[static_cast<size_t>(stage.FindHero())];
     result.outcome = StageLoadOutcome::Loaded;
     // The one box the loader shows itself: the stage plays on with its loops cut.
-    if (job->loopsCut > 0) ShowLoopsCutBox(path);
+    if (job->loopsCut.count > 0) ShowLoopsCutBox(path, job->loopsCut.bound);
     return result;
 }

@@ -2,6 +2,7 @@
 #include "built_game.h"
 #include "support/built_programs.h"
 
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -17,10 +18,14 @@ using quorvex::test::ToolBinary;
 
 int RunTool(const fs::path& folder, const char* name, const std::vector<std::string>& args,
             const std::string& out, const std::string& err,
-            const std::vector<std::pair<std::string, std::string>>& env) {
+            const std::vector<std::pair<std::string, std::string>>& env, uint64_t addressSpace) {
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(100);
+        if (addressSpace != 0) {
+            const rlimit limit{addressSpace, addressSpace};
+            if (::setrlimit(RLIMIT_AS, &limit) != 0) ::_exit(103);
+        }
         if (!out.empty() && !std::freopen(out.c_str(), "w", stdout)) ::_exit(101);
         if (!err.empty() && !std::freopen(err.c_str(), "w", stderr)) ::_exit(101);
         for (const auto& [key, value] : env) {
@@ -49,7 +54,7 @@ GameCopy::GameCopy() : dir_(false) {
 }
 
 ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
-                  const std::string& traceName, const std::string& answers) {
+                  const std::string& traceName, const std::string& answers, uint64_t addressSpace) {
     if (!answers.empty()) game.Dir().WriteFile(traceName + ".answers", answers);
     std::vector<std::string> all = {"--trace", traceName};
     all.insert(all.end(), args.begin(), args.end());
@@ -59,7 +64,8 @@ ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
                 {{"SDL_VIDEODRIVER", "dummy"},
                  {"SDL_AUDIODRIVER", "dummy"},
                  {"QUORVEX_SOUNDFONT", "/nonexistent.sf2"},
-                 {"QUORVEX_DIALOG_SCRIPT", answers.empty() ? "" : traceName + ".answers"}});
+                 {"QUORVEX_DIALOG_SCRIPT", answers.empty() ? "" : traceName + ".answers"}},
+                addressSpace);
     run.trace = game.Dir().ReadFile(traceName);
     for (const std::string& line : quorvex::test::SplitLines(run.trace))
         run.lines.push_back(json::parse(line));

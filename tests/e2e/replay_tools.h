@@ -27,10 +27,11 @@ private:
 
 // Runs a tool of this build in `folder` with `args`; its standard output and error go to the
 // files `out` and `err` there (empty: inherited); `env` variables are set first (an empty value
-// unsets one). The exit code, -1 when the tool did not exit.
+// unsets one); `addressSpace` bytes, when not 0, bound the tool's address space. The exit code,
+// -1 when the tool did not exit.
 int RunTool(const std::filesystem::path& folder, const char* name,
             const std::vector<std::string>& args, const std::string& out, const std::string& err,
-            const std::vector<std::pair<std::string, std::string>>& env);
+            const std::vector<std::pair<std::string, std::string>>& env, uint64_t addressSpace = 0);
 
 struct ToolRun {
     int exitCode = -1;
@@ -40,9 +41,10 @@ struct ToolRun {
 };
 
 // qvplay in the game folder with `args`; its trace goes to `traceName` there. `answers` are
-// the dialog script's lines (empty: no dialog script).
+// the dialog script's lines (empty: no dialog script); `addressSpace` as for RunTool.
 ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
-                  const std::string& traceName, const std::string& answers = {});
+                  const std::string& traceName, const std::string& answers = {},
+                  uint64_t addressSpace = 0);
 
 // qvdata in the game folder with `args`, its standard output into `out` there; its exit code.
 int RunQvdata(const GameCopy& game, const std::vector<std::string>& args, const std::string& out);

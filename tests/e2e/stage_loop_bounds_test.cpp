@@ -1,13 +1,15 @@
 // Loops that a stage's items and characters expand into, played by qvplay in a copy of the
 // default game with hostile files made here: an item's loop is cut when the palette is read,
-// with the box naming the file, and every item of the definition shares the cut list; many
-// characters of one looping definition share its expansion, and past the stage's bound the
-// later ones lose their loops, with one box. Memory stays near the default game's.
+// with the box naming the file and the bound, and every item of the definition shares the cut
+// list; many characters of one looping definition share its expansion, and past the stage's
+// bound the later placed ones lose their loops, with one box, and later summons make nothing.
+// Memory stays near the default game's.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
+#include <cstdint>
 #include <string>
 
 #include "replay_tools.h"
@@ -23,8 +25,10 @@ using replaytest::RunQvplay;
 
 constexpr const char* kPalette = "data/CommonPalette.cplt4";
 constexpr const char* kMeadow = "data/stg4/Meadow.stg4_000";
-constexpr int kSlime = 2;  // the common palette's characters
-constexpr int kCoin = 1;   // and items
+constexpr int kHero = 1;  // the common palette's characters
+constexpr int kSlime = 2;
+constexpr int kBat = 3;
+constexpr int kCoin = 1;  // and items
 
 // The largest resident size of any program this test process has waited for, in MB.
 long PeakChildMegabytes() {
@@ -43,6 +47,12 @@ json LoopLike(const json& model, int cmdSet, int kind, int repeat, int covered) 
     return loop;
 }
 
+json WithTime(const json& model, int tenths) {
+    json cmd = model;
+    cmd["time"] = tenths;
+    return cmd;
+}
+
 int PlayFrames(const replaytest::ToolRun& run) {
     int frames = 0;
     for (const auto& line : run.lines)
@@ -58,78 +68,200 @@ size_t Count(const std::string& text, const std::string& what) {
 
 #if QUORVEX_SANITIZED_BUILD
 constexpr long kSanitizerFactor = 4;
+// The sanitizers reserve terabytes of address space for their shadow memory.
+constexpr uint64_t kAddressSpace = 0;
 #else
 constexpr long kSanitizerFactor = 1;
+// A generous bound on the player's address space: a stage that once passed it ended in an
+// abort; now it must play on within it.
+constexpr uint64_t kAddressSpace = uint64_t{3} << 30;
 #endif
 
-TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCutList) {
-    const GameCopy game;
-    json palette = DumpRecord(game, kPalette);
-    ASSERT_TRUE(palette.contains("record"));
-    json& commands = palette["record"]["items"][kCoin]["commands"];
-    ASSERT_EQ(commands.size(), 1u);
-    // 65,535 x 1 before the Coin's own command: 65,536 commands, within the bound of one flow,
-    // once went whole into each of Meadow's 49 coins (26 MB each). Counted as one character's
-    // flows together, the list is cut at read to floor((16,384 - 2) / 1) = 16,382 copies beside
-    // the command, 16,383 commands, which every coin shares.
-    commands.insert(commands.begin(), LoopLike(commands[0], 1, 24, 65535, 1));
-    ASSERT_TRUE(BuildRecord(game, palette, kPalette));
-
-    const auto run =
-        RunQvplay(game, {"--frames", "150", "--no-pix", kMeadow}, "trace.jsonl", "ok\nok\nok\n");
-    EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
-    EXPECT_GE(PlayFrames(run), 10);
-    const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
-    EXPECT_EQ(Count(shown, "data\\CommonPalette.cplt4 のループはコマンド数の上限"), 1u) << shown;
-    // The default game plays in well under 100 MB; the shared list adds some 6 MB.
-    EXPECT_LT(PeakChildMegabytes(), 160 * kSanitizerFactor);
+// The language of the game: the "English" line of its System.ini.
+void SetEnglish(const GameCopy& game, bool english) {
+    std::string ini = game.Dir().ReadFile("System.ini");
+    const size_t at = ini.find("English=");
+    ASSERT_NE(at, std::string::npos);
+    ini.replace(at, 9, english ? "English=1" : "English=0");
+    game.Dir().WriteFile("System.ini", ini);
 }
 
+struct LoopBoxCase {
+    bool english;
+    const char* box;  // the transcript's line: caption, then text (UTF-8)
+};
+
+TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCutList) {
+    // The box names the bound that cut the loop, in the game's language, caption included.
+    const LoopBoxCase cases[] = {
+        {true,
+         "Error: The loops of data\\CommonPalette.cplt4 expand past the limit of 16384 "
+         "commands: they were cut there."},
+        {false,
+         "エラー: data\\CommonPalette.cplt4 のループはコマンド数の上限（16384）を超えるため、"
+         "上限で打ち切りました！"},
+    };
+    for (const LoopBoxCase& c : cases) {
+        SCOPED_TRACE(c.english);
+        const GameCopy game;
+        SetEnglish(game, c.english);
+        json palette = DumpRecord(game, kPalette);
+        ASSERT_TRUE(palette.contains("record"));
+        json& commands = palette["record"]["items"][kCoin]["commands"];
+        ASSERT_EQ(commands.size(), 1u);
+        // 65,535 x 1 before the Coin's own command: 65,536 commands, within the bound of one
+        // flow, once went whole into each of Meadow's 49 coins (26 MB each). Counted as one
+        // character's flows together, the list is cut at read to 16,384: floor((16,384 - 2) /
+        // 1) = 16,382 copies beside the command, 16,383 commands, which every coin shares.
+        commands.insert(commands.begin(), LoopLike(commands[0], 1, 24, 65535, 1));
+        ASSERT_TRUE(BuildRecord(game, palette, kPalette));
+
+        const auto run = RunQvplay(game, {"--frames", "150", "--no-pix", kMeadow}, "trace.jsonl",
+                                   "ok\nok\nok\n");
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
+        EXPECT_GE(PlayFrames(run), 10);
+        const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
+        EXPECT_EQ(Count(shown, c.box), 1u) << shown;
+        // The default game plays in well under 100 MB; the shared list adds some 6 MB.
+        EXPECT_LT(PeakChildMegabytes(), 160 * kSanitizerFactor);
+    }
+}
+
+struct CrowdCase {
+    int repeat;
+    size_t paletteBoxes;  // the loop cut when the palette is read
+};
+
 TEST(StageLoopBounds, ManyCharactersOfALoopingDefinitionStayUnderTheStagesBound) {
+    // 16,383 x 1 before the Slime's command: 16,383 commands, within the bound of one
+    // character, so the palette is not cut. 65,535 x 1: cut when the palette is read at the
+    // bound of one character, floor((16,384 - 2) / 1) = 16,382 copies beside the command,
+    // 16,383 commands as well; the definition keeps its loop beside that expansion.
+    const CrowdCase cases[] = {{16383, 0}, {65535, 1}};
+    for (const CrowdCase& c : cases) {
+        SCOPED_TRACE(c.repeat);
+        const GameCopy game;
+        json palette = DumpRecord(game, kPalette);
+        ASSERT_TRUE(palette.contains("record"));
+        json& flow = palette["record"]["charas"][kSlime]["flows"][0]["commands"];
+        ASSERT_FALSE(flow.empty());
+        flow.insert(flow.begin(), LoopLike(flow[0], 0, 39, c.repeat, 1));
+        ASSERT_TRUE(BuildRecord(game, palette, kPalette));
+
+        json stage = DumpRecord(game, kMeadow);
+        ASSERT_TRUE(stage.contains("record"));
+        json& s = stage["record"];
+        json model;
+        for (const json& chara : s["charas"])
+            if (chara["inheritIndex"] == kSlime) model = chara;
+        ASSERT_FALSE(model.is_null());
+        // 300 Slimes (Meadow places 9): once 3 MB each of their own expanded commands, 915 MB
+        // and 10 s to the first frame. Each keeps run state for its 16,383 commands, and the
+        // stage's bound of 1,048,576 counts every live character's commands: beside the hero's
+        // and the other characters' few, 63 or 64 Slimes hold the shared expansion and the
+        // others share the flow without its loop, one command.
+        const int width = s["width"];
+        json placed = json::array();
+        for (const json& chara : s["charas"])
+            if (chara["inheritIndex"] != kSlime) placed.push_back(chara);
+        for (int n = 0; n < 300; ++n) {
+            json slime = model;
+            slime["cellX"] = 8 + n % (width - 16);
+            slime["cellY"] = 2 + n / (width - 16);
+            placed.push_back(slime);
+        }
+        s["charas"] = placed;
+        ASSERT_TRUE(BuildRecord(game, stage, kMeadow));
+
+        const auto run = RunQvplay(game, {"--frames", "150", "--no-pix", kMeadow}, "trace.jsonl",
+                                   "ok\nok\nok\nok\n", kAddressSpace);
+        EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
+        EXPECT_GE(PlayFrames(run), 10);
+        const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
+        EXPECT_EQ(Count(shown, "pass the limit of 1048576 commands for the whole stage"), 1u)
+            << shown;
+        EXPECT_EQ(Count(shown,
+                        "The loops of data\\CommonPalette.cplt4 expand past the limit "
+                        "of 16384 commands"),
+                  c.paletteBoxes)
+            << shown;
+        // 64 x 16,383 commands of run state (some 160 bytes each) and one shared expansion
+        // beside the default game.
+        EXPECT_LT(PeakChildMegabytes(), 400 * kSanitizerFactor);
+    }
+}
+
+TEST(StageLoopBounds, SummonedCharactersCountTowardTheStagesBound) {
     const GameCopy game;
     json palette = DumpRecord(game, kPalette);
     ASSERT_TRUE(palette.contains("record"));
-    json& flow = palette["record"]["charas"][kSlime]["flows"][0]["commands"];
-    ASSERT_FALSE(flow.empty());
-    // 16,383 x 1 before the Slime's command: 16,383 commands, within the bound of one
-    // character, so the palette is not cut and every Slime shares the expansion.
-    flow.insert(flow.begin(), LoopLike(flow[0], 0, 39, 16383, 1));
+    json& charas = palette["record"]["charas"];
+    json& bat = charas[kBat];
+    // The Bat's second flow waits, then shoots: models of a wait and of a command with a shot.
+    const json wait = WithTime(bat["flows"][1]["commands"][0], 1);
+    json summon = bat["flows"][1]["commands"][1];
+    ASSERT_TRUE(summon.contains("shot"));
+    // The Bat may be summoned, and loops: one flow 16,383 x 1 before a wait, one two nested
+    // loops of 65,535 over a wait. Read from the palette, the two together are cut at the bound
+    // of one character, 16,384: a Bat holds at most that many commands, so at most 64 of them
+    // live at once.
+    bat["settingB0"] = 1;
+    json looping = bat["flows"][0];
+    looping["commands"] = json::array({LoopLike(wait, 0, 39, 16383, 1), wait});
+    json nested = bat["flows"][0];
+    nested["commands"] =
+        json::array({LoopLike(wait, 0, 39, 65535, 2), LoopLike(wait, 0, 39, 65535, 1), wait});
+    bat["flows"] = json::array({looping, nested});
+    // Every Slime summons 127 Bats at once ("爆発", all from its centre), then waits a tenth of
+    // a second: once a Bat summoned 2.2 MB of run state that was never counted, and 300 frames
+    // passed 3 GB and ended in an abort.
+    summon["kind"] = 14;
+    summon["sound"] = 0;
+    summon["shot"]["count"] = 127;
+    summon["shot"]["formation"] = 4;
+    summon["shot"]["summonPalette"] = 0;
+    summon["shot"]["summonIndex"] = kBat;
+    json& slimeFlow = charas[kSlime]["flows"][0];
+    slimeFlow["commands"] = json::array({WithTime(summon, 0), wait});
     ASSERT_TRUE(BuildRecord(game, palette, kPalette));
-
+    // One more Slime four cells right of the hero's start, so that one acts from the first
+    // frame on.
     json stage = DumpRecord(game, kMeadow);
     ASSERT_TRUE(stage.contains("record"));
-    json& s = stage["record"];
-    json model;
-    for (const json& c : s["charas"])
-        if (c["inheritIndex"] == kSlime) model = c;
-    ASSERT_FALSE(model.is_null());
-    // 300 Slimes (Meadow places 9): once 3 MB each of their own expanded commands, 915 MB and
-    // 10 s to the first frame. Each keeps run state for its 16,383 commands: the stage's bound
-    // of 1,048,576 lets 64 of them hold them all (1,048,512), the next one 63 and the others
-    // their command alone.
-    const int width = s["width"];
-    json placed = json::array();
-    for (const json& c : s["charas"])
-        if (c["inheritIndex"] != kSlime) placed.push_back(c);
-    for (int n = 0; n < 300; ++n) {
-        json slime = model;
-        slime["cellX"] = 8 + n % (width - 16);
-        slime["cellY"] = 2 + n / (width - 16);
-        placed.push_back(slime);
+    json& placed = stage["record"]["charas"];
+    json hero;
+    json slime;
+    for (const json& chara : placed) {
+        if (chara["inheritIndex"] == kHero) hero = chara;
+        if (chara["inheritIndex"] == kSlime) slime = chara;
     }
-    s["charas"] = placed;
+    ASSERT_FALSE(hero.is_null());
+    ASSERT_FALSE(slime.is_null());
+    slime["cellX"] = hero["cellX"].get<int>() + 4;
+    slime["cellY"] = hero["cellY"];
+    placed.push_back(slime);
     ASSERT_TRUE(BuildRecord(game, stage, kMeadow));
 
-    const auto run = RunQvplay(game, {"--frames", "150", "--no-pix", kMeadow}, "trace.jsonl",
-                               "ok\nok\nok\nok\n");
+    const auto run = RunQvplay(game, {"--frames", "300", "--no-pix", kMeadow}, "trace.jsonl",
+                               "ok\nok\nok\nok\nok\nok\n", kAddressSpace);
+    // Never an abort: the run ends as its frames run out (or at a wait the Bats' hits made).
     EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
     EXPECT_GE(PlayFrames(run), 10);
     const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
-    EXPECT_EQ(Count(shown, "のループは、ステージ全体のコマンド数の上限（1048576）"), 1u) << shown;
-    EXPECT_EQ(Count(shown, "のループはコマンド数の上限"), 0u) << "the palette is within bounds";
-    // 64 x 16,383 commands of run state (some 150 bytes each) and one shared expansion beside
-    // the default game.
-    EXPECT_LT(PeakChildMegabytes(), 400 * kSanitizerFactor);
+    EXPECT_EQ(Count(shown,
+                    "The loops of data\\CommonPalette.cplt4 expand past the limit of "
+                    "16384 commands"),
+              1u)
+        << shown;
+    // Past the bound the summons make nothing, said in the report log once a stage (the hero
+    // may fall to the Bats and play it again). The Bat's flows as read: the first takes
+    // floor((2 + 16,384 - 5 - 2) / 1) = 16,379 copies beside its wait, 16,380 commands, which
+    // leaves the second room for its wait alone: 16,381.
+    EXPECT_GE(Count(game.Dir().ReadFile("Report_Game.txt"),
+                    "summons of characters of 16381 commands make nothing"),
+              1u);
+    // At most 64 Bats of 16,384 commands' run state (some 170 MB) beside the default game.
+    EXPECT_LT(PeakChildMegabytes(), 600 * kSanitizerFactor);
 }
 
 }  // namespace

@@ -1,4 +1,5 @@
 // Building flow instances: loops, times in steps, cues, insertion among existing flows.
+#include "data/behaviour/flow_bounds.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -91,32 +92,41 @@ TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
     EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands + 1);
 }
 
-TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsUnlessTheBoundCutsThem) {
+TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsBesideTheirExpansionCutOrWhole) {
     std::vector<cEdFlow> expanded;
     std::vector<cEdFlow> small{FlowOf({Loop(3, 1), Cmd(CCMD_WAIT, 1)})};
-    EXPECT_FALSE(BoundCharaFlowLoops(small, kMaxFileLoopCommands, expanded));
+    EXPECT_EQ(BoundCharaFlowsAtRead(small, kMaxFileLoopCommands, expanded), 0);
     EXPECT_EQ(small[0].commands.size(), 2u) << "a loop within the bounds stays as read";
     ASSERT_EQ(expanded.size(), 1u) << "beside its expansion, made once for every character";
     EXPECT_EQ(Times(expanded[0].commands), (std::vector<int>{1, 1, 1}));
 
+    // The damaged palette's Slime flow, cut; the value returned is the bound that cut it, the
+    // one a box names.
     std::vector<cEdFlow> bomb{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
-    EXPECT_TRUE(BoundCharaFlowLoops(bomb, kMaxFileLoopCommands, expanded));
+    EXPECT_EQ(BoundCharaFlowsAtRead(bomb, kMaxFileLoopCommands, expanded), kMaxCharaFlowCommands);
+    EXPECT_EQ(bomb[0].commands.size(), 2u) << "the definition keeps its loop";
     // The character bound holds here: floor((16,384 - 14) / 13) = 1,259 copies beside the first.
-    EXPECT_EQ(bomb[0].commands.size(), 1260u) << "the cut expansion replaces the flow";
-    EXPECT_TRUE(expanded.empty());
+    ASSERT_EQ(expanded.size(), 1u);
+    EXPECT_EQ(expanded[0].commands.size(), 1260u) << "the cut expansion beside it";
 
-    // What is left of the file's room bounds it further: floor((100 - 14) / 13) = 6 copies.
+    // What is left of the file's room bounds it further: floor((100 - 14) / 13) = 6 copies,
+    // and the bound named is the file's.
     std::vector<cEdFlow> late{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
-    EXPECT_TRUE(BoundCharaFlowLoops(late, 100, expanded));
-    EXPECT_EQ(late[0].commands.size(), 7u);
+    EXPECT_EQ(BoundCharaFlowsAtRead(late, 100, expanded), kMaxFileLoopCommands);
+    ASSERT_EQ(expanded.size(), 1u);
+    EXPECT_EQ(expanded[0].commands.size(), 7u);
 
-    // A loop inside a nested flow is bounded on its own.
+    // A loop inside a nested flow is bounded on its own, at the bound of one flow.
     std::vector<cEdCommand> expandedItem;
     cEdCommand carrier = Cmd(CCMD_WAIT, 1);
     carrier.flows.push_back(FlowOf({Loop(1 << 30, 1), Cmd(CCMD_WAIT, 1)}));
     std::vector<cEdCommand> item{carrier};
-    EXPECT_TRUE(BoundCommandLoops(item, kMaxFileLoopCommands, expandedItem));
+    EXPECT_EQ(BoundCommandsAtRead(item, kMaxFileLoopCommands, expandedItem), kMaxFlowCommands);
     EXPECT_LE(CommandsWeight(item), kMaxFlowCommands + 1);
+    // An item's own loop cut: its commands become the cut expansion, at the item's bound.
+    std::vector<cEdCommand> coin{Loop(65535, 1), Cmd(CCMD_WAIT, 1)};
+    EXPECT_EQ(BoundCommandsAtRead(coin, kMaxFileLoopCommands, expandedItem), kMaxItemCommands);
+    EXPECT_EQ(coin.size(), 16383u);
 }
 
 // An item loop command: kind 24 of the item set.
@@ -134,13 +144,13 @@ TEST(EngineLoops, AnItemsCommandsAreCountedAsOneCharactersFlowsTogether) {
     // the first, 16,383 commands.
     std::vector<cEdCommand> expanded;
     std::vector<cEdCommand> coin{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_TRUE(BoundCommandLoops(coin, kMaxFileLoopCommands, expanded));
+    EXPECT_TRUE(BoundCommandsAtRead(coin, kMaxFileLoopCommands, expanded));
     EXPECT_EQ(coin.size(), 16383u);
     EXPECT_TRUE(expanded.empty());
 
     // Within the bound the list stays as read, its expansion beside it.
     std::vector<cEdCommand> gem{ItemLoop(3, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_FALSE(BoundCommandLoops(gem, kMaxFileLoopCommands, expanded));
+    EXPECT_FALSE(BoundCommandsAtRead(gem, kMaxFileLoopCommands, expanded));
     EXPECT_EQ(gem.size(), 2u);
     EXPECT_EQ(Times(expanded), (std::vector<int>{4, 4, 4}));
 

@@ -5,6 +5,7 @@
 #include <memory>
 #include <tuple>
 
+#include "data/behaviour/flow_bounds.h"
 #include "engine/arrange.h"
 #include "engine/command_error.h"
 #include "flow_fixture.h"
@@ -138,9 +139,9 @@ TEST_F(FlowSharingTest, CharactersOfOneDefinitionShareTheExpansionOfItsLoops) {
     EXPECT_EQ(chara.flow.Defs().size(), 2u);
 }
 
-TEST_F(FlowSharingTest, TheLoopsOfTheLiveCharactersTogetherStayUnderTheStageBound) {
+TEST_F(FlowSharingTest, TheCommandsOfTheLiveCharactersTogetherStayUnderTheStageBound) {
     ResetCommandErrorBoxes();
-    ASSERT_EQ(cLoopCommandsHeld::Total(), 0) << "no other character holds loop commands";
+    ASSERT_EQ(cLoopCommandsHeld::Total(), 0) << "no other character holds commands";
     // 16,383 x 1 before a wait: 16,383 commands, just within the bound of one character, which
     // characters of the definition share. Each keeps run state for all of them, so the stage
     // holds 1,048,576 at most: 64 x 16,383 = 1,048,512 for the first 64.
@@ -156,34 +157,64 @@ TEST_F(FlowSharingTest, TheLoopsOfTheLiveCharactersTogetherStayUnderTheStageBoun
     EXPECT_TRUE(host.errors.empty());
     EXPECT_TRUE(crowd.front()->flow.vFlowDefs.SharesWith(crowd.back()->flow.vFlowDefs));
 
-    // The 65th finds 64 commands of room: its own expansion, floor((64 - 2) / 1) = 62 copies
-    // beside the wait, 63 commands. One box tells it for the stage.
-    EXPECT_EQ(place(), 63u);
-    EXPECT_EQ(crowd.back()->flow.vFlowInsts[0].vCmds.size(), 63u);
+    // The 65th finds 64 commands of room, too few for the expansion: it takes the flows
+    // without their loop, the wait alone, and one box tells it for the stage.
+    EXPECT_EQ(place(), 1u);
+    EXPECT_EQ(crowd.back()->flow.vFlowInsts[0].vCmds.size(), 1u);
     ASSERT_EQ(host.errors.size(), 1u);
     EXPECT_NE(host.errors[0].find(SJ("ステージ全体のコマンド数の上限（1048576）")),
               std::string::npos)
         << host.errors[0];
-    // The 66th finds 1: the loop goes and its wait stays, as does the 67th's with none left.
+    // So do the 66th and 67th: none copies an expansion of its own.
     EXPECT_EQ(place(), 1u);
     EXPECT_EQ(place(), 1u);
-    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 + 63 + 1 + 1);
+    for (size_t i = 64; i < 67; ++i) EXPECT_TRUE(Linked(*crowd[i])) << i;
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 + 3);
     EXPECT_EQ(host.errors.size(), 1u) << "one box a stage";
 
-    // A character that goes gives its room back: 1,048,576 - (1,048,512 - 16,383 + 65) =
-    // 16,382, one short of the shared 16,383, so the newcomer takes its own expansion cut to
-    // floor((16,382 - 2) / 1) = 16,380 copies beside the wait, 16,381 commands. A copy of a
-    // character (the front one shares the 16,383) holds as much again.
+    // A character that goes gives its room back: 1,048,576 - (1,048,515 - 16,383) = 16,444,
+    // enough for the shared expansion again. A copy of a character holds as much again.
     crowd.erase(crowd.begin());
-    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 - 16383 + 65);
-    EXPECT_EQ(place(), 16381u);
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 1048515 - 16383);
+    EXPECT_EQ(place(), 16383u);
+    EXPECT_TRUE(crowd.front()->flow.vFlowDefs.SharesWith(crowd.back()->flow.vFlowDefs));
     {
         cCharaBase copy;
         copy.CopyFrom(*crowd.front());
-        EXPECT_EQ(cLoopCommandsHeld::Total(), 1048512 - 16383 + 65 + 16381 + 16383);
+        EXPECT_EQ(cLoopCommandsHeld::Total(), 1048515 + 16383);
     }
     crowd.clear();
     EXPECT_EQ(cLoopCommandsHeld::Total(), 0);
+}
+
+TEST_F(FlowSharingTest, EveryCommandCountsWhateverItsLoopsWereExpandedFrom) {
+    ASSERT_EQ(cLoopCommandsHeld::Total(), 0);
+    // Flows without a loop count their commands: 3 + 1.
+    SetupFlows(chara,
+               cFlowList{FlowOf({Cmd(CCMD_WAIT), Cmd(CCMD_WAIT), Cmd(CCMD_WAIT)}),
+                         FlowOf({Cmd(CCMD_WAIT)})},
+               0, -1);
+    EXPECT_EQ(chara.flow.loopsHeld.Held(), 4);
+
+    // A definition whose loop a file's read cut: 65,535 x 1 before a wait is cut at the bound
+    // of one character, floor((16,384 - 2) / 1) = 16,382 copies beside the wait, 16,383
+    // commands. The definition keeps its loop and the cut expansion beside it, which the
+    // character takes whole and counts.
+    std::vector<cEdFlow> read = {FlowOf({Loop(65535, 1), Cmd(CCMD_WAIT, 1)})};
+    std::vector<cEdFlow> expanded;
+    ASSERT_EQ(BoundCharaFlowsAtRead(read, kMaxFileLoopCommands, expanded), kMaxCharaFlowCommands);
+    const cFlowList def = read;
+    def.SetExpanded(std::move(expanded));
+    SetupFlows(other, def, 0, -1);
+    EXPECT_EQ(other.flow.Defs()[0].commands.size(), 16383u);
+    EXPECT_TRUE(other.flow.vFlowDefs.SharesWith(ExpandedFlows(def))) << "the expansion read";
+    EXPECT_EQ(other.flow.loopsHeld.Held(), 16383);
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 4 + 16383);
+
+    // A flow an item adds counts with the character's own.
+    SetupFlows(chara, std::vector<cEdFlow>{FlowOf({Cmd(CCMD_WAIT), Cmd(CCMD_WAIT)})}, 1, -1);
+    EXPECT_EQ(chara.flow.loopsHeld.Held(), 6);
+    EXPECT_EQ(cLoopCommandsHeld::Total(), 6 + 16383);
 }
 
 }  // namespace
