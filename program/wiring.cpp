@@ -56,5 +56,5 @@ void InstallWiring() {
     // Reading the sound files at start-up does not count as a slow frame.
     SetSoundLoadHook([] { ElapsedTime(1); });
     // The name dialog of the option scene opens on the name kept in the options.
-    SetRankingNameTargets({.optionFixedName = &OptionData.strFixedName});
+    SetRankingNameTargets({.optionFixedName = &OptionData.strFixedName, .playEntryName = nullptr});
 }
