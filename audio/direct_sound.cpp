@@ -14,7 +14,7 @@
 #include "platform/text_encoding.h"
 
 int SeVolumeForLevel(int level) {
-    return SeVolumeTable[std::clamp(level, 0, 10)];
+    return SeVolumeTable[std::clamp(level, 0, SE_LEVEL_COUNT - 1)];
 }
 
 namespace {

@@ -13,6 +13,7 @@
 #include "app/requests.h"
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
+#include "audio/direct_sound.h"
 #include "base/close_request.h"
 #include "base/message_box.h"
 #include "base/path_helpers.h"
@@ -20,6 +21,7 @@
 #include "base/report_log.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
+#include "data/system/system_tables.h"
 #include "platform/audio/audio_device.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
@@ -34,7 +36,8 @@
 #include "program/window_proc.h"
 #include "program/window_thread.h"
 
-const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
+const int SeVolumeTable[SE_LEVEL_COUNT] = {-10000, -3000, -2000, -1300, -800, -500,
+                                           -300,   -150,  -80,   -30,   0};
 
 namespace {
 
@@ -100,9 +103,9 @@ bool StartFreeStage(AppLinks& links) {
         return false;
     }
     links.ClearChallengeStage();
-    SceneManager.m_nGameType = 2;
+    SceneManager.m_nGameType = GAMETYPE_FREE;
     SceneManager.m_bRanking = 1;
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
     SceneManager.m_nKind = SCENE_PLAY;
     SceneManager.m_nPrevKind = SCENE_TITLE;
     return true;
@@ -205,9 +208,10 @@ bool InitApplication(const std::string& commandLine) {
         return false;
     }
     WriteGameLog("DSCreate");
-    // The level comes from the option file: one outside 0..10 plays at the default level.
-    const int level =
-        options.nSoundLevel >= 0 && options.nSoundLevel <= 10 ? options.nSoundLevel : 7;
+    // The level comes from the option file: one outside the table plays at the default level.
+    const int level = options.nSoundLevel >= 0 && options.nSoundLevel < SE_LEVEL_COUNT
+                          ? options.nSoundLevel
+                          : SE_LEVEL_DEFAULT;
     links.LoadSoundTable(SeVolumeTable[level]);
 
     const auto loadFailed = [](const char* path) {

@@ -14,6 +14,3 @@ int RunPlayer(const std::string& commandLine);
 bool InitApplication(const std::string& commandLine);
 // Releases what start-up brought up; safe after a partial start.
 void ExitApplication();
-
-// Sound levels 0..10 as the sound device's volumes (hundredths of a decibel).
-extern const int SeVolumeTable[11];

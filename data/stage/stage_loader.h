@@ -47,6 +47,6 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
 
 // How the starter of a stage load waits for the loader thread: called every millisecond or
 // so; false ends the wait and stops the load (the program is closing). The default sleeps and
-// watches the close request; the window thread installs one that keeps its window answering.
+// watches the close request; tests install their own.
 using StageLoadWait = bool (*)();
 StageLoadWait SetStageLoadWait(StageLoadWait wait);
