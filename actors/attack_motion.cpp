@@ -153,7 +153,8 @@ void cAttack::Init(int32_t id, cCharaBase* owner, int cmdKind, const cEdShot& sh
 
     // Only the aiming and homing trajectories that follow the record's target keep it.
     cCharaBase* target = nullptr;
-    if (owner && (slash || shotRec.nTrajectory == 3 || shotRec.nTrajectory == 6)) {
+    if (owner && (slash || shotRec.nTrajectory == TRAJ_AIM_TARGET ||
+                  shotRec.nTrajectory == TRAJ_HOME_TARGET)) {
         target = owner->Target(shotRec.nAttackSlot);
     }
     SetTarget(target);
@@ -228,7 +229,7 @@ int cAttack::Update(AttackPass& pass) {
         if (!shotRec.bStopAtRange) return 1;
         // Stopped for good: only the carry moves it on.
         at.dOwnVx = at.dOwnVy = 0;
-        shotRec.nTrajectory = 0;
+        shotRec.nTrajectory = TRAJ_STRAIGHT;
         mv.dVx = carryX;
         mv.dVy = carryY;
     }
@@ -393,7 +394,7 @@ bool cAttack::HitsBlock(const AttackPass& pass) const {
         EraseAttack(attack);
         return true;
     }
-    if (!attack.mv.bNoGravity) attack.mv.dVy += pass.stage.GravityPerStep;
+    attack.ApplyGravity(pass.stage.GravityPerStep);
     attack.MoveY(pass);
     attack.MoveX(pass);
     if (firstSubStep) {

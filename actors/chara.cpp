@@ -84,7 +84,7 @@ void cChara::Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double 
     const RangeSkipRow skip = def.nActiveRange < 4 ? kRangeSkip[def.nActiveRange] : kRangeSkip[0];
     pc.bSkipRangeX = skip.skipX;
     pc.bSkipRangeY = skip.skipY;
-    anime.SetPattern(mv.bNoGravity ? 0 : 1, 1);
+    anime.SetPattern(mv.bNoGravity ? PATTERN_STAND : PATTERN_WALK, 1);
     Flows().SetupFlows(*this, def.flows, 0, 0);
 }
 

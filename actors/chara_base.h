@@ -33,9 +33,6 @@ struct CharaLink {
     int32_t slot = 0;
     bool operator==(const CharaLink&) const = default;
 };
-inline bool IsSameCharaLink(const CharaLink& a, const CharaLink& b) {
-    return a == b;
-}
 inline constexpr int32_t kLinkParent = 4;
 
 inline constexpr int kTargetSlots = 4;

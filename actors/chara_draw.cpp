@@ -67,7 +67,7 @@ int cCharaBase::GetGraphicNumber(cObjGraphic& source) {
         if (set) n += set->nInvincibleOffset;
         // The cycling colours of Direct3D; an index outside the presets draws unchanged.
         const int preset = static_cast<int8_t>(def.nInvincibleShow);
-        if (lpDTCon && SysInvincibleColour() && preset >= 1 && preset <= 9) {
+        if (DDIsD3D() && SysInvincibleColour() && preset >= 1 && preset <= 9) {
             source.bColorChange = 1;
             source.dwDrawColor = CycleColorTable[preset].dwColor;
             source.nColorOp = CycleColorTable[preset].nColorOp;

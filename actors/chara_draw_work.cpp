@@ -17,8 +17,8 @@ struct LayerIdentity {
 };
 
 LayerIdentity CurrentLayer() {
-    return {lpDTCon ? static_cast<const void*>(lpDevice) : static_cast<const void*>(lpDD),
-            lpDTCon != nullptr, nDDBpp};
+    return {DDIsD3D() ? static_cast<const void*>(lpDevice) : static_cast<const void*>(lpDD),
+            DDIsD3D(), nDDBpp};
 }
 
 struct WorkSurface {

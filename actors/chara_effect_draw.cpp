@@ -193,7 +193,7 @@ int DrawRotate(cCharaBase& c, DDSURFACEDATA* t, const cObjGraphic* s, bool hold,
     if (Drawing(t, s, draw) && OpenCanvas(cv, c, *s)) {
         const int angle = TruncToInt(TweenOf(c, kind));
         ColourScope colour(cv.colour, *s);
-        if (kind == CEFF_ROTATE_A && !lpDTCon && cv.scaled) {
+        if (kind == CEFF_ROTATE_A && !DDIsD3D() && cv.scaled) {
             const int side = TruncToInt(c.mv.nBaseCellW * c.SizeMultiplier() * kSqrt2);
             const int shown = TruncToInt(cv.w * kSqrt2);
             DDSURFACEDATA* turned = CharaWorkSurface(CHARA_WORK_SHAPE, side, side);
@@ -245,7 +245,7 @@ int DrawCircle(cCharaBase& c, DDSURFACEDATA* t, const cObjGraphic* s, bool hold,
         const int m = scaled ? c.SizeMultiplier() : 1;
         const int radius = TruncToInt(TweenOf(c, CEFF_CIRCLE) * m);
         const int band = CharaEffectValuesOf(c).circleStep * m;
-        if (!scaled && !lpDTCon) {
+        if (!scaled && !DDIsD3D()) {
             DDCircleBlt(t, x + (w >> 1), y + (h >> 1), w >> 1, h >> 1, radius, band, s->pDraw,
                         s->nCellX + (w >> 1), s->nCellY + (h >> 1), 1);
         } else if (DDSURFACEDATA* work = CharaWorkSurface(CHARA_WORK_PICTURE, w, h)) {
@@ -296,7 +296,7 @@ int DrawLens(cCharaBase& c, DDSURFACEDATA* t, const cObjGraphic* s, bool hold, b
         const int w = c.mv.nCellW, h = c.mv.nCellH;
         const int r = TruncToInt(kSqrt2 * (std::max(std::abs(dx), std::abs(dy)) + w / 2));
         // DirectDraw at 8 and 32 bits made do with half the square.
-        const int side = !lpDTCon && nDDBpp != 16 ? 2 * r : 4 * r;
+        const int side = !DDIsD3D() && nDDBpp != 16 ? 2 * r : 4 * r;
         DDSURFACEDATA* work = CharaWorkSurface(CHARA_WORK_SHAPE, side, side);
         if (work && r > 0) {
             const int half = side >> 1;

@@ -79,7 +79,3 @@ cCharaBase* FindNearestCharaDefault(int32_t x, int32_t y, const std::vector<cCha
         World().Stage().nContactOption != 0 ? NEAREST_ONSCREEN : NEAREST_ALL_ONSCREEN_FIRST;
     return FindNearestChara(x, y, list, range, filter);
 }
-
-cCharaBase* cMover::FindNearestToCentre(const std::vector<cCharaBase*>& list) const {
-    return FindNearestCharaDefault(CentreScreenX(), CentreScreenY(), list);
-}

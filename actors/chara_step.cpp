@@ -11,9 +11,6 @@
 namespace {
 // "一度範囲かグループが真になると、以後無条件で成立": once awake, always in range.
 constexpr uint8_t kAppearStaysAwake = 1;
-// Stand patterns of the animation set.
-constexpr int kPatternStand = 0;
-constexpr int kPatternFloat = 2;
 }  // namespace
 
 int cChara::TestActivationRange(std::vector<uint8_t>& groupFlags) {
@@ -63,7 +60,7 @@ int cChara::PreUpdate(int dying) {
     if (ch.nAnimeIndex >= 0) {
         anime.ChangePattern(ch.nAnimeIndex, 1);
     } else if (mv.dImpulseX == 0 && mv.dImpulseY == 0) {
-        anime.ChangePattern(mv.bNoGravity ? kPatternFloat : kPatternStand, 1);
+        anime.ChangePattern(StillPattern(mv.bNoGravity), 1);
     }
     return ch.nHp <= 0 ? 1 : 0;
 }

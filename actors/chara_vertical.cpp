@@ -15,7 +15,7 @@ void cCharaBase::ClearHitFlags() {
 void cCharaBase::ApplyGravityStep() {
     // No gravity while thrown upward by a knock-back, riding or held for this step.
     if (mv.bNoGravity || ch.bRiding || ch.bGravityHold || ch.dKnockY < 0) return;
-    mv.dVy += World().Stage().GravityPerStep;
+    ApplyGravity(World().Stage().GravityPerStep);
 }
 
 int cCharaBase::IsStanding() const {

@@ -26,7 +26,7 @@ int ToScreen(int64_t v) {
 
 void DrawCircleArea(DDSURFACEDATA* target, int cx, int cy, int64_t radius, uint32_t colour) {
     const int r = ToScreen(radius);
-    if (!lpDTCon && r >= kStretchRadius) {
+    if (!DDIsD3D() && r >= kStretchRadius) {
         DDSURFACEDATA work;
         if (!DDCreateSurface(&work, kWorkSize, kWorkSize, 1, 1, 0, 0, 0)) return;
         DDFillRectEx(&work, 0, 0, kWorkSize, kWorkSize, dwDDTransmit);

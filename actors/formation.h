@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "actors/attack_launch.h"
+#include "data/shot_kinds.h"
 
 class cCharaBase;
 struct cEdShot;
@@ -36,7 +37,6 @@ inline constexpr int kMaxVolleyCopies = 20;
 inline constexpr int kMaxThunderRows = 50;
 
 using FormationSpawner = void (*)(const FormationCtx& ctx, ShotLaunch& launch);
-inline constexpr int kFormationCount = 6;
 extern const std::array<FormationSpawner, kFormationCount> FormationSpawnTable;
 // The spawner of the record's formation; a kind outside the table places nothing.
 void RunFormation(const FormationCtx& ctx, ShotLaunch& launch);

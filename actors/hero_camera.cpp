@@ -25,9 +25,6 @@ void FollowOnAxis(cScrollAxis& axis, double pos, int32_t size, int32_t halfView)
     }
 }
 
-constexpr int kPatternStand = 0;
-constexpr int kPatternFloat = 2;
-
 }  // namespace
 
 int cHero::ScrollX() {
@@ -117,7 +114,7 @@ int cHero::PreUpdate(int dying) {
     if (ch.nAnimeIndex >= 0) {
         anime.ChangePattern(ch.nAnimeIndex, 1);
     } else if (mv.dImpulseX == 0 && mv.dImpulseY == 0) {
-        anime.ChangePattern(floating ? kPatternFloat : kPatternStand, 1);
+        anime.ChangePattern(StillPattern(floating), 1);
     }
     if (!hs.bJumpRan) {
         hs.nHoldCount = 0;

@@ -14,7 +14,7 @@ constexpr uint8_t kSightForward4 = 4;
 }  // namespace
 
 bool SteadyBoxColour() {
-    return !lpDTCon && nDDBpp == 8 && SysSteadyBoxColour();
+    return !DDIsD3D() && nDDBpp == 8 && SysSteadyBoxColour();
 }
 
 int32_t BlinkColour(int32_t colour, int32_t counter) {

@@ -23,11 +23,6 @@ int FoldDiagonal(int code) {
 
 constexpr double kFacingDeadZone = 1e-8;
 
-// Animation patterns of a move: walking and standing, and their floating counterparts.
-constexpr int32_t kPatternStand = 0;
-constexpr int32_t kPatternWalk = 1;
-constexpr int32_t kPatternFloat = 2;
-constexpr int32_t kPatternFly = 3;
 constexpr int32_t kRankMoving = 2;
 constexpr int32_t kRankStill = 1;
 
@@ -227,10 +222,10 @@ int cCharaBase::ApplyMoveStep(double vx, double vy, int32_t facingReq, cCmdInst&
     const int32_t rankNow = ch.nAnimeIndex >= 0 ? ch.nAnimeRank : 0;
     int32_t pattern = -1, rank = 0;
     if (m.nAnimeMode == 0) {
-        pattern = mv.bNoGravity ? kPatternFly : kPatternWalk;
+        pattern = mv.bNoGravity ? PATTERN_FLY : PATTERN_WALK;
         rank = kRankMoving;
     } else if (m.nAnimeMode == 1) {
-        pattern = mv.bNoGravity ? kPatternFloat : kPatternStand;
+        pattern = StillPattern(mv.bNoGravity);
         rank = kRankStill;
     }
     if (pattern >= 0 && rank >= rankNow) {

@@ -199,10 +199,6 @@ int cMover::MoveY(int mode) {
     return result >= CLAMP_OUT_OF_SCROLL && result <= CLAMP_MAP_BOTTOM ? result : CLAMP_INSIDE;
 }
 
-void cMover::ApplyGravity() {
-    if (!mv.bNoGravity) mv.dVy += World().Stage().GravityPerStep;
-}
-
 void cMover::ApplyFriction(double& speed, int enabled) const {
     if (!enabled || speed == 0) return;
     if (speed > 0) {
@@ -261,10 +257,6 @@ bool cMover::IsInStage(bool wholeMap) const {
     }
     return ax.nStageStart <= mv.dX && mv.dRight < ax.nStageEnd && ay.nStageStart <= mv.dY &&
            mv.dBottom < ay.nStageEnd;
-}
-
-bool cMover::OverlapsRect(double left, double top, double right, double bottom) const {
-    return mv.dX <= right && mv.dRight >= left && mv.dY <= bottom && mv.dBottom >= top;
 }
 
 bool cMover::IsOutOfArea(const cEdScreenOut& rule) const {

@@ -16,6 +16,19 @@ struct cEdScreenOut;
 struct cCmdInst;
 class cCharaBase;
 
+// The motions of an animation set, as patterns of the animation player: standing and walking,
+// and their counterparts without gravity.
+enum MotionPattern : int32_t {
+    PATTERN_STAND = 0,
+    PATTERN_WALK = 1,
+    PATTERN_FLOAT = 2,
+    PATTERN_FLY = 3
+};
+// The pattern of an object at rest: floating without gravity, else standing.
+inline int32_t StillPattern(bool noGravity) {
+    return noGravity ? PATTERN_FLOAT : PATTERN_STAND;
+}
+
 // A rectangle of map dots; rectangles that only touch overlap.
 struct cDRect {
     double left = 0;
@@ -24,11 +37,6 @@ struct cDRect {
     double bottom = 0;
 
     void Clear() { *this = cDRect{}; }
-    // Zeroes two adjacent rectangles (a body box and an attack box).
-    static void ClearPair(cDRect& a, cDRect& b) {
-        a.Clear();
-        b.Clear();
-    }
     void Copy(const cDRect& other) { *this = other; }
     bool Overlaps(const cDRect& b) const {
         return left <= b.right && right >= b.left && top <= b.bottom && bottom >= b.top;
@@ -225,7 +233,10 @@ public:
     // One logic step of one axis: speed limit, move, clamp.
     int MoveX(int mode);
     int MoveY(int mode);
-    void ApplyGravity();
+    // One step of gravity (the stage's pull per logic step) unless the object floats.
+    void ApplyGravity(double perStep) {
+        if (!mv.bNoGravity) mv.dVy += perStep;
+    }
     void ApplyFriction(double& speed, int enabled) const;
     int GetDirSign() const { return mv.nFacing != 0 ? 1 : -1; }
 
@@ -234,7 +245,6 @@ public:
     bool IsInView(bool skipX, bool skipY) const;
     bool IsInStage(bool wholeMap) const;
     bool IsOutOfArea(const cEdScreenOut& rule) const;
-    bool OverlapsRect(double left, double top, double right, double bottom) const;
 
     // The four corner cells of the hit box, each asked for its hit for this object's side:
     // 1 at the first solid one.
@@ -258,8 +268,6 @@ public:
                   double to, double s, int carried, int testArrival) const;
     int CalcStepY(double& speed, double& other, int32_t& dir, const cMover* target, double from,
                   double to, double s, int carried, int testArrival) const;
-    // The nearest character of a side list to this object's sprite centre.
-    cCharaBase* FindNearestToCentre(const std::vector<cCharaBase*>& list) const;
 
     // The sprite centre on the screen.
     int32_t CentreScreenX() const { return mv.nScrLeft + (mv.nCellW >> 1); }
@@ -277,8 +285,9 @@ inline cDRect PositionBox(const cMover& m) {
 }
 
 // The per-step change of A x sin(k t), t in frames, k = F degrees; the phase (steps) advances
-// by `phaseStep` and wraps at 360 x f. Y gives the change of its derivative.
+// by `phaseStep` and wraps at 360 x f. Y gives the change of its derivative; its caller, a shot
+// stepped thousands of times a frame, hands it the stage's steps per frame f.
 double WaveOffsetX(double amplitude, double frequency, double& phase, double phaseStep,
                    double offset);
 double WaveOffsetY(double amplitude, double frequency, double& phase, double phaseStep,
-                   double offset);
+                   double offset, double stepsPerFrame);

@@ -72,7 +72,7 @@ ActorSurfaces* SetActorSurfaces(ActorSurfaces* surfaces) {
 }
 
 bool UseFirstSurfaceSet() {
-    return lpDTCon == nullptr && bDDFirstSet != 0;
+    return !DDIsD3D() && bDDFirstSet != 0;
 }
 
 const ObjectSurfaces& SelectObjectSurfaces() {
@@ -89,7 +89,7 @@ const ObjectSurfaces& ChosenObjectSurfaces() {
 }
 
 int SelectAttackSurface(int i, int second) {
-    if (lpDTCon != nullptr || lpDDCon == nullptr) return i;
+    if (DDIsD3D() || lpDDCon == nullptr) return i;
     const DDSURFACEDATA* plain = Fixed(i);
     const DDSURFACEDATA* other = Fixed(i + kSecondSetOffset);
     if (!plain || !other) return i;

@@ -215,8 +215,8 @@ double WaveOffsetX(double a, double freq, double& phase, double phaseStep, doubl
     return result;
 }
 
-double WaveOffsetY(double a, double freq, double& phase, double phaseStep, double offset) {
-    const double f = World().Stage().StepsPerFrameReal;
+double WaveOffsetY(double a, double freq, double& phase, double phaseStep, double offset,
+                   double f) {
     const double k = freq * kRadPerDegree;
     const double result = -(a * k * k * std::sin(k * (phase / f + offset))) / (f * f);
     AdvancePhase(phase, phaseStep, f);

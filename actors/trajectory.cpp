@@ -31,7 +31,7 @@ cCharaBase* NearestOfSide(cAttack& a, AttackPass& pass, int side) {
     return pass.NearestOfSide(side, a.CentreScreenX(), a.CentreScreenY());
 }
 
-// Kinds 1..3: one aim when the switch step comes.
+// The aiming kinds: one aim when the switch step comes.
 template <int Kind>
 void AimOnce(cAttack& a, AttackPass& pass) {
     AttackState& s = a.at;
@@ -42,11 +42,12 @@ void AimOnce(cAttack& a, AttackPass& pass) {
     }
     if (s.nStepCount == s.nSwitchStep) {
         cCharaBase* q = nullptr;
-        if (Kind == 1) q = pass.Hero();
+        if (Kind == TRAJ_AIM_HERO) q = pass.Hero();
         // The screen rectangle is made for the search, else only for the aim.
-        if (Kind == 2 || q || (Kind == 3 && Usable(a.Target()))) a.CalcScreenRect();
-        if (Kind == 2) q = NearestOfSide(a, pass, a.shotRec.trajValues[1]);
-        if (Kind == 3 && Usable(a.Target())) q = a.Target();
+        if (Kind == TRAJ_AIM_NEAREST || q || (Kind == TRAJ_AIM_TARGET && Usable(a.Target())))
+            a.CalcScreenRect();
+        if (Kind == TRAJ_AIM_NEAREST) q = NearestOfSide(a, pass, a.shotRec.trajValues[1]);
+        if (Kind == TRAJ_AIM_TARGET && Usable(a.Target())) q = a.Target();
         if (q) {
             AimVelocity(a, *q, s.dOwnVx, s.dOwnVy);
             if (s.bAccelOn)
@@ -74,7 +75,7 @@ void HomingStep(cAttack& a, AttackPass& pass, const cCharaBase& q) {
     a.SplitAccel(a.mv.dImpulseX, a.mv.dImpulseY, vx, vy, pass.stage);
 }
 
-// Kinds 4..7: homing between the start and end distances.
+// The homing kinds: homing between the start and end distances.
 template <int Kind>
 void Homing(cAttack& a, AttackPass& pass) {
     AttackState& s = a.at;
@@ -92,9 +93,9 @@ void Homing(cAttack& a, AttackPass& pass) {
     if (s.nStepCount >= s.nSwitchStep) {
         a.CalcScreenRect();
         cCharaBase* q = nullptr;
-        if (Kind == 4) q = pass.Hero();
-        if (Kind == 5) q = NearestOfSide(a, pass, a.shotRec.trajValues[2]);
-        if (Kind == 6 && Usable(a.Target())) q = a.Target();
+        if (Kind == TRAJ_HOME_HERO) q = pass.Hero();
+        if (Kind == TRAJ_HOME_NEAREST) q = NearestOfSide(a, pass, a.shotRec.trajValues[2]);
+        if (Kind == TRAJ_HOME_TARGET && Usable(a.Target())) q = a.Target();
         if (q) HomingStep(a, pass, *q);
     }
     ++s.nStepCount;
@@ -104,16 +105,6 @@ void Homing(cAttack& a, AttackPass& pass) {
 double NoSignFlip(double before, double after) {
     if ((before < 0 && after > 0) || (before > 0 && after < 0)) return 0;
     return after;
-}
-
-// WaveOffsetY of a phase step of 1 and no offset, with the stage the pass fetched: the same
-// arithmetic in the same order.
-double WaveAccelY(double amplitude, double frequency, double& phase, double f) {
-    const double k = frequency * kRadPerDegree;
-    const double result = -(amplitude * k * k * std::sin(k * (phase / f + 0.0))) / (f * f);
-    phase += 1.0;
-    if (phase >= 360 * f) phase -= 360 * f;
-    return result;
 }
 
 void Wave(cAttack& a, AttackPass& pass) {
@@ -136,7 +127,7 @@ void Wave(cAttack& a, AttackPass& pass) {
         s.dOwnVx += h * s.dWaveCos;
         s.dOwnVy += h * s.dWaveSin;
     } else {
-        const double g = WaveAccelY(s.dWaveAmp, speed, s.dWavePhase, f);
+        const double g = WaveOffsetY(s.dWaveAmp, speed, s.dWavePhase, 1.0, 0.0, f);
         s.dOwnVx = NoSignFlip(s.dOwnVx, s.dOwnVx + g * s.dWaveCos);
         s.dOwnVy = NoSignFlip(s.dOwnVy, s.dOwnVy + g * s.dWaveSin);
     }
@@ -164,8 +155,10 @@ void Straight(cAttack&, AttackPass&) {}
 }  // namespace
 
 const std::array<TrajectoryFn, kTrajectoryCount> TrajectoryTable = {
-    Straight,  AimOnce<1>, AimOnce<2>, AimOnce<3>, Homing<4>,
-    Homing<5>, Homing<6>,  Homing<5>,  Wave,       Fall};
+    Straight, AimOnce<TRAJ_AIM_HERO>, AimOnce<TRAJ_AIM_NEAREST>, AimOnce<TRAJ_AIM_TARGET>,
+    Homing<TRAJ_HOME_HERO>, Homing<TRAJ_HOME_NEAREST>, Homing<TRAJ_HOME_TARGET>,
+    // Both nearest-character homings search again every step.
+    Homing<TRAJ_HOME_NEAREST>, Wave, Fall};
 
 void RunTrajectory(cAttack& attack, AttackPass& pass) {
     const int kind = attack.shotRec.nTrajectory;

@@ -4,11 +4,12 @@
 // hand its vertical motion to gravity.
 #include <array>
 
+#include "data/shot_kinds.h"
+
 class AttackPass;
 class cAttack;
 
 using TrajectoryFn = void (*)(cAttack& attack, AttackPass& pass);
-inline constexpr int kTrajectoryCount = 10;
 extern const std::array<TrajectoryFn, kTrajectoryCount> TrajectoryTable;
 
 // Runs the trajectory of the attack's kind; a kind outside the table flies straight (the
@@ -18,7 +19,7 @@ void RunTrajectory(cAttack& attack, AttackPass& pass);
 // kinds outside the table never have, the aiming, homing and falling kinds stop once done,
 // the wave never is. Most shots of a crowded stage step past it.
 inline bool TrajectoryWorks(int kind, bool done) {
-    return kind == 8 || (kind >= 1 && kind < kTrajectoryCount && !done);
+    return kind == TRAJ_WAVE || (kind >= TRAJ_AIM_HERO && kind < kTrajectoryCount && !done);
 }
 
 // Half blocks to trajectory steps at the attack's trajectory speed (0 for 0 half blocks or

@@ -150,9 +150,6 @@ EditText LimitEditText(const EditText& changed, const EditText& previous, const 
 cControl::cControl(cDialog* dialog, uint16_t id, int32_t kind)
     : m_pDialog(dialog), m_nId(id), m_nKind(kind) {}
 
-void cControl::Enable(bool enable) {
-    State().bEnabled = enable;
-}
 void cControl::SetText(const std::string& text) {
     State().strText = text;
 }

@@ -90,7 +90,6 @@ public:
     cControl(const cControl&) = delete;
     cControl& operator=(const cControl&) = delete;
 
-    virtual void Enable(bool enable);
     virtual void Refresh() {}  // value into the item
     virtual void Store() {}    // item into the value
     virtual void OnChange() {}

@@ -4,11 +4,10 @@
 
 #include "app/scene_manager.h"
 #include "base/system_ini.h"
+#include "data/system/system_tables.h"
 #include "platform/text_encoding.h"
 
 namespace {
-
-constexpr int kTitleChoiceOption = 5;
 
 RankingNameTargets g_targets;
 
@@ -63,7 +62,7 @@ void cNameDialog::OnCommand(uint16_t id, int /*notify*/) {
 
 std::string* ChooseNameBinding(int titleChoice, std::string* optionFixedName,
                                std::string* playEntryName) {
-    if (titleChoice == kTitleChoiceOption) return optionFixedName;
+    if (titleChoice == TITLE_OPTION) return optionFixedName;
     return playEntryName;
 }
 

@@ -19,7 +19,7 @@ namespace {
 // frames are paced and measured but shown nowhere).
 class DrawingLayerFrameBackend final : public FrameBackend {
 public:
-    bool IsDirect3D() override { return lpDTCon != nullptr; }
+    bool IsDirect3D() override { return DDIsD3D(); }
     int ColorBits() override { return bDDInitialized ? nDDBpp : nColorBits; }
 
     bool LimitFrameRate(int fps) override {
@@ -37,7 +37,7 @@ public:
     void ClearFrame() override {
         if (!bDDInitialized) return;
         // Direct3D fills with a colour quad (opaque black); DirectDraw writes the raw value 0.
-        DDClearEx(&BackBuffer, lpDTCon ? 0xFF000000u : 0u);
+        DDClearEx(&BackBuffer, DDIsD3D() ? 0xFF000000u : 0u);
     }
     // "ShowFps" 2: plain text of font 0; any other value: font 1 in its box.
     void DrawFpsText(int showFps, const std::string& text) override {
@@ -50,7 +50,7 @@ public:
     }
     void Present(int fps, bool fastStage) override {
         if (!bDDInitialized) return;
-        if (!lpDTCon) {
+        if (!DDIsD3D()) {
             // A window shows the frame at the display's next refresh, as the blit to the
             // primary surface after the wait for the vertical blank did: the limiter alone
             // (16 ms) would run 62.5 frames a second. A stage above 60 frames a second is not

@@ -103,8 +103,3 @@ void OpenAppRequests() {
     std::lock_guard lock(g_mutex);
     g_open = true;
 }
-
-bool AppRequestsOpen() {
-    std::lock_guard lock(g_mutex);
-    return g_open;
-}

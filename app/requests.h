@@ -59,7 +59,6 @@ int ServeAppRequests();
 // Close path: queued requests are answered unserved and new ones are refused until reopened.
 void CloseAppRequests();
 void OpenAppRequests();
-bool AppRequestsOpen();
 
 // Senders of the game thread for the dialogs. Each returns the chosen path (CP932), or nothing
 // when the dialog was cancelled or the program is closing; the caller loads or saves it.

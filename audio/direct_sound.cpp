@@ -13,10 +13,11 @@
 #include "platform/audio/resampler.h"
 #include "platform/text_encoding.h"
 
-const int SeVolumeTable[11] = {-10000, -3000, -2000, -1300, -800, -500, -300, -150, -80, -30, 0};
+const int SeVolumeTable[SE_LEVEL_COUNT] = {-10000, -3000, -2000, -1300, -800, -500,
+                                           -300,   -150,  -80,   -30,   0};
 
 int SeVolumeForLevel(int level) {
-    return SeVolumeTable[std::clamp(level, 0, 10)];
+    return SeVolumeTable[std::clamp(level, 0, SE_LEVEL_COUNT - 1)];
 }
 
 namespace {

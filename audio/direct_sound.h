@@ -9,14 +9,15 @@
 
 #include "audio/wave_file.h"
 #include "data/system/system_sounds.h"
+#include "data/user/option_data.h"
 
 namespace platform {
 class SoundBuffer;
 }
 
-// Sound level 0..10 of the options -> volume in hundredths of a decibel.
-extern const int SeVolumeTable[11];
-// The table's value for a level; a level outside 0..10 is clamped into it.
+// Sound level of the options -> volume in hundredths of a decibel.
+extern const int SeVolumeTable[SE_LEVEL_COUNT];
+// The table's value for a level; a level outside the table is clamped into it.
 int SeVolumeForLevel(int level);
 
 // How one sound id is to be made: its file, how many overlapping copies, its volume

@@ -28,5 +28,5 @@ void OutOfMemoryQuit();
 using MesBoxHook = int (*)(const std::string& text, const std::string& caption, int type);
 // The game's window installs its own box while it can draw one; returns the previous hook.
 MesBoxHook SetInWindowMesBoxHook(MesBoxHook hook);
-// The drawing layer installs this while it runs full screen (its DDMesBox).
+// The drawing layer installs its dialog-mode box while it runs full screen.
 MesBoxHook SetFullScreenMesBoxHook(MesBoxHook hook);  // returns the previous one

@@ -39,7 +39,6 @@ public:
 
     bool IsRunning() const { return m_hThread != nullptr; }
     const char* Name() const { return m_szName; }
-    void SetStopDeadline(uint32_t ms) { m_nStopDeadlineMs = ms; }
 
     // Worker side. True once the current worker is asked to stop (its WM_QUIT).
     static bool QuitRequested();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "data/behaviour/flow.h"
+#include "data/shot_kinds.h"
 
 struct cCmdParamDesc {
     std::string label;  // CP932
@@ -36,8 +37,6 @@ struct cParamRange {
     int16_t def = 0;
 };
 
-inline constexpr int kFormationCount = 6;
-inline constexpr int kTrajectoryCount = 10;
 inline constexpr int kSpecificValues = 3;
 
 // Row 3 x formation + j (formation-specific value j), row 3 x trajectory + j.

@@ -15,15 +15,6 @@
 
 namespace {
 
-constexpr int kObjectSystem = 5;
-constexpr int32_t kVarMax = 999999;
-
-enum OperandSource : int {
-    OPERAND_CONSTANT = 0,
-    OPERAND_RANDOM = 1,
-    OPERAND_STATUS = 2,
-    OPERAND_VARIABLE = 3
-};
 enum LeftSide : int { LEFT_STATUS = 0, LEFT_VARIABLE = 1 };
 
 int CompareOf(const cEdCond& c) {

@@ -65,7 +65,3 @@ EngineHost* SetEngineHost(EngineHost* host) {
     SetEngineContextMirror(g_host->ContextMirror());
     return previous;
 }
-
-EngineCtx* EngineContextMirror() {
-    return engine_ctx_detail::g_mirror;
-}

@@ -200,7 +200,5 @@ public:
 };
 
 EngineHost& GetEngineHost();
-// The installed host's context mirror (null when none).
-EngineCtx* EngineContextMirror();
 // Installs `host` (null restores the default); returns the previous one.
 EngineHost* SetEngineHost(EngineHost* host);

@@ -49,23 +49,23 @@ EffectPlace EffectPosition(cCharaBase& chara, int mode, int32_t blockX, int32_t 
     int64_t x = 0;
     int64_t y = 0;
     switch (mode) {
-        case 0:
+        case SHOWPOS_SCREEN_CENTRE:
             x = ScrollPos(0) + kScreenCentreX - halfW;
             y = ScrollPos(1) + kScreenCentreY - halfH;
             break;
-        case 1:
-        case 2: {
+        case SHOWPOS_CHARA:
+        case SHOWPOS_HERO: {
             cCharaBase* hero = GetEngineHost().Hero();
-            const cCharaBase& who = mode == 2 && hero ? *hero : chara;
+            const cCharaBase& who = mode == SHOWPOS_HERO && hero ? *hero : chara;
             x = int64_t{who.CentreScreenX()} + ScrollPos(0) - halfW;
             y = int64_t{who.CentreScreenY()} + ScrollPos(1) - halfH;
             break;
         }
-        case 3:
+        case SHOWPOS_SCREEN:
             x = ScrollPos(0) + int64_t{blockX} * kBlockDots;
             y = ScrollPos(1) + int64_t{blockY} * kBlockDots;
             break;
-        case 4:
+        case SHOWPOS_STAGE:
             x = (int64_t{blockX} + kStageMarginBlocks) * kBlockDots;
             y = (int64_t{blockY} + kStageMarginBlocks) * kBlockDots;
             break;

@@ -13,9 +13,6 @@
 
 namespace {
 
-constexpr int kObjectSystem = 5;
-constexpr int32_t kVarMax = 999999;
-
 // Parameter numbers of the command.
 enum : int {
     P_CHANGES_VARIABLE = 0,
@@ -38,7 +35,6 @@ enum : int {
     P_SKIP_INVINCIBLE = 17,
 };
 
-enum OperandSource : int { SRC_CONSTANT = 0, SRC_RANDOM = 1, SRC_STATUS = 2, SRC_VARIABLE = 3 };
 enum HpMode : int { HP_AS_IS = 0, HP_OF_MAXIMUM = 1, HP_OF_CURRENT = 2 };
 
 int64_t Operate(int64_t v, int64_t a, int op) {
@@ -87,13 +83,13 @@ void RefreshFriction(cCharaBase& c) {
 // the sight of a computer-operated character).
 bool EvalOperand(cCharaBase& c, const cEdCommand& cmd, int32_t& operand) {
     switch (cmd.Param(P_SOURCE)) {
-        case SRC_CONSTANT:
+        case OPERAND_CONSTANT:
             operand = cmd.Param(P_CONSTANT);
             return true;
-        case SRC_RANDOM:
+        case OPERAND_RANDOM:
             operand = GetRand(cmd.Param(P_RAND_A), cmd.Param(P_RAND_B));
             return true;
-        case SRC_STATUS: {
+        case OPERAND_STATUS: {
             const int object = cmd.Param(P_OPERAND_OBJECT);
             const int status = cmd.Param(P_OPERAND_STATUS);
             if (object == kObjectSystem) {
@@ -109,7 +105,7 @@ bool EvalOperand(cCharaBase& c, const cEdCommand& cmd, int32_t& operand) {
                           : 0;
             return true;
         }
-        case SRC_VARIABLE: {
+        case OPERAND_VARIABLE: {
             const int32_t* v = ScopedVar(cmd.Param(P_OPERAND_SCOPE), cmd.Param(P_OPERAND_NUMBER));
             operand = v ? *v : 0;
             return true;

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int32_t kVarMax = 999999;
-
 constexpr StatusRange kVarRange{-kVarMax, kVarMax};
 constexpr StatusRange kPositive{0, kVarMax};
 

@@ -11,6 +11,18 @@ class cCharaBase;
 
 inline constexpr int kCharaStatusCount = 15;
 inline constexpr int kSystemValueCount = 5;
+// The object number that names the stage's system values instead of a character.
+inline constexpr int kObjectSystem = 5;
+// Variables, and the statuses and operands measured with them, stay within -kVarMax..kVarMax.
+inline constexpr int32_t kVarMax = 999999;
+
+// Where a condition's or the operation's operand comes from.
+enum OperandSource : int {
+    OPERAND_CONSTANT = 0,
+    OPERAND_RANDOM = 1,
+    OPERAND_STATUS = 2,
+    OPERAND_VARIABLE = 3
+};
 
 enum CharaStatus : int {
     STATUS_VAR = 0,

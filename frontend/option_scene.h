@@ -10,15 +10,6 @@
 
 class cOptionScene final : public cFrontScene {
 public:
-    // Option kinds: positions in the project's option list.
-    enum OptionKind : int {
-        OPTION_COLOR = 0,
-        OPTION_BGM = 1,
-        OPTION_SE = 2,
-        OPTION_RANKMODE = 3,
-        OPTION_RANKNAME = 4,
-        OPTION_BACK = 5,
-    };
     enum State : int { STATE_FADE_IN = 0, STATE_MAIN = 1, STATE_FADE_OUT = 2 };
     enum Step : int { STEP_ENTRY = 0, STEP_CHOOSE = 1, STEP_EDIT = 2 };
 

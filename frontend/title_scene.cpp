@@ -51,7 +51,7 @@ void cTitleScene::Init() {
     m_Kinds.clear();
     for (size_t i = 0; i < SystemData.TitleMenu.size(); ++i)
         if (SystemData.TitleMenu[i].bEnabled) m_Kinds.push_back(static_cast<int>(i));
-    if (m_Kinds.empty()) m_Kinds.push_back(ENTRY_NEW_GAME);
+    if (m_Kinds.empty()) m_Kinds.push_back(TITLE_NEWGAME);
 
     // The cursor returns to the entry chosen last; an entry no longer shown puts it on the
     // first row, so that a decide press always names a shown entry.
@@ -159,20 +159,20 @@ void cTitleScene::StateMenu() {
 
 void cTitleScene::Decide(int kind) {
     switch (kind) {
-        case ENTRY_NEW_GAME:
-        case ENTRY_CONTINUE:
+        case TITLE_NEWGAME:
+        case TITLE_CONTINUE:
             SetGameType(GAMETYPE_STORY);
             MenuCursor.Push(0);
             m_nStep = 0;
-            m_nState = kind == ENTRY_NEW_GAME ? STATE_NEW_GAME : STATE_CONTINUE;
+            m_nState = kind == TITLE_NEWGAME ? STATE_NEW_GAME : STATE_CONTINUE;
             break;
-        case ENTRY_CHALLENGE:
+        case TITLE_CHALLENGE:
             SetGameType(GAMETYPE_CHALLENGE);
             if (!LoadChallengeData(UserData)) ResetChallengeProgress(UserData);
             RequestNextScene(SCENE_CHALLENGE);
             m_nState = STATE_FADE_OUT;
             break;
-        case ENTRY_FREE_PLAY: {
+        case TITLE_FREE: {
             SetGameType(GAMETYPE_FREE);
             // The dialog only names the file; a file that does not load keeps the title, and
             // the player is told which one it was.
@@ -189,7 +189,7 @@ void cTitleScene::Decide(int kind) {
             }
             break;
         }
-        case ENTRY_REPLAY: {
+        case TITLE_REPLAY: {
             SetGameType(GAMETYPE_REPLAY);
             const std::optional<std::string> path = RequestOpenReplayFile();
             if (path && GetStageStarter().StartReplayFile(*path)) {
@@ -199,7 +199,7 @@ void cTitleScene::Decide(int kind) {
             }
             break;
         }
-        case ENTRY_OPTION:
+        case TITLE_OPTION:
             RequestNextScene(SCENE_OPTION);
             m_nState = STATE_FADE_OUT;
             break;

@@ -10,16 +10,6 @@
 
 class cTitleScene final : public cFrontScene {
 public:
-    // Title menu entry kinds: positions in the project's title menu.
-    enum EntryKind : int {
-        ENTRY_NEW_GAME = 0,
-        ENTRY_CONTINUE = 1,
-        ENTRY_CHALLENGE = 2,
-        ENTRY_FREE_PLAY = 3,
-        ENTRY_REPLAY = 4,
-        ENTRY_OPTION = 5,
-        ENTRY_QUIT = 6,
-    };
     enum State : int {
         STATE_FADE_IN = 0,
         STATE_MENU = 1,
@@ -38,7 +28,6 @@ public:
     // The kinds of the visible entries, in menu order.
     const std::vector<int>& Kinds() const { return m_Kinds; }
     const SlotListView& Slots() const { return m_Slots; }
-    int MenuX() const { return m_nMenuX; }
 
 private:
     void RunState(int state) override;

@@ -1,8 +1,9 @@
 #pragma once
 // The drawing layer: one procedure-style interface (DD...) over two back ends, chosen once by
-// DDInit. lpDTCon non-null means the Direct3D back end (a software device drawing textured
-// quads into textures), null means DirectDraw (surfaces in the display format: 8-bit indices,
-// 16-bit 565 or 32-bit XRGB). Both draw in software; platform/video shows the finished frame.
+// DDInit. DDIsD3D() (lpDTCon non-null) means the Direct3D back end (a software device drawing
+// textured quads into textures), otherwise DirectDraw (surfaces in the display format: 8-bit
+// indices, 16-bit 565 or 32-bit XRGB). Both draw in software; platform/video shows the finished
+// frame.
 //
 // How to use it:
 //  - Start: DDInit(useD3D, 640, 480, depth, vsync, windowMode, 1, 60, vsync, FixedSurface,
@@ -173,7 +174,10 @@ int DDInitD3D(int width, int height, int depth, int backBufferCount);
 int DDInitFullScreen(int width, int height, int depth, int backBufferCount);
 int DDInitWindow();
 int DDGetDepth();
-bool DDIsD3D();
+// The Direct3D back end is in use (else DirectDraw, or nothing before DDInit).
+inline bool DDIsD3D() {
+    return lpDTCon != nullptr;
+}
 
 // Test hooks for conditions this platform never produces: device capabilities (power-of-two
 // and square-only textures, maximum size), a failing device creation, a refresh rate.
@@ -189,7 +193,6 @@ void DDSetTestCaps(const DDTestCaps& caps);
 
 // ---- Surfaces -----------------------------------------------------------------------------
 void DDAllocSurfaceBody(DDSURFACEDATA* sd);
-void InitSurfaceData(DDSURFACEDATA* sd);
 bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                      int memoryType, int alias, int restore);
 // A blank surface of width x height made with DDCreateSurface (memory type 0, no alias), or the
@@ -308,7 +311,6 @@ int DDSetRenderTarget(int ignored, DDSURFACEDATA* sd);
 // ---- Present, lost surfaces, restore ------------------------------------------------------
 int DDFlip(int fps, int arg1, int arg2);
 void DDSetVirtualBackBuffer(int on);
-void DDSetVirtualBackBufferFwd(int on);
 int DDRedirectBackBuffer(DDSURFACEDATA** sd);
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* dst, DDSURFACEDATA* src);
 int DDRestoreSurface();

@@ -148,7 +148,7 @@ bool CopyPicture(DDSURFACEDATA* sd, const BitmapImage& bmp, const std::string& f
 
 bool CopyBitmap(DDSURFACEDATA* sd, const std::string& file, int depth, int indexMap,
                 int mirrorWidth, int mirrorHeight) {
-    if (lpDTCon) return true;
+    if (DDIsD3D()) return true;
     if (!sd || !sd->lpDDS || !sd->lpDDS->lpSurface) return false;
     const auto bmp = LoadBitmapLogged(file);
     if (!bmp) return false;
@@ -159,7 +159,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
                             int memory, int memoryType, int alias, int indexMap, int mirrorWidth,
                             int mirrorHeight, int restore) {
     if (!sd) return DDCSF_LOADIMAGE_ERR;
-    if (!lpDTCon) {
+    if (!DDIsD3D()) {
         const auto image = LoadBitmapLogged(file);
         if (!image) return DDCSF_LOADIMAGE_ERR;
         const BitmapImage& bmp = *image;
@@ -271,7 +271,7 @@ int DDCreateSurfaceFromFile(DDSURFACEDATA* sd, const std::string& file, int colo
 }
 
 bool DDMirrorStrips(DDSURFACEDATA* dst, DDSURFACEDATA* src, int cellWidth, int cellHeight) {
-    if (!lpDTCon || cellWidth <= 0 || cellHeight != 0) return true;
+    if (!DDIsD3D() || cellWidth <= 0 || cellHeight != 0) return true;
     if (!dst || !src) return false;
     PixelBuffer* pixels = DDSurfacePixels(dst);
     if (!pixels) return false;
@@ -295,12 +295,12 @@ bool DDBuildIndexMap(std::vector<uint8_t>* map, DDSURFACEDATA* sd) {
     }
     // Pixels that match no palette colour read as index 0.
     map->assign(static_cast<size_t>(lock.Pitch()) * static_cast<size_t>(lock.Height()), 0);
-    const bool keyed = lpDTCon && lock.Surface()->lpDT && lock.Surface()->lpDT->bColorKey;
+    const bool keyed = DDIsD3D() && lock.Surface()->lpDT && lock.Surface()->lpDT->bColorKey;
     for (int y = 0; y < lock.Height(); ++y) {
         for (int x = 0; x < lock.Width(); ++x) {
             const uint32_t p = lock.Get(x, y);
             int found = -1;
-            if (nDDBpp == 16 && !lpDTCon) {
+            if (nDDBpp == 16 && !DDIsD3D()) {
                 for (int i = 0; i < 256 && found < 0; ++i)
                     if (DDPalToRGB16(PaletteTable[i]) == p) found = i;
             } else if (nDDBpp == 16 && keyed && p == 0) {
@@ -333,7 +333,7 @@ bool DDBuildIndexMap(std::vector<uint8_t>* map, DDSURFACEDATA* sd) {
 
 const std::vector<uint8_t>* DDGetIndexMap(DDSURFACEDATA* sd) {
     if (!sd) return nullptr;
-    if (lpDTCon) DDResolveAlias(&sd);
+    if (DDIsD3D()) DDResolveAlias(&sd);
     const std::vector<uint8_t>* map = sd->lpDT    ? &sd->lpDT->IndexMap
                                       : sd->lpDDS ? &sd->lpDDS->IndexMap
                                                   : nullptr;
@@ -341,14 +341,14 @@ const std::vector<uint8_t>* DDGetIndexMap(DDSURFACEDATA* sd) {
 }
 
 bool DDReloadSurface(DDSURFACEDATA* sd, int depth) {
-    if (lpDTCon) return true;
+    if (DDIsD3D()) return true;
     if (!sd || !sd->lpDDS) return false;
     return CopyBitmap(sd, sd->strFile, depth, !sd->lpDDS->IndexMap.empty(), sd->nMirrorWidth,
                       sd->nMirrorHeight);
 }
 
 int DDIsBitmapTooLarge(int* result, const std::string& file, int width, int height) {
-    if (lpDTCon) return 1;
+    if (DDIsD3D()) return 1;
     BitmapImage bmp;
     std::string error;
     if (!LoadBitmapFile(file, &bmp, &error)) {

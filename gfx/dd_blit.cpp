@@ -188,11 +188,11 @@ void CpuBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, 
 }  // namespace
 
 void DDResolveAlias(DDSURFACEDATA** sd) {
-    if (lpDTCon && sd && *sd && (*sd)->lpAlias) *sd = (*sd)->lpAlias;
+    if (DDIsD3D() && sd && *sd && (*sd)->lpAlias) *sd = (*sd)->lpAlias;
 }
 
 void DDWrapTileRect(DDSURFACEDATA* src, int* sx, int* sy, int* sw, int* sh) {
-    if (!lpDTCon || !src || !src->lpAlias) return;
+    if (!DDIsD3D() || !src || !src->lpAlias) return;
     auto wrap = [](int cell, int* s, int* size) {
         if (cell <= 0 || *size <= 0) return;
         if (*size == cell) {
@@ -213,7 +213,7 @@ int DDClipBlt(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA*
     if (!dst || !src) return 0;
     if (*w <= 0 || *h <= 0 || *sw == 0 || *sh == 0) return 0;
     // DirectDraw has no mirrored rectangles.
-    if (!lpDTCon && (*sw < 0 || *sh < 0)) return 0;
+    if (!DDIsD3D() && (*sw < 0 || *sh < 0)) return 0;
     const int srcW = src->nWidth, srcH = src->nHeight, dstW = dst->nWidth, dstH = dst->nHeight;
     if (*sw == *w && *sh == *h) {
         ClipSameSize(x, sx, sw, srcW, dstW);
@@ -222,7 +222,7 @@ int DDClipBlt(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA*
         *h = *sh;
         return *w > 0 && *h > 0;
     }
-    const bool clipDst = lpDTCon == nullptr;
+    const bool clipDst = !DDIsD3D();
     if (!ClipScaled(x, w, sx, sw, srcW, dstW, clipDst)) return 0;
     if (!ClipScaled(y, h, sy, sh, srcH, dstH, clipDst)) return 0;
     return *w > 0 && *h > 0;
@@ -230,14 +230,14 @@ int DDClipBlt(DDSURFACEDATA* dst, int* x, int* y, int* w, int* h, DDSURFACEDATA*
 
 int DDBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
           int flags) {
-    if (lpDTCon) return DDBltCore(dst, x, y, w, h, src, sx, sy, w, h, flags);
+    if (DDIsD3D()) return DDBltCore(dst, x, y, w, h, src, sx, sy, w, h, flags);
     return DirectDrawBlt(dst, x, y, w, h, src, sx, sy, w, h, flags);
 }
 
 int DDBltCore(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
               int sw, int sh, int flags) {
     if (!dst || !src) return DDERR_GENERIC;
-    if (!lpDTCon) return DirectDrawBlt(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
+    if (!DDIsD3D()) return DirectDrawBlt(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
 
     DDWrapTileRect(src, &sx, &sy, &sw, &sh);
     DDResolveAlias(&dst);
@@ -267,13 +267,13 @@ int DDBltCore(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src
 
 int DDBltOp(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
             int flags, const DDBLTOPS* ops) {
-    if (lpDTCon) return DDBltWithOps(dst, x, y, w, h, src, sx, sy, w, h, flags, ops);
+    if (DDIsD3D()) return DDBltWithOps(dst, x, y, w, h, src, sx, sy, w, h, flags, ops);
     return DDBlt(dst, x, y, w, h, src, sx, sy, flags);
 }
 
 int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
                  int sw, int sh, int flags, const DDBLTOPS* ops) {
-    if (!lpDTCon || !ops) return DDBltCore(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
+    if (!DDIsD3D() || !ops) return DDBltCore(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
     DDSetDrawColor(ops->dwDrawColor);
     DDSetColorOp(ops->nColorOp);
     const int result = DDBltCore(dst, x, y, w, h, src, sx, sy, sw, sh, flags);
@@ -283,36 +283,36 @@ int DDBltWithOps(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
 }
 
 void DDSetDrawColor(uint32_t argb) {
-    if (lpDTCon) lpDTCon->dwDrawColor = argb;
+    if (DDIsD3D()) lpDTCon->dwDrawColor = argb;
 }
 void DDResetDrawColor() {
     DDSetDrawColor(0xFFFFFFFF);
 }
 void DDSetColorOp(int op) {
-    if (lpDTCon) lpDTCon->nColorOp = op;
+    if (DDIsD3D()) lpDTCon->nColorOp = op;
 }
 void DDResetColorOp() {
     DDSetColorOp(D3DTOP_MODULATE);
 }
 void DDSetAlphaOp(int op) {
-    if (lpDTCon) lpDTCon->nAlphaOp = op;
+    if (DDIsD3D()) lpDTCon->nAlphaOp = op;
 }
 void DDResetAlphaOp() {
     DDSetAlphaOp(D3DTOP_SELECTARG1);
 }
 
 int DDBeginScene() {
-    if (!lpDTCon) return 0;
+    if (!DDIsD3D()) return 0;
     lpDTCon->bSceneOpen = 1;
     return 1;
 }
 
 void DDEndScene() {
-    if (lpDTCon) lpDTCon->bSceneOpen = 0;
+    if (DDIsD3D()) lpDTCon->bSceneOpen = 0;
 }
 
 int DDSetRenderTarget(int, DDSURFACEDATA* sd) {
-    if (!lpDTCon || !lpDevice || !sd || !sd->lpDT || !sd->lpDT->bRenderTarget ||
+    if (!DDIsD3D() || !lpDevice || !sd || !sd->lpDT || !sd->lpDT->bRenderTarget ||
         !sd->lpDT->lpSurface)
         return 0;
     lpDevice->lpRenderTarget = sd->lpDT->lpSurface;
@@ -320,7 +320,7 @@ int DDSetRenderTarget(int, DDSURFACEDATA* sd) {
 }
 
 void DDRestoreRenderTarget() {
-    if (!lpDTCon || !lpDevice) return;
+    if (!DDIsD3D() || !lpDevice) return;
     DDSURFACEDATA* target = lpDTCon->lpRestoreTarget;
     if (target && target->lpDT && target->lpDT->lpSurface)
         lpDevice->lpRenderTarget = target->lpDT->lpSurface;

@@ -286,7 +286,7 @@ void AlphaCpuD3D(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* 
 }  // namespace
 
 bool DDLoadBlendTable(uint8_t* table, const std::string& file) {
-    if (lpDTCon) return true;
+    if (DDIsD3D()) return true;
     if (!table) return false;
     std::FILE* f = platform::OpenGameFileForReading(platform::ResolvePath(file));
     if (!f) return false;
@@ -306,7 +306,7 @@ bool DDBltBlend(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
                 int colorKey, const PALETTEENTRY* palette, const uint8_t* blendTable, uint8_t color,
                 int level) {
     if (!dst || !src) return false;
-    if (!lpDTCon) {
+    if (!DDIsD3D()) {
         if (level == 0) return true;
         return BlendDirectDraw(dst, x, y, w, h, src, sx, sy, colorKey == 1, palette, blendTable,
                                color, level);
@@ -333,7 +333,7 @@ bool DDBltBlend(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* s
 bool DDBltAlpha(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx, int sy,
                 int colorKey, const uint8_t* blendTable, int alpha) {
     if (!dst || !src) return false;
-    if (!lpDTCon)
+    if (!DDIsD3D())
         return AlphaDirectDraw(dst, x, y, w, h, src, sx, sy, colorKey == 1,
                                blendTable ? blendTable : BlendTable);
     int sw = w, sh = h;
@@ -365,7 +365,7 @@ int DDChangeColor(DDSURFACEDATA* dst, int x, int y, int w, int h, int alpha, uin
 
 int DDChangeColorEx(DDSURFACEDATA* dst, int, int, int, int, DDSURFACEDATA* src, int alpha,
                     uint8_t red, uint8_t green, uint8_t blue) {
-    if (!lpDTCon) {
+    if (!DDIsD3D()) {
         WriteGameLog(
             SJ("DDrawでは DDChangeColor(DDSURFACEDATA *lpDstSD,int x,int y,int nWidth,int "
                "nHeight,int nAlpha,BYTE bRed,BYTE bGreen,BYTE bBlue) は未対応"));

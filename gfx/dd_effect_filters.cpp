@@ -103,8 +103,9 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
     if (!ld.Lock(dst) || !ls.Lock(src)) return false;
     if (w <= 0 || h <= 0) return true;
     const bool keyed = colorKey == 1;
-    const bool average = !lpDTCon && (nDDBpp == 16 || nDDBpp == 32);
-    const bool toFullScreenBack = lpDTCon && nDDBpp == 16 && DDIsFullScreenBackBuffer(ld.Surface());
+    const bool average = !DDIsD3D() && (nDDBpp == 16 || nDDBpp == 32);
+    const bool toFullScreenBack =
+        DDIsD3D() && nDDBpp == 16 && DDIsFullScreenBackBuffer(ld.Surface());
     const int dBytes = ld.BytesPerPixel();
     const ScaledChannels scale;
     for (int64_t by = 0; by < h; by += blockSize) {
@@ -134,14 +135,14 @@ bool DDMosaic(DDSURFACEDATA* dst, int x, int y, int w, int h, int blockSize, DDS
                 const uint32_t p = ls.Get(static_cast<int>(sx + bx), static_cast<int>(sy + by));
                 if (keyed && IsTransmitPixel(p)) continue;
                 value = p;
-                if (lpDTCon && nDDBpp == 32) value |= 0xFF000000u;
+                if (DDIsD3D() && nDDBpp == 32) value |= 0xFF000000u;
                 if (toFullScreenBack) {
                     int r, g, b;
                     Split16(p, &r, &g, &b);
                     value = Compose16For(ld.Surface(), r, g, b);
                 }
             }
-            const bool keepFourth = !lpDTCon && nDDBpp == 32;
+            const bool keepFourth = !DDIsD3D() && nDDBpp == 32;
             for (int64_t py = dy0; py < dy1; ++py) {
                 uint8_t* row = fx::RowOf(ld, static_cast<int>(py));
                 for (int64_t px = dx0; px < dx1; ++px) {
@@ -542,14 +543,8 @@ bool DDBlur(DDSURFACEDATA* dst, int x, int y, int w, int h, int radiusX, int rad
     }
     const BlurJob job{&ld, source, ls.Width(), ls.Height(),  x, y, w, h, rx,
                       ry,  sx,     sy,         colorKey == 1};
-    BlurPixels px{ld.BytesPerPixel(),
-                  colorKey == 1,
-                  lpDTCon != nullptr,
-                  dwDDTransmit,
-                  SurfaceLayout,
-                  SurfaceLayout,
-                  false,
-                  false};
+    BlurPixels px{ld.BytesPerPixel(), colorKey == 1, DDIsD3D(), dwDDTransmit,
+                  SurfaceLayout,      SurfaceLayout, false,     false};
     if (px.bytes == 2 && px.d3d) {
         px.fullScreenBack = DDIsFullScreenBackBuffer(ld.Surface());
         if (px.fullScreenBack) px.out = BackBufferLayout;

@@ -100,7 +100,7 @@ bool DDBltLens(DDSURFACEDATA* dst, int cx, int cy, int radius, int depth, DDSURF
     const int64_t K = L * L;
     cSurfaceLock ld, ls;
     if (!ld.Lock(dst) || !ls.Lock(src)) return true;
-    const bool d3d = lpDTCon != nullptr;
+    const bool d3d = DDIsD3D();
     const bool keyed = colorKey == 1;
     const bool clearing = d3d && nDDBpp == 32 && clear != 0;
     const bool toFullScreenBack = d3d && nDDBpp == 16 && DDIsFullScreenBackBuffer(ld.Surface());
@@ -183,7 +183,7 @@ bool RotateCpu(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, i
     const int64_t offX = int64_t{x} - px, offY = int64_t{y} - py;
     const int64_t xx0 = std::max(minX - 2, -offX), xx1 = std::min(maxX + 2, ld.Width() - offX);
     const int64_t yy0 = std::max(minY - 2, -offY), yy1 = std::min(maxY + 2, ld.Height() - offY);
-    const uint32_t transmit = lpDTCon ? DDTransmitFor(ls.Surface()) : dwDDTransmit;
+    const uint32_t transmit = DDIsD3D() ? DDTransmitFor(ls.Surface()) : dwDDTransmit;
     const int dBytes = ld.BytesPerPixel(), sBytes = ls.BytesPerPixel();
     const int64_t sW = ls.Width(), sH = ls.Height();
     for (int64_t yy = yy0; yy < yy1; ++yy) {
@@ -211,7 +211,7 @@ bool RotateCpu(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, i
 
 bool DDBltRotate(DDSURFACEDATA* dst, int x, int y, int w, int h, int pivotX, int pivotY, int angle,
                  DDSURFACEDATA* src, int sx, int sy, int colorKey) {
-    if (!lpDTCon) {
+    if (!DDIsD3D()) {
         if (!dst || !src) return false;
         return RotateCpu(dst, x, y, w, h, pivotX, pivotY, angle, src, sx, sy, colorKey == 1);
     }

@@ -126,7 +126,7 @@ void DDResetBatches() {
 }
 
 bool DDSpriteBatchActive() {
-    return lpDTCon && g_sprites.bActive;
+    return DDIsD3D() && g_sprites.bActive;
 }
 
 void DDAppendSprite(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, int sx,
@@ -177,7 +177,7 @@ void DDDrawSpriteQuad(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACED
 }
 
 void DDBeginSpriteBatch(int sort) {
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     g_sprites.bActive = true;
     g_sprites.bSort = sort != 0;
     g_sprites.records.clear();
@@ -186,7 +186,7 @@ void DDBeginSpriteBatch(int sort) {
 }
 
 int DDGetBatchKey(DDSURFACEDATA* src) {
-    if (!lpDTCon || !g_sprites.bActive || !g_sprites.bSort) return 0;
+    if (!DDIsD3D() || !g_sprites.bActive || !g_sprites.bSort) return 0;
     DDResolveAlias(&src);
     const int key = KeyOf(src);
     if (key >= 0) return key;
@@ -196,7 +196,7 @@ int DDGetBatchKey(DDSURFACEDATA* src) {
 }
 
 int DDFlushSpriteBatch() {
-    if (!lpDTCon) return 0;
+    if (!DDIsD3D()) return 0;
     std::vector<SpriteRecord> records;
     records.swap(g_sprites.records);
     const bool sort = g_sprites.bSort;
@@ -214,13 +214,13 @@ int DDFlushSpriteBatch() {
 }
 
 void DDBeginQuadBatch() {
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     g_quads.bActive = true;
     g_quads.records.clear();
 }
 
 void DDFlushQuadBatch() {
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     std::vector<QuadRecord> records;
     records.swap(g_quads.records);
     g_quads.bActive = false;
@@ -234,7 +234,7 @@ void DDFillRect(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t index) {
         WriteGameLogF("PalNumToRGB(DWORD dwPalNum) Err dwPalNum = %d", index);
         index = 0;
     }
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         const PALETTEENTRY& e = PaletteTable[index];
         const uint32_t argb = index == 0 ? lpDTCon->dwTransmit
                                          : 0xFF000000u | (uint32_t{e.peRed} << 16) |
@@ -251,7 +251,7 @@ void DDClear(DDSURFACEDATA* sd, uint32_t index) {
 
 void DDFillRectEx(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb) {
     if (!sd) return;
-    if (!lpDTCon) {
+    if (!DDIsD3D()) {
         // DirectDraw: the rectangle is cut on every side of the surface.
         PixelBuffer* p = DDSurfacePixels(sd);
         if (!p || (sd->lpDDS && sd->lpDDS->bLostSurface)) return;
@@ -324,7 +324,7 @@ void DDSetPixel(DDSURFACEDATA* sd, int x, int y, uint32_t index) {
 bool DDDrawQuadPass(DDSURFACEDATA* dst, DDSURFACEDATA* texture, const D3DVERTEX v[4], int colorOp,
                     int colorArg1, int colorArg2, int alphaOp, int alphaArg1, int alphaArg2,
                     uint32_t textureFactor) {
-    if (!lpDTCon || !lpDevice || !dst) return false;
+    if (!DDIsD3D() || !lpDevice || !dst) return false;
     DDResolveAlias(&dst);
     DDRedirectBackBuffer(&dst);
     if (!DDBeginScene() || !DDSetRenderTarget(0, dst)) return false;

@@ -50,7 +50,7 @@ void FadeDirectDraw(double angle, PALETTEENTRY* out, int first, int last, uint8_
 bool FadeStep(double& angle, double start, double end, PALETTEENTRY* out, int first, int last,
               uint8_t red, uint8_t green, uint8_t blue, double step, const PALETTEENTRY* in,
               bool finish) {
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         if (finish) angle = end;
         if (!FadeQuadD3D(angle)) return false;
     } else {
@@ -156,7 +156,7 @@ bool DDFadeIn(PALETTEENTRY* out, int first, int last, uint8_t red, uint8_t green
 
 bool DDFade_UnPal(DDSURFACEDATA* dst, int level, uint8_t red, uint8_t green, uint8_t blue,
                   DDSURFACEDATA* src) {
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         WriteGameLog(SJ("D3DではDDFade_UnPalは未対応"));
         return true;
     }

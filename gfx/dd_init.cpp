@@ -87,9 +87,6 @@ bool CreatePrimary() {
 void DDSetTestCaps(const DDTestCaps& caps) {
     g_testCaps = caps;
 }
-const DDTestCaps& DDGetTestCaps() {
-    return g_testCaps;
-}
 
 bool DDErrorName(int code) {
     if (code == 0) return true;

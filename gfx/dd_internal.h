@@ -7,7 +7,6 @@
 
 #include "gfx/dd.h"
 
-const DDTestCaps& DDGetTestCaps();
 // Empties both batches (start, release).
 void DDResetBatches();
 // Pixel format of Direct3D textures and of DirectDraw surfaces at the current depth.

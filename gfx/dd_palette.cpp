@@ -31,7 +31,7 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* table, const std::string& file) {
         return false;
     }
     const bool indexed = bmp.bitCount == 8;
-    if (lpDTCon && indexed) {
+    if (DDIsD3D() && indexed) {
         for (int i = 0; i < 256; ++i) {
             const uint32_t c = i < static_cast<int>(bmp.colorTable.size())
                                    ? bmp.colorTable[static_cast<size_t>(i)]
@@ -40,7 +40,7 @@ bool DDLoadPaletteFromFile(PALETTEENTRY* table, const std::string& file) {
                         static_cast<uint8_t>(c), 255};
         }
     }
-    if (!lpDTCon && nDDBpp == 8) {
+    if (!DDIsD3D() && nDDBpp == 8) {
         // The 8-bit screen takes its colours from the colour table; a picture without one
         // gives no palette at all.
         if (!indexed) {
@@ -82,7 +82,7 @@ int DDSetTransmitFromFile(const std::string& file) {
             result = 0;
         } else {
             const uint32_t p = lock.Get(0, 0);
-            if (!lpDTCon) {
+            if (!DDIsD3D()) {
                 dwDDTransmit = p;
                 if (nDDBpp == 32 && lpDDCon)
                     lpDDCon->rgbTransmit = {static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 8),
@@ -118,7 +118,7 @@ int DDSetTransmitFromFile(const std::string& file) {
 }
 
 void DDSetTransmit(uint8_t red, uint8_t green, uint8_t blue) {
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         DTCONDATA& c = *lpDTCon;
         c.rgbTransmit = {blue, green, red};
         WriteGameLogF(
@@ -162,7 +162,7 @@ uint32_t PalNumToRGB(uint32_t index) {
         return 0;
     }
     const PALETTEENTRY& e = PaletteTable[index];
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         if (index == 0) return lpDTCon->dwTransmit;
         return 0xFF000000u | (uint32_t{e.peRed} << 16) | (uint32_t{e.peGreen} << 8) | e.peBlue;
     }
@@ -172,7 +172,7 @@ uint32_t PalNumToRGB(uint32_t index) {
 }
 
 uint16_t DDPalToRGB16(const PALETTEENTRY& e) {
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         WriteGameLog(SJ("DDPalToRGB16はDirect3Dでは未対応"));
         return 0;
     }
@@ -186,7 +186,7 @@ bool DDSetPalette_UnPal(PALETTEENTRY* table, DDSURFACEDATA* sd) {
     if (!table || !sd) return false;
     cSurfaceLock lock;
     if (!lock.Lock(sd)) {
-        if (lpDTCon) WriteGameLog("DDSetPalette_UnPal Lock Err");
+        if (DDIsD3D()) WriteGameLog("DDSetPalette_UnPal Lock Err");
         return false;
     }
     // The swatch is the 16 x 16 block at (0, 8): a smaller picture has no palette to read.
@@ -202,7 +202,7 @@ bool DDSetPalette_UnPal(PALETTEENTRY* table, DDSURFACEDATA* sd) {
             if (nDDBpp == 16) {
                 int r, g, b;
                 Split16(p, &r, &g, &b);
-                if (lpDTCon) {
+                if (DDIsD3D()) {
                     if (Channel(p, l.nAShift, l.nAMax) == 0) continue;
                     e.peRed = static_cast<uint8_t>(ScaleTo255(r, l.nRMax));
                     e.peGreen = static_cast<uint8_t>(ScaleTo255(g, l.nGMax));
@@ -213,7 +213,7 @@ bool DDSetPalette_UnPal(PALETTEENTRY* table, DDSURFACEDATA* sd) {
                     e.peBlue = static_cast<uint8_t>(b);
                 }
             } else if (nDDBpp == 32) {
-                if (lpDTCon && (p >> 24) == 0) continue;
+                if (DDIsD3D() && (p >> 24) == 0) continue;
                 e = {static_cast<uint8_t>(p >> 16), static_cast<uint8_t>(p >> 8),
                      static_cast<uint8_t>(p), static_cast<uint8_t>(p >> 24)};
             }

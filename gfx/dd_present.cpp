@@ -31,7 +31,7 @@ bool DDPresent() {
     platform::video::FrameView view;
     const PixelBuffer* frame = nullptr;
     uint32_t palette[256];
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         frame = lpDevice ? &lpDevice->BackBuffer : nullptr;
     } else {
         frame = BackBuffer.lpDDS ? BackBuffer.lpDDS->lpSurface.get() : nullptr;
@@ -67,7 +67,7 @@ bool DDPresent() {
 }
 
 int DDFlip(int fps, int arg1, int arg2) {
-    if (!lpDTCon) return 1;
+    if (!DDIsD3D()) return 1;
     if (lpDTCon->bVirtualBackBuffer) DDCopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
     g_virtualAtLastFlip = lpDTCon->bVirtualBackBuffer;
     if (!bDDVSync && g_frameWait) {
@@ -84,7 +84,7 @@ int DDFlip(int fps, int arg1, int arg2) {
 }
 
 void DDSetVirtualBackBuffer(int on) {
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     if (lpDTCon->bVirtualBackBuffer && !on && VirBackBuffer.lpDT && VirBackBuffer.lpDT->lpSurface)
         DDCopyVirtualBackBuffer(&BackBuffer, &VirBackBuffer);
     lpDTCon->bVirtualBackBuffer = on ? 1 : 0;
@@ -92,18 +92,14 @@ void DDSetVirtualBackBuffer(int on) {
     DDRestoreRenderTarget();
 }
 
-void DDSetVirtualBackBufferFwd(int on) {
-    DDSetVirtualBackBuffer(on);
-}
-
 int DDRedirectBackBuffer(DDSURFACEDATA** sd) {
-    if (!lpDTCon || !sd || *sd != &BackBuffer || !lpDTCon->bVirtualBackBuffer) return 0;
+    if (!DDIsD3D() || !sd || *sd != &BackBuffer || !lpDTCon->bVirtualBackBuffer) return 0;
     *sd = &VirBackBuffer;
     return 1;
 }
 
 void DDCopyVirtualBackBuffer(DDSURFACEDATA* dst, DDSURFACEDATA* src) {
-    if (!lpDTCon || !src) return;
+    if (!DDIsD3D() || !src) return;
     lpDTCon->bCopyingVirtual = 1;
     DDSetAlphaOp(D3DTOP_DISABLE);
     DDBlt(dst, 0, 0, src->nWidth, src->nHeight, src, 0, 0, 0);
@@ -112,7 +108,7 @@ void DDCopyVirtualBackBuffer(DDSURFACEDATA* dst, DDSURFACEDATA* src) {
 }
 
 void DDSimulateDeviceLost(bool resettable) {
-    if (lpDTCon && lpDevice) {
+    if (DDIsD3D() && lpDevice) {
         lpDevice->bLost = true;
         lpDevice->bResettable = resettable;
         return;
@@ -135,7 +131,7 @@ void DDSetDeviceResettable(bool resettable) {
 }
 
 int DDRestoreSurface() {
-    if (!lpDTCon) {
+    if (!DDIsD3D()) {
         WriteGameLog(SJ("DDではDDRestoreSurfaceは未対応"));
         return 1;
     }
@@ -181,7 +177,7 @@ int DDRestoreSurface() {
 }
 
 bool DDRestore() {
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         WriteGameLog(SJ("D3DではDDRestoreは未対応"));
         return true;
     }

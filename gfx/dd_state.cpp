@@ -41,9 +41,6 @@ PALETTEENTRY BasePaletteTable[256];
 int DDGetDepth() {
     return nDDBpp;
 }
-bool DDIsD3D() {
-    return lpDTCon != nullptr;
-}
 
 DDSURFACEDATA::~DDSURFACEDATA() {
     if (lpDT) LiveSurfaceList.remove(this);

@@ -15,8 +15,8 @@
 #include "platform/text_encoding.h"
 
 PixelFormat DDTextureFormat() {
-    return lpDTCon && lpDTCon->TextureFormat == D3DFMT_A1R5G5B5 ? PixelFormat::A1R5G5B5
-                                                                : PixelFormat::A8R8G8B8;
+    return DDIsD3D() && lpDTCon->TextureFormat == D3DFMT_A1R5G5B5 ? PixelFormat::A1R5G5B5
+                                                                  : PixelFormat::A8R8G8B8;
 }
 
 PixelFormat DDDisplayFormat() {
@@ -26,7 +26,7 @@ PixelFormat DDDisplayFormat() {
 }
 
 uint32_t DDTransmitFor(const DDSURFACEDATA* sd) {
-    if (!lpDTCon) return dwDDTransmit;
+    if (!DDIsD3D()) return dwDDTransmit;
     if (sd == &BackBuffer)
         return nDDBpp == 16 ? lpDTCon->wTransmitBack_16 : lpDTCon->dwTransmitBack;
     return nDDBpp == 16 ? lpDTCon->wTransmit_16 : lpDTCon->dwTransmit;
@@ -34,21 +34,16 @@ uint32_t DDTransmitFor(const DDSURFACEDATA* sd) {
 
 void DDAllocSurfaceBody(DDSURFACEDATA* sd) {
     if (!sd) return;
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         if (!sd->lpDT) sd->lpDT = std::make_unique<DTSURFACEDATA>();
     } else if (!sd->lpDDS) {
         sd->lpDDS = std::make_unique<DDRAWSURFACEDATA>();
     }
 }
 
-void InitSurfaceData(DDSURFACEDATA* sd) {
-    if (!sd) return;
-    *sd = DDSURFACEDATA();
-}
-
 PixelBuffer* DDSurfacePixels(DDSURFACEDATA* sd) {
     if (!sd) return nullptr;
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         DDResolveAlias(&sd);
         DDRedirectBackBuffer(&sd);
         if (!sd->lpDT || !sd->lpDT->lpSurface || sd->lpDT->lpSurface->Empty()) return nullptr;
@@ -59,7 +54,7 @@ PixelBuffer* DDSurfacePixels(DDSURFACEDATA* sd) {
 }
 
 void DDAdjustTextureSize(int* width, int* height) {
-    if (!lpDTCon || !width || !height) return;
+    if (!DDIsD3D() || !width || !height) return;
     auto pow2 = [](int v) {
         if (v <= 0 || (v & (v - 1)) == 0) return v;
         int high = 1;
@@ -77,7 +72,7 @@ void DDAdjustTextureSize(int* width, int* height) {
 }
 
 bool DDCheckTextureSize(int width, int height) {
-    if (!lpDTCon) return true;
+    if (!DDIsD3D()) return true;
     bool ok = true;
     if (width > lpDTCon->Caps.MaxTextureWidth) {
         WriteGameLogF(
@@ -115,7 +110,7 @@ DTSURFACEDATA& DDStartTextureSurface(DDSURFACEDATA* sd, const std::string& name,
 }
 
 void DDShowPendingMessageAndClose() {
-    if (lpDTCon && !lpDTCon->strPendingMessage.empty()) ErrorBox(lpDTCon->strPendingMessage);
+    if (DDIsD3D() && !lpDTCon->strPendingMessage.empty()) ErrorBox(lpDTCon->strPendingMessage);
     RequestAppClose(CloseReason::InternalError);
 }
 
@@ -160,7 +155,7 @@ bool SurfaceSizeOk(int width, int height) {
 
 bool DDCreateSurfaceBlank(DDSURFACEDATA* sd, int width, int height, int colorKey, int memory,
                           bool fill) {
-    if (lpDTCon) return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
+    if (DDIsD3D()) return DDCreateSurface(sd, width, height, colorKey, memory, 0, 0, 0);
     return sd && SurfaceSizeOk(width, height) &&
            CreateBlankDirectDraw(sd, width, height, colorKey, memory, fill, PixelPages::Heap);
 }
@@ -174,7 +169,7 @@ bool DDCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKey, int
 bool DDCreateSurfaceOn(PixelPages pages, DDSURFACEDATA* sd, int width, int height, int colorKey,
                        int memory, int memoryType, int alias, int restore) {
     if (!sd || !SurfaceSizeOk(width, height)) return false;
-    if (!lpDTCon) return CreateBlankDirectDraw(sd, width, height, colorKey, memory, true, pages);
+    if (!DDIsD3D()) return CreateBlankDirectDraw(sd, width, height, colorKey, memory, true, pages);
 
     DTSURFACEDATA& dt =
         DDStartTextureSurface(sd, "OffScreen", DD_NOFILE, memoryType, colorKey, alias, restore);
@@ -224,7 +219,7 @@ bool DDKeepOrCreateSurface(DDSURFACEDATA* sd, int width, int height, int colorKe
     const bool blank = sd && (sd->strFile == DD_NOFILE || sd->strFile.empty());
     if (blank && !sd->lpAlias && sd->nWidth == width && sd->nHeight == height &&
         sd->nMemory == memory) {
-        if (lpDTCon) {
+        if (DDIsD3D()) {
             const DTSURFACEDATA* dt = sd->lpDT.get();
             if (dt && dt->lpSurface && !dt->lpSurface->Empty() && dt->nMemoryType == 0 &&
                 dt->bColorKey == (colorKey == 1))
@@ -385,7 +380,7 @@ bool DDLoadSurfaces(DDSURFACEDATA* surfaces, const int* entries, int count) {
 }
 
 void LinkSurfaceAliases() {
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     static const int kPairs[][2] = {
         {3, 2},   {5, 4},   {7, 6},   {9, 8},   {11, 10}, {13, 12}, {15, 14}, {17, 16},
         {19, 18}, {21, 20}, {22, 4},  {23, 4},  {24, 6},  {25, 6},  {26, 8},  {27, 8},

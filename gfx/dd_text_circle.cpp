@@ -13,7 +13,7 @@
 #include "platform/video/video.h"
 
 bool DDLock(DDSURFACEDATA* sd, DDSURFACEDESC2* desc, uint8_t** bits, int depth) {
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         // Direct3D pixels are reached through cSurfaceLock; a lock that locks nothing must
         // not report success.
         WriteGameLog(SJ("D3DではDDLockは未対応"));
@@ -36,7 +36,7 @@ bool DDLock(DDSURFACEDATA* sd, DDSURFACEDESC2* desc, uint8_t** bits, int depth) 
 
 int DDDrawGlyphText(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight,
                     DDSURFACEDATA* sheet, const std::string& text) {
-    if (lpDTCon) DDBeginSpriteBatch(0);
+    if (DDIsD3D()) DDBeginSpriteBatch(0);
     int offset = 0;
     for (unsigned char c : text) {
         if (c == 10) {
@@ -57,7 +57,7 @@ int DDDrawGlyphText(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHei
             offset = 0;
         }
     }
-    return lpDTCon ? DDFlushSpriteBatch() : 0;
+    return DDIsD3D() ? DDFlushSpriteBatch() : 0;
 }
 
 int DDDrawGlyphTextF(DDSURFACEDATA* dst, int x, int y, int cellWidth, int cellHeight,
@@ -73,7 +73,7 @@ void DDCircle(DDSURFACEDATA* sd, int cx, int cy, int radius, uint32_t index) {
     if (!sd || radius < 1) return;
     auto plot = [&](int px, int py) {
         if (px < 0 || py < 0 || px >= sd->nWidth || py >= sd->nHeight) return;
-        if (lpDTCon)
+        if (DDIsD3D())
             DDFillRect(sd, px, py, 1, 1, index);
         else
             DDFillRectEx(sd, px, py, 1, 1, PalNumToRGB(index));
@@ -100,7 +100,7 @@ void DDCircle(DDSURFACEDATA* sd, int cx, int cy, int radius, uint32_t index) {
 int DDSetDialogMode(int on) {
     if (nDDWindowMode != 0) return 1;
     if (on) {
-        if (lpDTCon) DDEndScene();
+        if (DDIsD3D()) DDEndScene();
         platform::video::SetFullScreen(false);
         platform::video::ShowCursor(true);
     } else {

@@ -114,7 +114,6 @@ public:
 
     // The stand-in text face (both back ends), for callers measuring by the face itself.
     platform::TextFace* Face() const { return m_lpFace.get(); }
-    int LineHeight() const { return m_nLineHeight; }
     int CellWidth() const { return m_nCellWidth; }
     bool Cached() const { return m_lpFastFont_Half != nullptr; }
 
@@ -179,5 +178,3 @@ void ReportFontCaches();
 void ReleaseFonts();
 // Every created font's Restore (the layer calls it after a device reset).
 void RestoreFonts();
-// Redraws the digit sheets (the frame's restore).
-void RestoreDigitFonts();

@@ -58,7 +58,7 @@ bool Font::Create(const std::string& face, int gdiWidth, int height, int cellWid
 
     const PALETTEENTRY& pe = PaletteTable[m_nColor];
     std::string error;
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         m_dwColor = 0xFF000000u | static_cast<uint32_t>(pe.peRed) << 16 |
                     static_cast<uint32_t>(pe.peGreen) << 8 | pe.peBlue;
         m_lpFace = platform::TextFace::Open(BoundFaceName(face), height, 0, &error);
@@ -86,9 +86,9 @@ bool Font::Create(const std::string& face, int gdiWidth, int height, int cellWid
         WriteGameLog(SJ("※フォントクラスで文字間が未設定！"));
         return true;
     }
-    const int maxX = lpDTCon ? 1024 : nScreenWidth;
-    const int maxY = lpDTCon ? 1024 : nScreenHeight;
-    const int maxRows = lpDTCon ? 32 : 30;
+    const int maxX = DDIsD3D() ? 1024 : nScreenWidth;
+    const int maxY = DDIsD3D() ? 1024 : nScreenHeight;
+    const int maxRows = DDIsD3D() ? 32 : 30;
     m_lpFastFont_Half =
         std::make_unique<cImageFont>(cImageFont::HALF, cellWidth, lineHeight, 16, 16);
     if (!m_lpFastFont_Half->CreateSheet()) {
@@ -145,7 +145,7 @@ bool Font::BuildFullSheet(bool first) {
 void Font::Restore() {
     for (cImageFont* sheet : {m_lpFastFont_Half.get(), m_lpFastFont_FullAdd.get()}) {
         if (!sheet) continue;
-        if (lpDTCon && !sheet->m_Sheet.bLost) continue;
+        if (DDIsD3D() && !sheet->m_Sheet.bLost) continue;
         if (sheet == m_lpFastFont_Half.get())
             BuildHalfSheet();
         else
@@ -197,7 +197,7 @@ bool SetupFonts(const std::string& faceCp932, int d3dFontCache, int ddFontCache,
                 int fontCentre) {
     for (FontDef& d : FontTable) {
         d.szFace = faceCp932;
-        if (d.nCacheMode == 2) d.nCacheMode = lpDTCon ? d3dFontCache : ddFontCache;
+        if (d.nCacheMode == 2) d.nCacheMode = DDIsD3D() ? d3dFontCache : ddFontCache;
     }
     if (!CreateFonts(SysFont, FontTable, FONT_COUNT)) return false;
     DDSetFontRestoreHooks({.onRestore = RestoreFonts});
@@ -210,10 +210,6 @@ bool SetupFonts(const std::string& faceCp932, int d3dFontCache, int ddFontCache,
 
 void RestoreFonts() {
     for (Font* font : FontList) font->Restore();
-}
-
-void RestoreDigitFonts() {
-    for (int i = 0; i < FONT_COUNT; ++i) CreateDigitFont(&DigitSheet[i], &SysFont[i]);
 }
 
 void ReportFontCaches() {

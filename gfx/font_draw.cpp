@@ -152,13 +152,13 @@ void Font::Render(DDSURFACEDATA* target, int tx, int ty, DDSURFACEDATA* cellDst,
 
 int Font::Draw(DDSURFACEDATA* dst, int x, int y, std::string_view text, int symbolsOff) {
     if (!dst || !m_lpFace) return 0;
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         DDResolveAlias(&dst);
         DDRedirectBackBuffer(&dst);
     }
     const bool cached = m_lpFastFont_Half && m_lpFastFont_FullAdd;
-    const bool direct = lpDTCon && IsRenderTarget(dst);
-    if (lpDTCon && !cached && DDBeginScene() == 0) return 0;
+    const bool direct = DDIsD3D() && IsRenderTarget(dst);
+    if (DDIsD3D() && !cached && DDBeginScene() == 0) return 0;
 
     if (direct) {
         DDBeginSpriteBatch(1);
@@ -172,14 +172,14 @@ int Font::Draw(DDSURFACEDATA* dst, int x, int y, std::string_view text, int symb
     DDFillRect(&Work, 0, 0, w, h, 0);
     DDBeginSpriteBatch(1);
     Render(&Work, 0, 0, dst, x, y, text, symbolsOff, cached);
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         DDFlushSpriteBatch();
         DrawSymbols(&Work, 0, 0, text);
         DDBeginSpriteBatch(1);
     }
     DDBlt(dst, x, y, w, h, &Work, 0, 0, 1);
     DDFlushSpriteBatch();
-    if (!lpDTCon) DrawSymbols(dst, x, y, text);
+    if (!DDIsD3D()) DrawSymbols(dst, x, y, text);
     return 1;
 }
 

@@ -7,7 +7,7 @@
 #include "gfx/surface_lock.h"
 
 platform::GlyphMode GlyphModeForLayer() {
-    return lpDTCon && nDDBpp == 32 ? platform::GlyphMode::Coverage : platform::GlyphMode::Mono;
+    return DDIsD3D() && nDDBpp == 32 ? platform::GlyphMode::Coverage : platform::GlyphMode::Mono;
 }
 
 namespace {
@@ -42,10 +42,10 @@ void PutGlyph(DDSURFACEDATA* target, int x, int y, const platform::GlyphImage& g
     const PALETTEENTRY& pe = PaletteTable[index];
     const uint32_t argb = 0xFF000000u | static_cast<uint32_t>(pe.peRed) << 16 |
                           static_cast<uint32_t>(pe.peGreen) << 8 | pe.peBlue;
-    const uint32_t ddPixel = lpDTCon ? 0 : PalNumToRGB(static_cast<uint32_t>(index));
+    const uint32_t ddPixel = DDIsD3D() ? 0 : PalNumToRGB(static_cast<uint32_t>(index));
     const PixelFormat format = buffer ? buffer->format : PixelFormat::X8R8G8B8;
-    const bool blend = lpDTCon && lock.BytesPerPixel() == 4;
-    const uint32_t solid = lpDTCon ? ArgbToPixel(format, argb) : ddPixel;
+    const bool blend = DDIsD3D() && lock.BytesPerPixel() == 4;
+    const uint32_t solid = DDIsD3D() ? ArgbToPixel(format, argb) : ddPixel;
 
     const int x0 = std::max(0, -(x + glyph.left)), y0 = std::max(0, -(y + glyph.top));
     const int x1 = std::min(glyph.width, lock.Width() - (x + glyph.left));
@@ -61,7 +61,7 @@ void PutGlyph(DDSURFACEDATA* target, int x, int y, const platform::GlyphImage& g
                 if (format == PixelFormat::X8R8G8B8) old |= 0xFF000000u;
                 lock.Set(px, py, ArgbToPixel(format, Over(argb, a, old)));
             } else if (a >= 128) {
-                if (!lpDTCon && lock.BytesPerPixel() == 4)
+                if (!DDIsD3D() && lock.BytesPerPixel() == 4)
                     lock.Set(px, py, (lock.Get(px, py) & 0xFF000000u) | (solid & 0x00FFFFFFu));
                 else
                     lock.Set(px, py, solid);

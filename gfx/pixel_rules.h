@@ -39,14 +39,14 @@ inline uint32_t Compose16(int r, int g, int b) {
 
 // True when a source pixel is the transmit colour in the current mode (colour-key argument 1).
 inline bool IsTransmitPixel(uint32_t p) {
-    if (!lpDTCon) return p == dwDDTransmit;
+    if (!DDIsD3D()) return p == dwDDTransmit;
     if (nDDBpp == 16) return (p & 0xA000) == 0;
     return (p >> 24) == 0;
 }
 
 // Writes unscaled 16-bit channels the way the current mode writes them into `sd`.
 inline uint32_t Compose16For(const DDSURFACEDATA* sd, int r, int g, int b) {
-    if (!lpDTCon) return Compose16(r, g, b);
+    if (!DDIsD3D()) return Compose16(r, g, b);
     if (DDIsFullScreenBackBuffer(sd)) {
         const PixelLayout& l = BackBufferLayout;
         return (static_cast<uint32_t>(r & l.nRMax) << l.nRShift) |
@@ -62,5 +62,5 @@ inline uint32_t Compose16For(const DDSURFACEDATA* sd, int r, int g, int b) {
 inline uint32_t Compose32For(uint32_t old, int r, int g, int b) {
     uint32_t rgb = (static_cast<uint32_t>(r & 255) << 16) | (static_cast<uint32_t>(g & 255) << 8) |
                    static_cast<uint32_t>(b & 255);
-    return lpDTCon ? (0xFF000000u | rgb) : ((old & 0xFF000000u) | rgb);
+    return DDIsD3D() ? (0xFF000000u | rgb) : ((old & 0xFF000000u) | rgb);
 }

@@ -8,7 +8,7 @@
 bool cSurfaceLock::Lock(DDSURFACEDATA* sd) {
     Unlock();
     if (!sd) return false;
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         DDResolveAlias(&sd);
         DDRedirectBackBuffer(&sd);
         if (!sd->lpDT || !sd->lpDT->lpSurface || sd->lpDT->lpSurface->Empty()) return false;

@@ -25,7 +25,6 @@ public:
     DDSURFACEDATA* Surface() const { return m_lpSD; }
     uint8_t* Bits() const { return m_lpBits; }
     int Pitch() const { return m_nPitch; }  // in pixels
-    int BitsPerPixel() const { return m_nBitsPerPixel; }
     int BytesPerPixel() const { return m_nBytesPerPixel; }
     int Width() const { return m_nWidth; }  // the surface's logical size
     int Height() const { return m_nHeight; }

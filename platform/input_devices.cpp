@@ -111,7 +111,7 @@ void UpdateGenericModifier(int generic, int left, int right) {
 
 int16_t GetAsyncKeyState(int virtualKey) {
     if (virtualKey < 0 || virtualKey >= kVirtualKeyCount) return 0;
-    const auto& keys = g_scripted.load() ? g_scriptedDown : g_keyDown;
+    const auto& keys = KeyboardScripted() ? g_scriptedDown : g_keyDown;
     return keys[virtualKey].load() ? static_cast<int16_t>(0x8000) : 0;
 }
 
@@ -176,7 +176,7 @@ int ScancodeFromVirtualKey(int virtualKey) {
 uint32_t JoyGetPos(int id, JoystickState& out) {
     if (id < 0 || id >= kMaxJoysticks) return kJoyErrParam;
     // A scripted run must not depend on a pad that happens to be plugged in.
-    if (g_scripted.load()) return kJoyErrUnplugged;
+    if (KeyboardScripted()) return kJoyErrUnplugged;
     std::lock_guard lock(g_joyMutex);
     if (!g_joysticks[id].present) return kJoyErrUnplugged;
     out = g_joysticks[id];

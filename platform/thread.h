@@ -56,7 +56,6 @@ public:
     bool IsCurrentThread() const;
 
     void RequestStop();
-    StopToken Token() const { return StopToken(state_); }
 
     // Waits until the body returns, then joins. With a deadline: false when the body is still
     // running after `ms` milliseconds (the thread is left running and joinable).

@@ -58,10 +58,6 @@ void HideMainWindow() {
     if (g_window) SDL_HideWindow(g_window);
 }
 
-bool MainWindowExists() {
-    return g_window != nullptr;
-}
-
 void CenterMainWindow() {
     if (g_window) SDL_SetWindowPosition(g_window, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED);
 }
@@ -78,12 +74,6 @@ void ShowMainWindow(bool maximized) {
 
 void SetMainWindowResizable(bool resizable) {
     if (g_window) SDL_SetWindowResizable(g_window, resizable ? SDL_TRUE : SDL_FALSE);
-}
-
-void SetMainWindowSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight) {
-    if (!g_window) return;
-    SDL_SetWindowMinimumSize(g_window, minWidth, minHeight);
-    SDL_SetWindowMaximumSize(g_window, maxWidth, maxHeight);
 }
 
 void MoveMainWindow(int x, int y) {

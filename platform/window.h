@@ -15,13 +15,11 @@ bool CreateMainWindow(int clientWidth, int clientHeight, std::string* error);
 void DestroyMainWindow();
 // Takes the window off the screen; it is destroyed once nothing draws into it any more.
 void HideMainWindow();
-bool MainWindowExists();
 
 void CenterMainWindow();
 void SetMainWindowTitle(const std::string& titleUtf8);
 void ShowMainWindow(bool maximized);
 void SetMainWindowResizable(bool resizable);
-void SetMainWindowSizeLimits(int minWidth, int minHeight, int maxWidth, int maxHeight);
 void MoveMainWindow(int x, int y);
 void ResizeMainWindow(int clientWidth, int clientHeight);
 

@@ -82,9 +82,6 @@ public:
     int Height() const { return m_nHeight; }
     int32_t Remaining() const { return m_nRemaining; }
     DDSURFACEDATA* Surface() const { return m_pSurface; }
-    // The screen position of the last drawn frame.
-    int LastX() const { return m_nLastX; }
-    int LastY() const { return m_nLastY; }
 
 private:
     void AllocSurface(MessageSurfaces& surfaces);

@@ -40,7 +40,7 @@ void cPictureObj::Init(const PictureInit& in) {
 }
 
 void cPictureObj::GetPos(int32_t& outX, int32_t& outY) {
-    if (nPosition != PICTURE_AT_CHARA && nPosition != PICTURE_AT_HERO) return;
+    if (nPosition != SHOWPOS_CHARA && nPosition != SHOWPOS_HERO) return;
     if (const cCharaBase* c = FindCharaByObjId(nFollowObjId)) {
         dLastX = c->mv.dX + c->mv.nCellW / 2;
         dLastY = c->mv.dY + c->mv.nCellH / 2;
@@ -50,21 +50,21 @@ void cPictureObj::GetPos(int32_t& outX, int32_t& outY) {
 }
 
 int cPictureObj::Draw(DDSURFACEDATA* target, const PictureView& view, int frozen) {
-    if (nTimeMode == PICTURE_TIMED) {
+    if (nTimeMode == PICTIME_FRAMES) {
         if (!(bWait == 0 && frozen)) --nRemaining;
         if (nRemaining < 0) return 1;
     }
     int x = 0, y = 0;
     switch (nPosition) {
-        case PICTURE_AT_SCREEN_CENTRE:
+        case SHOWPOS_SCREEN_CENTRE:
             x = 320 + nOffsetX - nWidth / 2;
             y = 240 + nOffsetY - nHeight / 2;
             break;
-        case PICTURE_AT_SCREEN_BLOCKS:
+        case SHOWPOS_SCREEN:
             x = nBlockX * 32 + nOffsetX;
             y = nBlockY * 32 + nOffsetY;
             break;
-        case PICTURE_AT_STAGE_BLOCKS:
+        case SHOWPOS_STAGE:
             x = static_cast<int>((nBlockX + view.marginX) * 32 + nOffsetX - view.scrollX);
             y = static_cast<int>((nBlockY + view.marginY) * 32 + nOffsetY - view.scrollY);
             break;
@@ -76,8 +76,7 @@ int cPictureObj::Draw(DDSURFACEDATA* target, const PictureView& view, int frozen
             break;
         }
     }
-    const bool onScreen =
-        nPosition == PICTURE_AT_SCREEN_CENTRE || nPosition == PICTURE_AT_SCREEN_BLOCKS;
+    const bool onScreen = nPosition == SHOWPOS_SCREEN_CENTRE || nPosition == SHOWPOS_SCREEN;
     if (onScreen) {
         // Without the lock a screen-placed picture stays where it was put on the stage.
         if (!bPositionLock) {

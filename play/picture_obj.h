@@ -5,22 +5,14 @@
 // picture owns its surface.
 #include <cstdint>
 
+#include "engine/exec_effect.h"
+#include "engine/exec_picture.h"
 #include "gfx/dd_types.h"
-
-// Where a picture (or an effect) is placed.
-enum : int32_t {
-    PICTURE_AT_SCREEN_CENTRE = 0,
-    PICTURE_AT_CHARA = 1,
-    PICTURE_AT_HERO = 2,
-    PICTURE_AT_SCREEN_BLOCKS = 3,
-    PICTURE_AT_STAGE_BLOCKS = 4,
-};
-enum : int32_t { PICTURE_UNTIL_KEY = 0, PICTURE_UNTIL_STAGE_END = 1, PICTURE_TIMED = 2 };
 
 // The arguments of cPictureObj::Init, named.
 struct PictureInit {
     int32_t nPicture = 0;
-    int32_t nPosition = PICTURE_AT_SCREEN_CENTRE;
+    int32_t nPosition = SHOWPOS_SCREEN_CENTRE;
     int32_t nBlockX = 0;
     int32_t nBlockY = 0;
     int32_t nOffsetX = 0;
@@ -30,7 +22,7 @@ struct PictureInit {
     int32_t bPositionLock = 0;
     int32_t nLayer = 0;
     int32_t nScale = 100;  // percent
-    int32_t nTimeMode = PICTURE_UNTIL_KEY;
+    int32_t nTimeMode = PICTIME_UNTIL_DECIDE;
     int32_t nFrames = 0;
     int32_t bWait = 0;
     int32_t nFollowObjId = -1;

@@ -158,11 +158,6 @@ struct PlayMap {
         }
     }
 
-    void NoteAllCellsChanged() {
-        hitKinds.resize(cells.size());
-        hits.resize(cells.size());
-        for (size_t i = 0; i < cells.size(); ++i) NoteCellChanged(i);
-    }
     // For cells that all hold `rest` but those listed: the packed entries of every cell from
     // `rest`, then those of the listed ones, without reading every cell again.
     void NoteCellsChanged(const cMapCell& rest, const std::vector<size_t>& changed) {

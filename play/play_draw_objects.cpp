@@ -169,9 +169,9 @@ int32_t cPlayScene::ShowPictureCmd(cCharaBase& chara, const cEdCommand& cmd) {
     init.nTimeMode = Param(cmd, PIC_TIME_MODE);
     init.nFrames = PictureFrames(cmd);
     init.bWait = Param(cmd, PIC_WAIT);
-    cCharaBase* followed = init.nPosition == PICTURE_AT_CHARA  ? &chara
-                           : init.nPosition == PICTURE_AT_HERO ? Hero()
-                                                               : nullptr;
+    cCharaBase* followed = init.nPosition == SHOWPOS_CHARA  ? &chara
+                           : init.nPosition == SHOWPOS_HERO ? Hero()
+                                                            : nullptr;
     init.nFollowObjId = followed ? followed->mv.nObjId : -1;
     init.bHasId = hasId ? 1 : 0;
     init.nId = pictureId;

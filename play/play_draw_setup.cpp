@@ -45,7 +45,7 @@ void cPlayScene::ResetDrawState() {
 }
 
 void cPlayScene::FinishHeroMiss() {
-    const bool replay = SceneManager.m_nTitleChoice == 4;
+    const bool replay = SceneManager.m_nTitleChoice == TITLE_REPLAY;
     const int32_t gameType = SceneManager.m_nGameType;
     if (replay) {
         UserData.RestoreVariables(1, gameType, bDirectStage != 0);

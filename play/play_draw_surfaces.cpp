@@ -34,7 +34,7 @@ void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const SheetSource&
     rec.szFile = *s.file;
     rec.nColorKey = 1;
     rec.nMemory = s.memory;
-    rec.nAlias = lpDTCon ? s.alias : 0;
+    rec.nAlias = DDIsD3D() ? s.alias : 0;
     rec.nMirrorWidth = s.mirror;
     rec.nOptional = s.optional;
     files.push_back(rec);
@@ -54,7 +54,7 @@ void MakeAll(cSurfaceVector& surfaces, const cSurfaceFileVector& files, const ch
 
 // Surfaces of later members of a group are the first one's aliases in Direct3D.
 void LinkGroup(cSurfaceVector& surfaces, size_t first, size_t count, size_t target) {
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     for (size_t i = 1; i < count; ++i) surfaces[first + i].lpAlias = &surfaces[first + target];
 }
 
@@ -123,7 +123,7 @@ void PlaySurfaces::LoadSwords() {
         Add(m_swords, m_swordFiles, {&e.strBitmapRight, 1, 1, 0, 0});
     }
     MakeAll(m_swords, m_swordFiles, SJ("ソード %s 読み込み失敗！").c_str());
-    if (!lpDTCon) return;
+    if (!DDIsD3D()) return;
     for (size_t first = 0; first < m_swords.size(); first += kGroupOf4) {
         m_swords[first + 2].lpAlias = &m_swords[first];
         m_swords[first + 3].lpAlias = &m_swords[first + 1];

@@ -17,6 +17,7 @@
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_sounds.h"
+#include "data/system/system_tables.h"
 #include "engine/trigger.h"
 #include "play/contacts_pass.h"
 #include "play/play_frame_trace.h"
@@ -54,7 +55,7 @@ int cPlayScene::StatePlay() {
     }
     if (CheckReplaySaveKey()) return 0;
     ++m_timers.nFrameCounter;
-    const bool playback = SceneManager.m_nTitleChoice == 4;
+    const bool playback = SceneManager.m_nTitleChoice == TITLE_REPLAY;
     if (!(playback ? TakePlaybackInput() : TakeLiveInput())) return 0;
 
     if (StepFrameLogic()) Draw(1, 0, 1, 1);

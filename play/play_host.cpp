@@ -215,7 +215,7 @@ bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest& request) {
 void PlayEngineHost::StartScreenEffect(int32_t number, int32_t mode, int32_t loop) {
     cScrEffectInst& fx = s.ScreenEffect();
     fx.Start(static_cast<int16_t>(number), mode, loop);
-    if (fx.nEffect == 0 && lpDTCon && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
+    if (fx.nEffect == 0 && DDIsD3D() && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
 }
 void PlayEngineHost::SetScreenTint(const EngineTintRequest& t) {
     s.StartScreenTint(TintRequest{t.nRed, t.nGreen, t.nBlue, t.nPercent, t.bReturn, t.nTenths,

@@ -18,6 +18,7 @@
 #include "base/report_log.h"
 #include "base/system_ini.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/trigger.h"
 #include "gfx/dd.h"
@@ -29,12 +30,6 @@
 #include "play/play_host.h"
 #include "play/stage_flags.h"
 #include "play/stage_start.h"
-
-namespace {
-// Patterns a hero's animation restarts with: standing, or floating without gravity.
-constexpr int kStandPattern = 0;
-constexpr int kFloatPattern = 2;
-}  // namespace
 
 cPlayScene::cPlayScene() {
     m_previousWorld = SetActorWorld(this);
@@ -150,8 +145,7 @@ int cPlayScene::StateStart() {
         DrawStartBanner(banner);
         return 0;
     }
-    if (cHero* hero = HeroObject())
-        hero->anime.SetPattern(hero->mv.bNoGravity ? kFloatPattern : kStandPattern, 1);
+    if (cHero* hero = HeroObject()) hero->anime.SetPattern(StillPattern(hero->mv.bNoGravity), 1);
     m_banners.nCounter = 0;
     m_nState = PLAY_PLAY;
     m_nStep = 0;
@@ -161,7 +155,7 @@ int cPlayScene::StateStart() {
 int cPlayScene::FadeOut() {
     if (!SceneFadeOutStep()) return 0;
     const bool again =
-        bDirectStage || (SceneManager.m_nTitleChoice == 3 && UserData.bMultiPart == 0);
+        bDirectStage || (SceneManager.m_nTitleChoice == TITLE_FREE && UserData.bMultiPart == 0);
     if (again) {
         UserData.bMultiPart = 0;
         const std::string path = LoadedStage().strPath;

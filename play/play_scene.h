@@ -312,7 +312,6 @@ public:
     int FinishStage();
     // The next stage of the series as the stage-clear command chose it.
     NextStageSource NextStageOf() const;
-    const std::string& NextStageFile() const { return m_strNextStageFile; }
     // The pause menu's entries as the current game allows them.
     const std::vector<cCmd>& PauseMenu() const { return m_pauseMenu; }
     void BuildPauseMenu();

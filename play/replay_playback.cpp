@@ -18,6 +18,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/system/system_sounds.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "platform/text_encoding.h"
 #include "play/play_scene.h"
@@ -26,8 +27,6 @@
 namespace {
 
 int32_t g_loadedVersion = 0;
-
-constexpr int kTitleChoiceReplay = 4;
 
 // The project's own stage of the replay's name, as its newest numbered file.
 std::optional<std::string> ProjectStagePath(const std::string& stageName) {
@@ -66,7 +65,7 @@ void ReportProjectMismatch(const std::string& path, const cStageData& recorded, 
 }
 
 bool PlayingReplay() {
-    return SceneManager.m_nTitleChoice == kTitleChoiceReplay;
+    return SceneManager.m_nTitleChoice == TITLE_REPLAY;
 }
 
 bool ReplaysOn() {

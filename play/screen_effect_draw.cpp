@@ -33,7 +33,7 @@ int Advance(cScrEffectInst& fx, double from, double to, int frozen) {
 }
 
 int StepNone(cScrEffectInst&, const ScreenEffectView&, int) {
-    if (lpDTCon && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
+    if (DDIsD3D() && lpDTCon->bVirtualBackBuffer) DDSetVirtualBackBuffer(0);
     return 0;
 }
 
@@ -168,7 +168,7 @@ int StepCircle(cScrEffectInst& fx, const ScreenEffectView& view, int frozen) {
 int StepZoom(cScrEffectInst& fx, const ScreenEffectView& view, int frozen) {
     const double z = std::max(fx.dValue, 1.0) / kW;
     // DirectDraw has no back-buffer work surface of its own: the effects' one serves.
-    DDSURFACEDATA* spare = lpDTCon ? &WorkSD : &FixedSurface[kWorkA];
+    DDSURFACEDATA* spare = DDIsD3D() ? &WorkSD : &FixedSurface[kWorkA];
     DDSURFACEDATA* work = CopyToWork(view, spare, z < 1);
     DDSetAlphaOp(1);
     if (z >= 1) {

@@ -12,7 +12,7 @@ constexpr int kUntinted = 255;
 constexpr int kTintWorkSurface = 67;
 
 bool IsPaletteMode() {
-    return !lpDTCon && nDDBpp == 8;
+    return !DDIsD3D() && nDDBpp == 8;
 }
 
 uint8_t Byte(int32_t v) {
@@ -36,7 +36,7 @@ int ReturnLevel(const PlayTint& t) {
 
 void DrawTint(DDSURFACEDATA* target, int level, const PlayTint& t) {
     if (!target || level >= kUntinted) return;
-    if (lpDTCon && lpDTCon->bVirtualBackBuffer) {
+    if (DDIsD3D() && lpDTCon->bVirtualBackBuffer) {
         // The screen effect draws through the virtual back buffer, which the colour change
         // cannot read: a plain sheet of the colour goes over it instead.
         DDSURFACEDATA* sheet = &FixedSurface[kTintWorkSurface];
@@ -122,7 +122,7 @@ void RestoreStagePalette() {
 
 void StartScreenTint(PlayTint& t, const TintRequest& r) {
     if (r.bReturn) {
-        if (lpDTCon && !t.bActive) return;
+        if (DDIsD3D() && !t.bActive) return;
         if (IsPaletteMode() && !t.bHasTint) return;
     }
     t.nPrevRed = t.nRed;
@@ -155,7 +155,7 @@ void StartScreenTint(PlayTint& t, const TintRequest& r) {
 
 void StepScreenTint(PlayTint& t, DDSURFACEDATA* target, int frozen) {
     if (!t.bActive) return;
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         StepDirect3D(t, target, frozen);
         return;
     }

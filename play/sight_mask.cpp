@@ -18,7 +18,7 @@ constexpr uint8_t kCircleA = 1;
 constexpr uint8_t kCircleB = 2;
 
 uint32_t TransmitArgb() {
-    if (lpDTCon) return lpDTCon->dwTransmit;
+    if (DDIsD3D()) return lpDTCon->dwTransmit;
     if (!lpDDCon) return 0;
     const RGBTRIPLE& t = lpDDCon->rgbTransmit;
     return 0xFF000000u | (uint32_t{t.rgbtRed} << 16) | (uint32_t{t.rgbtGreen} << 8) | t.rgbtBlue;

@@ -2,6 +2,7 @@
 #include "app/app_globals.h"
 #include "app/scene_manager.h"
 #include "data/stage/replay.h"
+#include "data/system/system_tables.h"
 #include "data/user/ranking_file.h"
 #include "data/user/ranking_set.h"
 #include "data/user/user_data.h"
@@ -10,7 +11,7 @@
 namespace {}  // namespace
 
 void cPlayScene::ResetStageState() {
-    const bool replay = SceneManager.m_nTitleChoice == 4;
+    const bool replay = SceneManager.m_nTitleChoice == TITLE_REPLAY;
     UserData.nLives = UserData.nStartLives;
     UserData.nStageScore = 0;
     UserData.nTotalScore = 0;

@@ -16,6 +16,7 @@
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/command_error.h"
 #include "gfx/menu_cursor.h"
@@ -148,7 +149,7 @@ void cPlayScene::CreateHero() {
     hero.ch.dSavedY += oy;
     hero.ch.dSavedBottom += oy;
     if (CarryHeroStatus(stage)) UserData.GetCarriedValues(0, hero.ch.nHp, hero.ch.nSp);
-    hero.anime.SetPattern(hero.mv.bNoGravity ? 2 : 0, 1);
+    hero.anime.SetPattern(StillPattern(hero.mv.bNoGravity), 1);
     WriteGameLog("B");
 }
 
@@ -243,7 +244,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     StartReportSection();
 
     cStageData& stage = LoadedStage();
-    const bool replay = SceneManager.m_nTitleChoice == 4;
+    const bool replay = SceneManager.m_nTitleChoice == TITLE_REPLAY;
     if (loadStage) {
         // Playback starts each lap from the file: its stage, input and progress as recorded.
         if (replay) ReloadReplayFile();

@@ -3,14 +3,13 @@
 #include "app/app_globals.h"
 #include "app/scene_manager.h"
 #include "data/stage/stage_loader.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
 #include "play/play_scene.h"
 #include "play/stage_flags.h"
 
 namespace {
-
-constexpr int kTitleChoiceReplay = 4;
 
 // A cell of the word sheet and where it goes on the screen.
 struct BannerCell {
@@ -35,7 +34,7 @@ StartBanner cPlayScene::DueStartBanner() {
     // A game the authoring tool started on a stage of its own plays at once.
     if (bFromTool.load() && bDirectStage) return StartBanner::None;
     const cStageData& stage = LoadedStage();
-    if (SceneManager.m_nTitleChoice == kTitleChoiceReplay)
+    if (SceneManager.m_nTitleChoice == TITLE_REPLAY)
         return m_banners.nCounter++ < kBannerFrames ? StartBanner::Replay : StartBanner::None;
     // The stage banner counts once more in the frame it runs out; the start banner follows
     // in that same frame.

@@ -100,19 +100,19 @@ public:
             return FrameDue(fps < 0 ? 0u : static_cast<uint32_t>(fps),
                             [](uint32_t rate) { return LimitFrameRateSteady(rate, 0, nullptr); });
         });
-        SetSteadyLimiterHooks({.isDirect3D = [] { return lpDTCon != nullptr; }});
+        SetSteadyLimiterHooks({.isDirect3D = [] { return DDIsD3D(); }});
         return ::DDInit(useD3D, 640, 480, depth, vsync, windowed, 1, 60, vsync, FixedSurface,
                         SurfaceFileTable, FIXED_SURFACE_COUNT);
     }
     void DDRelease() override { ::DDRelease(); }
     void DDEnd() override { ::DDEnd(); }
-    bool IsDirect3D() override { return lpDTCon != nullptr; }
+    bool IsDirect3D() override { return DDIsD3D(); }
     void SetTextureFailureText(const std::string& text) override {
-        if (lpDTCon) lpDTCon->strPendingMessage = text;
+        if (DDIsD3D()) lpDTCon->strPendingMessage = text;
     }
     void LinkSurfaceAliases() override { ::LinkSurfaceAliases(); }
     bool LoadPaletteAndTransmit(const ProjectDisplayData& display) override {
-        if (!lpDTCon && !lpDD) return true;
+        if (!DDIsD3D() && !lpDD) return true;
         if (!DDLoadPaletteFromFile(PaletteTable, kPaletteBitmap)) {
             WriteGameLog(SJ("DDLoadPaletteFromFile失敗"));
             ReportPaletteFailure();
@@ -129,7 +129,7 @@ public:
             const RGBTRIPLE colour{display.byTransmitBlue, display.byTransmitGreen,
                                    display.byTransmitRed};
             if (nDDBpp == 16) {
-                if (lpDTCon)
+                if (DDIsD3D())
                     lpDTCon->rgbTransmit16 = colour;
                 else if (lpDDCon)
                     lpDDCon->rgbTransmit16 = colour;

@@ -9,12 +9,13 @@
 
 #include "base/system_ini.h"
 #include "data/project_data.h"
+#include "data/user/option_data.h"
 
 // What start-up reads of the options.
 struct OptionValues {
     int32_t nColorSet = 0;
     int32_t bBgm = 1;
-    int32_t nSoundLevel = 7;  // 0..10
+    int32_t nSoundLevel = SE_LEVEL_DEFAULT;  // 0 .. SE_LEVEL_COUNT - 1
 };
 
 class AppLinks {

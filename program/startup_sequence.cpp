@@ -25,6 +25,7 @@
 #include "base/signal_close.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
+#include "data/system/system_tables.h"
 #include "platform/audio/audio_device.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
@@ -109,9 +110,9 @@ bool StartFreeStage(AppLinks& links) {
         return false;
     }
     links.ClearChallengeStage();
-    SceneManager.m_nGameType = 2;
+    SceneManager.m_nGameType = GAMETYPE_FREE;
     SceneManager.m_bRanking = 1;
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
     SceneManager.m_nKind = SCENE_PLAY;
     SceneManager.m_nPrevKind = SCENE_TITLE;
     return true;
@@ -221,9 +222,10 @@ bool InitApplication(const std::string& commandLine) {
         return false;
     }
     WriteGameLog("DSCreate");
-    // The level comes from the option file: one outside 0..10 plays at the default level.
-    const int level =
-        options.nSoundLevel >= 0 && options.nSoundLevel <= 10 ? options.nSoundLevel : 7;
+    // The level comes from the option file: one outside the table plays at the default level.
+    const int level = options.nSoundLevel >= 0 && options.nSoundLevel < SE_LEVEL_COUNT
+                          ? options.nSoundLevel
+                          : SE_LEVEL_DEFAULT;
     links.LoadSoundTable(SeVolumeTable[level]);
 
     const auto loadFailed = [](const char* path) {

@@ -49,7 +49,7 @@ DisplayReportInfo ReadDisplayReportInfo(bool withFormatTable) {
     info.vramTotalMB = totalMB;
     info.vramFreeMB = freeMB;
     info.refreshRate = static_cast<unsigned>(platform::video::WindowRefreshRate());
-    info.direct3D = lpDTCon != nullptr;
+    info.direct3D = DDIsD3D();
     if (!info.direct3D) return info;
     // Textures live in main memory: what is free of it is what textures can take.
     info.textureMemoryMB = static_cast<int>(freeMB);

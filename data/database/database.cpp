@@ -93,22 +93,3 @@ void cDatabase::FillCounts(DbCounts& counts) const {
         counts.swordFrameTimes.push_back(std::move(times));
     }
 }
-
-bool LoadEffectDb(std::vector<cDbEffect>& list, const std::string& path) {
-    return LoadDbFile(list, path).Ok();
-}
-bool LoadCharaEffectDb(std::vector<cDbCharaEffect>& list, const std::string& path) {
-    return LoadDbFile(list, path).Ok();
-}
-bool LoadScrEffectDb(std::vector<cDbScrEffect>& list, const std::string& path) {
-    return LoadDbFile(list, path).Ok();
-}
-bool LoadPictureDb(std::vector<cDbPicture>& list, const std::string& path) {
-    return LoadDbFile(list, path).Ok();
-}
-bool LoadSoundDb(std::vector<cDbSound>& list, const std::string& path) {
-    return LoadDbFile(list, path).Ok();
-}
-bool LoadBgmDb(std::vector<cDbBgm>& list, const std::string& path) {
-    return LoadDbFile(list, path).Ok();
-}

@@ -94,13 +94,6 @@ void WriteDbList(DataWriter& out, std::vector<T>& list);
 template <class T>
 LoadStatus LoadDbFile(std::vector<T>& list, const std::string& path);
 
-bool LoadEffectDb(std::vector<cDbEffect>& list, const std::string& path);
-bool LoadCharaEffectDb(std::vector<cDbCharaEffect>& list, const std::string& path);
-bool LoadScrEffectDb(std::vector<cDbScrEffect>& list, const std::string& path);
-bool LoadPictureDb(std::vector<cDbPicture>& list, const std::string& path);
-bool LoadSoundDb(std::vector<cDbSound>& list, const std::string& path);
-bool LoadBgmDb(std::vector<cDbBgm>& list, const std::string& path);
-
 // ---- templates ----
 
 template <class T>

@@ -67,7 +67,6 @@ public:
 
     ReadContext ctx;
 
-    size_t Offset() const { return m_pos; }
     size_t Remaining() const { return m_size - m_pos; }
     const std::string& FileName() const { return m_fileName; }
 
@@ -133,7 +132,6 @@ public:
     };
 
     std::string Where() const;
-    bool Warned() const { return m_warned; }
 
 private:
     void Need(size_t n) {

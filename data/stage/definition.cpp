@@ -3,8 +3,6 @@
 #include <algorithm>
 #include <utility>
 
-#include "platform/text_encoding.h"
-
 namespace {
 
 BlockCondEvaluator g_condEvaluator = nullptr;
@@ -123,21 +121,4 @@ BlockCondEvaluator SetBlockCondEvaluator(BlockCondEvaluator evaluator) {
 }
 BlockIconDrawer SetBlockIconDrawer(BlockIconDrawer drawer) {
     return std::exchange(g_iconDrawer, drawer);
-}
-
-const std::vector<std::string>& BlockHitLabels() {
-    static const auto labels =
-        platform::Cp932Labels({"当たらない", "当たる", "主人公が当たると即死"});
-    return labels;
-}
-const std::vector<std::string>& BlockEffectLabels() {
-    static const auto labels =
-        platform::Cp932Labels({"なし", "ジャンプ X=高さ(hbl)", "ジャンプ禁止", "移動速度変更 X=％",
-                               "左移動 X=移動速度", "右移動 X=移動速度"});
-    return labels;
-}
-const std::vector<std::string>& GraphicKindLabels() {
-    static const auto labels =
-        platform::Cp932Labels({"ブロック", "キャラ", "アイテム", "ショット", "専用bmp"});
-    return labels;
 }

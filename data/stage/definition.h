@@ -195,8 +195,3 @@ struct cMapCell {
     cEdBlock block;
     uint8_t nState = 0;
 };
-
-// Label lists kept with the block record (CP932).
-const std::vector<std::string>& BlockHitLabels();
-const std::vector<std::string>& BlockEffectLabels();
-const std::vector<std::string>& GraphicKindLabels();

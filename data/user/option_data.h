@@ -8,13 +8,14 @@
 #include "data/record/save_object.h"
 
 inline constexpr int32_t COLOR_SET_COUNT = 24;  // blend tables hbt00 .. hbt23
-inline constexpr int32_t SE_LEVEL_COUNT = 11;   // entries of the volume table
-inline constexpr size_t FIXED_NAME_CHARS = 3;   // the name dialog takes three characters
+inline constexpr int32_t SE_LEVEL_COUNT = 11;   // levels 0..10, entries of the volume table
+inline constexpr int32_t SE_LEVEL_DEFAULT = 7;
+inline constexpr size_t FIXED_NAME_CHARS = 3;  // the name dialog takes three characters
 
 struct cOptionData : cSaveObject<cOptionData> {
     int32_t nColorSet = 0;
     int32_t bBgm = 1;
-    int32_t nSeLevel = 7;
+    int32_t nSeLevel = SE_LEVEL_DEFAULT;
     int32_t nRankMode = 0;  // RANKREG_MANUAL_INPUT .. RANKREG_AUTO_FIXED
     std::string strFixedName = "aaa";
 

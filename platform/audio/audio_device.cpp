@@ -162,11 +162,6 @@ bool AudioDevice::IsOpen() const {
     return state_->mixer != nullptr;
 }
 
-bool AudioDevice::IsOffline() const {
-    std::lock_guard lock(state_->mutex);
-    return state_->offline;
-}
-
 Mixer* AudioDevice::GetMixer() {
     std::lock_guard lock(state_->mutex);
     return state_->mixer.get();

@@ -36,7 +36,6 @@ public:
     void CloseOffline();
 
     bool IsOpen() const;
-    bool IsOffline() const;
     // The mixer of the open device, or null.
     Mixer* GetMixer();
     int Users() const;

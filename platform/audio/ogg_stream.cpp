@@ -204,11 +204,6 @@ bool OggStream::IsPlaying() const {
     return playing_;
 }
 
-bool OggStream::IsLoaded() const {
-    std::lock_guard lock(mixer_.Mutex());
-    return decoder_ != nullptr;
-}
-
 void OggStream::MixInto(float* out, size_t frames) {
     if (!playing_ || !decoder_) return;
     Decoder& d = *decoder_;

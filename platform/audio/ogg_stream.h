@@ -36,7 +36,6 @@ public:
     void SetVolume(float volume);
 
     bool IsPlaying() const;
-    bool IsLoaded() const;
 
     void MixInto(float* out, size_t frames) override;
 

@@ -32,7 +32,6 @@ std::unique_ptr<TextFace> TextFace::Open(std::string_view faceCp932, int height,
                                          std::string* error) {
     std::unique_ptr<TextFace> text(new TextFace);
     text->m_impl = std::make_unique<Impl>();
-    text->m_faceName = std::string(faceCp932);
     text->m_filePath = FontFileForFace(faceCp932);
     text->m_height = std::max(height, 1);
 

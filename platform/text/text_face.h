@@ -41,7 +41,6 @@ public:
     TextFace(const TextFace&) = delete;
     TextFace& operator=(const TextFace&) = delete;
 
-    const std::string& FaceName() const { return m_faceName; }  // CP932, as asked for
     const std::string& FilePath() const { return m_filePath; }
     int Height() const { return m_height; }
     int Ascent() const { return m_ascent; }
@@ -63,7 +62,6 @@ private:
 
     struct Impl;
     std::unique_ptr<Impl> m_impl;
-    std::string m_faceName;
     std::string m_filePath;
     int m_height = 0;
     int m_ascent = 0;

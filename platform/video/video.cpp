@@ -248,11 +248,6 @@ bool IsHeadless() {
     return S().headless || S().forcedHeadless || DummyDriver();
 }
 
-void SetWindowThread() {
-    std::lock_guard lock(S().mutex);
-    S().windowThread = std::this_thread::get_id();
-}
-
 bool OpenWindow(const WindowConfig& config, std::string* error) {
     State& s = S();
     std::lock_guard lock(s.mutex);

@@ -76,8 +76,6 @@ bool PresentPixels(const std::vector<uint32_t>& pixels, int width, int height);
 // The window thread calls this in its event loop: shows a frame handed over by another thread;
 // `repaint` shows the last frame again (after the window was exposed or restored).
 void PumpPresent(bool repaint = false);
-// Marks the calling thread as the window thread (OpenWindow does it too).
-void SetWindowThread();
 
 // The last frame presented, opaque XRGB, width x height (empty before the first); widened when
 // first asked for after a present.

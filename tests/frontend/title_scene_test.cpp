@@ -114,7 +114,7 @@ TEST_F(TitleTest, ContinueRefusesEmptyAndDamagedSlotsAndTakesTheChosenSlotNumber
     std::filesystem::copy_file(folder_ / "user_data/story/Story01.dat",
                                folder_ / "user_data/story/Story03.dat");
     OpenMenu();
-    Choose(cTitleScene::ENTRY_CONTINUE);
+    Choose(TITLE_CONTINUE);
     ASSERT_EQ(Title()->m_nState, cTitleScene::STATE_CONTINUE);
     Frame();
     Tap(kDown);  // the damaged slot
@@ -140,7 +140,7 @@ TEST_F(TitleTest, ContinueRefusesEmptyAndDamagedSlotsAndTakesTheChosenSlotNumber
 
 TEST_F(TitleTest, CancelLeavesTheListForTheMenuRow) {
     OpenMenu();
-    Choose(cTitleScene::ENTRY_CONTINUE);
+    Choose(TITLE_CONTINUE);
     Frame();
     Tap(kDown);
     TakeSounds();
@@ -188,7 +188,7 @@ TEST_F(TitleTest, FreePlayStartsOnlyAStageThatLoads) {
     OpenMenu();
     // Cancelled dialog, then a file that does not load: the title stays both times.
     fileAnswers_ = {std::nullopt, std::string("data\\stg4\\a.stg4"), std::string("b.stg4")};
-    Choose(cTitleScene::ENTRY_FREE_PLAY);
+    Choose(TITLE_FREE);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     starter_.loads = false;
     TapButton(kDecide);
@@ -223,7 +223,7 @@ TEST_F(TitleTest, AFreePlayFileThatDoesNotLoadLeavesTheProgressAsItWas) {
     fileAnswers_ = {std::string("data\\stg4\\broken.stg4_000"),
                     std::string("data\\stg4\\missing.stg4_000")};
     quorvex::test::ScriptedDialogs dialogs({"ok", "ok"});
-    Choose(cTitleScene::ENTRY_FREE_PLAY);
+    Choose(TITLE_FREE);
     TapButton(kDecide);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     // Each failure names its file.
@@ -241,7 +241,7 @@ TEST_F(TitleTest, ReplayWithoutAPlaySceneKeepsTheTitle) {
     SetStageStarter(nullptr);
     OpenMenu();
     fileAnswers_ = {std::string("user_data\\rpl4\\r.rpl4_842")};
-    Choose(cTitleScene::ENTRY_REPLAY);
+    Choose(TITLE_REPLAY);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     EXPECT_EQ(SceneManager.m_nGameType, 3);
     EXPECT_TRUE(
@@ -252,7 +252,7 @@ TEST_F(TitleTest, ChallengeWithoutItsSaveGetsOneResultPerStage) {
     SystemData.nChallengeCount = 7;
     UserData.nMapX = 5;
     OpenMenu();
-    Choose(cTitleScene::ENTRY_CHALLENGE);
+    Choose(TITLE_CHALLENGE);
     EXPECT_EQ(UserData.ChallengeResults.size(), 7u);
     EXPECT_EQ(UserData.nMapX, 0);
     EXPECT_EQ(SceneManager.m_nGameType, 1);
@@ -261,7 +261,7 @@ TEST_F(TitleTest, ChallengeWithoutItsSaveGetsOneResultPerStage) {
 
 TEST_F(TitleTest, QuitAsksTheProgramToEnd) {
     OpenMenu();
-    Choose(cTitleScene::ENTRY_QUIT);
+    Choose(TITLE_EXIT);
     EXPECT_TRUE(IsAppCloseRequested());
     EXPECT_EQ(AppCloseReason(), CloseReason::User);
 }

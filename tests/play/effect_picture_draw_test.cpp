@@ -67,7 +67,7 @@ PictureInit Timed(int frames, int wait) {
     in.nPicture = 1;
     in.nSurfaceWidth = 33;
     in.nSurfaceHeight = 20;
-    in.nTimeMode = PICTURE_TIMED;
+    in.nTimeMode = PICTIME_FRAMES;
     in.nFrames = frames;
     in.bWait = wait;
     return in;
@@ -108,7 +108,7 @@ TEST(PictureObjDraw, FrozenFramesKeepTheTimeOfPicturesWithoutWait) {
 // A followed character that is gone leaves the picture at its last known centre.
 TEST(PictureObjDraw, GoneCharacterLeavesThePictureAtItsLastCentre) {
     PictureInit in = Timed(10, 0);
-    in.nPosition = PICTURE_AT_CHARA;
+    in.nPosition = SHOWPOS_CHARA;
     in.nOffsetX = 3;
     in.nOffsetY = 4;
     in.nFollowObjId = 12345;

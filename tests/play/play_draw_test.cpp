@@ -541,7 +541,7 @@ TEST_P(PlayDraw, PicturesScaleAndRunTheirTime) {
     cmd.params[0] = 1;
     cmd.params[4] = 100;  // right of the hero in the middle
     cmd.params[7] = 50;   // scale
-    cmd.params[8] = PICTURE_TIMED;
+    cmd.params[8] = PICTIME_FRAMES;
     cmd.params[9] = 1;   // a tenth: 6 frames
     cmd.params[11] = 1;  // stays on the screen
     ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
@@ -627,7 +627,7 @@ TEST_P(PlayDraw, PictureTimesTooLongOrNegativeAreCountedAsTheWaitCountsThem) {
         cmd.params[PIC_NUMBER] = 1;
         cmd.params[PIC_OFFSET_X] = 100;  // 33 x 20 centred on (420, 240)
         cmd.params[PIC_SCALE] = 100;
-        cmd.params[PIC_TIME_MODE] = PICTURE_TIMED;
+        cmd.params[PIC_TIME_MODE] = PICTIME_FRAMES;
         cmd.params[PIC_TIME] = c.tenths;
         cmd.params[PIC_POS_LOCK] = 1;
         ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
@@ -700,7 +700,7 @@ TEST_P(PlayDraw, APictureShownAgainByIdReusesOrReloadsInPlace) {
         cmd.params[4] = 100;
         cmd.params[5] = offsetY;
         cmd.params[7] = 100;
-        cmd.params[8] = PICTURE_UNTIL_STAGE_END;
+        cmd.params[8] = PICTIME_UNTIL_STAGE_END;
         cmd.params[11] = 1;
         cmd.params[12] = id != 0;
         cmd.params[13] = id;
