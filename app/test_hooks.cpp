@@ -34,12 +34,13 @@ struct Hooks {
     std::vector<uint64_t> pngFrames;
     bool bHashPixels = true;           // the trace's "pix" of every frame
     uint64_t nFrames = 0;              // frames presented
-    uint64_t nModalLimit = 0;          // a headless run's bound on one modal wait (0 none)
-    uint64_t nModalRun = 0;            // frames presented in a row inside modal loops
+    uint64_t nFrameLimit = 0;          // a headless run's bound on the frames presented (0 none)
+    uint64_t nRunFrames = 0;           // frames presented up to the run's end
     const char* pEndReason = nullptr;  // the script ends the run after this frame
     bool bEnded = false;
     std::optional<int> exitCode;
     ScriptKeys nHeldKeys = 0;  // the script's keys of the last poll
+    bool bFrameLimitReached = false;
 };
 
 Hooks g_hooks;
@@ -78,6 +79,24 @@ void TakeShot(const std::string& name, const std::vector<uint32_t>& pixels, int 
     std::string error;
     if (!platform::WritePngFile(path, pixels, width, height, &error))
         WriteReport("Input script : shot %s", error.c_str());
+}
+
+// The last frame a headless run may present was presented. Inside a wait no key will close
+// (no script, or a script with no line left) the run was held there: it ends as a script's
+// timeout does, with exit code 3 and a line that says so.
+void EndAtFrameLimit() {
+    g_hooks.bFrameLimitReached = true;
+    const bool keysToCome = g_hooks.pScript && !g_hooks.pScript->Finished();
+    if (!ModalLoopRunning() || keysToCome) {
+        g_hooks.pEndReason = "frames";
+        return;
+    }
+    const auto frames = static_cast<unsigned long long>(g_hooks.nFrameLimit);
+    WriteReport("Input script : the run's %llu frames ran out in a wait no key closes", frames);
+    std::fprintf(stderr, "quorvex: the run's %llu frames ran out in a wait no key closes\n",
+                 frames);
+    g_hooks.exitCode = 3;
+    g_hooks.pEndReason = "timeout";
 }
 
 }  // namespace
@@ -171,8 +190,10 @@ void StopTestHooks() {
     if (g_hooks.pScript) platform::SetScriptedKeyboard(false);
     if (GetFrameClockMode() != FrameClockMode::Off) SetFrameClockMode(FrameClockMode::Off);
     const std::optional<int> exitCode = g_hooks.exitCode;
+    const uint64_t runFrames = g_hooks.bEnded ? g_hooks.nRunFrames : g_hooks.nFrames;
     g_hooks = Hooks{};
     g_hooks.exitCode = exitCode;
+    g_hooks.nRunFrames = runFrames;
 }
 
 void TestHooksOnInputPoll() {
@@ -209,17 +230,13 @@ void TestHooksOnFramePresented() {
     if (!g_hooks.bActive) return;
     AdvanceFrameClock();
     ++g_hooks.nFrames;
-    if (g_hooks.bEnded) return;
-    g_hooks.nModalRun = ModalLoopDepth() > 0 ? g_hooks.nModalRun + 1 : 0;
-    if (g_hooks.nModalLimit > 0 && g_hooks.nModalRun > g_hooks.nModalLimit && !g_hooks.pEndReason) {
-        // Nobody will ever close this wait (the script has run out): a headless run must end.
-        WriteReport("Input script : a modal wait outlasted %llu frames",
-                    static_cast<unsigned long long>(g_hooks.nModalLimit));
-        std::fprintf(stderr, "quorvex: a modal wait outlasted %llu frames\n",
-                     static_cast<unsigned long long>(g_hooks.nModalLimit));
-        g_hooks.exitCode = 3;
-        g_hooks.pEndReason = "timeout";
+    if (g_hooks.bEnded) {
+        // A wait the rest of the ended frame opens is not shown: it ends at its first frame.
+        if (ModalLoopRunning()) RequestModalLoopQuit();
+        return;
     }
+    if (g_hooks.nFrameLimit > 0 && g_hooks.nFrames >= g_hooks.nFrameLimit && !g_hooks.pEndReason)
+        EndAtFrameLimit();
     FrameTrace& trace = GetFrameTrace();
     const uint64_t n = g_hooks.nFrames;
     const bool png = !g_hooks.strPngDir.empty() &&
@@ -255,7 +272,10 @@ void TestHooksOnFramePresented() {
         // on thread timing: none of it is traced, so two runs stay byte-identical.
         trace.Close(g_hooks.pEndReason, g_hooks.nFrames);
         g_hooks.bEnded = true;
-        RequestAppClose(CloseReason::InternalError);
+        g_hooks.nRunFrames = g_hooks.nFrames;
+        // The frame count running out ends a headless run where it stands: its loop stops
+        // after this frame, with no close path.
+        if (!g_hooks.bFrameLimitReached) RequestAppClose(CloseReason::InternalError);
         // A window would end a running wait on the close; a headless run has no window pumping
         // inside the wait, so the wait is told here.
         if (ModalLoopRunning()) RequestModalLoopQuit();
@@ -300,9 +320,17 @@ bool TestHooksRunEnded() {
     return g_hooks.bEnded || g_hooks.pEndReason != nullptr;
 }
 
-void SetModalFrameLimit(uint64_t frames) {
-    g_hooks.nModalLimit = frames;
+void SetRunFrameLimit(uint64_t frames) {
+    g_hooks.nFrameLimit = frames;
     if (frames > 0) g_hooks.bActive = true;
+}
+
+bool TestHooksFrameLimitReached() {
+    return g_hooks.bFrameLimitReached;
+}
+
+uint64_t TestHooksRunFrames() {
+    return g_hooks.bEnded ? g_hooks.nRunFrames : std::max(g_hooks.nFrames, g_hooks.nRunFrames);
 }
 
 std::optional<int> TestHooksExitCode() {

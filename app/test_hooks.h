@@ -66,10 +66,18 @@ bool TestHooksScriptFinished();
 // The run's end was asked for by a hook (the script's quit, a wait past its limit).
 bool TestHooksRunEnded();
 
-// A headless run's bound on one modal wait (0, the default after a start: none): a wait that
-// presents more frames in a row ends the run as a script's timeout does. Without a window the
-// run has no other way out of a wait nothing closes.
-void SetModalFrameLimit(uint64_t frames);
+// A headless run's bound on the frames presented, counting the frames of every loop, nested
+// ones too (0, the default after a start: none). After the last one the run ends: the trace's
+// last line says "frames", and a wait open then is told to end. When that wait is one no key
+// will close (no script, or its lines all played) the run was held in it: exit code 3, as for
+// a script's wait that timed out. Without a window a headless run has no other way out of a
+// wait nothing closes.
+void SetRunFrameLimit(uint64_t frames);
+// The run presented its last frame: its loop stops.
+bool TestHooksFrameLimitReached();
+// The frames the run presented up to its end (also after StopTestHooks).
+uint64_t TestHooksRunFrames();
 
-// The exit code a hook asks for: 3 when a script's wait ran past its limit.
+// The exit code a hook asks for: 3 when a script's wait ran past its limit, or the run's
+// frames ran out in a wait no key closes.
 std::optional<int> TestHooksExitCode();

@@ -1,7 +1,9 @@
 // The play fields of the frame trace: the fields the scene's list, and the lists of the blocks
 // and objects it holds, mark for the trace line (what a test of a stage compares frame by
 // frame), and the state dump a tool asked for at one frame.
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 
 #include "actors/attack.h"
 #include "actors/chara.h"
@@ -15,9 +17,19 @@
 void cPlayScene::WalkTrace(state::Visitor& v) {
     state::WalkTraced(v, *this);
     if (const std::string* path = LogicDumpPathFor(TraceLineFrame())) {
-        std::ofstream out(*path, std::ios::binary | std::ios::trunc);
-        out << LogicDump() << "\n";
-        if (!out) WriteReport("the state dump could not be written to %s", path->c_str());
+        const std::string text = LogicDump() + "\n";
+        errno = 0;
+        std::FILE* file = std::fopen(path->c_str(), "wb");
+        bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
+        if (file) written = std::fclose(file) == 0 && written;
+        if (written) {
+            NoteLogicDump(LogicDumpOutcome::Written);
+        } else {
+            const std::string why = errno != 0 ? std::strerror(errno) : "a short write";
+            WriteReport("the state dump could not be written to %s (%s)", path->c_str(),
+                        why.c_str());
+            NoteLogicDump(LogicDumpOutcome::Failed, why);
+        }
     }
 }
 

@@ -17,6 +17,8 @@ namespace {
 std::atomic<bool> g_digestTrace{false};
 uint64_t g_dumpFrame = 0;
 std::string g_dumpPath;
+LogicDumpOutcome g_dumpOutcome = LogicDumpOutcome::Pending;
+std::string g_dumpError;
 
 }  // namespace
 
@@ -32,7 +34,18 @@ uint64_t SetLogicDump(uint64_t frame, const std::string& path) {
     const uint64_t previous = g_dumpFrame;
     g_dumpFrame = frame;
     g_dumpPath = path;
+    NoteLogicDump(LogicDumpOutcome::Pending);
     return previous;
+}
+
+void NoteLogicDump(LogicDumpOutcome outcome, const std::string& why) {
+    g_dumpOutcome = outcome;
+    g_dumpError = why;
+}
+
+LogicDumpOutcome LogicDumpResult(std::string* why) {
+    if (why) *why = g_dumpError;
+    return g_dumpOutcome;
 }
 
 const std::string* LogicDumpPathFor(uint64_t frame) {

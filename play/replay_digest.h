@@ -17,3 +17,9 @@ bool DigestTraceOn();
 uint64_t SetLogicDump(uint64_t frame, const std::string& path);
 // The file to write to now, or null when this frame is not the one asked for.
 const std::string* LogicDumpPathFor(uint64_t frame);
+
+// What came of the dump asked for: nothing yet (its frame was not traced in play), written, or
+// not written (`why`: the system's reason).
+enum class LogicDumpOutcome { Pending, Written, Failed };
+void NoteLogicDump(LogicDumpOutcome outcome, const std::string& why = {});
+LogicDumpOutcome LogicDumpResult(std::string* why = nullptr);

@@ -3,7 +3,6 @@
 #include <cstdio>
 
 #include "app/app_globals.h"
-#include "app/frame_trace.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
@@ -57,7 +56,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     }
     // Installed before the window system: it leaves a signal that has a handler alone.
     const CloseSignals signals;
-    SetModalFrameLimit(maxFrames);
+    SetRunFrameLimit(maxFrames);
     if (afterStart) afterStart();
     if (!platform::InitWindowSystem(&error) || !platform::CreateMainWindow(640, 480, &error)) {
         std::fprintf(stderr, "%s\n", error.c_str());
@@ -75,14 +74,17 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
         bAppReady.store(1);
         result.exitCode = 0;
         result.closed = true;
-        while (result.frames < maxFrames) {
+        // The bound counts presented frames, those of a wait inside a frame too: the hooks
+        // count them and end the run at the last.
+        for (;;) {
             if (!SceneManager.RunFrame()) break;
             ++result.frames;
             // The window's part of the frame: requests, the frame shown, a close asked for.
             if (!PumpWindowThreadOnce(0)) break;
             if (afterFrame && !afterFrame(result.frames)) break;
+            if (TestHooksFrameLimitReached()) break;
         }
-        if (result.frames >= maxFrames) result.closed = false;
+        if (TestHooksFrameLimitReached()) result.closed = false;
     }
     CloseAppRequests();
     ExitApplication();
@@ -90,8 +92,8 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     SetMainWindowAlive(false);
     platform::DestroyMainWindow();
     platform::QuitWindowSystem();
-    if (!result.closed && result.exitCode == 0) GetFrameTrace().Close("frames", result.frames);
     StopTestHooks();
+    result.presented = TestHooksRunFrames();
     result.exitCode = TestHooksExitCode().value_or(result.exitCode);
     return result;
 }

@@ -8,15 +8,17 @@
 
 struct HeadlessResult {
     int exitCode = 1;
-    uint64_t frames = 0;  // frames run
-    bool closed = false;  // the program closed before the frame count ran out
+    uint64_t frames = 0;     // frames of the main loop run
+    uint64_t presented = 0;  // frames presented, those of the waits inside them too
+    bool closed = false;     // the program closed before the frame count ran out
 };
 
 // Runs the player in the current folder with `commandLine` (a stage path, CP932) for at most
-// `maxFrames` frames. `afterStart` runs once the test hooks are up, before the program starts;
-// `afterInit` once it started, before the first frame (a tool choosing the scene to begin
-// with): false from it ends the run with exit code 1. `afterFrame` runs after every frame
-// with the frames run so far (a benchmark timing a frame); false from it ends the run there.
+// `maxFrames` presented frames, counting those a wait inside a frame presents. `afterStart` runs
+// once the test hooks are up, before the program starts; `afterInit` once it started, before the
+// first frame (a tool choosing the scene to begin with): false from it ends the run with exit
+// code 1. `afterFrame` runs after every frame with the frames run so far (a benchmark timing a
+// frame); false from it ends the run there.
 HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
                                  const std::function<void()>& afterStart = {},
                                  const std::function<bool()>& afterInit = {},

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -227,27 +228,66 @@ TEST_F(TestHooksTest, AWaitPastItsLimitEndsWithExitCodeThree) {
     for (const Seen& seen : g_seen) EXPECT_EQ(seen.button, 0);
 }
 
-TEST_F(TestHooksTest, AModalWaitNothingClosesEndsTheRunAfterTheLimit) {
-    TestHookSettings settings;
-    settings.strFrameClock = "fast";
-    settings.strTrace = dir_ / "trace.jsonl";
-    std::string error;
-    ASSERT_TRUE(StartTestHooks(settings, &error)) << error;
-    SetModalFrameLimit(3);
-    TestHooksOnFramePresented();  // frames outside a wait do not count
-    EnterModalLoop();
-    for (int i = 0; i < 3; ++i) TestHooksOnFramePresented();
-    EXPECT_FALSE(ModalLoopQuitRequested());
-    TestHooksOnFramePresented();
-    EXPECT_TRUE(ModalLoopQuitRequested());
-    LeaveModalLoop();
-    StopTestHooks();
-    const std::vector<std::string> lines = SplitLines(dir_.ReadFile("trace.jsonl"));
-    ASSERT_FALSE(lines.empty());
-    EXPECT_EQ(nlohmann::json::parse(lines.back()),
-              nlohmann::json::parse(R"({"done":"timeout","frames":5})"));
-    EXPECT_TRUE(IsAppCloseRequested());
-    EXPECT_EQ(TestHooksExitCode(), 3);
+// A headless run's bound counts every presented frame, those of a wait inside a frame too.
+// Where the last one falls decides how the run ends: outside a wait, or in a wait a script
+// still has keys for, the frames simply ran out; in a wait no key will close, the run was held
+// there (exit code 3, as a script's timed-out wait).
+TEST_F(TestHooksTest, TheFrameLimitCountsTheFramesOfWaitsToo) {
+    struct Case {
+        const char* name;
+        const char* script;    // empty: no input script
+        int framesBeforeWait;  // presented before a wait opens (all of them without a wait)
+        bool wait;
+        const char* done;
+        std::optional<int> exitCode;
+    };
+    const Case cases[] = {
+        {"no wait", "", 4, false, "frames", std::nullopt},
+        {"a wait nothing answers", "", 1, true, "timeout", 3},
+        {"a wait the script's keys may answer", "9 -\n1 Z\n", 1, true, "frames", std::nullopt},
+        {"a wait after the script's last line", "1 -\n", 1, true, "timeout", 3},
+    };
+    constexpr int kLimit = 4;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAppCloseRequest();
+        TestHookSettings settings;
+        settings.strFrameClock = "fast";
+        settings.strTrace = dir_ / "trace.jsonl";
+        if (*c.script) {
+            dir_.WriteFile("keys.txt", c.script);
+            settings.strInputScript = dir_ / "keys.txt";
+        }
+        std::string error;
+        ASSERT_TRUE(StartTestHooks(settings, &error)) << error;
+        SetRunFrameLimit(kLimit);
+        const auto present = [] {
+            TestHooksOnInputPoll();
+            TestHooksOnFramePresented();
+        };
+        for (int i = 0; i < c.framesBeforeWait; ++i) present();
+        if (c.wait) {
+            EnterModalLoop();
+            for (int i = c.framesBeforeWait; i < kLimit - 1; ++i) present();
+            EXPECT_FALSE(TestHooksFrameLimitReached());
+            EXPECT_FALSE(ModalLoopQuitRequested());
+            present();
+            EXPECT_TRUE(ModalLoopQuitRequested()) << "the open wait is told to end";
+            LeaveModalLoop();
+        }
+        EXPECT_TRUE(TestHooksFrameLimitReached());
+        // The frames the ending frame still runs are neither traced nor counted.
+        present();
+        StopTestHooks();
+        const std::vector<std::string> lines = SplitLines(dir_.ReadFile("trace.jsonl"));
+        ASSERT_EQ(lines.size(), kLimit + 1u);
+        EXPECT_EQ(nlohmann::json::parse(lines.back()),
+                  (nlohmann::json{{"done", c.done}, {"frames", kLimit}}));
+        EXPECT_EQ(TestHooksRunFrames(), kLimit);
+        EXPECT_EQ(TestHooksExitCode(), c.exitCode);
+        // The run's own loop stops; no close path runs.
+        EXPECT_FALSE(IsAppCloseRequested());
+    }
 }
 
 TEST_F(TestHooksTest, UnusableSettingsSayWhich) {

@@ -165,18 +165,187 @@ TEST(ToolExitCodes, QvplayChecksItsCommandLineAndItsFilesBeforeItPlays) {
          Stream::Err,
          "qvplay: no game folder here: the current folder has neither a data nor a default "
          "folder"},
+        {"qvplay",
+         {"--seed", "-1", kMeadow},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvplay: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
     });
+}
+
+// What a run could never do is refused before it starts, naming the option: frames the run
+// cannot reach are a wrong command line (2); a file it could not read or write is 1.
+TEST(ToolExitCodes, QvplayRefusesWorkItCouldNotDo) {
+    ExpectAnswers({
+        {"qvplay",
+         {"--png-every", "2", kMeadow},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvplay: --png-every needs --png DIR"},
+        {"qvplay",
+         {"--png-frames", "3", kMeadow},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvplay: --png-frames needs --png DIR"},
+        {"qvplay",
+         {"--frames", "100", "--dump", "101", kMeadow},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvplay: --dump 101 is past the run's last frame (--frames 100)"},
+        // 600 frames unless told.
+        {"qvplay",
+         {"--dump", "601,late.json", kMeadow},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvplay: --dump 601 is past the run's last frame (--frames 600)"},
+        {"qvplay",
+         {"--frames", "10", "--png", "shots", "--png-frames", "5,11", kMeadow},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvplay: --png-frames 11 is past the run's last frame (--frames 10)"},
+        {"qvplay",
+         {"--frames", "5", "--png", kCave, kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --png data/stg4/Cave.stg4_000: cannot take the frames: not a folder"},
+        {"qvplay",
+         {"--frames", "5", "--png", "data/stg4/Cave.stg4_000/shots", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --png data/stg4/Cave.stg4_000/shots: cannot take the frames: "},
+        {"qvplay",
+         {"--frames", "5", "--dump", "3,nowhere/d.json", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --dump nowhere/d.json: cannot be written: no such folder nowhere"},
+        {"qvplay",
+         {"--frames", "5", "--dump", "3,data", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --dump data: cannot be written: a folder, not a file"},
+        {"qvplay",
+         {"--frames", "5", "--input", "data", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --input data: cannot be read: a folder, not a file"},
+        {"qvplay",
+         {"--frames", "5", "--input", "keys.txt", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --input keys.txt: cannot be read: no such file"},
+        {"qvplay",
+         {"--frames", "5", "--trace", "no/t.jsonl", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --trace no/t.jsonl: cannot be written: no such folder no"},
+        {"qvplay",
+         {"--frames", "5", "--record", "no/m.rpl4_842", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --record no/m.rpl4_842: cannot be written: no such folder no"},
+        {"qvplay",
+         {"--frames", "5", "--record", "data", kMeadow},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvplay: --record data: cannot be written: a folder, not a file"},
+    });
+}
+
+// Every presented frame counts towards --frames, those a message that waits presents too.
+// Meadow's start banner takes some 80 frames, then its guide opens a message that waits for
+// the decide key: from then on every frame is the message's.
+TEST(ToolExitCodes, QvplayPresentsTheFramesItIsToldAndNoMore) {
+    struct Case {
+        const char* name;
+        std::string frames;
+        std::string keys;  // an input script, or none
+        int exitCode;
+        const char* done;
+        bool waitSeen;  // some frame was presented inside the message
+        const char* says;
+    };
+    const Case cases[] = {
+        // Over before the guide speaks.
+        {"banner", "40", "", 0, "frames", false, ""},
+        // Held in the message no key answers: the run ends at its 300th frame all the same,
+        // with the message's frames counted, and says why it ended there.
+        {"held", "300", "", 3, "timeout", true,
+         "quorvex: the run's 300 frames ran out in a wait no key closes"},
+        // The script still has keys to give when the frames run out: the run simply ends.
+        {"scripted", "300", "400 -\n", 0, "frames", true, ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameCopy game;
+        std::vector<std::string> args = {"--frames", c.frames, "--no-pix"};
+        if (!c.keys.empty()) {
+            game.Dir().WriteFile("keys.txt", c.keys);
+            args.insert(args.end(), {"--input", "keys.txt"});
+        }
+        args.push_back(kMeadow);
+        const replaytest::ToolRun run = replaytest::RunQvplay(game, args, "trace.jsonl");
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.stderrText;
+        EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
+        // Held without a script: the tool says how to answer.
+        EXPECT_EQ(run.stderrText.find("qvplay: the game waited for a message to be answered") !=
+                      std::string::npos,
+                  c.exitCode == 3)
+            << run.stderrText;
+        const uint64_t frames = std::stoull(c.frames);
+        // The header, a line for each frame, the last line.
+        ASSERT_EQ(run.lines.size(), frames + 2);
+        bool waitSeen = false;
+        for (uint64_t i = 1; i <= frames; ++i) {
+            EXPECT_EQ(run.lines[i]["frame"], i);
+            waitSeen = waitSeen || run.lines[i]["modal"] != 0;
+        }
+        EXPECT_EQ(waitSeen, c.waitSeen);
+        EXPECT_EQ(run.lines.back(), (nlohmann::json{{"done", c.done}, {"frames", frames}}));
+    }
+}
+
+// A dump asked for and not written is an error that says why, after the run.
+TEST(ToolExitCodes, QvplaySaysWhyNoDumpWasWritten) {
+    GameCopy game;
+    // The script's wait gives up at once: the run ends long before frame 100.
+    game.Dir().WriteFile("keys.txt", "wait scene option max 3\n");
+    const replaytest::ToolRun run = replaytest::RunQvplay(
+        game,
+        {"--frames", "200", "--no-pix", "--input", "keys.txt", "--dump", "100,d.json", kMeadow},
+        "trace.jsonl");
+    EXPECT_EQ(run.exitCode, 1) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("qvplay: --dump 100: nothing written to d.json: the run ended at "
+                                  "frame 4"),
+              std::string::npos)
+        << run.stderrText;
+    EXPECT_FALSE(std::filesystem::exists(game / "d.json"));
 }
 
 TEST(ToolExitCodes, QvplayKeepsTheRecordingOfARunThatEndsInAWait) {
     // Meadow's guide opens a message at the start; without an input script nobody answers it,
-    // and the run ends once the wait has outlasted the run's 150 frames.
+    // and the run's 150 frames run out inside it.
     GameCopy game;
     const replaytest::ToolRun run = replaytest::RunQvplay(
         game, {"--frames", "150", "--no-pix", "--record", "meadow.rpl4_842", kMeadow},
         "meadow.jsonl");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.stderrText.find("a modal wait outlasted 150 frames"), std::string::npos)
+    EXPECT_NE(run.stderrText.find("the run's 150 frames ran out in a wait no key closes"),
+              std::string::npos)
         << run.stderrText;
     EXPECT_NE(run.stderrText.find("in an input script (--input FILE)"), std::string::npos)
         << run.stderrText;
@@ -218,6 +387,26 @@ TEST(ToolExitCodes, QvdataSaysWhatIsWrong) {
          1,
          Stream::Err,
          "qvdata: missing.json: no such file"},
+        // The game folder of --project is named, not a file it would hold.
+        {"qvdata",
+         {"--project", "nowhere", "dump", "data/System.dat"},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvdata: --project nowhere: no such folder"},
+        {"qvdata",
+         {"--project", kMeadow, "dump", "data/System.dat"},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvdata: --project data/stg4/Meadow.stg4_000: not a folder"},
+        // A folder with no game in it: the first file the player would load is missing.
+        {"qvdata",
+         {"--project", "data/stg4", "dump", "Meadow.stg4_000"},
+         Folder::Game,
+         1,
+         Stream::Err,
+         " is missing"},
     });
 }
 
@@ -261,11 +450,126 @@ TEST(ToolExitCodes, QvcodeRefusesAWorldFieldItDoesNotKnow) {
     });
 }
 
+// A number a field cannot hold is refused with the field's name and range, never stored cut
+// down to another number (a seed of -1 once became 4294967295, hp 1e12 -727379968).
+TEST(ToolExitCodes, QvcodeRefusesANumberItsFieldCannotHold) {
+    const auto refused = [](const char* world, std::string says) {
+        return ToolCase{"qvcode", {"C1 = 1", world}, Folder::Empty,
+                        2,        Stream::Err,       "qvcode: world: " + says};
+    };
+    const std::string int32 = " takes a whole number from -2147483648 to 2147483647, not ";
+    ExpectAnswers({
+        refused(R"({"seed": -1})", "seed takes a whole number from 0 to 4294967295, not \"-1\""),
+        refused(R"({"seed": 4294967296})", "seed takes a whole number from 0 to 4294967295"),
+        refused(R"({"self": {"hp": 1e12}})", "self: hp" + int32 + "\"1000000000000.0\""),
+        refused(R"({"self": {"hp": 2147483648}})", "self: hp" + int32 + "\"2147483648\""),
+        refused(R"({"lives": 2.5})", "lives" + int32 + "\"2.5\""),
+        refused(R"({"time": "9"})", "time" + int32 + "\"\"9\"\""),
+        refused(R"({"targets": [null, {"cid": 256}]})",
+                "targets[1]: cid takes a whole number from 0 to 255, not \"256\""),
+        refused(R"({"hero": {"imp": -129}})",
+                "hero: imp takes a whole number from -128 to 127, not \"-129\""),
+        refused(R"({"self": {"stop": 32768}})",
+                "self: stop takes a whole number from -32768 to 32767, not \"32768\""),
+        refused(R"({"self": {"vars": [0, -2147483649]}})",
+                "self: vars[1]" + int32 + "\"-2147483649\""),
+        refused(R"({"common": {"5": 18446744073709551615}})",
+                "common[5]" + int32 + "\"18446744073709551615\""),
+        // The ends of each range are taken, a whole number written as a decimal too.
+        {"qvcode",
+         {"C1 = 1",
+          R"({"seed": 4294967295, "lives": 1e3, "self": {"hp": -2147483648, "cid": 255}})"},
+         Folder::Empty,
+         0,
+         Stream::Out,
+         "\"seed\": 4294967295"},
+    });
+}
+
+TEST(ToolExitCodes, QvcodeNamesAWorldFileItCannotRead) {
+    ExpectAnswers({
+        {"qvcode",
+         {"C1 = 1", "data"},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvcode: world: data: a folder, not a file"},
+        {"qvcode",
+         {"C1 = 1", "world.json"},
+         Folder::Game,
+         2,
+         Stream::Err,
+         "qvcode: world: world.json: no such file"},
+    });
+}
+
 TEST(ToolExitCodes, QvgameAnswersHelp) {
     ExpectAnswers({
         {"qvgame", {"--help"}, Folder::Empty, 0, Stream::Out, "usage: qvgame"},
         {"qvgame", {"-h"}, Folder::Empty, 0, Stream::Out, "usage: qvgame"},
         {"qvgame", {}, Folder::Empty, 2, Stream::Err, "usage: qvgame"},
+    });
+}
+
+TEST(ToolExitCodes, QvgameNamesAFolderThatIsNotThere) {
+    ExpectAnswers({
+        {"qvgame",
+         {"contact", "nowhere", "sheet.bmp"},
+         Folder::Empty,
+         1,
+         Stream::Err,
+         "qvgame: contact nowhere: no such folder"},
+        {"qvgame",
+         {"contact", kMeadow, "sheet.bmp"},
+         Folder::Game,
+         1,
+         Stream::Err,
+         "qvgame: contact data/stg4/Meadow.stg4_000: not a folder"},
+        {"qvgame",
+         {"nowhere", "out"},
+         Folder::Empty,
+         1,
+         Stream::Err,
+         "qvgame: nowhere: no such folder"},
+    });
+}
+
+// The two programs that show the drawing layer and the dialogs at work answer as the tools do.
+TEST(ToolExitCodes, TheDemosAnswerHelp) {
+    ExpectAnswers({
+        {"dialogdemo", {"--help"}, Folder::Empty, 0, Stream::Out, "usage: dialogdemo"},
+        {"dialogdemo", {"-h"}, Folder::Empty, 0, Stream::Out, "usage: dialogdemo"},
+        {"dialogdemo", {}, Folder::Empty, 2, Stream::Err, "usage: dialogdemo"},
+        {"dialogdemo", {"menu", "en", "shot"}, Folder::Empty, 2, Stream::Err, "usage: dialogdemo"},
+        {"dialogdemo", {"name", "fr", "shot"}, Folder::Empty, 2, Stream::Err, "usage: dialogdemo"},
+        {"gfxdemo", {"--help"}, Folder::Empty, 0, Stream::Out, "usage: gfxdemo"},
+        {"gfxdemo", {"DD8", "card.bmp", "-h"}, Folder::Empty, 0, Stream::Out, "usage: gfxdemo"},
+        {"gfxdemo", {}, Folder::Empty, 2, Stream::Err, "usage: gfxdemo"},
+        {"gfxdemo",
+         {"DD24", "card.bmp"},
+         Folder::Empty,
+         2,
+         Stream::Err,
+         "gfxdemo: unknown mode DD24"},
+        {"gfxdemo",
+         {"DD8", "card.bmp", "--txt"},
+         Folder::Empty,
+         2,
+         Stream::Err,
+         "gfxdemo: unknown option --txt"},
+        {"gfxdemo",
+         {"DD8", "card.bmp", "37"},
+         Folder::Empty,
+         2,
+         Stream::Err,
+         "gfxdemo: FADE_STEPS takes a whole number from 0 to 36, not \"37\""},
+        {"gfxdemo", {"DD8", "card.bmp", "2x"}, Folder::Empty, 2, Stream::Err, "not \"2x\""},
+        {"gfxdemo",
+         {"DD8", "card.bmp", "--text", "--effects"},
+         Folder::Empty,
+         2,
+         Stream::Err,
+         "usage: gfxdemo"},
     });
 }
 

@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,7 @@
 #include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "tools/tool_usage.h"
 
 namespace {
 
@@ -91,13 +93,27 @@ void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream(path, std::ios::binary) << bytes;
 }
 
+constexpr char kUsage[] =
+    "usage: dialogdemo name|launcher|open|save ja|en SHOT-PREFIX\n"
+    "  shows one of the game's dialogs (the name entry, the start-up launcher, the replay\n"
+    "  file selector to open or to save) in Japanese or English in the player's window, drives\n"
+    "  it to its answer with synthetic events and saves screenshots as SHOT-PREFIX-N.png\n"
+    "  (ImageMagick's import; run it under Xvfb); works in the current folder as a game folder\n"
+    "exit status: 0 the dialog was answered, 1 the window did not open, 2 a wrong command line\n";
+
+bool OneOf(const std::string& value, std::initializer_list<const char*> choices) {
+    for (const char* choice : choices)
+        if (value == choice) return true;
+    return false;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 4) {
-        std::fprintf(stderr, "usage: dialogdemo name|launcher|open|save ja|en SHOT-PREFIX\n");
-        return 2;
-    }
+    if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
+    if (argc != 4 || !OneOf(argv[1], {"name", "launcher", "open", "save"}) ||
+        !OneOf(argv[2], {"ja", "en"}))
+        return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     const std::string which = argv[1];
     const bool english = std::string(argv[2]) == "en";
     g_prefix = argv[3];

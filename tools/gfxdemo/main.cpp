@@ -14,6 +14,7 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -26,6 +27,8 @@
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "tools/checked_number.h"
+#include "tools/tool_usage.h"
 
 namespace gfxdemo {
 namespace {
@@ -331,24 +334,45 @@ void DrawTextCard(const char* modeName) {
                         modeName);
 }
 
+constexpr char kUsage[] =
+    "usage: gfxdemo DD8|DD16|DD32|D3D16|D3D32 OUT.bmp [FADE_STEPS] [--fullscreen] "
+    "[--text | --effects]\n"
+    "  opens the player's window in that drawing mode, draws a test card and saves the\n"
+    "  presented frame as OUT.bmp; FADE_STEPS (0 to 36) fades the card out that many steps of\n"
+    "  10 degrees first; --text shows the fonts, a window box and a command window instead,\n"
+    "  --effects a sheet of the effect blits\n"
+    "exit status: 0 the frame was saved, 1 the drawing layer did not start or the frame was not\n"
+    "saved, 2 a wrong command line\n";
+
+// A full turn of fade steps.
+constexpr tools::WholeRange kFadeSteps{0, 36};
+
 int Run(int argc, char** argv) {
-    if (argc < 3) {
-        std::fprintf(stderr, "usage: gfxdemo MODE OUT.bmp [FADE_STEPS] [--fullscreen] [--text]\n");
-        return 2;
-    }
+    if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
+    if (argc < 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     const std::string mode = argv[1], out = std::filesystem::absolute(argv[2]).string();
     int fadeSteps = 0;
     bool fullScreen = false, textCard = false, effects = false;
     for (int i = 3; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fullscreen") == 0)
+        if (std::strcmp(argv[i], "--fullscreen") == 0) {
             fullScreen = true;
-        else if (std::strcmp(argv[i], "--text") == 0)
+        } else if (std::strcmp(argv[i], "--text") == 0) {
             textCard = true;
-        else if (std::strcmp(argv[i], "--effects") == 0)
+        } else if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
-        else
-            fadeSteps = std::atoi(argv[i]);
+        } else if (argv[i][0] == '-') {
+            std::fprintf(stderr, "gfxdemo: unknown option %s\n", argv[i]);
+            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+        } else if (const std::optional<int64_t> steps = tools::ParseWhole(argv[i], kFadeSteps)) {
+            fadeSteps = static_cast<int>(*steps);
+        } else {
+            const std::string complaint =
+                tools::WholeNumberComplaint("FADE_STEPS", kFadeSteps, argv[i]);
+            std::fprintf(stderr, "gfxdemo: %s\n", complaint.c_str());
+            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+        }
     }
+    if (textCard && effects) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     int d3d, depth;
     if (mode == "DD8")
         d3d = 0, depth = 8;
@@ -362,7 +386,7 @@ int Run(int argc, char** argv) {
         d3d = 1, depth = 32;
     else {
         std::fprintf(stderr, "gfxdemo: unknown mode %s\n", mode.c_str());
-        return 2;
+        return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     }
     const std::filesystem::path work = std::filesystem::temp_directory_path() / ("gfxdemo-" + mode);
     std::filesystem::create_directories(work);

@@ -15,6 +15,7 @@
 #include "engine/code/code_sandbox.h"
 #include "engine/code/run_code.h"
 #include "platform/text_encoding.h"
+#include "tools/file_checks.h"
 #include "tools/qvcode/world_json.h"
 #include "tools/tool_usage.h"
 
@@ -34,8 +35,10 @@ std::string ReadWorldText(const std::string& source) {
         text << std::cin.rdbuf();
         return text.str();
     }
+    const std::string problem = tools::InputFileProblem(source);
+    if (!problem.empty()) throw std::runtime_error(source + ": " + problem);
     std::ifstream file(source, std::ios::binary);
-    if (!file) throw std::runtime_error("cannot read " + source);
+    if (!file) throw std::runtime_error(source + ": cannot be read");
     text << file.rdbuf();
     return text.str();
 }

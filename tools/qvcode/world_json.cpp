@@ -1,18 +1,44 @@
 #include "tools/qvcode/world_json.h"
 
+#include <cmath>
+#include <cstdint>
+#include <optional>
 #include <stdexcept>
 #include <string>
 
 #include "platform/text_encoding.h"
+#include "tools/checked_number.h"
 
 namespace qvcode {
 namespace {
 
 using nlohmann::json;
 
+constexpr tools::WholeRange kVarRange = tools::RangeOf<int32_t>();
+
+// A whole number the field's type holds; anything else is refused with the field's name.
+int64_t WholeNumber(const json& value, const std::string& name, tools::WholeRange range) {
+    std::optional<int64_t> whole;
+    if (value.is_number_unsigned()) {
+        const uint64_t number = value.get<uint64_t>();
+        if (number <= static_cast<uint64_t>(INT64_MAX)) whole = static_cast<int64_t>(number);
+    } else if (value.is_number_integer()) {
+        whole = value.get<int64_t>();
+    } else if (value.is_number_float()) {
+        // 1e3 is a whole number written as JSON may write one.
+        const double number = value.get<double>();
+        if (std::trunc(number) == number && std::fabs(number) < 0x1p62)
+            whole = static_cast<int64_t>(number);
+    }
+    if (!whole || !tools::InRange(*whole, range))
+        throw std::runtime_error(tools::WholeNumberComplaint(name, range, value.dump()));
+    return *whole;
+}
+
 template <class T>
-void ReadNumber(const json& in, const char* key, T& field) {
-    if (in.contains(key)) field = static_cast<T>(in.at(key).get<int64_t>());
+void ReadNumber(const json& in, const char* key, T& field, const std::string& where = {}) {
+    if (in.contains(key))
+        field = static_cast<T>(WholeNumber(in.at(key), where + key, tools::RangeOf<T>()));
 }
 
 json WriteChara(const CodeSandboxChara& chara);
@@ -33,25 +59,28 @@ void ReadChara(const json& in, CodeSandboxChara& chara, const std::string& where
     if (in.contains("vars")) {
         const json& vars = in.at("vars");
         if (!vars.is_array() || vars.size() > chara.vars.size())
-            throw std::runtime_error("\"vars\" must be an array of at most 9 numbers");
-        for (size_t i = 0; i < vars.size(); ++i) chara.vars[i] = vars[i].get<int32_t>();
+            throw std::runtime_error(where + "\"vars\" must be an array of at most 9 numbers");
+        for (size_t i = 0; i < vars.size(); ++i) {
+            const std::string name = where + "vars[" + std::to_string(i) + "]";
+            chara.vars[i] = static_cast<int32_t>(WholeNumber(vars[i], name, kVarRange));
+        }
     }
-    ReadNumber(in, "hp", chara.nHp);
-    ReadNumber(in, "sp", chara.nSp);
-    ReadNumber(in, "mhp", chara.nMaxHp);
-    ReadNumber(in, "msp", chara.nMaxSp);
-    ReadNumber(in, "cid", chara.nCharaId);
-    ReadNumber(in, "z", chara.nZ);
-    ReadNumber(in, "mark", chara.nMark);
-    ReadNumber(in, "sight", chara.nSightRange);
-    ReadNumber(in, "power", chara.nBodyPower);
-    ReadNumber(in, "imp", chara.nBodyImpact);
-    ReadNumber(in, "def", chara.nDefence);
-    ReadNumber(in, "impd", chara.nImpactResist);
-    ReadNumber(in, "stop", chara.nStopEase);
-    ReadNumber(in, "getsc", chara.nScore);
-    ReadNumber(in, "operator", chara.nOperator);
-    ReadNumber(in, "sightRadius", chara.nSightRadius);
+    ReadNumber(in, "hp", chara.nHp, where);
+    ReadNumber(in, "sp", chara.nSp, where);
+    ReadNumber(in, "mhp", chara.nMaxHp, where);
+    ReadNumber(in, "msp", chara.nMaxSp, where);
+    ReadNumber(in, "cid", chara.nCharaId, where);
+    ReadNumber(in, "z", chara.nZ, where);
+    ReadNumber(in, "mark", chara.nMark, where);
+    ReadNumber(in, "sight", chara.nSightRange, where);
+    ReadNumber(in, "power", chara.nBodyPower, where);
+    ReadNumber(in, "imp", chara.nBodyImpact, where);
+    ReadNumber(in, "def", chara.nDefence, where);
+    ReadNumber(in, "impd", chara.nImpactResist, where);
+    ReadNumber(in, "stop", chara.nStopEase, where);
+    ReadNumber(in, "getsc", chara.nScore, where);
+    ReadNumber(in, "operator", chara.nOperator, where);
+    ReadNumber(in, "sightRadius", chara.nSightRadius, where);
 }
 
 json WriteChara(const CodeSandboxChara& chara) {
@@ -96,7 +125,9 @@ void ReadVars(const json& in, const char* key, std::vector<int32_t>& vars) {
             throw std::runtime_error(std::string("\"") + key + "\": no variable \"" + number +
                                      "\" (0..1000)");
         }
-        vars[static_cast<size_t>(index)] = value.get<int32_t>();
+        const std::string name = std::string(key) + "[" + number + "]";
+        vars[static_cast<size_t>(index)] =
+            static_cast<int32_t>(WholeNumber(value, name, kVarRange));
     }
 }
 

@@ -16,7 +16,9 @@
 #include "data/data_file_kinds.h"
 #include "data/project_data.h"
 #include "platform/file_io.h"
+#include "platform/file_path.h"
 #include "platform/text_encoding.h"
+#include "tools/file_checks.h"
 #include "tools/tool_usage.h"
 
 namespace qvdata {
@@ -40,6 +42,11 @@ void PrintError(const std::string& cp932) {
 // to dump found first where the user is, then in the game folder.
 int LoadProject(const std::string& dir, std::string& file) {
     namespace fs = std::filesystem;
+    const std::string problem = tools::FolderProblem(dir);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "qvdata: --project %s: %s\n", dir.c_str(), problem.c_str());
+        return 1;
+    }
     std::error_code error;
     const fs::path here = fs::current_path(error);
     if (fs::path(file).is_relative() && !fs::exists(here / file, error)) {
@@ -54,7 +61,9 @@ int LoadProject(const std::string& dir, std::string& file) {
     }
     std::string failed;
     if (!LoadProjectForTool(failed)) {
-        PrintError(failed + SJ(" の読み込みに失敗しました！"));
+        std::fprintf(stderr, "qvdata: --project %s: %s %s\n", dir.c_str(),
+                     platform::Cp932ToUtf8(failed).c_str(),
+                     platform::FileExists(failed) ? "does not load" : "is missing");
         return 1;
     }
     SetDumpAsPlayer(true);

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "platform/file_io.h"
+#include "tools/file_checks.h"
 #include "tools/qvgame/blend_table.h"
 #include "tools/qvgame/bmp_writer.h"
 #include "tools/qvgame/contact_sheet.h"
@@ -166,7 +167,15 @@ int main(int argc, char** argv) {
         return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Help);
     if (argc == 4 && std::string(argv[1]) == "expand")
         return qvgame::ExpandCommand(argv[2], argv[3]);
+    // A folder that is not there is said so before any part of the work blames something else.
+    const auto folderMissing = [](const char* what, const char* path) {
+        const std::string problem = tools::FolderProblem(path);
+        if (problem.empty()) return false;
+        std::fprintf(stderr, "qvgame: %s%s: %s\n", what, path, problem.c_str());
+        return true;
+    };
     if (argc == 4 && std::string(argv[1]) == "contact") {
+        if (folderMissing("contact ", argv[2])) return 1;
         std::string error;
         if (!qvgame::WriteContactSheet(argv[2], argv[3], error)) {
             std::fprintf(stderr, "qvgame: %s\n", error.c_str());
@@ -175,6 +184,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 3) return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Error);
+    if (folderMissing("", argv[1])) return 1;
     const fs::path source = argv[1], game = argv[2];
     std::string error;
     if (!qvgame::BuildBitmaps(source, game, error) || !qvgame::BuildSounds(source, game, error) ||

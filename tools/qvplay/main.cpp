@@ -1,9 +1,10 @@
 // qvplay: plays one stage headless in the current game folder through the program's own
 // start-up and frames, and writes the frame trace. Only the edges differ from a normal run:
 // dummy video and audio drivers, the fast frame clock, keys from a script, a fixed seed.
-#include <charconv>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,6 +29,8 @@
 #include "program/app_links.h"
 #include "program/headless_run.h"
 #include "program/wiring.h"
+#include "tools/checked_number.h"
+#include "tools/file_checks.h"
 #include "tools/tool_usage.h"
 
 namespace {
@@ -59,7 +62,7 @@ std::string HeaderLine(const std::string& stage, const std::string& mode, uint32
 // trace; a count past it is a mistake (a stray digit, a negative number read as huge).
 constexpr uint64_t kMaxFrames = 60 * 60 * 60;
 
-// The exit code of a modal wait that outlasted the run's bound (the test hooks' timeout).
+// The exit code of a run held in a wait (the test hooks' timeout).
 constexpr int kExitWaitOutlasted = 3;
 
 constexpr char kUsage[] =
@@ -70,8 +73,9 @@ constexpr char kUsage[] =
     "       qvplay [options] --replay FILE\n"
     "  plays STAGE (a .stg4 file of the current game folder) headless and writes "
     "one JSON line per frame;\n"
-    "  --frames N runs at most N frames (1 to 216000, an hour at 60 frames a second; "
-    "600 unless told); --seed N (0 to 4294967295) is the stages' random seed (1 unless "
+    "  --frames N runs at most N frames, every presented frame counted, those of a message "
+    "that waits too (1 to 216000, an hour at 60 frames a second; 600 unless told); --seed N (0 to "
+    "4294967295) is the stages' random seed (1 unless "
     "told);\n"
     "  --input FILE takes the keys from an input script: it also answers the messages a stage "
     "waits on;\n"
@@ -87,8 +91,9 @@ constexpr char kUsage[] =
     "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
     "told)\n"
     "exit status: 0 the run ended, 1 the stage, the replay or the game folder is missing or "
-    "does not load, 2 a wrong command line, 3 the run ended early in a wait (a message nobody "
-    "answered, an input script's wait that timed out)\n";
+    "does not load, or a file of an option cannot be read or written (or the dump was not "
+    "written), 2 a wrong command line, 3 the run was held in a wait (a message nobody "
+    "answered when the frames ran out, an input script's wait that timed out)\n";
 
 enum class StartAs { Direct, Free, Replay };
 
@@ -111,37 +116,37 @@ struct Options {
     bool noPix = false;
 };
 
-// A whole number in [least, most], written in decimal digits only.
-std::optional<uint64_t> WholeNumber(const std::string& text, uint64_t least, uint64_t most) {
-    uint64_t value = 0;
-    const char* end = text.data() + text.size();
-    const auto [stop, error] = std::from_chars(text.data(), end, value);
-    if (text.empty() || error != std::errc() || stop != end || value < least || value > most)
-        return std::nullopt;
-    return value;
-}
-
-bool NumberOption(const char* option, const std::string& text, uint64_t least, uint64_t most,
+bool NumberOption(const char* option, const std::string& text, tools::WholeRange range,
                   uint64_t& out) {
-    const std::optional<uint64_t> value = WholeNumber(text, least, most);
+    const std::optional<int64_t> value = tools::ParseWhole(text, range);
     if (!value) {
-        std::fprintf(stderr, "qvplay: %s takes a whole number from %llu to %llu, not \"%s\"\n",
-                     option, static_cast<unsigned long long>(least),
-                     static_cast<unsigned long long>(most), text.c_str());
+        std::fprintf(stderr, "qvplay: %s\n",
+                     tools::WholeNumberComplaint(option, range, text).c_str());
         return false;
     }
-    out = *value;
+    out = static_cast<uint64_t>(*value);
     return true;
 }
 
+constexpr tools::WholeRange kFrameRange{1, kMaxFrames};
+
 // Each of a comma-separated list of frames.
-bool FrameList(const char* option, const std::string& list) {
+bool FrameList(const char* option, const std::string& list, std::vector<uint64_t>& frames) {
     for (size_t at = 0; at <= list.size();) {
         const size_t comma = std::min(list.find(',', at), list.size());
         uint64_t frame = 0;
-        if (!NumberOption(option, list.substr(at, comma - at), 1, kMaxFrames, frame)) return false;
+        if (!NumberOption(option, list.substr(at, comma - at), kFrameRange, frame)) return false;
+        frames.push_back(frame);
         at = comma + 1;
     }
+    return true;
+}
+
+// A frame an option asks for that the run cannot reach: the run presents at most --frames.
+bool PastTheLastFrame(const char* option, uint64_t frame, uint64_t frames) {
+    if (frame <= frames) return false;
+    std::fprintf(stderr, "qvplay: %s %llu is past the run's last frame (--frames %llu)\n", option,
+                 static_cast<unsigned long long>(frame), static_cast<unsigned long long>(frames));
     return true;
 }
 
@@ -149,6 +154,7 @@ enum class ParseResult { Run, Help, Wrong };
 
 ParseResult Parse(int argc, char** argv, Options& o) {
     const ParseResult wrong = ParseResult::Wrong;
+    std::vector<uint64_t> pngFrames;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto value = [&]() -> const char* {
@@ -161,16 +167,16 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             if (v) out = v;
             return v != nullptr;
         };
-        const auto number = [&](uint64_t least, uint64_t most, uint64_t& out) {
+        const auto number = [&](tools::WholeRange range, uint64_t& out) {
             std::string v;
-            return text(v) && NumberOption(a.c_str(), v, least, most, out);
+            return text(v) && NumberOption(a.c_str(), v, range, out);
         };
         if (tools::IsHelpOption(a.c_str())) return ParseResult::Help;
         if (a == "--frames") {
-            if (!number(1, kMaxFrames, o.frames)) return wrong;
+            if (!number(kFrameRange, o.frames)) return wrong;
         } else if (a == "--seed") {
             uint64_t seed = 0;
-            if (!number(0, UINT32_MAX, seed)) return wrong;
+            if (!number(tools::RangeOf<uint32_t>(), seed)) return wrong;
             g_seed = static_cast<uint32_t>(seed);
         } else if (a == "--input") {
             if (!text(o.input)) return wrong;
@@ -201,7 +207,7 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             std::string spec;
             if (!text(spec)) return wrong;
             const size_t comma = spec.find(',');
-            if (!NumberOption("--dump", spec.substr(0, comma), 1, kMaxFrames, o.dumpFrame))
+            if (!NumberOption("--dump", spec.substr(0, comma), kFrameRange, o.dumpFrame))
                 return wrong;
             o.dumpFile = comma == std::string::npos
                              ? "dump-" + std::to_string(o.dumpFrame) + ".json"
@@ -223,10 +229,11 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             if (!text(o.png)) return wrong;
         } else if (a == "--png-every") {
             uint64_t every = 0;
-            if (!number(1, kMaxFrames, every)) return wrong;
+            if (!number(kFrameRange, every)) return wrong;
             o.pngEvery = std::to_string(every);
         } else if (a == "--png-frames") {
-            if (!text(o.pngFrames) || !FrameList("--png-frames", o.pngFrames)) return wrong;
+            if (!text(o.pngFrames) || !FrameList("--png-frames", o.pngFrames, pngFrames))
+                return wrong;
         } else if (!a.empty() && a[0] == '-') {
             std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
             return wrong;
@@ -238,6 +245,15 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             o.stage = a;
         }
     }
+    // What the run cannot do is a wrong command line, not a run that ends with nothing done.
+    if (o.png.empty() && (!o.pngEvery.empty() || !o.pngFrames.empty())) {
+        std::fprintf(stderr, "qvplay: %s needs --png DIR\n",
+                     o.pngEvery.empty() ? "--png-frames" : "--png-every");
+        return wrong;
+    }
+    if (o.dumpFrame != 0 && PastTheLastFrame("--dump", o.dumpFrame, o.frames)) return wrong;
+    for (const uint64_t frame : pngFrames)
+        if (PastTheLastFrame("--png-frames", frame, o.frames)) return wrong;
     if (!o.replay.empty()) {
         if (!o.stage.empty() || !o.record.empty()) {
             std::fprintf(stderr, "qvplay: --replay plays its own stage and records nothing\n");
@@ -325,6 +341,50 @@ bool CheckFiles(const Options& o) {
     return false;
 }
 
+// The files the run reads and writes beside the stage, each named by its option: a run whose
+// trace, dump, recording or pictures could not be written would end as if it had done its work.
+bool CheckOptionFiles(const Options& o) {
+    const auto fine = [](const char* option, const std::string& path, const char* use,
+                         const std::string& problem) {
+        if (problem.empty()) return true;
+        std::fprintf(stderr, "qvplay: %s %s: %s: %s\n", option, path.c_str(), use, problem.c_str());
+        return false;
+    };
+    const auto writable = [&](const char* option, const std::string& path, tools::WriteKind kind) {
+        return path.empty() ||
+               fine(option, path, "cannot be written", tools::OutputFileProblem(path, kind));
+    };
+    return (o.input.empty() ||
+            fine("--input", o.input, "cannot be read", tools::InputFileProblem(o.input))) &&
+           writable("--trace", o.trace, tools::WriteKind::InPlace) &&
+           writable("--record", o.record, tools::WriteKind::Beside) &&
+           (o.dumpFrame == 0 || writable("--dump", o.dumpFile, tools::WriteKind::InPlace)) &&
+           (o.png.empty() ||
+            fine("--png", o.png, "cannot take the frames", tools::MakeOutputFolder(o.png)));
+}
+
+// The dump asked for, when the run did not write it: why not.
+int CheckDump(const Options& o, const HeadlessResult& result) {
+    std::string why;
+    const LogicDumpOutcome outcome = LogicDumpResult(&why);
+    if (o.dumpFrame == 0 || outcome == LogicDumpOutcome::Written) return 0;
+    const auto frame = static_cast<unsigned long long>(o.dumpFrame);
+    if (outcome == LogicDumpOutcome::Failed) {
+        std::fprintf(stderr, "qvplay: --dump %s: cannot be written: %s\n", o.dumpFile.c_str(),
+                     why.c_str());
+    } else if (result.presented < o.dumpFrame) {
+        std::fprintf(stderr,
+                     "qvplay: --dump %llu: nothing written to %s: the run ended at frame %llu\n",
+                     frame, o.dumpFile.c_str(), static_cast<unsigned long long>(result.presented));
+    } else {
+        std::fprintf(stderr,
+                     "qvplay: --dump %llu: nothing written to %s: frame %llu was not in play "
+                     "(the dump is of the play scene's state)\n",
+                     frame, o.dumpFile.c_str(), frame);
+    }
+    return 1;
+}
+
 // The attempt in play when the run ended, as a replay file.
 int SaveRecording(const std::string& path) {
     if (ReplayBuffer(0).Empty()) {
@@ -332,7 +392,11 @@ int SaveRecording(const std::string& path) {
         return 1;
     }
     if (!SaveReplayBuffer(0, path)) {
-        std::fprintf(stderr, "qvplay: %s cannot be written\n", path.c_str());
+        const int error = errno;
+        std::string why = tools::OutputFileProblem(path, tools::WriteKind::Beside);
+        if (why.empty()) why = error != 0 ? std::strerror(error) : "the write failed";
+        std::fprintf(stderr, "qvplay: --record %s: cannot be written: %s\n", path.c_str(),
+                     why.c_str());
         return 1;
     }
     return 0;
@@ -350,7 +414,7 @@ int main(int argc, char** argv) {
         case ParseResult::Wrong:
             return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     }
-    if (!CheckFiles(o)) return 1;
+    if (!CheckFiles(o) || !CheckOptionFiles(o)) return 1;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);
     setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
@@ -392,9 +456,9 @@ int main(int argc, char** argv) {
     }
     // A run that ended early still keeps what it recorded.
     const bool ran = result.exitCode == 0 || result.exitCode == kExitWaitOutlasted;
-    if (!o.record.empty() && ran) {
-        const int saved = SaveRecording(o.record);
-        if (saved != 0) return saved;
-    }
-    return result.exitCode;
+    // A file asked for and not written is the answer that matters most: 1.
+    int exitCode = result.exitCode;
+    if (!o.record.empty() && ran && SaveRecording(o.record) != 0) exitCode = 1;
+    if (ran && CheckDump(o, result) != 0) exitCode = 1;
+    return exitCode;
 }

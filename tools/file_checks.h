@@ -1,0 +1,66 @@
+#pragma once
+// What a tool checks of the files and folders it is given before it does any work, so that a
+// run never ends with nothing written and nothing said. Each answer is the reason in words
+// ("no such folder", "Permission denied"), empty when the path can be used.
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+namespace tools {
+
+// A folder to read from.
+inline std::string FolderProblem(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (!std::filesystem::exists(status)) return "no such folder";
+    if (!std::filesystem::is_directory(status)) return "not a folder";
+    return {};
+}
+
+// A file to read.
+inline std::string InputFileProblem(const std::string& path) {
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (!std::filesystem::exists(status)) return "no such file";
+    if (std::filesystem::is_directory(status)) return "a folder, not a file";
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+// How a file is written: opened where it is, or made beside it and renamed over it.
+enum class WriteKind { InPlace, Beside };
+
+// A file to write: an existing one must take writes, a new one (or, written beside, any)
+// needs a folder that takes new files.
+inline std::string OutputFileProblem(const std::string& path, WriteKind kind) {
+    std::error_code ignored;
+    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    if (std::filesystem::is_directory(status)) return "a folder, not a file";
+    const bool exists = std::filesystem::exists(status);
+    if (exists && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    if (exists && kind == WriteKind::InPlace) return {};
+    std::filesystem::path folder = std::filesystem::path(path).parent_path();
+    if (folder.empty()) folder = ".";
+    const std::string problem = FolderProblem(folder.string());
+    if (!problem.empty()) return problem + " " + folder.string();
+    if (::access(folder.c_str(), W_OK | X_OK) != 0)
+        return folder.string() + ": " + std::strerror(errno);
+    return {};
+}
+
+// A folder to write files into, made with its parents when missing.
+inline std::string MakeOutputFolder(const std::string& path) {
+    std::error_code error;
+    std::filesystem::create_directories(path, error);
+    if (!std::filesystem::is_directory(path)) {
+        if (std::filesystem::exists(path)) return "not a folder";
+        return error ? error.message() : "cannot be made";
+    }
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+}  // namespace tools
