@@ -586,7 +586,7 @@ TEST_P(PlayDraw, APictureScaledToZeroOrLessDrawsNothing) {
         cmd.params[PIC_NUMBER] = 1;
         cmd.params[PIC_LAYER] = 1;
         cmd.params[PIC_SCALE] = c.scale;
-        cmd.params[PIC_TIME_MODE] = PICTURE_UNTIL_STAGE_END;
+        cmd.params[PIC_TIME_MODE] = PICTIME_UNTIL_STAGE_END;
         cmd.params[PIC_POS_LOCK] = 1;
         ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
         ASSERT_NE(scene->Pictures().At(0), nullptr);
