@@ -53,8 +53,9 @@ TEST_P(GameStagesPlay, PlaysSixHundredFramesWithoutAFaultInTheReport) {
     InstallWiring();
     const HeadlessResult result =
         RunPlayerHeadless(std::string("data/") + GetParam() + "_000", kFrames);
-    EXPECT_FALSE(result.closed) << "the stage closed the player after " << result.frames;
-    EXPECT_EQ(result.frames, kFrames);
+    EXPECT_FALSE(result.closed) << "the stage closed the player after " << result.presented;
+    // Every presented frame counts, those of the guide's messages too.
+    EXPECT_EQ(result.presented, kFrames);
     const std::vector<std::string> report = SplitLines(game.ReadFile("Report_Game.txt"));
     EXPECT_GT(report.size(), 8u) << "the report log was written";
     for (const std::string& line : report) EXPECT_FALSE(TellsOfAFault(line)) << line;

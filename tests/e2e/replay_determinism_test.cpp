@@ -266,13 +266,12 @@ TEST(ReplayDeterminism, RecordedBusyStagePlaysBackWithEqualDigestsEveryPlayFrame
     BuildBusyStage(game);
     if (HasFatalFailure()) return;
     // The waits and the pauses take their frames from the script too: more keys than play
-    // frames.
-    // Decide now and then after them: the frame limit counts no frame of a wait, so the
-    // script must not run out while one is open.
+    // frames, and more frames than play frames (the frame limit counts the frames of a wait).
+    // Decide now and then after them, so the script does not run out while a wait is open.
     game.Dir().WriteFile("keys.txt", RandomKeys(20261214, 4600, 3, 6) + DecideEvery(7, 3000));
     const ToolRun live =
         RunQvplay(game,
-                  {"--frames", "3600", "--input", "keys.txt", "--digest", "--no-pix", "--seed",
+                  {"--frames", "4000", "--input", "keys.txt", "--digest", "--no-pix", "--seed",
                    "4242", "--record", "busy.rpl4_842", kStage},
                   "live.jsonl", "save1.rpl4_842\nsave2.rpl4_842\nsave3.rpl4_842\n");
     ASSERT_EQ(live.exitCode, 0) << live.stderrText;
@@ -304,9 +303,12 @@ TEST(ReplayDeterminism, RecordedBusyStagePlaysBackWithEqualDigestsEveryPlayFrame
     for (const stageflow::ModalStretch& w : liveFlow.waits) liveWaits.push_back(w.frames);
     EXPECT_GE(liveWaits.size(), 1u);
 
-    // The log's frames, the banners of two laps and the waits, then 300 frames of lap 2.
-    game.Dir().WriteFile("decide.txt", DecideEvery(7, 9000));
-    const std::string frames = std::to_string(attempt.rbegin()->first + 2 * 79 + 300 + 400);
+    // The log's frames, the banners of two laps and the waits (counted among the run's
+    // frames: as many again, at most), then 300 frames of lap 2; keys to decide until the end
+    // (a script's frames pass at every poll of the keys, which is not always a presented frame).
+    const int64_t runFrames = 2 * attempt.rbegin()->first + 2 * 79 + 300 + 400;
+    game.Dir().WriteFile("decide.txt", DecideEvery(7, 3 * static_cast<int>(runFrames)));
+    const std::string frames = std::to_string(runFrames);
     const ToolRun replay = RunQvplay(game,
                                      {"--frames", frames, "--input", "decide.txt", "--digest",
                                       "--no-pix", "--replay", "busy.rpl4_842"},
@@ -357,10 +359,14 @@ TEST(ReplayDeterminism, GoldenReplayEndsOnItsCommittedDigest) {
     fs::copy_file(GoldenDir() + "/CommonPalette.cplt4", game / kPalette,
                   fs::copy_options::overwrite_existing);
     fs::copy_file(GoldenDir() + "/busy.rpl4_842", game / "golden.rpl4_842");
-    game.Dir().WriteFile("decide.txt", DecideEvery(5, 6000));
+    // The replay's waits take frames of the run too: room for twice its play frames, and keys
+    // to decide until the end (a script's frames pass at every poll of the keys, which is not
+    // always a presented frame).
+    const int64_t runFrames = 2 * lastFrame + 400;
+    game.Dir().WriteFile("decide.txt", DecideEvery(5, 3 * static_cast<int>(runFrames)));
     const ToolRun replay =
         RunQvplay(game,
-                  {"--frames", std::to_string(lastFrame + 400), "--input", "decide.txt", "--digest",
+                  {"--frames", std::to_string(runFrames), "--input", "decide.txt", "--digest",
                    "--no-pix", "--replay", "golden.rpl4_842"},
                   "golden.jsonl");
     ASSERT_EQ(replay.exitCode, 0) << replay.stderrText;

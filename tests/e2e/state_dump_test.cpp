@@ -82,13 +82,17 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
     EXPECT_EQ(dump["charas"].size(), (*line)["charas"].size());
 }
 
+// A frame past the run's last is a wrong command line: refused before the run, nothing written.
 TEST(StateDump, AFrameTheRunDoesNotReachWritesNothing) {
     GameCopy game;
     const ToolRun run = RunQvplay(
         game,
         {"--frames", "20", "--no-pix", "--dump", "500,late.json", "data/stg4/Meadow.stg4_000"},
         "trace.jsonl");
-    ASSERT_EQ(run.exitCode, 0) << run.stderrText;
+    EXPECT_EQ(run.exitCode, 2) << run.stderrText;
+    EXPECT_NE(run.stderrText.find("qvplay: --dump 500 is past the run's last frame (--frames 20)"),
+              std::string::npos)
+        << run.stderrText;
     EXPECT_FALSE(std::ifstream(game / "late.json"));
 }
 

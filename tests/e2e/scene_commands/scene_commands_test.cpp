@@ -33,7 +33,8 @@ using quorvex::test::TempDir;
 
 const fs::path kFixtures = fs::path(QUORVEX_SOURCE_TESTS_DIR) / "e2e/scene_commands/fixtures";
 const char* const kStage = "data/stg4/SceneCommands.stg4_000";
-constexpr uint64_t kFrames = 600;
+// Every presented frame counts, those of the stage's waits and messages too.
+constexpr uint64_t kFrames = 667;
 
 std::string ReadText(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
