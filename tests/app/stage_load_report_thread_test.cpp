@@ -174,6 +174,7 @@ TEST_F(StageLoad, TheBoxesNameTheFileRelativeToTheGameFolderWithBackslashes) {
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
+        ResetAppCloseRequest();  // each box ends the program; a close already asked shows none
         ScriptedDialogs dialogs({"ok"});
         EXPECT_FALSE(LoadStageAndReport(c.typed, false, nullptr, nullptr));
         EXPECT_EQ(dialogs.Transcript(),

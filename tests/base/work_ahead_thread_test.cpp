@@ -5,6 +5,7 @@
 #include <chrono>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <thread>
 
@@ -22,6 +23,10 @@ struct GiveWayCase {
     bool stopSet;  // set, and the waiters woken, while the frame is still being made
     bool waitsForTheFrame;
 };
+// The case's name, so that test listings stay the same from run to run.
+void PrintTo(const GiveWayCase& c, std::ostream* out) {
+    *out << c.name;
+}
 
 class GiveWayTest : public ::testing::TestWithParam<GiveWayCase> {};
 

@@ -86,7 +86,8 @@ TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWith
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
         EXPECT_TRUE(PlayedFrames(run, 10));
         const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
-        const std::string box = std::string("data\\CommonPalette.cplt4 のループはコマンド数の上限");
+        // The default game is in English (System.ini English=1), and so is the box.
+        const std::string box = "The loops of data\\CommonPalette.cplt4 expand past the limit";
         EXPECT_EQ(shown.find(box) != std::string::npos, c.loopsBox) << shown;
     }
     // The default game plays in well under 100 MB. The loop bombs above once took over 3 GB

@@ -76,10 +76,11 @@ const char kOptionsAndBack[] =
 
 TEST(FailureBoxes, EachBoxNamesTheFileAndWhyInTheGamesLanguage) {
     const Case cases[] = {
-        // The path as typed loses its "./" and takes backslashes.
+        // The path as typed loses its ".\\" and takes backslashes (a System.ini value ends at
+        // a "/": an ini names paths with backslashes).
         {"a stage named by FreeStage that is not there",
          [](const DefaultGame& game) {
-             SetIni(game, "FreeStage", "./data/stg4/NotThere.stg4_000");
+             SetIni(game, "FreeStage", ".\\data\\stg4\\NotThere.stg4_000");
          },
          kWaitAndQuit,
          "",
@@ -92,7 +93,7 @@ TEST(FailureBoxes, EachBoxNamesTheFileAndWhyInTheGamesLanguage) {
         {"a stage named by FreeStage that is a text",
          [](const DefaultGame& game) {
              Put(game, "data/stg4/Broken.stg4_000", "not a stage at all");
-             SetIni(game, "FreeStage", "data/stg4/Broken.stg4_000");
+             SetIni(game, "FreeStage", "data\\stg4\\Broken.stg4_000");
          },
          kWaitAndQuit,
          "",

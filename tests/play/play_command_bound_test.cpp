@@ -119,7 +119,11 @@ TEST_F(PlayCommandBound, PlacedCharactersPastTheBoundTakeTheirFlowsWithoutLoops)
     // are held.
     Hero().flows = {};
     std::vector<cEdChara> placed = {Hero()};
-    for (int n = 0; n < 70; ++n) placed.push_back(Looping(n % 20, 1 + n / 20));
+    // One definition placed 70 times, as a stage's characters of one palette entry are.
+    for (int n = 0; n < 70; ++n) {
+        placed.push_back(Looping(n % 20, 1 + n / 20));
+        if (n > 0) placed.back().flows = placed[1].flows;
+    }
     LoadedStage().charas = placed;
     cPlayScene& scene = Start();
     ASSERT_TRUE(scene.SetStage(1, 1));
