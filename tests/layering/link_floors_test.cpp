@@ -42,12 +42,12 @@ bool ParseNmLine(const std::string& line, SymbolLine& out) {
 
 std::set<std::string> Reachable(const std::string& floor) {
     std::set<std::string> out;
-    std::vector<std::string> todo{floor};
-    while (!todo.empty()) {
-        const std::string f = todo.back();
-        todo.pop_back();
+    std::vector<std::string> toVisit{floor};
+    while (!toVisit.empty()) {
+        const std::string f = toVisit.back();
+        toVisit.pop_back();
         if (!out.insert(f).second) continue;
-        for (const std::string& below : FloorList().at(f)) todo.push_back(below);
+        for (const std::string& below : FloorList().at(f)) toVisit.push_back(below);
     }
     return out;
 }
