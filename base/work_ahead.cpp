@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <mutex>
 
+#include "platform/thread_processors.h"
+
 namespace {
 
 struct Frames {
@@ -24,6 +26,7 @@ thread_local bool t_workingAhead = false;
 }  // namespace
 
 cFrameWorkScope::cFrameWorkScope() {
+    platform::NoteFrameThread();
     Frames& f = TheFrames();
     std::lock_guard lock(f.mutex);
     ++f.making;
@@ -38,6 +41,7 @@ cFrameWorkScope::~cFrameWorkScope() {
 }
 
 void SetWorkingAhead(bool ahead) {
+    if (!ahead) platform::LetThreadOnAllProcessors();
     t_workingAhead = ahead;
 }
 
@@ -48,6 +52,9 @@ bool WorkingAhead() {
 void GiveWayToFrames(const std::atomic<bool>* stop) {
     if (!t_workingAhead) return;
     Frames& f = TheFrames();
+    // Off the frames' processors first: a piece that still runs when the next frame begins
+    // leaves that frame its own processor.
+    platform::KeepThreadOffFrameProcessors();
     std::unique_lock lock(f.mutex);
     // Until the frame ends, even if the next one begins before this thread runs again (frames
     // made back to back): at least one piece between two frames.

@@ -1,4 +1,5 @@
 #include "platform/video/video.h"
+#include "platform/thread_processors.h"
 
 #include <SDL.h>
 
@@ -426,7 +427,9 @@ void PumpPresent(bool repaint) {
     State& s = S();
     std::lock_guard lock(s.mutex);
     if (s.sdlVideo) SDL_PumpEvents();
-    if (s.pending || (repaint && !s.raw.bytes.empty())) ShowLocked(s);
+    if (!s.pending && !(repaint && !s.raw.bytes.empty())) return;
+    NoteFrameThread();  // work ahead keeps off this thread's processor too
+    ShowLocked(s);
 }
 
 std::vector<uint32_t> LastFrame(int* width, int* height) {

@@ -1,5 +1,7 @@
 // Work done ahead of the frames gives way to each frame being made, and to nothing else.
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
@@ -10,6 +12,7 @@
 #include <thread>
 
 #include "base/work_ahead.h"
+#include "platform/thread_processors.h"
 
 namespace {
 
@@ -110,6 +113,45 @@ TEST(WorkAhead, FramesMadeBackToBackLetOnePieceThroughBetweenThem) {
     while (!returned && Clock::now() < until) std::this_thread::yield();
     EXPECT_TRUE(returned.load()) << "held through the next frame too";
     frame.reset();
+    worker.join();
+}
+
+int ProcessorCount(pid_t thread) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(::sched_getaffinity(thread, sizeof(set), &set), 0);
+    return CPU_COUNT(&set);
+}
+
+bool ThreadMayRunOn(int processor) {
+    cpu_set_t set;
+    CPU_ZERO(&set);
+    EXPECT_EQ(::sched_getaffinity(0, sizeof(set), &set), 0);
+    return CPU_ISSET(processor, &set);
+}
+
+TEST(WorkAhead, PiecesKeepOffTheProcessorFramesAreMadeOnUntilTheWorkIsDone) {
+    if (ProcessorCount(::getpid()) < 2) GTEST_SKIP() << "one processor: nothing to keep off";
+    platform::ForgetFrameThreads();
+    // A frame made on a thread held to one processor, so that it is seen there.
+    const int framesProcessor = platform::CurrentProcessor();
+    ASSERT_GE(framesProcessor, 0);
+    std::thread([&] {
+        cpu_set_t one;
+        CPU_ZERO(&one);
+        CPU_SET(framesProcessor, &one);
+        ASSERT_EQ(::sched_setaffinity(0, sizeof(one), &one), 0);
+        cFrameWorkScope frame;
+    }).join();
+    std::thread worker([&] {
+        SetWorkingAhead(true);
+        EXPECT_TRUE(ThreadMayRunOn(framesProcessor)) << "nothing is kept off before a piece";
+        GiveWayToFrames();
+        EXPECT_FALSE(ThreadMayRunOn(framesProcessor));
+        EXPECT_EQ(ProcessorCount(0), ProcessorCount(::getpid()) - 1);
+        SetWorkingAhead(false);
+        EXPECT_EQ(ProcessorCount(0), ProcessorCount(::getpid()));
+    });
     worker.join();
 }
 
