@@ -222,21 +222,26 @@ struct DDSurfaceJob {
 // lines are written, then `done(index, code)` is told its DDCreateSurfaceFromFile result.
 void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
                                const std::function<void(size_t, int)>& done);
-// A fixed entry and the creation record it is to be made from.
+// A fixed entry and the creation record it is to be made from; or, with kNoFixedEntry, a record
+// that a DDCreateSurfacesFromFiles job is to be made from.
+inline constexpr int kNoFixedEntry = -1;
 struct DDEntryRecord {
     int entry = 0;
     DDSURFACEFILE record;
 };
 // Makes the DirectDraw surfaces of these entries from copies of their records, on the calling
-// thread (a worker, while another scene still shows) and helpers, and keeps them for the next
-// DDLoadSurfaces: it takes each surface whose entry asks for the same record in the same display
-// (depth, key colour, colour 0) instead of making it again, and releases the rest. Direct3D
-// textures are not made ahead: they take numbers in load order. They replace the ones kept, each
-// kept as soon as it is made; once `stop` is set none is begun, and one finished after is
-// released (the load that set it makes its own).
+// thread (a worker, while another scene still shows) and helpers, and keeps them for the loads
+// that follow: the next DDLoadSurfaces takes each surface whose entry asks for the same record in
+// the same display (depth, key colour, colour 0) instead of making it again, and releases the
+// rest of the fixed entries'; a DDCreateSurfacesFromFiles job takes one made for kNoFixedEntry
+// with the same record the same way, and those not taken stay until the next making ahead or
+// drop. Direct3D textures are not made ahead: they take numbers in load order. They replace the
+// ones kept, each kept as soon as it is made; once `stop` is set none is begun, and one finished
+// after is released (the load that set it makes its own).
 void DDMakeSurfacesAhead(const std::vector<DDEntryRecord>& entries,
                          const std::atomic<bool>* stop = nullptr);
-// Releases the surfaces made ahead (the player chose otherwise or quits).
+// Releases the surfaces made ahead (the player chose otherwise or quits, or the loads that were
+// to take them are done).
 void DDDropSurfacesMadeAhead();
 void LinkSurfaceAliases();
 bool DDSurfaceErrorName(int code);

@@ -61,6 +61,8 @@ void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector
                               size_t fewest, const std::atomic<bool>* stop = nullptr,
                               const std::function<void(size_t)>& onMade = {});
 // The surfaces DDMakeSurfacesAhead made for the jobs' entries and records in the display of
-// now, moved into the jobs' surfaces (indexed like `jobs`); the rest made ahead are released.
+// now, moved into the jobs' surfaces (indexed like `jobs`). A load of fixed entries releases the
+// rest made for fixed entries; without `entries` the jobs take those made for kNoFixedEntry, and
+// the rest stay.
 std::vector<MadeAhead> TakeSurfacesMadeAhead(const std::vector<DDSurfaceJob>& jobs,
                                              const int* entries);

@@ -51,9 +51,9 @@ bool SameRecord(const DDSURFACEFILE& a, const DDSURFACEFILE& b) {
            a.nMirrorWidth == b.nMirrorWidth && a.nMirrorHeight == b.nMirrorHeight;
 }
 
-// One fixed entry's surface made before its load. Held in place (never moved) from its making
-// to its taking: a surface's move touches the Direct3D live list, which belongs to the thread
-// that draws.
+// One entry's (or load job's) surface made before its load. Held in place (never moved) from its
+// making to its taking: a surface's move touches the Direct3D live list, which belongs to the
+// thread that draws.
 struct SurfaceMadeEarly {
     int entry = -1;
     DDSURFACEFILE record;
@@ -107,7 +107,7 @@ void MakePictureSurfacesAhead(const std::vector<DDSurfaceJob>& jobs, std::vector
 
 void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
                                const std::function<void(size_t, int)>& done) {
-    std::vector<MadeAhead> ahead;
+    std::vector<MadeAhead> ahead = TakeSurfacesMadeAhead(jobs, nullptr);
     MakePictureSurfacesAhead(jobs, ahead, 2);
     for (size_t k = 0; k < jobs.size(); ++k) {
         const DDSurfaceJob& job = jobs[k];
@@ -173,8 +173,9 @@ std::vector<MadeAhead> TakeSurfacesMadeAhead(const std::vector<DDSurfaceJob>& jo
     for (size_t k = 0; k < jobs.size(); ++k) {
         const DDSurfaceJob& job = jobs[k];
         if (!job.surface || !job.record) continue;
+        const int entry = entries ? entries[k] : kNoFixedEntry;
         for (std::unique_ptr<SurfaceMadeEarly>& early : made) {
-            if (!early || early->entry != entries[k] || !SameRecord(early->record, *job.record))
+            if (!early || early->entry != entry || !SameRecord(early->record, *job.record))
                 continue;
             DDReleaseSurface(job.surface);
             *job.surface = std::move(early->surface);
@@ -182,6 +183,17 @@ std::vector<MadeAhead> TakeSurfacesMadeAhead(const std::vector<DDSurfaceJob>& jo
             early.reset();
             break;
         }
+    }
+    // A load of fixed entries releases the rest made for fixed entries; those made for the jobs
+    // of other loads wait for them.
+    std::vector<std::unique_ptr<SurfaceMadeEarly>> waiting;
+    for (std::unique_ptr<SurfaceMadeEarly>& early : made)
+        if (early && (!entries || early->entry == kNoFixedEntry))
+            waiting.push_back(std::move(early));
+    if (!waiting.empty()) {
+        EarlySurfaces& e = Early();
+        std::lock_guard lock(e.mutex);
+        for (std::unique_ptr<SurfaceMadeEarly>& early : waiting) e.made.push_back(std::move(early));
     }
     return taken;
 }

@@ -26,6 +26,8 @@ bool cPlayScene::LoadStageGraphics(bool firstEntry) {
     m_surfaces->LoadCharaBitmaps();
     m_surfaces->LoadSwords();
     m_surfaces->LoadEffects();
+    // What was made ahead and not taken (the stage's set changed since) goes now.
+    DDDropSurfacesMadeAhead();
     return true;
 }
 

@@ -28,8 +28,8 @@ struct SheetSource {
     int optional;
 };
 
-// Appends one surface's creation record; MakeAll makes the surfaces.
-void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const SheetSource& s) {
+// Appends one surface's creation record.
+void Add(cSurfaceFileVector& files, const SheetSource& s) {
     DDSURFACEFILE rec;
     rec.szFile = *s.file;
     rec.nColorKey = 1;
@@ -38,7 +38,45 @@ void Add(cSurfaceVector& surfaces, cSurfaceFileVector& files, const SheetSource&
     rec.nMirrorWidth = s.mirror;
     rec.nOptional = s.optional;
     files.push_back(rec);
-    surfaces.emplace_back();
+}
+
+// The records of the dedicated character sheets: each picture four times (plain and with mirror
+// cells, in each memory).
+cSurfaceFileVector CharaFiles() {
+    const auto& db = Database.Bmp_CharaExc;
+    cSurfaceFileVector files;
+    for (size_t n = 1; n < db.size(); ++n) {
+        const cDbBmpCharaExc& e = db[n];
+        const int w = e.CellDots();
+        Add(files, {&e.strBitmap, 0, 0, 0, 0});
+        Add(files, {&e.strBitmap, 0, 1, w, 0});
+        Add(files, {&e.strBitmap, 1, 1, 0, 0});
+        Add(files, {&e.strBitmap, 1, 1, w, 0});
+    }
+    return files;
+}
+
+// The sword types' records: left and right, in each memory.
+cSurfaceFileVector SwordFiles() {
+    cSurfaceFileVector files;
+    for (const cDbSwordType& e : Database.SwordType) {
+        Add(files, {&e.strBitmapLeft, 0, 0, 0, 0});
+        Add(files, {&e.strBitmapRight, 0, 0, 0, 0});
+        Add(files, {&e.strBitmapLeft, 1, 1, 0, 0});
+        Add(files, {&e.strBitmapRight, 1, 1, 0, 0});
+    }
+    return files;
+}
+
+// The effects' records: each in each memory; a missing picture leaves its effect out.
+cSurfaceFileVector EffectFiles() {
+    const auto& db = Database.Effect;
+    cSurfaceFileVector files;
+    for (size_t n = 1; n < db.size(); ++n) {
+        Add(files, {&db[n].strBitmap, 0, 0, 0, 1});
+        Add(files, {&db[n].strBitmap, 1, 1, 0, 1});
+    }
+    return files;
 }
 
 // Makes every surface of a set from its record, side by side; a failure logs `failLine` and
@@ -67,12 +105,19 @@ DDSURFACEDATA* GroupMember(cSurfaceVector& surfaces, int group, int size, int wh
     return sd->nWidth > 0 ? sd : nullptr;
 }
 
-void Reset(cSurfaceVector& surfaces, cSurfaceFileVector& files, size_t reserve) {
+void Reset(cSurfaceVector& surfaces, cSurfaceFileVector& files) {
     DDReleaseSurfaces(surfaces);
     surfaces.clear();
     files.clear();
-    surfaces.reserve(reserve);
-    files.reserve(reserve);
+}
+
+// Makes the surfaces of a set from `records`, which it keeps.
+void Load(cSurfaceVector& surfaces, cSurfaceFileVector& files, cSurfaceFileVector records,
+          const char* failLine) {
+    Reset(surfaces, files);
+    files = std::move(records);
+    surfaces.resize(files.size());
+    MakeAll(surfaces, files, failLine);
 }
 
 std::vector<int> PlayFixedEntries() {
@@ -98,31 +143,13 @@ void PlaySurfaces::PrepareShotSheets() {
 }
 
 void PlaySurfaces::LoadCharaBitmaps() {
-    const auto& db = Database.Bmp_CharaExc;
-    Reset(m_chara, m_charaFiles, db.size() * kGroupOf4);
-    for (size_t n = 1; n < db.size(); ++n) {
-        const cDbBmpCharaExc& e = db[n];
-        const int w = e.CellDots();
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 0, 0, 0});
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 0, 1, w, 0});
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, 0, 0});
-        Add(m_chara, m_charaFiles, {&e.strBitmap, 1, 1, w, 0});
-    }
-    MakeAll(m_chara, m_charaFiles, SJ("専用bmp %s 読み込み失敗！").c_str());
+    Load(m_chara, m_charaFiles, CharaFiles(), SJ("専用bmp %s 読み込み失敗！").c_str());
     for (size_t first = 0; first < m_chara.size(); first += kGroupOf4)
         LinkGroup(m_chara, first, kGroupOf4, 0);
 }
 
 void PlaySurfaces::LoadSwords() {
-    const auto& db = Database.SwordType;
-    Reset(m_swords, m_swordFiles, db.size() * kGroupOf4);
-    for (const cDbSwordType& e : db) {
-        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 0, 0, 0, 0});
-        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 0, 0, 0, 0});
-        Add(m_swords, m_swordFiles, {&e.strBitmapLeft, 1, 1, 0, 0});
-        Add(m_swords, m_swordFiles, {&e.strBitmapRight, 1, 1, 0, 0});
-    }
-    MakeAll(m_swords, m_swordFiles, SJ("ソード %s 読み込み失敗！").c_str());
+    Load(m_swords, m_swordFiles, SwordFiles(), SJ("ソード %s 読み込み失敗！").c_str());
     if (!DDIsD3D()) return;
     for (size_t first = 0; first < m_swords.size(); first += kGroupOf4) {
         m_swords[first + 2].lpAlias = &m_swords[first];
@@ -131,21 +158,15 @@ void PlaySurfaces::LoadSwords() {
 }
 
 void PlaySurfaces::LoadEffects() {
-    const auto& db = Database.Effect;
-    Reset(m_effects, m_effectFiles, db.size() * kGroupOf2);
-    for (size_t n = 1; n < db.size(); ++n) {
-        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 0, 0, 0, 1});
-        Add(m_effects, m_effectFiles, {&db[n].strBitmap, 1, 1, 0, 1});
-    }
-    MakeAll(m_effects, m_effectFiles, SJ("エフェクト %s 読み込み失敗！").c_str());
+    Load(m_effects, m_effectFiles, EffectFiles(), SJ("エフェクト %s 読み込み失敗！").c_str());
     for (size_t first = 0; first < m_effects.size(); first += kGroupOf2)
         LinkGroup(m_effects, first, kGroupOf2, 0);
 }
 
 void PlaySurfaces::Release() {
-    Reset(m_chara, m_charaFiles, 0);
-    Reset(m_swords, m_swordFiles, 0);
-    Reset(m_effects, m_effectFiles, 0);
+    Reset(m_chara, m_charaFiles);
+    Reset(m_swords, m_swordFiles);
+    Reset(m_effects, m_effectFiles);
 }
 
 DDSURFACEDATA* PlaySurfaces::Dedicated(int entry, int which) {
@@ -256,6 +277,9 @@ void PlaySurfaces::StartStagePrefetch() {
         else if (e < count)
             records.push_back({e, table[e]});
     }
+    // And the dedicated sheets, swords and effects the first entry loads after them.
+    for (const cSurfaceFileVector& files : {CharaFiles(), SwordFiles(), EffectFiles()})
+        for (const DDSURFACEFILE& rec : files) records.push_back({kNoFixedEntry, rec});
     PrefetchedStage stage{PictureFiles(false),
                           PlayMapCellCount(LoadedStage().nWidth, LoadedStage().nHeight)};
     // Begun when the player was asked to confirm: it goes on (or is done already).

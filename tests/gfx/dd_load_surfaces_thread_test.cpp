@@ -255,6 +255,80 @@ TEST_P(LoadSurfacesTest, SurfacesMadeAheadAreTakenOnlyWhereTheLoadWouldMakeThemS
     for (int n = 0; n < kEntries; ++n) EXPECT_EQ(PixelsOf(&surfaces_[n]), before[n]) << n;
 }
 
+// Surfaces a load makes from records of its own (a stage's character sheets, after the fixed
+// entries) are made ahead too: the fixed load leaves them for that load, which takes each one
+// made from its record, however many ask for the same; a record asked differently is made again,
+// and the one it left waits for a later load. One taken or dropped is not taken again.
+TEST_P(LoadSurfacesTest, SurfacesMadeAheadForALoadOfRecordsWaitForItPastTheFixedLoad) {
+    constexpr int kEntries = 3;
+    std::vector<DDEntryRecord> records = UsePictureEntries(kEntries);
+    // Pictures 3 and 4 plain, picture 3 a second time and picture 4 with mirror cells.
+    const std::vector<DDSURFACEFILE> own = {
+        PictureEntry(PictureName(3)), PictureEntry(PictureName(4)), PictureEntry(PictureName(3)),
+        PictureEntry(PictureName(4), 16)};
+    for (const DDSURFACEFILE& rec : own) records.push_back({kNoFixedEntry, rec});
+    const auto makeAhead = [&] {
+        cThread worker("test worker");
+        ASSERT_TRUE(worker.Start([&] { DDMakeSurfacesAhead(records); }));
+        worker.Wait();
+    };
+    const auto madeNow = [](const DDSURFACEFILE& rec) {
+        DDSURFACEDATA alone;
+        EXPECT_EQ(CreateEntry(&alone, rec), DDCSF_OK);
+        std::vector<uint8_t> pixels = PixelsOf(&alone);
+        DDReleaseSurface(&alone);
+        return pixels;
+    };
+    // Loads `files` as the play scene loads its sheets; the results, and the pixels made.
+    const auto loadOwn = [](std::vector<DDSURFACEFILE> files, std::vector<int>* codes) {
+        std::vector<DDSURFACEDATA> surfaces(files.size());
+        std::vector<DDSurfaceJob> jobs;
+        for (size_t i = 0; i < files.size(); ++i) jobs.push_back({&surfaces[i], &files[i]});
+        codes->assign(files.size(), -1);
+        DDCreateSurfacesFromFiles(jobs, [&](size_t i, int code) { (*codes)[i] = code; });
+        std::vector<std::vector<uint8_t>> pixels;
+        for (DDSURFACEDATA& sd : surfaces) pixels.push_back(PixelsOf(&sd));
+        DDReleaseSurfaces(surfaces);
+        return pixels;
+    };
+    std::vector<std::vector<uint8_t>> before;
+    for (const DDSURFACEFILE& rec : own) before.push_back(madeNow(rec));
+
+    makeAhead();
+    for (int n = 0; n < 5; ++n)
+        std::filesystem::remove(dir_ / ("bmp/p" + std::to_string(n) + ".bmp"));
+    ASSERT_TRUE(LoadEntries(kEntries));
+    std::vector<int> codes;
+    // The last one asks for picture 4 without mirror cells: not the one made, so made now, from
+    // a picture that is gone.
+    std::vector<DDSURFACEFILE> asked = own;
+    asked[3].nMirrorWidth = 0;
+    std::vector<std::vector<uint8_t>> pixels = loadOwn(asked, &codes);
+    for (size_t i = 0; i < 3; ++i) {
+        EXPECT_EQ(codes[i], DDCSF_OK) << i;
+        EXPECT_EQ(pixels[i], before[i]) << i;
+    }
+    EXPECT_NE(codes[3], DDCSF_OK);
+    // Taken once: a second load finds the pictures gone, but for the one no load took yet.
+    pixels = loadOwn(own, &codes);
+    for (size_t i = 0; i < 3; ++i) EXPECT_NE(codes[i], DDCSF_OK) << i;
+    EXPECT_EQ(codes[3], DDCSF_OK);
+    EXPECT_EQ(pixels[3], before[3]);
+
+    // Dropped after the loads: the next load makes them from the pictures as they are now.
+    WritePictures(5, 0);
+    makeAhead();
+    ASSERT_TRUE(LoadEntries(kEntries));
+    DDDropSurfacesMadeAhead();
+    WritePictures(5, 1);
+    pixels = loadOwn(own, &codes);
+    for (size_t i = 0; i < own.size(); ++i) {
+        EXPECT_EQ(codes[i], DDCSF_OK) << i;
+        EXPECT_EQ(pixels[i], madeNow(own[i])) << i;
+        EXPECT_NE(pixels[i], before[i]) << i;
+    }
+}
+
 // The fade can end before the worker has made every surface: the load then sets the stop, takes
 // those finished and makes the rest itself, waiting for none. A surface the worker finishes after
 // that is released, never taken by a later load. The load is begun at a different moment in each
