@@ -3,6 +3,8 @@
 // sight mask, effects and pictures. Every bitmap is written by the test.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include <array>
 #include <chrono>
 #include <string>
@@ -493,6 +495,29 @@ void UseEffectDb() {
     e.Frames[1].nCell = 1;
     Database.Effect = {cDbEffect(), e};
     BuildEffectFrameTables(EffectFrameTables, Database.Effect);
+}
+
+// The chosen stage's effect sheets are made while the scene before play fades out, with its
+// fixed surfaces, and the effects' load takes them: the picture gone since changes nothing.
+// Direct3D textures take numbers in load order, so they are made at the load (and fail here).
+TEST_P(PlayDraw, EffectSheetsMadeAheadAreTakenByTheEffectsLoad) {
+    UseEffectDb();
+    PlaySurfaces::StartStagePrefetch();
+    PlaySurfaces::FinishStagePrefetch();
+    ASSERT_TRUE(std::filesystem::remove(dir_ / "bmp/fx.bmp"));
+    Start();
+    scene->Surfaces().LoadEffects();
+    DDSURFACEDATA* plain = scene->Surfaces().Effect(1, false);
+    if (Mode().d3d) {
+        EXPECT_EQ(plain, nullptr);
+        return;
+    }
+    ASSERT_NE(plain, nullptr);
+    EXPECT_EQ(plain->nWidth, 64);  // the two 32-dot cells of fx.bmp
+    EXPECT_NE(scene->Surfaces().Effect(1, true), nullptr);
+    // Taken once: the next load finds the picture gone.
+    scene->Surfaces().LoadEffects();
+    EXPECT_EQ(scene->Surfaces().Effect(1, false), nullptr);
 }
 
 // An effect plays its cells and is gone in the frame it ends; frozen frames hold it unless
