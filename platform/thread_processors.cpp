@@ -103,6 +103,8 @@ bool KeepThreadOffFrameProcessors() {
         std::lock_guard lock(f.mutex);
         ForgetOldThreads(f, Clock::now());
         if (t_keptOff == f.changes) return t_offThemAll;
+        // Nothing to keep off, and never kept off anything: the thread stays as it is.
+        if (f.threads.empty() && t_keptOff == 0) return false;
         t_keptOff = f.changes;
         for (const FrameThread& t : f.threads) off.push_back(t.processor);
     }

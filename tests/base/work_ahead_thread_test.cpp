@@ -55,6 +55,12 @@ TEST_P(GiveWayTest, WaitsOnlyWhileAFrameIsMadeAndItsStopIsNotSet) {
         while (!returned && Clock::now() < until) std::this_thread::yield();
         EXPECT_TRUE(returned.load()) << "the stop ends the wait at once";
     }
+    if (!c.waitsForTheFrame) {
+        // However slowly the thread was started (a loaded machine), it returns while the frame
+        // is still being made: the frame stays for half the longest give-way.
+        const auto until = Clock::now() + std::chrono::milliseconds(kLongestGiveWayMs / 2);
+        while (!returned && Clock::now() < until) std::this_thread::yield();
+    }
     frameMade = true;
     frame.reset();
     worker.join();
