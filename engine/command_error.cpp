@@ -15,12 +15,24 @@ std::unordered_set<const void*>& Boxed() {
 
 }  // namespace
 
+namespace {
+
+// Whether `what` shows its box now: the first time in the stage. Afterwards the report log takes
+// the text.
+bool FirstInStage(const void* what, const std::string& text) {
+    if (!what || Boxed().insert(what).second) return true;
+    WriteReportAndLog("%s", text.c_str());
+    return false;
+}
+
+}  // namespace
+
 void ReportCommandError(EngineHost& host, const void* what, const std::string& text) {
-    if (what && !Boxed().insert(what).second) {
-        WriteReportAndLog("%s", text.c_str());
-        return;
-    }
-    host.ReportError(text);
+    if (FirstInStage(what, text)) host.ReportError(text);
+}
+
+void ReportCommandErrorInGameLanguage(EngineHost& host, const void* what, const std::string& text) {
+    if (FirstInStage(what, text)) host.ReportErrorInGameLanguage(text);
 }
 
 void ResetCommandErrorBoxes() {

@@ -191,6 +191,9 @@ public:
 
     // Errors the player shows (a box and the report log); the engine goes on.
     virtual void ReportError(const std::string& text) = 0;
+    // The same for an error this player adds to the game's own: its box follows the game's
+    // language, caption included (base/game_language.h).
+    virtual void ReportErrorInGameLanguage(const std::string& text) { ReportError(text); }
 
     // The scene's current-object slots, which the engine keeps equal to its current
     // {character, flow, command}; null when nothing mirrors them. Asked once, at installation.

@@ -69,7 +69,7 @@ void ReportStageLoopsCut(const cCharaBase& chara) {
                               "（%d）を超えるため、上限で打ち切りました！")
                                .c_str(),
                            path, chara.def.strName.c_str(), kMaxStageLoopCommands);
-    ReportCommandError(host, &kStageLoops, text);
+    ReportCommandErrorInGameLanguage(host, &kStageLoops, text);
 }
 
 // The character's flows from definitions with a loop to expand: the expansion every character

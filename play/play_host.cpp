@@ -7,6 +7,7 @@
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "app/frame_trace.h"
+#include "base/game_language.h"
 #include "base/message_box.h"
 #include "base/report_log.h"
 #include "data/stage/stage_loader.h"
@@ -299,6 +300,12 @@ void PlayEngineHost::ReportError(const std::string& text) {
     WriteReport("%s", text.c_str());
     TraceEvent("codeError", {}, text);
     ErrorBox(text);
+}
+
+void PlayEngineHost::ReportErrorInGameLanguage(const std::string& text) {
+    WriteReport("%s", text.c_str());
+    TraceEvent("codeError", {}, text);
+    ErrorBoxInGameLanguage(text);
 }
 
 // The scene keeps no slots of its own: the engine's current context is the only one.

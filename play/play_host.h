@@ -53,6 +53,7 @@ public:
     int32_t StageNumber() override;
     void SetStageClear(const EngineStageClear& clear) override;
     void ReportError(const std::string& text) override;
+    void ReportErrorInGameLanguage(const std::string& text) override;
     EngineCtx* ContextMirror() override;
     void Trace(const EngineEvent& event) override;
 

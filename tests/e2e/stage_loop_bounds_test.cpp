@@ -180,6 +180,8 @@ TEST(StageLoopBounds, ManyCharactersOfALoopingDefinitionStayUnderTheStagesBound)
         const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
         EXPECT_EQ(Count(shown, "pass the limit of 1048576 commands for the whole stage"), 1u)
             << shown;
+        // The box this player adds speaks the English game's language, its caption too.
+        EXPECT_EQ(Count(shown, "[OK] Error: The loops of the character \"Slime\""), 1u) << shown;
         EXPECT_EQ(Count(shown,
                         "The loops of data\\CommonPalette.cplt4 expand past the limit "
                         "of 16384 commands"),
