@@ -1,9 +1,11 @@
 // A stage whose characters and items use every character and item command kind, played
 // headless through the program's own frames with a key script: the frame trace is committed
 // beside the stage and every run reproduces it byte for byte. It was written by
-//   qvplay --frames 600 --input SceneCommands.keys --trace SceneCommands.trace.jsonl STAGE
-// in a game folder holding the built stage; QUORVEX_UPDATE_FIXTURES=1 writes it anew from this
-// test (without qvplay's header line) after a deliberate change of behaviour: read the diff.
+//   qvplay --frames 667 --input SceneCommands.keys --trace SceneCommands.trace.jsonl STAGE
+// in a game folder holding the built stage (667 presented frames: the 600 the tool once counted,
+// which left out the 67 its waits and messages present; its last line says 667 since);
+// QUORVEX_UPDATE_FIXTURES=1 writes it anew from this test (without qvplay's header line) after a
+// deliberate change of behaviour: read the diff.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
