@@ -44,13 +44,7 @@ TEST_F(PlayCharaCeiling, ASummonThatSummonsItselfStopsAtTheCeiling) {
     // in each stage; a stage played again starts with its own line.
     const int kCeiling = static_cast<int>(cPlayScene::kMaxLiveCharas);
     ASSERT_EQ(kCeiling, 10000);
-    cEdShot rec;
-    rec.nCount = 1;
-    rec.nDirection = DIR_RIGHT;
-    rec.nSummonPalette = 0;
-    rec.nSummonIndex = 0;
-    cEdCommand summon = Chara(CCMD_SUMMON_CHARA, {});
-    summon.shot = rec;
+    const cEdCommand summon = SummonRight(0);
     cEdChara slime = Hero();
     slime.nOperator = 1;
     slime.nSide = 1;

@@ -75,13 +75,7 @@ TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
     // The hero holds none and the summoner one, so the bound of 1,048,576 leaves
     // 1,048,575 = 64 x 16,383 + 63: 64 summons go through, one in each of frames 1..64, and
     // every later one makes nothing. One report line says so in each stage.
-    cEdShot rec;
-    rec.nCount = 1;
-    rec.nDirection = DIR_RIGHT;
-    rec.nSummonPalette = 0;
-    rec.nSummonIndex = 1;
-    cEdCommand summon = Chara(CCMD_SUMMON_CHARA, {});
-    summon.shot = rec;
+    const cEdCommand summon = SummonRight(1);
     const cEdChara summoner = Floater({Flow({summon}, kTriggerAlways)}, 1, 2);
     CommonPalette().charas = {summoner, Looping(0, 0)};
     Hero().flows = {};

@@ -25,12 +25,6 @@ double Dot(int cell) {
     return (cell + 10) * 32.0;
 }
 
-cEdCommand ShotCommand(int kind, const cEdShot& rec) {
-    cEdCommand c = Chara(kind, {});
-    c.shot = rec;
-    return c;
-}
-
 // A computer character of side 1 on stage cell (column, row).
 cEdChara Enemy(const cEdChara& hero, int column, int row, int flight = 0) {
     cEdChara c = hero;

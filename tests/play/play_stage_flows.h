@@ -8,6 +8,7 @@
 #include "actors/flow_runner.h"
 #include "blank_stage_test.h"
 #include "data/behaviour/command_kinds.h"
+#include "data/behaviour/move_shot.h"
 #include "data/stage/stage_loader.h"
 #include "engine/engine_flow_runner.h"
 #include "play/play_scene.h"
@@ -28,6 +29,21 @@ inline cEdCommand Command(int set, int kind, std::vector<int32_t> params, bool p
 inline cEdCommand Chara(int kind, std::vector<int32_t> params, bool parallel = false,
                         int tenths = 0) {
     return Command(CMDSET_CHARA, kind, std::move(params), parallel, tenths);
+}
+// A command that fires `rec` (a shot, or a summon).
+inline cEdCommand ShotCommand(int kind, const cEdShot& rec) {
+    cEdCommand c = Chara(kind, {});
+    c.shot = rec;
+    return c;
+}
+// A summon of common character `index`, one, into the cell to the summoner's right.
+inline cEdCommand SummonRight(int index) {
+    cEdShot rec;
+    rec.nCount = 1;
+    rec.nDirection = DIR_RIGHT;
+    rec.nSummonPalette = 0;
+    rec.nSummonIndex = static_cast<int16_t>(index);
+    return ShotCommand(CCMD_SUMMON_CHARA, rec);
 }
 // Stage variable `n` operated on: operator 0 "＝", 1 "＋", constant `value`.
 inline cEdCommand StageVar(int n, int op, int32_t value, bool parallel = false, int tenths = 0) {
