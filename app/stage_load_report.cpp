@@ -16,7 +16,7 @@ bool ReportStageLoad(const StageLoadResult& result) {
         case StageLoadOutcome::Damaged:
             ErrorBoxF(SJ("ステージファイル %s が破損しています！").c_str(),
                       BoxPath(result.path).c_str());
-            RequestAppClose(CloseReason::InternalError);
+            RequestAppCloseForFailure();
             return false;
         case StageLoadOutcome::ReadFailed:
             if (!result.status.detail.empty()) WriteReport("%s", result.status.detail.c_str());
@@ -25,7 +25,7 @@ bool ReportStageLoad(const StageLoadResult& result) {
             return false;
         case StageLoadOutcome::NoHero:
             ErrorBoxF("%s", SJ("主人公が配置されていないのでプレイできません！").c_str());
-            RequestAppClose(CloseReason::InternalError);
+            RequestAppCloseForFailure();
             return false;
     }
     return false;

@@ -17,8 +17,9 @@ std::atomic<int> g_signalWaiting{0};
 std::atomic<int> g_signalled{0};
 
 std::mutex g_errorMutex;
-std::string g_errorText;    // guarded by g_errorMutex
-bool g_errorClose = false;  // guarded by g_errorMutex
+std::string g_errorText;                               // guarded by g_errorMutex
+bool g_errorClose = false;                             // guarded by g_errorMutex
+CloseErrorVoice g_errorVoice = CloseErrorVoice::Game;  // guarded by g_errorMutex
 
 int Code(CloseReason reason) {
     return 1 + static_cast<int>(reason);
@@ -78,19 +79,31 @@ void ResetAppCloseRequest() {
     g_errorClose = false;
 }
 
-void RequestAppCloseForError(const std::string& why) {
+void RequestAppCloseForError(const std::string& why, CloseErrorVoice voice) {
     {
         std::lock_guard lock(g_errorMutex);
-        if (!g_errorClose) g_errorText = why;
+        if (!g_errorClose) {
+            g_errorText = why;
+            g_errorVoice = voice;
+        }
         g_errorClose = true;
     }
     RequestAppClose(CloseReason::InternalError);
 }
 
-std::string TakeCloseErrorText() {
+void RequestAppCloseForFailure() {
+    {
+        std::lock_guard lock(g_errorMutex);
+        g_errorClose = true;
+    }
+    RequestAppClose(CloseReason::InternalError);
+}
+
+std::string TakeCloseErrorText(CloseErrorVoice* voice) {
     std::lock_guard lock(g_errorMutex);
     std::string text;
     text.swap(g_errorText);
+    if (voice) *voice = g_errorVoice;
     return text;
 }
 

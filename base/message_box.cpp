@@ -90,5 +90,5 @@ int DebugBoxF(const char* format, ...) {
 
 void OutOfMemoryQuit() {
     ErrorBox(SJ("メモリが不足しています！"));
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
 }

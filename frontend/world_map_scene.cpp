@@ -226,7 +226,7 @@ int cWorldMapScene::FadeIn() {
     if (!PlaySceneAvailable()) return 0;
     std::string loaded;
     if (!LoadStageForPlay(m_pEntry->strStageFile, &loaded)) {
-        RequestAppClose(CloseReason::InternalError);
+        RequestAppCloseForFailure();
         return 0;
     }
     PrepareStage(loaded.c_str());

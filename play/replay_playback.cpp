@@ -125,7 +125,7 @@ bool ReloadReplayFile() {
     const std::string path = LoadedStage().strPath;
     if (path.empty()) return false;
     if (ReadReplayFile(path)) return true;
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
     return false;
 }
 

@@ -28,7 +28,7 @@ uint32_t TransmitArgb() {
 bool CreateBlank(DDSURFACEDATA* sd, int w, int h) {
     if (DDKeepOrCreateSurface(sd, w, h, 1, 1)) return true;
     OutOfMemoryQuit();
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
     return false;
 }
 }  // namespace

@@ -323,7 +323,9 @@ int RunPlayer(const std::string& commandLine) {
         ExitApplication();
     } else if (!started) {
         // A guarded access that failed during the start says why before the window goes.
-        if (const std::string why = TakeCloseErrorText(); !why.empty()) ErrorBox(why);
+        CloseErrorVoice voice = CloseErrorVoice::Game;
+        if (const std::string why = TakeCloseErrorText(&voice); !why.empty())
+            ErrorBoxInVoice(why, voice);
         CloseAppRequests();
         thGame.Exit();
         ExitApplication();
@@ -341,5 +343,11 @@ int RunPlayer(const std::string& commandLine) {
     platform::QuitWindowSystem();
     // A close for an internal error is a failure, whatever the way out.
     if (exitCode == 0 && AppClosedForError()) exitCode = 1;
+    // The trace's last line and the recording's last run are written before the status is
+    // known: a file that did not take them fails the run.
+    StopTestHooks();
+    if (const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure())
+        std::fprintf(stderr, "quorvex: %s %s: cannot be written: %s\n", failed->hook.c_str(),
+                     failed->path.c_str(), failed->why.c_str());
     return TestHooksExitCode().value_or(exitCode);
 }

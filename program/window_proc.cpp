@@ -8,6 +8,7 @@
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
 #include "app/window_message_box.h"
+#include "base/game_language.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
 #include "base/path_table.h"
@@ -97,10 +98,11 @@ int WindowMessageBox(const std::string& text, const std::string& caption, int ty
 // A close for a failure the program cannot go on from shows its line (the guarded access's
 // "err V[...]", say) before the window goes, so the game never just vanishes.
 void ShowCloseError() {
-    const std::string text = TakeCloseErrorText();
+    CloseErrorVoice voice = CloseErrorVoice::Game;
+    const std::string text = TakeCloseErrorText(&voice);
     if (text.empty()) return;
     RunDialog([&] {
-        ErrorBox(text);
+        ErrorBoxInVoice(text, voice);
         return 0;
     });
 }
