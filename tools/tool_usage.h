@@ -5,6 +5,8 @@
 #include <cstdio>
 #include <cstring>
 
+#include "tools/tool_main.h"
+
 namespace tools {
 
 inline bool IsHelpOption(const char* argument) {
@@ -23,7 +25,10 @@ enum class UsageFor { Help, Error };
 // Prints `usage` where it belongs and returns the tool's exit status.
 inline int ShowUsage(const char* usage, UsageFor why) {
     const bool help = why == UsageFor::Help;
-    std::fputs(usage, help ? stdout : stderr);
+    if (help)
+        WriteAnswer(usage);
+    else
+        std::fputs(usage, stderr);
     return help ? 0 : 2;
 }
 

@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +28,9 @@
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 #include "tools/checked_number.h"
+#include "tools/file_checks.h"
+#include "tools/file_writes.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace gfxdemo {
@@ -72,12 +75,10 @@ std::vector<uint32_t> MakePalette() {
     return table;
 }
 
+// A file of the scratch game folder; the demo cannot go on without it.
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const std::string problem = tools::WriteWholeFile(path, bytes);
+    if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 // The scratch game folder: palette, glyph sheet, blocks and a character sheet.
@@ -388,8 +389,17 @@ int Run(int argc, char** argv) {
         std::fprintf(stderr, "gfxdemo: unknown mode %s\n", mode.c_str());
         return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     }
+    // The picture is what the demo is for: a place that cannot take it is said before the work.
+    if (const std::string problem = tools::OutputFileProblem(out, tools::WriteKind::InPlace);
+        !problem.empty()) {
+        std::fprintf(stderr, "gfxdemo: %s: cannot be written: %s\n", out.c_str(), problem.c_str());
+        return 1;
+    }
     const std::filesystem::path work = std::filesystem::temp_directory_path() / ("gfxdemo-" + mode);
-    std::filesystem::create_directories(work);
+    if (const std::string problem = tools::MakeOutputFolder(work.string()); !problem.empty()) {
+        std::fprintf(stderr, "gfxdemo: %s: %s\n", work.c_str(), problem.c_str());
+        return 1;
+    }
     std::filesystem::current_path(work);
     WriteGameFolder();
 
@@ -432,7 +442,8 @@ int Run(int argc, char** argv) {
     }
     std::string error;
     const bool saved = platform::video::SaveFrameBmp(out, &error);
-    if (!saved) std::fprintf(stderr, "gfxdemo: %s\n", error.c_str());
+    if (!saved)
+        std::fprintf(stderr, "gfxdemo: %s: cannot be written: %s\n", out.c_str(), error.c_str());
     // Leave the window up a moment so a screen grab sees it.
     for (int i = 0; i < 180; ++i) {
         platform::video::PumpPresent(true);
@@ -449,5 +460,5 @@ int Run(int argc, char** argv) {
 }  // namespace gfxdemo
 
 int main(int argc, char** argv) {
-    return gfxdemo::Run(argc, argv);
+    return tools::RunToolMain("gfxdemo", argc, argv, &gfxdemo::Run);
 }
