@@ -17,6 +17,7 @@
 #include "platform/text_encoding.h"
 #include "tools/file_checks.h"
 #include "tools/qvcode/world_json.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace {
@@ -45,7 +46,7 @@ std::string ReadWorldText(const std::string& source) {
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
     if (argc < 2 || argc > 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     const std::string text = argv[1];
@@ -64,6 +65,10 @@ int main(int argc, char** argv) {
     ResetAppCloseRequest();
     const CodeResult result = RunCode(platform::Utf8ToCp932(text), world);
     const nlohmann::json outcome = qvcode::WriteOutcome(result, world, seed, IsAppCloseRequested());
-    std::printf("%s\n", outcome.dump(2, ' ', false).c_str());
+    tools::WriteAnswer(outcome.dump(2, ' ', false) + "\n");
     return result.bOk ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("qvcode", argc, argv, &Main);
 }

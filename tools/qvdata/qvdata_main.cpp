@@ -13,12 +13,14 @@
 #include <string>
 #include <vector>
 
+#include "base/format_string.h"
 #include "data/data_file_kinds.h"
 #include "data/project_data.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "tools/file_checks.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace qvdata {
@@ -114,7 +116,7 @@ int Dump(const std::string& file, const std::string& forced) {
     out["kind"] = kind->name;
     out["version"] = status.version;
     out["record"] = std::move(record);
-    std::printf("%s\n", out.dump(1).c_str());
+    tools::WriteAnswer(out.dump(1) + "\n");
     return 0;
 }
 
@@ -166,7 +168,7 @@ int Build(const std::string& jsonFile, const std::string& file, const std::strin
 
 int Kinds() {
     for (const DataFileKind& kind : DataFileKinds()) {
-        std::printf("%-12s %s\n", kind.name, kind.description);
+        tools::WriteAnswer(StringPrintf("%-12s %s\n", kind.name, kind.description));
     }
     return 0;
 }
@@ -174,7 +176,7 @@ int Kinds() {
 }  // namespace
 }  // namespace qvdata
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv))
         return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Help);
     std::vector<std::string> args;
@@ -198,4 +200,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "build") return qvdata::Build(args[1], args[2], forced);
     return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Error);
+}
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("qvdata", argc, argv, &Main);
 }

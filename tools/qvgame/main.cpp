@@ -29,6 +29,7 @@
 #include "tools/qvgame/score.h"
 #include "tools/qvgame/sheets.h"
 #include "tools/qvgame/wav_synth.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace fs = std::filesystem;
@@ -162,7 +163,7 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
 }  // namespace
 }  // namespace qvgame
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv))
         return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Help);
     if (argc == 4 && std::string(argv[1]) == "expand")
@@ -193,4 +194,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("qvgame", argc, argv, &Main);
 }
