@@ -19,6 +19,7 @@
 #include "base/close_request.h"
 #include "base/format_string.h"
 #include "base/report_log.h"
+#include "platform/dialog_script.h"
 #include "platform/input_devices.h"
 #include "platform/png_file.h"
 #include "platform/video/video.h"
@@ -90,9 +91,15 @@ void FailOutput(const char* hook, const std::string& path, const std::string& wh
     if (!g_hooks.pEndReason && !g_hooks.bEnded) g_hooks.pEndReason = "failed";
 }
 
-void CheckTrace() {
+// The files written beside the frames: the trace, and the transcript of the dialog script.
+void CheckWrites() {
     const std::string& why = GetFrameTrace().Failure();
     if (!why.empty()) FailOutput("QUORVEX_TRACE", g_hooks.strTracePath, why);
+    if (platform::DialogScript* script = platform::DialogScript::Active()) {
+        const std::string failure = script->TranscriptFailure();
+        if (!failure.empty())
+            FailOutput("QUORVEX_DIALOG_SCRIPT", script->TranscriptPath(), failure);
+    }
 }
 
 // One line of the input recording, or the failure of the file that takes it.
@@ -238,7 +245,7 @@ void StopTestHooks() {
     g_hooks.pRecordFile = nullptr;
     g_hooks.pRecorder.reset();
     GetFrameTrace().Close(g_hooks.outputFailure ? "failed" : "closed", g_hooks.nFrames);
-    CheckTrace();
+    CheckWrites();
     if (g_hooks.pScript) platform::SetScriptedKeyboard(false);
     if (GetFrameClockMode() != FrameClockMode::Off) SetFrameClockMode(FrameClockMode::Off);
     // What the run's caller asks afterwards stays.
@@ -291,7 +298,7 @@ void TestHooksOnFramePresented() {
         if (ModalLoopRunning()) RequestModalLoopQuit();
         return;
     }
-    CheckTrace();
+    CheckWrites();
     if (g_hooks.nFrameLimit > 0 && g_hooks.nFrames >= g_hooks.nFrameLimit && !g_hooks.pEndReason)
         EndAtFrameLimit();
     FrameTrace& trace = GetFrameTrace();
@@ -313,7 +320,7 @@ void TestHooksOnFramePresented() {
         header.state = view.state;
         header.modal = ModalLoopDepth();
         trace.WriteFrame(header, g_hooks.bHashPixels ? HashFramePixels(pixels) : 0);
-        CheckTrace();
+        CheckWrites();
         for (const std::string& shot : g_hooks.pendingShots)
             TakeShot("QUORVEX_SHOT_DIR", g_hooks.strShotDir, shot, pixels, width, height);
         if (png) {

@@ -85,8 +85,8 @@ uint64_t TestHooksRunFrames();
 // "the ranking list" waiting for the decide key; empty otherwise.
 std::string TestHooksHeldIn();
 
-// A file a hook writes (the trace, a frame's picture, a shot, the recording) that did not take
-// its bytes: the first such failure of the run. The run ends at that frame with exit code 1,
+// A file a hook writes (the trace, a frame's picture, a shot, the recording, the dialog script's
+// transcript) that did not take its bytes: the first such failure of the run. The run ends at that frame with exit code 1,
 // the trace's last line (when the trace is not the file that failed) saying "failed".
 struct TestHookOutputFailure {
     std::string hook;  // the variable that asked for the file: "QUORVEX_TRACE"

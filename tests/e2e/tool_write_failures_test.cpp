@@ -151,8 +151,8 @@ std::vector<json> Lines(const std::string& text) {
 // A character device that takes no byte ("No space left on device"), made as /dev/full is.
 // Empty when this machine does not allow it (no right to make devices, a folder mounted
 // without them).
-std::string MakeFullDevice(const TempDir& dir) {
-    const std::string path = dir / "full";
+std::string MakeFullDevice(const TempDir& dir, const std::string& name = "full") {
+    const std::string path = dir / name;
     if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) return {};
     const int fd = ::open(path.c_str(), O_WRONLY);
     if (fd < 0) return {};
@@ -174,12 +174,32 @@ struct FullCase {
     bool stdoutToDevice;
     std::vector<std::pair<std::string, std::string>> env;
     std::string says;  // FULL stands for the device's path
+    std::function<void(const GameCopy&)> prepare = {};
 };
+
+// A box at the stage's start: a Coin's loop past the bound of one item, cut when the palette is
+// read, is said in a box (the dialog script answers it and writes its transcript).
+void MakeStartBox(const GameCopy& game) {
+    json palette = replaytest::DumpRecord(game, kPalette);
+    ASSERT_TRUE(palette.contains("record"));
+    json& commands = palette["record"]["items"][1]["commands"];
+    ASSERT_FALSE(commands.empty());
+    json loop = commands[0];
+    loop["cmdSet"] = 1;
+    loop["kind"] = 24;  // "ループ" of an item
+    loop["params"] = {65535, 1};
+    loop["flows"] = json::array();
+    commands.insert(commands.begin(), loop);
+    ASSERT_TRUE(replaytest::BuildRecord(game, palette, kPalette));
+}
 
 TEST(ToolWriteFailures, AFullDeviceFailsEveryWriteOfEveryTool) {
     TempDir devices(false);
     const std::string full = MakeFullDevice(devices);
     if (full.empty()) GTEST_SKIP() << "no character device can be made here (mknod refused)";
+    // The dialog script's transcript is its name and ".transcript".
+    devices.WriteFile("answers.txt", "ok\n");
+    ASSERT_FALSE(MakeFullDevice(devices, "answers.txt.transcript").empty());
     const std::string noSpace = ": cannot be written: No space left on device";
     const std::vector<FullCase> cases = {
         {"qvplay's trace",
@@ -206,6 +226,13 @@ TEST(ToolWriteFailures, AFullDeviceFailsEveryWriteOfEveryTool) {
          false,
          {{"QUORVEX_INPUT_RECORD", "FULL"}},
          "qvplay: QUORVEX_INPUT_RECORD: FULL" + noSpace},
+        {"qvplay's dialog transcript",
+         "qvplay",
+         {"--frames", "20", "--no-pix", "--trace", "t.jsonl", kMeadow},
+         false,
+         {{"QUORVEX_DIALOG_SCRIPT", devices / "answers.txt"}},
+         "qvplay: QUORVEX_DIALOG_SCRIPT: " + (devices / "answers.txt.transcript") + noSpace,
+         &MakeStartBox},
         {"the player's trace",
          "quorvex",
          {kMeadow},
@@ -236,6 +263,7 @@ TEST(ToolWriteFailures, AFullDeviceFailsEveryWriteOfEveryTool) {
     for (const FullCase& c : cases) {
         SCOPED_TRACE(c.name);
         GameCopy game;
+        if (c.prepare) c.prepare(game);
         Launch launch;
         if (c.stdoutToDevice) launch.stdoutFile = full;
         for (const auto& [key, value] : c.env)
