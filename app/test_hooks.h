@@ -86,8 +86,9 @@ uint64_t TestHooksRunFrames();
 std::string TestHooksHeldIn();
 
 // A file a hook writes (the trace, a frame's picture, a shot, the recording, the dialog script's
-// transcript) that did not take its bytes: the first such failure of the run. The run ends at that frame with exit code 1,
-// the trace's last line (when the trace is not the file that failed) saying "failed".
+// transcript) that did not take its bytes: the first such failure of the run. The run ends at that
+// frame with exit code 1, the trace's last line (when the trace is not the file that failed) saying
+// "failed".
 struct TestHookOutputFailure {
     std::string hook;  // the variable that asked for the file: "QUORVEX_TRACE"
     std::string path;  // the file ("-": standard output)
