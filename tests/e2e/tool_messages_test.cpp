@@ -139,6 +139,10 @@ TEST_F(ToolMessages, QvcodeNamesTheWorldFieldOfAWrongType) {
             world(R"({"targets": {"1": {}}})", "targets must be an array of at most 4 entries"),
             world(R"({"hero": 5})", "hero: a character must be an object"),
             world(R"({"common": [1, 2]})", "common must be an object"),
+            world(R"({"self": {"hpGauges": 3}})", "self: hpGauges must be an array of numbers"),
+            world(
+                R"({"hero": {"spGauges": [1, 2.5]}})",
+                R"(hero: spGauges[1] takes a whole number from -2147483648 to 2147483647, not "2.5")"),
             world(R"({"self": {"z": true}})",
                   R"(self: z takes a whole number from 0 to 255, not "true")"),
         });

@@ -120,7 +120,6 @@ void RefuseUnknownFields(const json& in, const json& written, const std::string&
 
 void ReadChara(const json& in, CodeSandboxChara& chara, const std::string& where) {
     if (!in.is_object()) throw std::runtime_error(where + "a character must be an object");
-    // The gauges are the world's record of what a text started: accepted, and started afresh.
     RefuseUnknownFields(in, WriteChara(CodeSandboxChara()), where);
     if (in.contains("vars")) {
         const json& vars = in.at("vars");
@@ -134,6 +133,15 @@ void ReadChara(const json& in, CodeSandboxChara& chara, const std::string& where
     for (const CharaField& field : kCharaFields) {
         if (in.contains(field.name))
             field.store(chara, WholeNumber(in.at(field.name), where + field.name, field.range));
+    }
+    // The gauges a text started: checked as written, then left for the text to start anew.
+    for (const char* gauges : {"hpGauges", "spGauges"}) {
+        if (!in.contains(gauges)) continue;
+        const json& list = in.at(gauges);
+        if (!list.is_array())
+            throw std::runtime_error(where + gauges + " must be an array of numbers");
+        for (size_t i = 0; i < list.size(); ++i)
+            WholeNumber(list[i], where + gauges + "[" + std::to_string(i) + "]", kVarRange);
     }
 }
 
