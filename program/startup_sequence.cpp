@@ -284,8 +284,10 @@ int RunPlayer(const std::string& commandLine) {
                       "Would you like to restart the game?"),
                    SJ("二重起動"), MB_YESNO);
         if (answer != IDYES) return 0;
-        if (!instance.EndOtherAndAcquire()) {
-            MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
+        // A close asked for while the other copy is waited for ends this one at once.
+        if (!instance.EndOtherAndAcquire(5000, &AppClosedBySignal)) {
+            if (!AppClosedBySignal())
+                MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
             return 0;
         }
     }
