@@ -105,8 +105,9 @@ bool StartFreeStage(AppLinks& links) {
     bDirectStage = 1;
     if (!links.StartStageFile(path, true)) {
         // The player named this stage: the starter has told them which file and why, in the
-        // window, before the program ends (one box, not a second one without the reason).
-        ReportStartFailure("%s : the stage does not start", path.c_str());
+        // window, before the program ends (one box, not a second one without the reason). A
+        // close the system asked for while that box waited is a quit, no failure.
+        if (!QuitDuringStart()) ReportStartFailure("%s : the stage does not start", path.c_str());
         return false;
     }
     links.ClearChallengeStage();
