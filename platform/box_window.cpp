@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 #include "platform/dialog_events_sdl.h"
 
 namespace platform {
@@ -12,6 +14,8 @@ struct BoxWindow::Sdl {
 };
 
 namespace {
+
+std::atomic<bool> g_withoutDisplay{false};
 
 // The window an event is about, 0 for one about no window (a key may come from whichever
 // window holds the keyboard: the box is the only thing that reads keys while it is up).
@@ -39,8 +43,12 @@ bool HaveDisplay() {
     return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
 }
 
+bool SetBoxWindowsWithoutDisplay(bool allowed) {
+    return g_withoutDisplay.exchange(allowed);
+}
+
 std::unique_ptr<BoxWindow> BoxWindow::Open(const std::string& title, int width, int height) {
-    if (!HaveDisplay() || width <= 0 || height <= 0) return nullptr;
+    if (!(HaveDisplay() || g_withoutDisplay.load()) || width <= 0 || height <= 0) return nullptr;
     std::unique_ptr<BoxWindow> box(new BoxWindow());
     box->sdl_ = std::make_unique<Sdl>();
     box->width_ = width;
