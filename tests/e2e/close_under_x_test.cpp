@@ -234,6 +234,20 @@ TEST_F(CloseUnderX, AScriptThatEndsUnderABoxLeavesNothingBehind) {
         << report;
 }
 
+// In a real window as headless, the input script's keys answer the box drawn in the window:
+// Space presses its OK, and the damaged stage then ends the start (exit 1).
+TEST_F(CloseUnderX, TheScriptsKeysAnswerTheBoxInTheWindow) {
+    GameWithBrokenStage game;
+    Start start;
+    start.arguments = {kBroken};
+    start.inputScript = "30 -\ntap Space\n100000 -\n";
+    const PlayerRun run = RunPlayer(display, game.dir, start);
+    EXPECT_EQ(run.exitCode, 1) << "killed by " << run.killedBy;
+    EXPECT_FALSE(run.groupLeft);
+    const std::string report = game.dir.ReadFile("Report_Game.txt");
+    EXPECT_EQ(report.find("unanswered"), std::string::npos) << report;
+}
+
 // Boxes before the game's window shows are the same boxes in a window of their own on the
 // desktop: the question of a second copy, and the drawing mode dialog of a System.ini that
 // leaves the choice to the player. Each ends on the close signals within a second; the
