@@ -11,8 +11,6 @@ namespace {
 // close the user could cancel.
 std::atomic<int> g_pending{0};
 static_assert(std::atomic<int>::is_always_lock_free, "raised from a signal handler");
-// 1 from a signal's close until the window thread takes the request.
-std::atomic<int> g_signalWaiting{0};
 // 1 once a signal asked for the close in this run.
 std::atomic<int> g_signalled{0};
 
@@ -40,13 +38,8 @@ void RequestAppClose(CloseReason reason) {
 
 void RequestAppCloseOnSignal() {
     g_signalled.store(1);
-    g_signalWaiting.store(1);
     // As the window system's quit: the program goes without a question.
     RaisePending(CloseReason::InternalError);
-}
-
-bool SignalCloseWaiting() {
-    return g_signalWaiting.load() != 0;
 }
 
 bool AppClosedBySignal() {
@@ -65,14 +58,12 @@ CloseReason AppCloseReason() {
 bool TakeAppCloseRequest(CloseReason* reason) {
     const int code = g_pending.exchange(0);
     if (code == 0) return false;
-    g_signalWaiting.store(0);
     if (reason) *reason = static_cast<CloseReason>(code - 1);
     return true;
 }
 
 void ResetAppCloseRequest() {
     g_pending.store(0);
-    g_signalWaiting.store(0);
     g_signalled.store(0);
     std::lock_guard lock(g_errorMutex);
     g_errorText.clear();

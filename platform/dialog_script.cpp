@@ -6,6 +6,10 @@
 #include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/file_io.h"
 
 namespace platform {
 
@@ -28,8 +32,10 @@ DialogScript* DialogScript::Active() {
 }
 
 DialogScript::DialogScript(const std::string& path) : transcriptPath_(path + ".transcript") {
-    std::ifstream in(path, std::ios::binary);
-    loaded_ = static_cast<bool>(in);
+    // Regular files only: a pipe with no writer would hold the program for ever.
+    std::vector<uint8_t> bytes;
+    loaded_ = ReadWholeFile(path, bytes);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();

@@ -30,6 +30,8 @@ inline std::string InputFileProblem(const std::string& path) {
     if (!std::filesystem::status_known(status)) return error.message();
     if (!std::filesystem::exists(status)) return "no such file";
     if (std::filesystem::is_directory(status)) return "a folder, not a file";
+    // A pipe with no writer would hold the tool for ever, a device may act on being read.
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
     if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
     return {};
 }

@@ -129,6 +129,9 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> choices)
 
 static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
+    for (int i = 1; i < argc; ++i)
+        if (tools::LooksLikeOption(argv[i]))
+            return tools::RefuseUnknownOption("dialogdemo", argv[i]);
     if (argc != 4 || !OneOf(argv[1], {"name", "launcher", "open", "save"}) ||
         !OneOf(argv[2], {"ja", "en"}))
         return tools::ShowUsage(kUsage, tools::UsageFor::Error);

@@ -350,28 +350,35 @@ constexpr tools::WholeRange kFadeSteps{0, 36};
 
 int Run(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
-    if (argc < 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-    const std::string mode = argv[1], out = std::filesystem::absolute(argv[2]).string();
-    int fadeSteps = 0;
+    // Options may stand anywhere; the mode, the file and the steps are the other arguments in
+    // that order.
+    std::vector<const char*> args;
     bool fullScreen = false, textCard = false, effects = false;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fullscreen") == 0) {
             fullScreen = true;
         } else if (std::strcmp(argv[i], "--text") == 0) {
             textCard = true;
         } else if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
-        } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "gfxdemo: unknown option %s\n", argv[i]);
-            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-        } else if (const std::optional<int64_t> steps = tools::ParseWhole(argv[i], kFadeSteps)) {
-            fadeSteps = static_cast<int>(*steps);
+        } else if (tools::LooksLikeOption(argv[i])) {
+            return tools::RefuseUnknownOption("gfxdemo", argv[i]);
         } else {
-            const std::string complaint =
-                tools::WholeNumberComplaint("FADE_STEPS", kFadeSteps, argv[i]);
-            std::fprintf(stderr, "gfxdemo: %s\n", complaint.c_str());
-            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+            args.push_back(argv[i]);
         }
+    }
+    if (args.size() < 2 || args.size() > 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+    const std::string mode = args[0], out = std::filesystem::absolute(args[1]).string();
+    int fadeSteps = 0;
+    if (args.size() == 3) {
+        const std::optional<int64_t> steps = tools::ParseWhole(args[2], kFadeSteps);
+        if (!steps) {
+            const std::string complaint =
+                tools::WholeNumberComplaint("FADE_STEPS", kFadeSteps, args[2]);
+            std::fprintf(stderr, "gfxdemo: %s\n", complaint.c_str());
+            return 2;
+        }
+        fadeSteps = static_cast<int>(*steps);
     }
     if (textCard && effects) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     int d3d, depth;
@@ -386,8 +393,9 @@ int Run(int argc, char** argv) {
     else if (mode == "D3D32")
         d3d = 1, depth = 32;
     else {
-        std::fprintf(stderr, "gfxdemo: unknown mode %s\n", mode.c_str());
-        return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+        std::fprintf(stderr, "gfxdemo: unknown mode %s (DD8, DD16, DD32, D3D16 or D3D32)\n",
+                     mode.c_str());
+        return 2;
     }
     // The picture is what the demo is for: a place that cannot take it is said before the work.
     if (const std::string problem = tools::OutputFileProblem(out, tools::WriteKind::InPlace);

@@ -336,18 +336,20 @@ bool CheckFiles(const Options& o) {
                      "default folder (run qvplay in a game's folder, e.g. build/game)\n");
         return false;
     }
-    if (o.as == StartAs::Replay) {
-        if (platform::FileExists(o.replay)) return true;
-        std::fprintf(stderr, "qvplay: %s: no such replay file\n", o.replay.c_str());
+    // A name that is there but is no file (a folder, a pipe) is said to be what it is.
+    const auto refuse = [](const std::string& given, const std::string& path, const char* what) {
+        std::string problem = tools::InputFileProblem(path);
+        if (problem.empty() || problem == "no such file") problem = std::string("no such ") + what;
+        std::fprintf(stderr, "qvplay: %s: %s\n", given.c_str(), problem.c_str());
         return false;
-    }
+    };
+    if (o.as == StartAs::Replay)
+        return platform::FileExists(o.replay) || refuse(o.replay, o.replay, "replay file");
     // A stage name stands for its newest numbered file, as on the player's command line.
     std::string path = o.stage;
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    if (platform::FileExists(path)) return true;
-    std::fprintf(stderr, "qvplay: %s: no such stage file\n", o.stage.c_str());
-    return false;
+    return platform::FileExists(path) || refuse(o.stage, path, "stage file");
 }
 
 // The files the run reads and writes beside the stage, each named by its option: a run whose
