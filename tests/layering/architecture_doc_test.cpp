@@ -96,7 +96,8 @@ std::vector<std::string> StaleQuotes(const std::string& document, const std::set
 TEST(ArchitectureDocument, EveryFileAndNameItQuotesIsInTheCode) {
     std::set<std::string> code;
     std::vector<std::string> files = ProductFiles({".h", ".cpp"});
-    for (const std::string& file : OutsideFiles({".h", ".cpp"})) files.push_back(file);
+    for (const std::string& file : OutsideFiles({".h", ".cpp"}))
+        if (file.rfind("tests/layering/", 0) != 0) files.push_back(file);  // its own plants
     for (const std::string& file : files)
         for (const std::string& word : WordsOf(WithoutComments(ReadText(SourceRoot() / file))))
             code.insert(word);

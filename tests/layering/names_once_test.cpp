@@ -203,6 +203,7 @@ std::vector<std::string> BareNumbersAt(const std::string& file, const std::strin
         {"a scene kind", R"((?:RequestNextScene|m_nKind\.store)\(\s*(\d+)\s*\))", false},
         {"a trajectory", R"(nTrajectory\s*(?:==|!=|<=|>=|<|>)\s*(\d+))", false},
         {"a formation", R"(nFormation\s*(?:==|!=|<=|>=|<|>)\s*(\d+))", false},
+        {"a formation", R"(nFormation\s*,\s*(\d+))", true},
         {"a system text", R"(SystemTexts\s*(?:,|\[)\s*(\d+))", true},
     };
     const bool product = file.rfind("tests/", 0) != 0;
@@ -377,13 +378,14 @@ TEST(NamesOnce, BareNumbersOfNamedKindsAreFound) {
         "    if (SceneManager.m_nGameType == 2) SetGameType(1);\n"
         "    x = cVector::At(SystemData.LivesByType, 2);\n"
         "    bSync = nTrajectory >= 4 && nTrajectory <= TRAJ_FALL;\n"
+        "    ClampIndex(nFormation, 5, \"shot formation\", ctx);\n"
         "    // m_nTitleChoice = 4 in a comment says nothing\n"
         "}\n";
     EXPECT_EQ(BareNumbersAt("x.cpp", text),
               (std::vector<std::string>{
                   "x.cpp:2: a title choice given as 3", "x.cpp:4: a game type given as 2",
                   "x.cpp:4: a game type given as 1", "x.cpp:5: a game type given as 2",
-                  "x.cpp:6: a trajectory given as 4"}));
+                  "x.cpp:6: a trajectory given as 4", "x.cpp:7: a formation given as 5"}));
 }
 
 TEST(NamesOnce, HandTestsOfTheBackEndAreFound) {

@@ -347,6 +347,16 @@ Fallback FallbackOf(const std::string& name, const Tree& tree) {
                 }
             }
         }
+        // A local of a function (`previous`) is no default.
+        for (auto it = fallback.names.begin(); it != fallback.names.end();) {
+            const std::regex local("[\\w>*&]\\s+" + *it + "\\s*=");
+            bool fileLevel = false;
+            for (const HookHolder& v : AllVariables(text)) fileLevel = fileLevel || v.name == *it;
+            if (!fileLevel && std::regex_search(code, local))
+                it = fallback.names.erase(it);
+            else
+                ++it;
+        }
         // The types of the default objects name them too.
         std::set<std::string> types;
         for (const HookHolder& v : AllVariables(text))
