@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kGenreButton = kButtonFourth;
-constexpr int kRankingX = 184;
-constexpr int kRankingY = 64;
+constexpr int kViewerRankingX = 184;
+constexpr int kViewerRankingY = 64;
 
 bool Pressed(const cInput& in, int bit) {
     return (in.m_nButton & bit) != 0 && (in.GetPastInput(1, 1) & bit) == 0;
@@ -122,7 +122,7 @@ int cPlayScene::RankingLoop() {
         }
         DrawModalFrame();
         const int genre = UserData.nGenre >= 0 && UserData.nGenre < 5 ? UserData.nGenre : 0;
-        DrawRankingTable(RankingSet, genre, &BackBuffer, kRankingX, kRankingY,
+        DrawRankingTable(RankingSet, genre, &BackBuffer, kViewerRankingX, kViewerRankingY,
                          Ranking().positions[genre]);
         SceneManager.PresentFrame();
     }

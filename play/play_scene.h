@@ -209,8 +209,8 @@ public:
     int SweepDefeated();
     // Tests compare the grid-assisted pass with the plain list walk it must equal.
     void UseLiteralContactPass(bool literal) { m_contacts.bLiteral = literal; }
-    // Solid characters against a moving character or the hero: 0, or 2 when it is destroyed
-    // or crushed.
+    // Solid characters against a moving character or the hero: BLOCK_TEST_OK, or
+    // BLOCK_TEST_DESTROYED when it is destroyed or crushed.
     int ResolveContacts(cCharaBase& object);
     int ResolveOtherAxis(cCharaBase& object, int axis);
     int CarryRider(cCharaBase& object);

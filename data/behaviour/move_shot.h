@@ -33,6 +33,10 @@ int DirCodeAngle(int code);
 // earlier turn input 9 into code 0, those of 778 and 779 into the facing code.
 int ToDirCode(int input, int choiceFlag, int facing, int replayVersion = 0);
 
+// The movement modes of a warp: by direction and distance, from target 1 to 4 (modes 1..4), or
+// to coordinates.
+enum WarpMode : uint8_t { WARP_BY_DIRECTION = 0, WARP_FROM_TARGET_LAST = 4, WARP_TO_POINT = 5 };
+
 struct cEdMove : cSaveObject<cEdMove> {
     uint8_t nMoveMode = 0;     // 直線移動: 0 by angle, 1 to a point; ワープ: 0..5
     uint8_t nDirection = 0;    // DirCode

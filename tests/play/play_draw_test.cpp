@@ -22,6 +22,7 @@
 #include "data/database/frame_tables.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/engine_host.h"
 #include "engine/exec_picture.h"
@@ -80,7 +81,7 @@ protected:
         UserData.Reset();
         SystemData = cSystemData();
         previousDrawer = SetBlockIconDrawer(&DrawBlockIcon);
-        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         SceneManager.m_nPrevKind = SCENE_TITLE;
         WriteSheets();
         cStageData& s = LoadedStage();
@@ -809,7 +810,7 @@ TEST_P(PlayDraw, ScreenEffectMovesThePictureUntilItEnds) {
         ++frames;
     }
     EXPECT_EQ(scene->ScreenEffect().nEffect, 0);
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         EXPECT_EQ(lpDTCon->bVirtualBackBuffer, 0);
     }
     Draw();
@@ -917,7 +918,7 @@ TEST_P(PlayDraw, PlaybackShowsOnlyTheReplayBanner) {
     LoadedStage().nStartBanner1 = 1;
     LoadedStage().nStartBanner2 = 1;
     Start();
-    SceneManager.m_nTitleChoice = 4;
+    SceneManager.m_nTitleChoice = TITLE_REPLAY;
     scene->m_nState = PLAY_START;
     for (int frame = 1; frame <= 79; ++frame) {
         scene->StateStart();
@@ -926,7 +927,7 @@ TEST_P(PlayDraw, PlaybackShowsOnlyTheReplayBanner) {
     }
     scene->StateStart();
     EXPECT_EQ(scene->m_nState, PLAY_PLAY);
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
 }
 
 // 8-bit DirectDraw tints through the display palette (the back buffer keeps its indices). A

@@ -44,9 +44,6 @@ uint32_t FixedSeed() {
     return g_seed;
 }
 
-constexpr int kTitleChoiceFreePlay = 3;
-constexpr int kTitleChoiceReplay = 4;
-
 std::string HeaderLine(const std::string& stage, const std::string& mode, uint32_t seed, int fps,
                        int steps) {
     state::JsonWriter json;
@@ -306,14 +303,14 @@ bool EnterPlay(const Options& o) {
     if (o.as == StartAs::Direct) return true;
     if (o.as == StartAs::Free) {
         SetGameType(GAMETYPE_FREE);
-        SceneManager.m_nTitleChoice = kTitleChoiceFreePlay;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         if (!StartStageFile(o.stage, false)) {
             std::fprintf(stderr, "qvplay: %s does not load\n", o.stage.c_str());
             return false;
         }
     } else {
         SetGameType(GAMETYPE_REPLAY);
-        SceneManager.m_nTitleChoice = kTitleChoiceReplay;
+        SceneManager.m_nTitleChoice = TITLE_REPLAY;
         if (!StartReplayFile(o.replay)) {
             std::fprintf(stderr, "qvplay: the replay %s does not load\n", o.replay.c_str());
             return false;
