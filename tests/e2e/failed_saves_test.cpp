@@ -216,7 +216,15 @@ TEST(FailedSaves, AFolderAtASavesOwnNameIsToldInTheWayAndLeftWhereItIs) {
     const SavedFile folders[] = {kSessionSaves[1], kSessionSaves[3], kSessionSaves[4]};
     for (const SavedFile& file : folders) PutFolder(game, file.path);
     PutFolder(game, kSessionSaves[0].path);
-    const std::string answers = "save meadow\nname QVP\n\n\n\n\n\n\n\n";
+    // In order: slot 2 and the rankings told (the slot list, the Meadow's end screen), the
+    // replay's dialog, the ranking name, the rankings and slot 2 refused, the challenge told and
+    // refused.
+    const std::string answers =
+        "\n"
+        "\n"
+        "save meadow\n"
+        "name QVP\n"
+        "\n\n\n\n";
     const GameRun run = game.Play(GameTestFile("damaged_user_files.qvin"), answers);
     ASSERT_EQ(run.exitCode, 0) << run.stderrText;
     EXPECT_EQ(run.transcript.find("unexpected"), std::string::npos) << run.transcript;

@@ -1,7 +1,8 @@
 # The command blocks of a Markdown file: each one is written to OUT/NNN (its text, its own
 # indentation taken off) and listed as "NNN LINE" on stdout (LINE: where it starts). Command
-# blocks are fenced ones with no info string or a shell one (sh, bash, shell, console) and
-# indented ones (four spaces past the content of the list item they are in, after a blank line).
+# blocks are fenced ones with no info string or a shell one (sh, bash, shell; a console
+# transcript is none) and indented ones (four spaces past the content of the list item they are
+# in, after a blank line).
 # Usage: awk -v out=FOLDER -f readme_blocks.awk FILE.md
 function indent_of(s) { match(s, /^ */); return RLENGTH }
 function flush(   i, name) {
@@ -31,7 +32,7 @@ BEGIN { n = 0; count = 0; fence = ""; list = 0; blank = 1 }
     fence = substr(line, fenceIndent + 1, opened - fenceIndent)
     info = substr(line, opened + 1)
     gsub(/^[ \t]+|[ \t]+$/, "", info)
-    keep = info == "" || info ~ /^(sh|bash|shell|console)([ \t{].*)?$/
+    keep = info == "" || info ~ /^(sh|bash|shell)([ \t{].*)?$/
     next
   }
   if (line ~ /^[ \t]*$/) { if (n > 0) lines[++n] = ""; blank = 1; next }
