@@ -157,10 +157,14 @@ public:
                 if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
                 return std::nullopt;
             }
-            case FileChoice::IsFolder:
+            case FileChoice::IsFolder: {
+                // The folder may be the name with the extension the save would have added.
+                const std::string folderName =
+                    bare ? platform::Utf8ToCp932(chosen.filename().string()) : name;
                 script->Note("refused",
-                             platform::Cp932ToUtf8(FileIsFolderText(name, spec.bEnglish)));
+                             platform::Cp932ToUtf8(FileIsFolderText(folderName, spec.bEnglish)));
                 return std::nullopt;
+            }
             default:
                 script->Note("refused",
                              platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
@@ -363,8 +367,14 @@ FileChoice CheckFileChoice(const FileDialogSpec& spec, const fs::path& folder,
         *chosen = path;
         return FileChoice::IsFolder;
     }
-    if (spec.bSave && !spec.strDefaultExt.empty() && !path.has_extension())
+    if (spec.bSave && !spec.strDefaultExt.empty() && !path.has_extension()) {
         path += "." + platform::Cp932ToUtf8(spec.strDefaultExt);
+        // The name with its extension is the one saved to: a folder there is as much in the way.
+        if (fs::is_directory(path, error)) {
+            *chosen = path;
+            return FileChoice::IsFolder;
+        }
+    }
     *chosen = path;
     const bool exists = fs::exists(path, error);
     if (!spec.bSave && spec.bMustExist && !exists) return FileChoice::Missing;

@@ -60,8 +60,9 @@ LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
         platform::ReadWholeFileOutcome(DataFilePath(name), bytes, &error);
     if (read != platform::ReadOutcome::Ok) {
         LoadStatus status;
-        status.result =
-            read == platform::ReadOutcome::Missing ? LoadResult::Missing : LoadResult::Unreadable;
+        status.result = read == platform::ReadOutcome::Missing ? LoadResult::Missing
+                        : platform::DirectoryExists(name)      ? LoadResult::Folder
+                                                               : LoadResult::Unreadable;
         status.detail = platform::Utf8ToCp932(error);
         return status;
     }

@@ -73,6 +73,7 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
         result.outcome = StageLoadOutcome::NoNumberedFile;
         return result;
     }
+    result.named = path;
     MakeRelativePathStr(path);
     result.path = path;
 

@@ -36,6 +36,7 @@ enum class StageLoadOutcome {
 struct StageLoadResult {
     StageLoadOutcome outcome = StageLoadOutcome::ReadFailed;
     std::string path;   // the file as loaded (relative to the game folder)
+    std::string named;  // the file as the caller named it (full or relative): what a box shows
     LoadStatus status;  // the read's status
     bool Ok() const { return outcome == StageLoadOutcome::Loaded; }
 };

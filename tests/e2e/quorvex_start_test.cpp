@@ -376,18 +376,20 @@ TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
 }
 
 // A stage named on the command line that does not load is told in the one box play shows for
-// any stage that does not load, naming the file relative to the game folder with backslashes
-// however it was typed, and the start ends. The trailer is checked first: a file whose first
-// int32 is no data version (a text, a picture) or a file of version 842 (4A 03 00 00) whose last
-// int32 is not the stage trailer 123456789 is "…が破損しています！". A file of version 172
-// (AC 00 00 00, older than the trailer) cut short, and a name that is there but is no file (a
-// pipe nobody writes to, a device, a folder), are "…の読み込みに失敗しました！": the pipe is
-// never opened, so nothing waits on it.
+// any stage that does not load, naming a file inside the game folder relative to it with
+// backslashes however it was typed (a full path outside it as typed), and the start ends. The
+// trailer is checked first: a file whose first int32 is no data version (a text, a picture) or a
+// file of version 842 (4A 03 00 00) whose last int32 is not the stage trailer 123456789 is
+// "…が破損しています！". A file of version 172 (AC 00 00 00, older than the trailer) cut short, and
+// a name that is there but is no file (a pipe nobody writes to, a device, a folder), are
+// "…の読み込みに失敗しました！": the pipe is never opened, so nothing waits on it.
 TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
     const std::string damaged = "が破損しています！\n-> ok\n";
     const std::string unread = "の読み込みに失敗しました！\n-> ok\n";
     std::string bitmap("BM\x36\x03\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14);
     bitmap.resize(0x336, '\x7f');  // a 16 x 16 picture's size
+    // "{game}" in a name stands for the game folder's full path, "{outside}" for a folder
+    // beside it: a full path inside the game folder is named relative to it, one outside as typed.
     struct Case {
         const char* typed;
         std::function<void(const std::filesystem::path&)> put;
@@ -416,20 +418,40 @@ TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
         {"data/stg4/folder.stg4_000",
          [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
          "data\\stg4\\folder.stg4_000", unread},
+        {"data/../data/stg4/back.stg4_000", write("not a stage\n"), "data\\stg4\\back.stg4_000",
+         damaged},
+        {"{game}/data/stg4/full.stg4_000", write("not a stage\n"), "data\\stg4\\full.stg4_000",
+         damaged},
+        {"{outside}/Outside.stg4_000", write("not a stage\n"), "{outside}/Outside.stg4_000",
+         damaged},
+        {"{game}/../{outside-name}/./Outside.stg4_000", write("not a stage\n"),
+         "{game}/../{outside-name}/./Outside.stg4_000", damaged},
+    };
+    TempDir outside(false);
+    const auto fill = [&](std::string text, const std::filesystem::path& game) {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>{"{game}", game.string()},
+              {"{outside-name}", outside.Path().filename().string()},
+              {"{outside}", outside.Path().string()}}) {
+            for (size_t at; (at = text.find(mark)) != std::string::npos;)
+                text.replace(at, mark.size(), value);
+        }
+        return text;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TempDir folder(false);
         builtgame::CopyGameFiles(folder.Path());
-        std::string file = c.typed;
+        const std::string typed = fill(c.typed, folder.Path());
+        std::string file = typed;
         std::replace(file.begin(), file.end(), '\\', '/');
-        c.put(folder.Path() / std::filesystem::path(file).lexically_normal());
+        c.put((folder.Path() / std::filesystem::path(file)).lexically_normal());
         const std::vector<std::string> answers{"ok", "ok"};
-        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {c.typed});
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {typed});
         EXPECT_TRUE(run.stoppedEarly);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.transcript, std::string("message-box [OK] エラー: ステージファイル ") +
-                                      c.named + " " + c.told);
+        EXPECT_EQ(run.transcript, "message-box [OK] エラー: ステージファイル " +
+                                      fill(c.named, folder.Path()) + " " + c.told);
     }
 }
 
