@@ -93,7 +93,7 @@ TEST_F(EngineFlowTest, ACharactersFlowsRunWholeTogetherWithinTheBoundOfADefiniti
 
     // The flows of one list share the bound of a definition, in order: the first takes 10,000,
     // the second what the first and the third's own two commands leave: 20,000 - 10,000 - 2
-    // = 9,998, the third keeps its one wait.
+    // = 9,998; the third keeps its wait and makes one copy in the room its loop leaves.
     const cFlowList list = std::vector<cEdFlow>{FlowOf({Loop(10000, 1), Cmd(CCMD_WAIT, 1)}),
                                                 FlowOf({Loop(20000, 1), Cmd(CCMD_WAIT, 1)}),
                                                 FlowOf({Loop(20000, 1), Cmd(CCMD_WAIT, 1)})};
@@ -101,8 +101,8 @@ TEST_F(EngineFlowTest, ACharactersFlowsRunWholeTogetherWithinTheBoundOfADefiniti
     EXPECT_TRUE(expansion->bCut);
     EXPECT_EQ(expansion->orders[0].size(), 10000u);
     EXPECT_EQ(expansion->orders[1].size(), 9998u);
-    EXPECT_EQ(expansion->orders[2].size(), 1u);
-    EXPECT_EQ(expansion->nCommands, 19999);
+    EXPECT_EQ(expansion->orders[2].size(), 2u);
+    EXPECT_EQ(expansion->nCommands, 20000);
 }
 
 TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsWithTheirExpansion) {

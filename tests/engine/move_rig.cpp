@@ -90,9 +90,9 @@ cCmdInst& MoveRig::Give(cChara& c, const cEdCommand& cmd) {
     SetupFlows(c, defs, 0, 0);
     cFlowInst& inst = c.flow.vFlowInsts[0];
     inst.bRunning = 1;
-    cCmdInst& cmd = LiveCmd(inst, 0);
-    RestartCmd(c, inst, cmd);
-    return cmd;
+    cCmdInst& live = LiveCmd(inst, 0);
+    RestartCmd(c, inst, live);
+    return live;
 }
 
 bool MoveRig::Step(cChara& c) {
