@@ -14,7 +14,7 @@ void cCharaBase::CopyFrom(const cCharaBase& other) {
     def = other.def;
     ch = other.ch;
     flow = other.flow;
-    // The copied instances still point into the other character's definitions.
+    // The copied instances are numbered by their places.
     flow.Relink();
     vars = other.vars;
     immunity = other.immunity;

@@ -1,5 +1,7 @@
 #include "actors/flow_runner.h"
 
+#include "data/behaviour/flow_list.h"
+
 namespace {
 
 // Before the engine is wired in, characters have flows that never start.
@@ -18,6 +20,11 @@ IdleFlowRunner idleRunner;
 FlowRunner* installedRunner = &idleRunner;
 
 }  // namespace
+
+int FlowRunner::RunItemList(cCharaBase& taker, const cCommandList& commands) {
+    std::vector<cEdCommand> copy = commands.List();
+    return RunItemCommands(taker, copy);
+}
 
 FlowRunner& Flows() {
     return *installedRunner;

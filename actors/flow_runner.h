@@ -45,10 +45,12 @@ public:
     // Runs an item's command list on the taker at once; the first non-zero result of a
     // command ends the list and is returned (1: the stage ends).
     virtual int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) = 0;
+    // The same for an item's own list, its loops expanded (the list is run straight through on
+    // its taker, where no loop can jump). The default runs a copy of the list as it stands.
+    virtual int RunItemList(cCharaBase& taker, const cCommandList& commands);
 
-    // Puts an item's command list with its loop commands expanded into repeated commands in
-    // its place (the list is run straight through on its taker, where no loop can jump); every
-    // item of one definition shares the expansion. The default leaves it.
+    // Makes the expansion of an item's command list that every item of one definition shares,
+    // before the item is taken. The default leaves it.
     virtual void ExpandLoops(cCommandList& /*commands*/) {}
 
     void FireTrigger(cCharaBase& chara, int kind) { FireTriggerBy(chara, kind, nullptr, 0); }

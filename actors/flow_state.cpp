@@ -2,33 +2,98 @@
 
 #include <algorithm>
 
+#include "data/record/record_json.h"
+
+namespace {
+
+template <class Entry>
+auto FindByIndex(Entry* first, Entry* last, int32_t i) -> Entry* {
+    Entry* at = std::lower_bound(first, last, i,
+                                 [](const auto& e, int32_t index) { return e.nIndex < index; });
+    return at != last && at->nIndex == i ? at : nullptr;
+}
+
+template <class Vector>
+auto FindIn(Vector& entries, int32_t i) {
+    return FindByIndex(entries.data(), entries.data() + entries.size(), i);
+}
+
+}  // namespace
+
+std::string cCmdEdit::Text() const {
+    return record ? rec::RecordToJson(*record).dump() : std::string();
+}
+
+cCmdInst* cFlowInst::FindLive(int32_t i) {
+    return FindIn(vLive, i);
+}
+
+const cCmdInst* cFlowInst::FindLive(int32_t i) const {
+    return FindIn(vLive, i);
+}
+
+const cCmdInst* cFlowInst::FindKept(int32_t i) const {
+    return vKept.empty() ? nullptr : FindIn(vKept, i);
+}
+
+const cCmdEdit* cFlowInst::FindEdit(int32_t i) const {
+    return vEdits.empty() ? nullptr : FindIn(vEdits, i);
+}
+
+bool cFlowInst::IsDone(int32_t i) const {
+    if (const cCmdInst* live = FindLive(i)) return live->bDone != 0;
+    if (i >= nCur) return false;
+    if (nImmediateFrom < 0) return true;
+    if (i < nImmediateFrom) return false;
+    // An immediate run runs the non-blocking commands from the flow operation on.
+    const cEdCommand& cmd = SourceCmd(i);
+    return static_cast<int8_t>(cmd.nKind) >= CCMD_FLOW_OP && cmd.bParallel != 0;
+}
+
+int64_t cFlowInst::HeldBytes() const {
+    int64_t bytes = sizeof(cFlowInst);
+    bytes += static_cast<int64_t>((vLive.capacity() + vKept.capacity()) * sizeof(cCmdInst));
+    bytes += static_cast<int64_t>(vEdits.capacity() * sizeof(cCmdEdit));
+    bytes += static_cast<int64_t>(vEdits.size() * sizeof(cEdCommand));
+    bytes += static_cast<int64_t>(vKeySteps.capacity() * sizeof(const cEdKeyStep*));
+    bytes += static_cast<int64_t>(lstChanges.capacity() * sizeof(cParamChange));
+    if (jumps) bytes += static_cast<int64_t>(jumps->size() * sizeof(cJumpStart));
+    return bytes;
+}
+
+std::vector<std::array<double, 3>> cFlowInst::JumpTimes() const {
+    std::vector<std::array<double, 3>> times;
+    if (!jumps) return times;
+    for (const cJumpStart& jump : *jumps)
+        times.push_back({static_cast<double>(jump.nSource), jump.dSpeed,
+                         static_cast<double>(jump.nSteps)});
+    return times;
+}
+
+const std::vector<cCmdAnimeCue>& cFlowInst::Cues() const {
+    static const std::vector<cCmdAnimeCue> none;
+    return cues ? *cues : none;
+}
+
 void FlowState::Relink() {
-    const std::vector<cEdFlow>& defs = Defs();
-    const size_t count = std::min(defs.size(), vFlowInsts.size());
-    for (size_t i = 0; i < count; ++i) {
-        const cEdFlow& def = defs[i];
-        cFlowInst& inst = vFlowInsts[i];
-        inst.nIndex = static_cast<int32_t>(i);
-        inst.pFlow = &def;
-        inst.vKeySteps.clear();
-        for (const cEdKeyStep& step : def.keySteps) inst.vKeySteps.push_back(&step);
-        const size_t cmds = std::min(inst.vCmds.size(), def.commands.size());
-        for (size_t k = 0; k < cmds; ++k) inst.vCmds[k].pCmd = &def.commands[k];
-        for (size_t k = cmds; k < inst.vCmds.size(); ++k) inst.vCmds[k].pCmd = nullptr;
-    }
+    for (size_t i = 0; i < vFlowInsts.size(); ++i) vFlowInsts[i].nIndex = static_cast<int32_t>(i);
 }
 
 std::vector<std::array<int32_t, 3>> FlowState::FlowKinds() const {
     std::vector<std::array<int32_t, 3>> kinds;
-    kinds.reserve(vFlowDefs.size());
-    for (const cEdFlow& def : vFlowDefs) kinds.push_back({def.nTrigger, def.nFlowId, def.nGroup});
+    kinds.reserve(vFlowInsts.size());
+    for (const cFlowInst& inst : vFlowInsts) {
+        if (inst.pFlow)
+            kinds.push_back({inst.pFlow->nTrigger, inst.pFlow->nFlowId, inst.pFlow->nGroup});
+        else
+            kinds.push_back({0, 0, 0});
+    }
     return kinds;
 }
 
-std::vector<cEdFlow>& FlowState::EditDefs() {
-    if (vFlowDefs.Shared()) {
-        vFlowDefs.Edit();
-        Relink();
-    }
-    return vFlowDefs.Edit();
+int64_t FlowState::HeldBytes() const {
+    int64_t bytes = 0;
+    for (const cFlowInst& inst : vFlowInsts) bytes += inst.HeldBytes();
+    bytes += static_cast<int64_t>((vFlowInsts.capacity() - vFlowInsts.size()) * sizeof(cFlowInst));
+    return bytes;
 }

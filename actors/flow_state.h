@@ -1,16 +1,21 @@
 #pragma once
-// The behaviour state a character carries, as plain data: its flow definitions (shared with
-// its character definition until changed), one running instance per flow with one instance
-// per command, the flow-group flags, and the queue of animation requests that running
-// commands add. The engine gives these their behaviour (set-up, stepping, triggers); the
+// The behaviour state a character carries, as plain data: one running instance per flow, the
+// flow-group flags, and the queue of animation requests that running commands add. A flow's
+// definition and the expansion of its loops are shared with every character made from the same
+// list; the instance holds what is the character's own: the state of the commands it is
+// running, of those whose state ended up other than set-up made it, and of the command records
+// it changed. The engine gives these their behaviour (set-up, stepping, triggers); the
 // character only owns and copies them.
 #include <array>
 #include <cstdint>
 #include <list>
+#include <memory>
+#include <string>
 #include <vector>
 
 #include "base/state_fields.h"
 #include "data/behaviour/flow_list.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/behaviour/flow_loops.h"
 #include "gfx/anime_player.h"
 
@@ -31,6 +36,7 @@ struct cHomingPoint {
 // The running state of one command of a flow.
 struct cCmdInst {
     const cEdCommand* pCmd = nullptr;
+    int32_t nIndex = 0;  // the command's place in its flow, loops expanded
     int32_t bDone = 0;
     int32_t nTime = 0;  // logic steps
     int32_t nRest = 0;  // logic steps left of the current run
@@ -57,7 +63,9 @@ struct cCmdInst {
     static constexpr auto Fields() {
         using C = cCmdInst;
         return std::tuple{
-            state::Skip("cmd", &C::pCmd),  // the command record of the flow's own definition
+            // The flow's command record at that place, or the character's change of it (the
+            // flow's edits).
+            state::Skip("cmd", &C::pCmd), state::Field("index", &C::nIndex),
             state::Field("homing", &C::lstHoming),
             state::Field("done", &C::bDone),
             state::Field("time", &C::nTime),
@@ -105,17 +113,76 @@ struct cCmdAnimeCue {
     }
 };
 
+// What a flow's set-up took from its character: with the command as written, the state set-up
+// gives any command of the flow follows from these (and from a jump's start, below).
+struct cSetupFacts {
+    int32_t nClone = 0;        // the clone value of the placement or volley
+    int32_t bFacingRight = 0;  // placed facing right
+    int32_t nStepsPerFrame = 0;
+    int32_t bKeepNegativeTime = 0;  // the project keeps a negative time worked out (old data)
+
+    static constexpr auto Fields() {
+        using C = cSetupFacts;
+        return std::tuple{state::Field("clone", &C::nClone),
+                          state::Field("facingRight", &C::bFacingRight),
+                          state::Field("stepsPerFrame", &C::nStepsPerFrame),
+                          state::Field("keepNegativeTime", &C::bKeepNegativeTime)};
+    }
+};
+
+// A jump command's start, worked out at set-up from its height for its character: its speed,
+// its time, and the record every copy of it reads, with that time written in.
+struct cJumpStart {
+    uint32_t nSource = 0;  // the command's position in the flow as written
+    double dSpeed = 0;
+    int32_t nSteps = 0;
+    cEdCommand record;
+};
+
+// A command record one copy of a flow's commands holds of its own (an arrangement changed it, a
+// stage clear kept its file name in it). Copies of the character share it until one changes it.
+struct cCmdEdit {
+    int32_t nIndex = 0;
+    std::shared_ptr<cEdCommand> record;
+
+    static constexpr auto Fields() {
+        using C = cCmdEdit;
+        return std::tuple{state::Field("index", &C::nIndex),
+                          state::Computed<C>("record", [](const C& e) { return e.Text(); })};
+    }
+    // The record's values, written out.
+    std::string Text() const;
+};
+
 // The running state of one flow.
 struct cFlowInst {
     int32_t nIndex = 0;
     int32_t nSerial = 0;
     const cEdFlow* pFlow = nullptr;
+    // The list pFlow lies in, held so that it stays, and the order its commands run in.
+    cFlowList source;
+    std::shared_ptr<const cCommandOrder> order;
+    cSetupFacts facts;
+    std::shared_ptr<const std::vector<cJumpStart>> jumps;  // null: no jump in the flow
     uint8_t bCondPassed = 0;
     std::vector<const cEdKeyStep*> vKeySteps;
     int32_t bSeqHeld = 0;
     int32_t bMatchedLast = 0;
-    std::vector<cCmdInst> vCmds;
-    std::vector<cCmdAnimeCue> vCues;
+    // The commands of the run up to the current one that are not done (and those the run has
+    // left done at or past it), in the order of their places; the current command joins when
+    // the walk reaches it. Every other command below the current one is done.
+    std::vector<cCmdInst> vLive;
+    // The commands outside vLive whose state is not what set-up gives them, by place.
+    std::vector<cCmdInst> vKept;
+    // Some command of vKept has time left (a flow started again while it ran).
+    int32_t bKeptRunning = 0;
+    // From this place on the run was a stage-start flow's immediate run (-1: it was none): of
+    // the commands below the current one, only those it ran from there are done.
+    int32_t nImmediateFrom = -1;
+    // The records of the commands the character changed, by place.
+    std::vector<cCmdEdit> vEdits;
+    // The animation cues of the flow, by start step; shared by the characters of the same facts.
+    std::shared_ptr<const std::vector<cCmdAnimeCue>> cues;
     int32_t bRunning = 0;
     int32_t bPaused = 0;
     int32_t bStopForever = 0;
@@ -128,24 +195,49 @@ struct cFlowInst {
     int32_t bMsgChain = 0;
     int32_t bBreak = 0;
     std::vector<cParamChange> lstChanges;
-    // Every command below this index is done: a step starts its walk there instead of
-    // touching each finished command of a long flow again. Derived state, lowered whenever a
-    // command below it is reset.
-    int32_t nDoneBelow = 0;
     // Counts the starts of this flow: a command that restarted or ended its own flow shows as
     // a changed run, and the step leaves that flow alone. Derived state.
     uint32_t nRuns = 0;
+
+    // The number of commands the flow runs, loops expanded.
+    int32_t CmdCount() const {
+        return order ? static_cast<int32_t>(order->size())
+                     : (pFlow ? static_cast<int32_t>(pFlow->commands.size()) : 0);
+    }
+    // The command record as written at place i (i below CmdCount()).
+    const cEdCommand& SourceCmd(int32_t i) const {
+        const uint32_t at = order ? (*order)[static_cast<uint32_t>(i)] : static_cast<uint32_t>(i);
+        return pFlow->commands[at];
+    }
+    // The live state of command i, null when it has none.
+    cCmdInst* FindLive(int32_t i);
+    const cCmdInst* FindLive(int32_t i) const;
+    // The state kept for command i outside the live ones, null when it has none.
+    const cCmdInst* FindKept(int32_t i) const;
+    // The character's own record of command i, null when it has none.
+    const cCmdEdit* FindEdit(int32_t i) const;
+    // Whether command i is done in the current run.
+    bool IsDone(int32_t i) const;
+    // The bytes this instance holds of its own.
+    int64_t HeldBytes() const;
 
     static constexpr auto Fields() {
         using C = cFlowInst;
         return std::tuple{
             state::Field("index", &C::nIndex), state::Field("serial", &C::nSerial),
-            // Point into the character's own definitions (FlowState::vFlowDefs).
-            state::Skip("flow", &C::pFlow), state::Skip("keySteps", &C::vKeySteps),
-            state::Field("cmds", &C::vCmds), state::Field("cues", &C::vCues),
-            state::Field("changes", &C::lstChanges),
-            // Derived from the commands' done flags, a shortcut of the walk.
-            state::Skip("doneBelow", &C::nDoneBelow), state::Field("condPassed", &C::bCondPassed),
+            // The definitions are palette records, shared with every character made from them.
+            state::Skip("flow", &C::pFlow), state::Skip("source", &C::source),
+            state::Skip("order", &C::order), state::Skip("keySteps", &C::vKeySteps),
+            state::Field("facts", &C::facts),
+            state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
+            state::Field("live", &C::vLive), state::Field("kept", &C::vKept),
+            state::Field("keptRunning", &C::bKeptRunning),
+            state::Field("immediateFrom", &C::nImmediateFrom), state::Field("edits", &C::vEdits),
+            state::Computed<C>("cues",
+                               [](const C& f) -> const std::vector<cCmdAnimeCue>& {
+                                   return f.Cues();
+                               }),
+            state::Field("changes", &C::lstChanges), state::Field("condPassed", &C::bCondPassed),
             state::Field("seqHeld", &C::bSeqHeld), state::Field("matchedLast", &C::bMatchedLast),
             state::Field("running", &C::bRunning), state::Field("paused", &C::bPaused),
             state::Field("stopForever", &C::bStopForever), state::Field("delete", &C::bDelete),
@@ -156,6 +248,9 @@ struct cFlowInst {
             // Counts the flow's starts: a command that started its own flow again sees it.
             state::Field("runs", &C::nRuns)};
     }
+    // The jump starts as set-up worked them out: source position, speed and time in steps.
+    std::vector<std::array<double, 3>> JumpTimes() const;
+    const std::vector<cCmdAnimeCue>& Cues() const;
 };
 
 // One animation a running command plays over the character's own animation.
@@ -180,10 +275,7 @@ inline constexpr int kFlowGroupCount = 27;  // group 0 (none) and 1..26
 
 // Everything of the behaviour engine that a character owns.
 struct FlowState {
-    // Read through Defs(); changed only through EditDefs(), which keeps the instances pointing
-    // at the list.
-    cFlowList vFlowDefs;
-    std::vector<cFlowInst> vFlowInsts;  // element i belongs to vFlowDefs[i]
+    std::vector<cFlowInst> vFlowInsts;
     int32_t nFlowSerial = 0;
     std::vector<uint8_t> vGroupRunning = std::vector<uint8_t>(kFlowGroupCount, 0);
     std::vector<uint8_t> vGroupEnded = std::vector<uint8_t>(kFlowGroupCount, 0);
@@ -194,30 +286,25 @@ struct FlowState {
     // Changes queued by item arrange commands run on this character (the hero, who takes
     // items); applied to its next item command that is not an arrange command.
     std::vector<cParamChange> lstItemChanges;
-    // Counts the moves of the definitions by changes to the list (an insertion that moved it,
-    // a new list), which a running flow pass must notice. Taking a copy of a shared list to
-    // change it is not such a move: the instances follow it. Derived state.
-    uint32_t nDefsMoves = 0;
-    // The commands of the flows, counted into the stage's bound (kMaxStageLoopCommands) while
-    // the character lives. Derived state.
-    cLoopCommandsHeld loopsHeld;
+    // Counts the changes to the list of flows (a set-up, an insertion, a removal), which a
+    // running flow pass must notice. Derived state.
+    uint32_t nListChanges = 0;
+    // The bytes of flow state the character holds, counted into the stage's bound
+    // (kMaxStageFlowBytes) while it lives. Derived state.
+    cFlowBytesHeld held;
 
-    // Points every instance's definition pointers into this state's own vFlowDefs (after a
-    // copy, an insertion or a removal moved the definitions).
+    // Numbers every instance by its place (after an insertion or a removal).
     void Relink();
-    // Trigger, id and group of each definition, in order.
+    // Trigger, id and group of each flow, in order.
     std::vector<std::array<int32_t, 3>> FlowKinds() const;
-    const std::vector<cEdFlow>& Defs() const { return vFlowDefs.List(); }
-    // The definitions to change: a list still shared with the character's definition is
-    // copied first and every instance pointed at the copy.
-    std::vector<cEdFlow>& EditDefs();
+    // The bytes of flow state the character holds of its own.
+    int64_t HeldBytes() const;
 
     static constexpr auto Fields() {
         using C = FlowState;
         return std::tuple{
             // The definitions themselves are palette records; which ones the character holds
             // now (flow changes add, replace and delete them) is read by trigger, id and group.
-            state::Skip("flowDefs", &C::vFlowDefs),
             state::Computed<C>("flowKinds", [](const C& f) { return f.FlowKinds(); }),
             state::Field("flowInsts", &C::vFlowInsts), state::Field("flowSerial", &C::nFlowSerial),
             state::Field("groupRunning", &C::vGroupRunning),
@@ -228,8 +315,8 @@ struct FlowState {
             state::Field("animeReqs", &C::animeReqs),
             state::Field("itemChanges", &C::lstItemChanges),
             // Bookkeeping of the flow pass; the list it counts changes of shows in flowKinds.
-            state::Skip("defsMoves", &C::nDefsMoves),
-            // Follows from the flows' definitions and the characters alive.
-            state::Skip("loopsHeld", &C::loopsHeld)};
+            state::Skip("listChanges", &C::nListChanges),
+            // Follows from the flows' state and the characters alive.
+            state::Skip("held", &C::held)};
     }
 };

@@ -48,7 +48,7 @@ bool MatchKeyStep(const cEdKeyStep& step, const cInput& input) {
 
 const cFlowInst* cHero::FlowOf(const cCmdInst& cmd) const {
     for (const cFlowInst& f : flow.vFlowInsts) {
-        if (!f.vCmds.empty() && &cmd >= f.vCmds.data() && &cmd < f.vCmds.data() + f.vCmds.size())
+        if (!f.vLive.empty() && &cmd >= f.vLive.data() && &cmd < f.vLive.data() + f.vLive.size())
             return &f;
     }
     return nullptr;

@@ -51,12 +51,13 @@ void BM_FlowFrame(benchmark::State& state) {
     host.recordEvents = false;
     host.stepsPerFrame = kStepsPerFrame;
     std::vector<std::unique_ptr<cCharaBase>> charas;
+    // One definition's flows, shared by every character made from it.
+    const cFlowList flows = Flows();
     for (int i = 0; i < kCharas; ++i) {
         auto c = std::make_unique<cCharaBase>();
         c->ch.nHp = 1;
         c->mv.nOperator = 1;
-        c->flow.vFlowDefs = Flows();
-        SetupFlows(*c, c->flow.vFlowDefs, 0, -1);
+        SetupFlows(*c, flows, 0, -1);
         charas.push_back(std::move(c));
     }
     for (auto _ : state) {

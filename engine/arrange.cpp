@@ -1,5 +1,6 @@
 #include "engine/arrange.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "actors/chara_base.h"
@@ -109,6 +110,14 @@ void ApplyParamChange(cEdCommand& cmd, const cParamChange& change,
         if (bitmaps == 0 || result >= static_cast<int64_t>(bitmaps)) result = 1;
     }
     CmdParamSetTable[kind](static_cast<int32_t>(result), n, cmd);
+}
+
+bool ChangesReach(const std::vector<cParamChange>& changes, const cEdCommand& cmd) {
+    if (changes.empty()) return false;
+    const int kind = ArrangeKindOf(cmd);
+    return kind >= 0 && std::any_of(changes.begin(), changes.end(), [kind](const cParamChange& c) {
+               return c[CHG_TARGET_KIND] == kind;
+           });
 }
 
 void ApplyParamChanges(const cFlowInst& flow, cEdCommand& cmd, cCharaBase& chara) {

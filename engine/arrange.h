@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <span>
+#include <vector>
 
 #include "actors/flow_state.h"
 
@@ -44,6 +45,8 @@ void ApplyParamChange(cEdCommand& cmd, const cParamChange& change,
 // Division and remainder by 0 and unknown operators leave the value.
 int64_t ApplyCalcOp(int32_t op, int64_t value, int64_t operand);
 
+// Whether a record of the queue names the command's kind: the others change nothing of it.
+bool ChangesReach(const std::vector<cParamChange>& changes, const cEdCommand& cmd);
 // Every queued record of the flow applied in order to the command, with the character's
 // variables. The caller empties the queue.
 void ApplyParamChanges(const cFlowInst& flow, cEdCommand& cmd, cCharaBase& chara);

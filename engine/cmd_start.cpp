@@ -8,7 +8,6 @@
 #include "data/system/behaviour_switches.h"
 #include "engine/engine_host.h"
 #include "engine/flow_setup.h"
-#include "engine/flow_step.h"
 #include "engine/vocabulary.h"
 
 namespace {
@@ -60,18 +59,18 @@ void SetSpeedOrTime(cCmdInst& cmd, const cEdCommand& def, int32_t clone, bool ke
     }
 }
 
-void StartMoveCmd(cCmdInst& cmd, cCharaBase& chara) {
+void StartMoveCmd(cCmdInst& cmd, const CmdStartFacts& facts) {
     if (!cmd.pCmd || !cmd.pCmd->move || cmd.pCmd->move->nSpeedRule == MOVEGIVEN_TIME_SPEED) return;
-    SetSpeedOrTime(cmd, *cmd.pCmd, chara.mv.nClone, CompatNegativeTime());
+    SetSpeedOrTime(cmd, *cmd.pCmd, facts.setup.nClone, facts.setup.bKeepNegativeTime != 0);
 }
 
-void StartCircleCmd(cCmdInst& cmd, cCharaBase& chara) {
+void StartCircleCmd(cCmdInst& cmd, const CmdStartFacts& facts) {
     if (!cmd.pCmd || !cmd.pCmd->move) return;
     const cEdMove& m = *cmd.pCmd->move;
-    const int64_t n = chara.mv.nClone;
-    const int64_t f = GetEngineHost().StepsPerFrame();
+    const int64_t n = facts.setup.nClone;
+    const int64_t f = facts.setup.nStepsPerFrame;
     int64_t extra = 0;
-    if (chara.def.nFacing != 0) {
+    if (facts.setup.bFacingRight != 0) {
         if (m.bMirrorTargetX) {
             SwapTurn(cmd.cDir);
             extra = 180;
@@ -105,21 +104,30 @@ void StartCircleCmd(cCmdInst& cmd, cCharaBase& chara) {
     }
 }
 
-void StartHomingCmd(cCmdInst& cmd, cCharaBase& chara) {
+void StartHomingCmd(cCmdInst& cmd, const CmdStartFacts& facts) {
     if (!cmd.pCmd || !cmd.pCmd->move) return;
     const cEdMove& m = *cmd.pCmd->move;
-    cmd.nRadius = SaturateInt32((m.nHoming + int64_t{chara.mv.nClone} * m.nHomingCopy) *
-                                GetEngineHost().StepsPerFrame());
-    StartMoveCmd(cmd, chara);
+    cmd.nRadius = SaturateInt32((m.nHoming + int64_t{facts.setup.nClone} * m.nHomingCopy) *
+                                facts.setup.nStepsPerFrame);
+    StartMoveCmd(cmd, facts);
 }
 
-void StartJumpCmd(cCmdInst& cmd, cCharaBase& chara) {
-    if (!cmd.pCmd) return;
-    const int32_t height = cmd.pCmd->Param(kJumpHeightParam);
-    cmd.dSpeed = chara.JumpSpeedForHeight(height);
-    // The jump's time follows from its height; the character's own copy of the command
-    // keeps it.
+void StartJumpCmd(cCmdInst& cmd, const CmdStartFacts& facts) {
+    if (!cmd.pCmd || !facts.jump) return;
+    cmd.dSpeed = facts.jump->dSpeed;
+    cmd.nTime = facts.jump->nSteps;
+}
+
+cJumpStart MakeJumpStart(const cEdCommand& cmd, uint32_t source, const cCharaBase& chara,
+                         int32_t stepsPerFrame) {
+    cJumpStart start;
+    start.nSource = source;
+    const int32_t height = cmd.Param(kJumpHeightParam);
+    start.dSpeed = chara.JumpSpeedForHeight(height);
+    // The jump's time follows from its height; the command's record keeps it.
     const int32_t tenths = std::clamp<int32_t>(chara.JumpDuration(height), INT16_MIN, INT16_MAX);
-    CmdDef(chara, cmd).nTime = static_cast<int16_t>(tenths);
-    cmd.nTime = TenthsToSteps(tenths, GetEngineHost().StepsPerFrame());
+    start.record = cmd;
+    start.record.nTime = static_cast<int16_t>(tenths);
+    start.nSteps = TenthsToSteps(tenths, stepsPerFrame);
+    return start;
 }

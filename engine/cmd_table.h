@@ -12,8 +12,9 @@
 class cCharaBase;
 struct cCmdInst;
 struct cEdCommand;
+struct CmdStartFacts;
 
-using CmdStartFn = void (*)(cCmdInst& cmd, cCharaBase& chara);
+using CmdStartFn = void (*)(cCmdInst& cmd, const CmdStartFacts& facts);
 // The result of an executor is ignored in flows.
 using CmdExecFn = int (*)(cCharaBase& chara, cCmdInst& cmd);
 // Item commands run at once on the taker; a non-zero result stops the item's list.

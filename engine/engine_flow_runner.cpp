@@ -14,21 +14,41 @@ namespace {
 
 constexpr int kTakerDefeated = 2;
 
+// One command of an item's list; -1 to go on with the next.
+int RunItemCommand(cCharaBase& taker, cEdCommand& cmd) {
+    const int kind = SignedKind(cmd.nKind);
+    if (kind != ICMD_ARRANGE) {
+        ApplyItemParamChanges(cmd, taker);
+        taker.flow.lstItemChanges.clear();
+    }
+    const ItemCmdExecFn exec = ItemCmdExecTable[kind];
+    const int result = exec ? exec(taker, cmd) : 0;
+    if (taker.ch.nHp <= 0) return kTakerDefeated;
+    if (result != 0) return result;
+    return -1;
+}
+
 }  // namespace
 
 int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
     CtxScope scope({&taker, nullptr, nullptr});
     ItemMessageOpen() = 0;
     for (cEdCommand& cmd : commands) {
-        const int kind = SignedKind(cmd.nKind);
-        if (kind != ICMD_ARRANGE) {
-            ApplyItemParamChanges(cmd, taker);
-            taker.flow.lstItemChanges.clear();
-        }
-        const ItemCmdExecFn exec = ItemCmdExecTable[kind];
-        const int result = exec ? exec(taker, cmd) : 0;
-        if (taker.ch.nHp <= 0) return kTakerDefeated;
-        if (result != 0) return result;
+        if (const int result = RunItemCommand(taker, cmd); result >= 0) return result;
+    }
+    return taker.ch.nHp <= 0 ? kTakerDefeated : 0;
+}
+
+int RunItemList(cCharaBase& taker, const cCommandList& commands) {
+    // Held: the commands may remove the item they came with.
+    const cCommandList held = commands;
+    const auto expansion = ExpansionOf(held);
+    const cCommandOrder& order = expansion->orders.front();
+    CtxScope scope({&taker, nullptr, nullptr});
+    ItemMessageOpen() = 0;
+    for (uint32_t i = 0; i < order.size(); ++i) {
+        cEdCommand cmd = held[order[i]];
+        if (const int result = RunItemCommand(taker, cmd); result >= 0) return result;
     }
     return taker.ch.nHp <= 0 ? kTakerDefeated : 0;
 }
@@ -69,8 +89,12 @@ int EngineFlowRunner::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>
     return ::RunItemCommands(taker, commands);
 }
 
+int EngineFlowRunner::RunItemList(cCharaBase& taker, const cCommandList& commands) {
+    return ::RunItemList(taker, commands);
+}
+
 void EngineFlowRunner::ExpandLoops(cCommandList& commands) {
-    commands = ExpandedCommands(commands);
+    ExpansionOf(commands);
 }
 
 EngineFlowRunner& EngineFlows() {

@@ -14,6 +14,7 @@ public:
     void RemoveFlow(cCharaBase& chara, int index) override;
     int RemoveFlowsById(cCharaBase& chara, int flowId) override;
     int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) override;
+    int RunItemList(cCharaBase& taker, const cCommandList& commands) override;
     void ExpandLoops(cCommandList& commands) override;
 };
 
@@ -24,3 +25,7 @@ EngineFlowRunner& EngineFlows();
 // arrange command, the taker's queued item changes are applied to it and dropped. 2 as soon
 // as the taker's HP is gone, else the first non-zero result, else 0.
 int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands);
+// The same for an item's list with its loops expanded, each command run on a copy of its own
+// (changes apply to the copy; the list and its expansion are shared by every item of the
+// definition).
+int RunItemList(cCharaBase& taker, const cCommandList& commands);

@@ -8,7 +8,7 @@
 #include "data/database/frame_tables.h"
 #include "engine/engine_ctx.h"
 
-int ExecChangeGraphic(cCharaBase& chara, cEdCommand& cmd) {
+int ExecChangeGraphic(cCharaBase& chara, const cEdCommand& cmd) {
     chara.def.nGraphicKind = static_cast<int8_t>(cmd.Param(CHG_GRAPHIC_SET));
     chara.def.nGraphic = static_cast<int16_t>(cmd.Param(CHG_GRAPHIC_NUMBER));
     chara.def.nPatternBase = static_cast<int16_t>(cmd.Param(CHG_GRAPHIC_SHIFT));
@@ -16,12 +16,12 @@ int ExecChangeGraphic(cCharaBase& chara, cEdCommand& cmd) {
     return 0;
 }
 
-int ExecChangeAnimeSet(cCharaBase& chara, cEdCommand& cmd) {
+int ExecChangeAnimeSet(cCharaBase& chara, const cEdCommand& cmd) {
     chara.SetAnimeSet(static_cast<int16_t>(cmd.Param(0)), 0);
     return 0;
 }
 
-int ExecAnime(cCharaBase& chara, cEdCommand& cmd) {
+int ExecAnime(cCharaBase& chara, const cEdCommand& cmd) {
     const cFlowInst* flow = CurrentCtx().flow;
     // Out of range: the guarded access reports it and plays animation 0.
     const FrameTable& table = cVector::At(AnimeFrameTables, cmd.Param(0));
@@ -34,7 +34,7 @@ int ExecAnime(cCharaBase& chara, cEdCommand& cmd) {
     return 0;
 }
 
-int ExecCharaEffect(cCharaBase& chara, cEdCommand& cmd) {
+int ExecCharaEffect(cCharaBase& chara, const cEdCommand& cmd) {
     chara.effect.Start(static_cast<int16_t>(cmd.Param(CEFF_NUMBER)), cmd.Param(CEFF_MODE),
                        cmd.Param(CEFF_LOOP));
     return 0;

@@ -12,11 +12,11 @@ enum ChangeGraphicParam : int {
 enum CharaEffectParam : int { CEFF_NUMBER = 0, CEFF_MODE = 1, CEFF_LOOP = 2 };
 
 // "グラフィックの変更": graphic set, number and pattern shift of the character's definition.
-int ExecChangeGraphic(cCharaBase& chara, cEdCommand& cmd);
+int ExecChangeGraphic(cCharaBase& chara, const cEdCommand& cmd);
 // "基本アニメセットの変更".
-int ExecChangeAnimeSet(cCharaBase& chara, cEdCommand& cmd);
+int ExecChangeAnimeSet(cCharaBase& chara, const cEdCommand& cmd);
 // "アニメの実行": animation parameter 0 over the character, first in its request queue, tagged
 // with the serial of the flow running it (-1 from an item) so that removing that flow drops it.
-int ExecAnime(cCharaBase& chara, cEdCommand& cmd);
+int ExecAnime(cCharaBase& chara, const cEdCommand& cmd);
 // "キャラエフェクトの実行".
-int ExecCharaEffect(cCharaBase& chara, cEdCommand& cmd);
+int ExecCharaEffect(cCharaBase& chara, const cEdCommand& cmd);

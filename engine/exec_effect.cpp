@@ -75,7 +75,7 @@ EffectPlace EffectPosition(cCharaBase& chara, int mode, int32_t blockX, int32_t 
     return {Sum(x + offsetX), Sum(y + offsetY)};
 }
 
-int ExecEffect(cCharaBase& chara, cEdCommand& cmd) {
+int ExecEffect(cCharaBase& chara, const cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     if (host.QuitRequested()) return 0;
     const int16_t number = static_cast<int16_t>(cmd.Param(EFF_NUMBER));
@@ -106,12 +106,12 @@ int ExecEffect(cCharaBase& chara, cEdCommand& cmd) {
     return 0;
 }
 
-int ExecScreenEffect(cCharaBase&, cEdCommand& cmd) {
+int ExecScreenEffect(cCharaBase&, const cEdCommand& cmd) {
     GetEngineHost().StartScreenEffect(cmd.Param(0), cmd.Param(1), cmd.Param(2));
     return 0;
 }
 
-int ExecScreenColor(cCharaBase&, cEdCommand& cmd) {
+int ExecScreenColor(cCharaBase&, const cEdCommand& cmd) {
     EngineTintRequest tint;
     tint.nRed = cmd.Param(0);
     tint.nGreen = cmd.Param(1);
@@ -125,7 +125,7 @@ int ExecScreenColor(cCharaBase&, cEdCommand& cmd) {
     return 0;
 }
 
-int ExecBackground(cCharaBase&, cEdCommand& cmd) {
+int ExecBackground(cCharaBase&, const cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     const cStageData* stage = host.Stage();
     const int32_t index = cmd.Param(0);

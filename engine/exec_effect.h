@@ -40,7 +40,7 @@ struct EffectPlace {
 EffectPlace EffectPosition(cCharaBase& chara, int mode, int32_t blockX, int32_t blockY,
                            int32_t offsetX, int32_t offsetY, int32_t width, int32_t height);
 
-int ExecEffect(cCharaBase& chara, cEdCommand& cmd);
-int ExecScreenEffect(cCharaBase& chara, cEdCommand& cmd);
-int ExecScreenColor(cCharaBase& chara, cEdCommand& cmd);
-int ExecBackground(cCharaBase& chara, cEdCommand& cmd);
+int ExecEffect(cCharaBase& chara, const cEdCommand& cmd);
+int ExecScreenEffect(cCharaBase& chara, const cEdCommand& cmd);
+int ExecScreenColor(cCharaBase& chara, const cEdCommand& cmd);
+int ExecBackground(cCharaBase& chara, const cEdCommand& cmd);

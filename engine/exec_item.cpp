@@ -35,7 +35,7 @@ const cEdItem* PaletteItem(int palette, int index) {
 
 }  // namespace
 
-int ExecGetItem(cCharaBase&, cEdCommand& cmd) {
+int ExecGetItem(cCharaBase&, const cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     cCharaBase* hero = host.Hero();
     if (!hero) return 0;
@@ -46,10 +46,9 @@ int ExecGetItem(cCharaBase&, cEdCommand& cmd) {
         return 0;
     }
     const ItemDepth depth;
-    // A copy of the expansion the definition shares: the palette keeps its commands as written
-    // (loops unexpanded), and arrangement changes the copy.
-    std::vector<cEdCommand> commands = ExpandedCommands(item->commands);
-    const int result = RunItemCommands(*hero, commands);
+    // The palette keeps its commands as written; they run in the order of their expansion,
+    // which the definition shares, each on a copy that arrangement may change.
+    const int result = RunItemList(*hero, item->commands);
     // Going on (0) leaves an end that another command asked for in this step.
     if (result != 0) host.RequestStageEnd(result);
     return 0;
@@ -65,12 +64,12 @@ int ExecFlowChange(cCharaBase& taker, cEdCommand& cmd, int applyNow) {
     const int flowId = static_cast<int8_t>(cmd.Param(FCHG_FLOW_ID));
     switch (cmd.Param(FCHG_MODE)) {
         case FLOWCHG_ADD: {
-            SetupFlows(taker, cFlowList(cmd.flows), 1, -1);
+            SetupFlows(taker, cmd.flows, 1, -1);
             break;
         }
         case FLOWCHG_REPLACE: {
             const int at = RemoveFlowsById(taker, flowId);
-            SetupFlows(taker, cFlowList(cmd.flows), 1, at);
+            SetupFlows(taker, cmd.flows, 1, at);
             break;
         }
         case FLOWCHG_DELETE:

@@ -17,7 +17,7 @@ inline constexpr int32_t kMaxItemDepth = 16;
 
 // Runs the commands of palette item parameter 1 on the hero; a non-zero result of the list
 // (1 stage ends, 2 the hero is out of HP) becomes the play scene's end request.
-int ExecGetItem(cCharaBase& chara, cEdCommand& cmd);
+int ExecGetItem(cCharaBase& chara, const cEdCommand& cmd);
 
 // `applyNow` 0: when the taker is the hero and its flow pass is running (an item it took
 // inside its own flow step), the change waits in the hero's deferred list for the end of

@@ -30,7 +30,7 @@ int32_t PictureFrames(const cEdCommand& cmd) {
     return cmd.Param(PIC_ONE_FRAME) ? 1 : WaitFramesOfTenths(cmd.Param(PIC_TIME));
 }
 
-int ExecShowPicture(cCharaBase& chara, cEdCommand& cmd) {
+int ExecShowPicture(cCharaBase& chara, const cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     if (host.QuitRequested()) return 0;
     // The scene removes, replaces in place (keeping a surface of the same bitmap) or adds.

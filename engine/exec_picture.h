@@ -32,7 +32,7 @@ enum PictureTimeMode : int {
     PICTIME_FRAMES = 2,           // "時間で指定"
 };
 
-int ExecShowPicture(cCharaBase& chara, cEdCommand& cmd);
+int ExecShowPicture(cCharaBase& chara, const cEdCommand& cmd);
 
 // How long the command shows its picture and holds a waiting game: one frame when asked for,
 // else 6 frames a tenth of a second. A negative time ends at the first frame; one too long

@@ -10,7 +10,7 @@ int32_t WaitFramesOfTenths(int64_t tenths) {
     return static_cast<int32_t>(std::clamp<int64_t>(tenths * 6, 0, INT32_MAX));
 }
 
-int ExecGameWait(cCharaBase&, cEdCommand& cmd) {
+int ExecGameWait(cCharaBase&, const cEdCommand& cmd) {
     EngineWaitRequest wait;
     wait.nEndMode = 1;
     wait.nFrames = WaitFramesOfTenths(cmd.Param(0));
@@ -19,7 +19,7 @@ int ExecGameWait(cCharaBase&, cEdCommand& cmd) {
     return 0;
 }
 
-int ExecPlaySe(cCharaBase& chara, cEdCommand& cmd) {
+int ExecPlaySe(cCharaBase& chara, const cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     const int16_t entry = static_cast<int16_t>(cmd.Param(0));
     if (entry <= 0) return 0;  // 0 is no sound; below it would name the system sounds
@@ -29,7 +29,7 @@ int ExecPlaySe(cCharaBase& chara, cEdCommand& cmd) {
     return 0;
 }
 
-int ExecPlayBgm(cCharaBase&, cEdCommand& cmd) {
+int ExecPlayBgm(cCharaBase&, const cEdCommand& cmd) {
     GetEngineHost().RequestBgm(cmd.Param(0), cmd.Param(1) != 0 ? 1 : 0);
     return 0;
 }

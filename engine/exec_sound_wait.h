@@ -8,12 +8,12 @@ struct cEdCommand;
 
 // Holds the game in the modal wait loop for parameter 0 tenths of a second (6 frames each,
 // whatever the logic steps per frame).
-int ExecGameWait(cCharaBase& chara, cEdCommand& cmd);
+int ExecGameWait(cCharaBase& chara, const cEdCommand& cmd);
 // Sound-database entry parameter 0, unless the command plays only on screen and the character
 // is off it.
-int ExecPlaySe(cCharaBase& chara, cEdCommand& cmd);
+int ExecPlaySe(cCharaBase& chara, const cEdCommand& cmd);
 // The stage BGM: entry parameter 0, looping unless parameter 1 is 0.
-int ExecPlayBgm(cCharaBase& chara, cEdCommand& cmd);
+int ExecPlayBgm(cCharaBase& chara, const cEdCommand& cmd);
 
 // The frames of a wait of `tenths` tenths of a second (negative waits end at once).
 int32_t WaitFramesOfTenths(int64_t tenths);

@@ -34,7 +34,7 @@ void Resize(cCharaBase& who, int32_t value) {
 
 }  // namespace
 
-int ExecStatusOp2(cCharaBase& chara, cEdCommand& cmd) {
+int ExecStatusOp2(cCharaBase& chara, const cEdCommand& cmd) {
     const int subject = cmd.Param(SOP2_SUBJECT);
     const int op = cmd.Param(SOP2_OPERATION);
     const int32_t value = cmd.Param(SOP2_VALUE);

@@ -26,4 +26,4 @@ enum StatusOp2Kind : int {
 // the same two logic steps of grace (the move-restore wait timer) as a movement-type change.
 inline constexpr int kResizeGraceSteps = 2;
 
-int ExecStatusOp2(cCharaBase& chara, cEdCommand& cmd);
+int ExecStatusOp2(cCharaBase& chara, const cEdCommand& cmd);

@@ -87,7 +87,7 @@ void VanishChildrenAndTheirShots(cCharaBase& chara) {
     VanishDescendants(chara, chara, kVanishMaxDepth, true);
 }
 
-int ExecVanish(cCharaBase& chara, cEdCommand& cmd) {
+int ExecVanish(cCharaBase& chara, const cEdCommand& cmd) {
     const int side = cmd.Param(VAN_SIDE);
     const bool sideValid = side >= 0 && side < kSideCount;
     const bool everywhere = cmd.Param(VAN_RANGE) == 1;

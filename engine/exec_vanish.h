@@ -19,7 +19,7 @@ enum VanishWhat : int {
 // Summon generations a walk goes down at most (a summon loop would otherwise never end).
 inline constexpr int kVanishMaxDepth = 1000;
 
-int ExecVanish(cCharaBase& chara, cEdCommand& cmd);
+int ExecVanish(cCharaBase& chara, const cEdCommand& cmd);
 
 // One character vanishes on behalf of `executing`.
 void VanishChara(cCharaBase& executing, cCharaBase& target);

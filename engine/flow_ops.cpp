@@ -3,6 +3,7 @@
 #include "actors/chara_base.h"
 #include "base/guarded_access.h"
 #include "engine/engine_host.h"
+#include "engine/flow_cmds.h"
 #include "engine/flow_step.h"
 
 namespace {
@@ -11,12 +12,8 @@ void Trace(EngineEvent::Kind kind, const cCharaBase& chara, const cFlowInst& flo
     GetEngineHost().Trace({kind, chara.mv.nObjId, flow.nIndex, -1, -1, flow.nSerial});
 }
 
-// Erases instance `index` and its definition; the caller relinks.
+// Erases instance `index` (its definition goes with it); the caller relinks.
 void EraseFlow(FlowState& fs, size_t index) {
-    if (index < fs.Defs().size()) {
-        std::vector<cEdFlow>& defs = fs.EditDefs();
-        defs.erase(defs.begin() + static_cast<std::ptrdiff_t>(index));
-    }
     if (index < fs.vFlowInsts.size()) fs.vFlowInsts.erase(fs.vFlowInsts.begin() + index);
 }
 
@@ -34,7 +31,7 @@ void StopFlowForever(cCharaBase& owner, cFlowInst& flow) {
     flow.bStopForever = 1;
     Trace(EngineEvent::kFlowStopForever, owner, flow);
     if (!flow.bRunning) return;
-    for (cCmdInst& cmd : flow.vCmds) cmd.nRest = 0;
+    ClearRests(flow);
     const int group = flow.pFlow ? static_cast<int8_t>(flow.pFlow->nGroup) : 0;
     if (group != 0) {
         cVector::At(owner.flow.vGroupEnded, group) = 1;
@@ -61,7 +58,6 @@ int RemoveFlowsById(cCharaBase& chara, int flowId) {
     if (flowId == 0) {
         for (cFlowInst& flow : fs.vFlowInsts) StopFlow(chara, flow);
         fs.vFlowInsts.clear();
-        fs.EditDefs().clear();
         fs.animeReqs.clear();
         RelinkFlows(chara);
         return 0;
@@ -90,7 +86,9 @@ void SetFlowInsts(cCharaBase& chara, const std::vector<cFlowInst>& insts) {
 }
 
 void RelinkFlows(cCharaBase& chara) {
+    ++chara.flow.nListChanges;
     chara.flow.Relink();
+    chara.flow.held.Hold(chara.flow.HeldBytes());
 }
 
 void DropFlowAnimes(cCharaBase& chara, int serial) {

@@ -32,14 +32,12 @@ struct FlowListStamp {
     explicit FlowListStamp(const FlowState& fs)
         : insts(fs.vFlowInsts.data()),
           instCount(fs.vFlowInsts.size()),
-          defsMoves(fs.nDefsMoves),
-          defCount(fs.Defs().size()) {}
+          listChanges(fs.nListChanges) {}
     bool operator==(const FlowListStamp&) const = default;
 
     const cFlowInst* insts;
     size_t instCount;
-    uint32_t defsMoves;
-    size_t defCount;
+    uint32_t listChanges;
 };
 
 // The flow of `owner` with this serial, wherever the list has put it; null once removed.

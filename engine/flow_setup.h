@@ -1,7 +1,9 @@
 #pragma once
-// Building a character's flow instances from its flow definitions: loops expanded, times and
-// speeds converted to logic steps, each kind's start handler run, and the command animations
-// scheduled so that each one's action frame meets its command's start.
+// Building a character's flow instances from flow definitions. A flow's definition and the
+// expansion of its loops stay shared with the list they came from; the instance takes the facts
+// of the character the state of its commands follows from (clone value, facing, logic steps,
+// its jumps' starts) and the cue table of those facts, and holds no state of a command until
+// the flow runs it.
 #include <cstdint>
 #include <vector>
 
@@ -10,14 +12,17 @@
 
 class cCharaBase;
 
-// insert 0: rebuilds every instance from `defs`, which the character shares until its flows
-// change (`defs` may be chara.flow.vFlowDefs itself). insert 1: copies `defs` into the
-// character before `index` (appends for -1 or an index past the end) with new instances beside
-// them. Returns the number of
-// definitions, 0 when there are none.
+// insert 0: rebuilds every instance from `defs` (the character's definition's flows). insert 1:
+// adds instances of `defs` before `index` (appends for -1 or an index past the end). The flows
+// a character gains count into the stage's bound (kMaxStageFlowBytes): past it the character
+// does not gain them (with one report line a stage), and with insert 0 it keeps no flow.
+// Returns the number of definitions, 0 when there are none or they were refused.
 int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index);
+
+// What a character holds when it gains these flows, before it runs them.
+int64_t FlowsCost(const std::vector<cEdFlow>& flows);
+// A new stage tells its first refusal again.
+void ResetStageBoundNote();
 
 // The duration in logic steps of a time in tenths of a second: tenths x 6 x f.
 int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame);
-// Schedules the animation cues of a flow instance from its command times.
-void ScheduleCues(cFlowInst& flow, int32_t stepsPerFrame);

@@ -16,6 +16,8 @@
 #include "engine/command_error.h"
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
+#include "engine/flow_cmds.h"
+#include "engine/flow_cues.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_pass_mark.h"
 #include "engine/vocabulary.h"
@@ -27,6 +29,9 @@ namespace {
 // the jump, attacks and summons need the stage running.
 constexpr int kFirstStageStartKind = CCMD_FLOW_OP;
 
+int KindOf(const cEdCommand& cmd) {
+    return SignedKind(cmd.nKind);
+}
 int KindOf(const cCmdInst& cmd) {
     return cmd.pCmd ? SignedKind(cmd.pCmd->nKind) : 0;
 }
@@ -104,9 +109,7 @@ void ReportNestedRunsCut() {
     int cmdNumber = 0;
     if (ctx.flow) {
         flowNumber = ctx.flow->nIndex + 1;
-        const cCmdInst* first = ctx.flow->vCmds.data();
-        if (ctx.cmd >= first && ctx.cmd < first + ctx.flow->vCmds.size())
-            cmdNumber = static_cast<int>(ctx.cmd - first) + 1;
+        if (ctx.cmd) cmdNumber = ctx.cmd->nIndex + 1;
     }
     const std::string name = ctx.chara ? ctx.chara->def.strName : std::string();
     ReportCommandError(
@@ -153,14 +156,19 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
     const FlowPassMark walking(owner);
     cFlowInst* flow = &started;
     flow->bBreak = 0;
-    for (int32_t k = 0; k < static_cast<int32_t>(flow->vCmds.size()); ++k) {
+    flow->nImmediateFrom = 0;
+    for (int32_t k = 0; k < flow->CmdCount(); ++k) {
         flow->nCur = k;
-        cCmdInst& cmd = flow->vCmds[static_cast<size_t>(k)];
-        if (KindOf(cmd) < kFirstStageStartKind || IsBlocking(cmd)) continue;
+        // Only the commands that run are made live; the others are judged by their records.
+        const cEdCommand& record = *RecordOf(*flow, k);
+        if (KindOf(record) < kFirstStageStartKind || record.bParallel == 0) continue;
+        SettleLive(*flow);
         const FlowListStamp lists(owner.flow);
+        const uint32_t run = flow->nRuns;
         int finished = 0;
         {
             CtxScope scope({&owner, flow, nullptr});
+            cCmdInst& cmd = LiveCmd(*flow, k);
             RestartCmd(owner, *flow, cmd);
             finished = TickCmd(owner, *flow, cmd);
         }
@@ -168,9 +176,11 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
             flow = FindFlowBySerial(owner, serial);
             if (!flow) return;
         }
+        // Started again by this command: the commands before it are not done any more.
+        if (flow->nRuns != run) flow->nImmediateFrom = k;
         if (!finished) WriteGameLogF("%s", "使用時間0なので、ここにくることはあり得ないはず！");
         if (flow->bBreak) break;
-        cVector::At(flow->vCmds, k).bDone = 1;
+        if (cCmdInst* cmd = flow->FindLive(k)) cmd->bDone = 1;
     }
     StopFlow(owner, *flow);
 }
@@ -178,8 +188,13 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
 }  // namespace
 
 cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
-    owner.flow.EditDefs();
-    // The instance now points into its character's own definitions, never const objects.
+    const EngineCtx& ctx = CurrentCtx();
+    cFlowInst* flow = ctx.flow && ctx.chara == &owner ? ctx.flow : nullptr;
+    if (!flow || !flow->FindLive(cmd.nIndex) || flow->FindLive(cmd.nIndex) != &cmd)
+        flow = FlowOfCmd(owner.flow, &cmd);
+    if (flow) return OwnRecord(*flow, cmd);
+    // A command outside every flow (a test's own instance) changes the record it points at,
+    // which its maker owns.
     return const_cast<cEdCommand&>(*cmd.pCmd);
 }
 
@@ -188,8 +203,10 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
     flow.nCur = 0;
     flow.nStep = 0;
     flow.bMsgChain = 0;
-    for (cCmdInst& cmd : flow.vCmds) cmd.bDone = 0;
-    flow.nDoneBelow = 0;
+    // Every command below the current one that is not live is done: none is now. The live ones
+    // past it stay live until the next step settles them, as a command running may be one.
+    for (cCmdInst& cmd : flow.vLive) cmd.bDone = 0;
+    flow.nImmediateFrom = -1;
     flow.bStarted = 1;
     ++flow.nRuns;
     Trace(EngineEvent::kFlowStart, owner, flow);
@@ -198,7 +215,7 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
         cVector::At(owner.flow.vGroupRunning, group) = 1;
         cVector::At(owner.flow.vGroupStarted, group) = 1;
     }
-    if (flow.vCmds.empty() || TriggerOf(flow) != TRIG_STAGE_START) return;
+    if (flow.CmdCount() == 0 || TriggerOf(flow) != TRIG_STAGE_START) return;
     // Started again by one of its own immediate commands: that run goes on and ends it.
     if (InImmediateRun(owner, flow.nSerial)) return;
     // Past the bound of the outermost run it ends as it started, its commands not run.
@@ -212,17 +229,23 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
 int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     CtxScope scope({&owner, &flow, nullptr});
     flow.bBreak = 0;
-    const int32_t count = static_cast<int32_t>(flow.vCmds.size());
+    const int32_t count = flow.CmdCount();
     if (count == 0) return 1;
     const int32_t last = count - 1;
     const FlowListStamp lists(owner.flow);
     const uint32_t run = flow.nRuns;
-    for (int32_t i = std::max(flow.nDoneBelow, 0); i <= flow.nCur && i < count; ++i) {
-        cCmdInst& cmd = flow.vCmds[static_cast<size_t>(i)];
-        if (cmd.bDone) {
-            if (i == flow.nDoneBelow) ++flow.nDoneBelow;
-            continue;
+    SettleLive(flow);
+    // The commands up to the current one that are not done, in order: the live ones, then the
+    // current one when the walk has not made it live yet.
+    for (size_t pos = 0;; ++pos) {
+        if (pos == flow.vLive.size()) {
+            if (flow.nCur >= count || (pos > 0 && flow.vLive[pos - 1].nIndex >= flow.nCur)) break;
+            LiveCmd(flow, flow.nCur);
         }
+        cCmdInst& cmd = flow.vLive[pos];
+        const int32_t i = cmd.nIndex;
+        if (i > flow.nCur) break;
+        if (cmd.bDone) continue;
         if (cmd.nRest == 0) {
             RestartCmd(owner, flow, cmd);
             if (IsBlocking(cmd) && !IsPlainMessage(cmd)) flow.bMsgChain = 0;
@@ -254,7 +277,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
         ++flow.nCur;  // the next command starts in the next step
         break;
     }
-    if (flow.vCmds[static_cast<size_t>(last)].bDone) return 1;
+    if (flow.IsDone(last)) return 1;
     if (flow.nStep < INT32_MAX) ++flow.nStep;
     return 0;
 }
@@ -263,7 +286,7 @@ void StopFlow(cCharaBase& owner, cFlowInst& flow) {
     if (!flow.bRunning) return;
     flow.bRunning = 0;
     flow.lstChanges.clear();
-    for (cCmdInst& cmd : flow.vCmds) cmd.nRest = 0;
+    ClearRests(flow);
     const int group = GroupOf(flow);
     if (group != 0) {
         cVector::At(owner.flow.vGroupEnded, group) = 1;
@@ -275,9 +298,6 @@ void StopFlow(cCharaBase& owner, cFlowInst& flow) {
 void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     cmd.nRest = cmd.nTime;
     cmd.bDone = 0;
-    const cCmdInst* first = flow.vCmds.data();
-    if (&cmd >= first && &cmd < first + flow.nDoneBelow)
-        flow.nDoneBelow = static_cast<int32_t>(&cmd - first);
     cmd.nCount = 0;
     cmd.bFirstDone = 0;
     cmd.dPhase1 = 0;
@@ -286,7 +306,10 @@ void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     // the hero's jump key, an enemy's jump loop) jumps again.
     cmd.bJumped = 0;
     if (KindOf(cmd) == CCMD_ARRANGE) return;
-    if (cmd.pCmd && !flow.lstChanges.empty()) ApplyParamChanges(flow, CmdDef(owner, cmd), owner);
+    // Only a change aimed at the command's kind changes it: the others leave it the record it
+    // shares with the flow.
+    if (cmd.pCmd && ChangesReach(flow.lstChanges, *cmd.pCmd))
+        ApplyParamChanges(flow, CmdDef(owner, cmd), owner);
     flow.lstChanges.clear();
 }
 
@@ -328,7 +351,7 @@ int StepFlowPass(cCharaBase& chara, int dying) {
         for (size_t i = 0; i < fs.vFlowInsts.size(); ++i) {
             cFlowInst& flow = fs.vFlowInsts[i];
             if (!flow.bRunning) continue;
-            if (flow.vCmds.empty()) {
+            if (flow.CmdCount() == 0) {
                 StopFlow(chara, flow);
                 continue;
             }
@@ -349,6 +372,8 @@ int StepFlowPass(cCharaBase& chara, int dying) {
 
 void EndFlowPass(cCharaBase& chara) {
     FlowState& fs = chara.flow;
+    // What the pass made the character hold (commands started, kept, changed) counts.
+    fs.held.Hold(fs.HeldBytes());
     if (fs.bFlowDeletePending) {
         for (size_t i = 0; i < fs.vFlowInsts.size();) {
             if (fs.vFlowInsts[i].bDelete)
@@ -372,9 +397,10 @@ void EndFlowPass(cCharaBase& chara) {
 void StartCmdAnimes(cCharaBase& chara) {
     for (cFlowInst& flow : chara.flow.vFlowInsts) {
         // A flow stopped for good keeps running without stepping: its cue would fire forever.
-        if (!flow.bRunning || flow.bPaused || flow.bStopForever) continue;
-        for (const cCmdAnimeCue& cue : flow.vCues) {
-            if (cue.nStartStep != flow.nStep) continue;
+        if (!flow.bRunning || flow.bPaused || flow.bStopForever || !flow.cues) continue;
+        const auto [first, last] = CuesAt(flow, flow.nStep);
+        for (const cCmdAnimeCue* at = first; at != last; ++at) {
+            const cCmdAnimeCue& cue = *at;
             cAnimeReq& req = chara.flow.animeReqs.emplace_back();
             req.bTimed = 1;
             req.nRemaining = cue.nLength;

@@ -37,7 +37,7 @@ void EndFlowPass(cCharaBase& chara);
 // Starts the command animations whose cue is due at their flow's current step.
 void StartCmdAnimes(cCharaBase& chara);
 
-// The command record of one of `owner`'s instances, to change (arrangement, the jump handler,
-// commands that keep a value in their record): the owner's definitions become its own copy
-// first, if it still shares them. Reading needs no such copy: read *cmd.pCmd.
+// The command record of one of `owner`'s live commands, to change (arrangement, commands that
+// keep a value in their record): the character's own copy of that one command, made first if it
+// has none. Reading needs no such copy: read *cmd.pCmd.
 cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd);

@@ -5,40 +5,38 @@
 #include "base/report_log.h"
 #include "data/behaviour/flow_bounds.h"
 #include "data/behaviour/flow_list.h"
-#include "data/behaviour/flow_loops.h"
+#include "engine/flow_setup.h"
 
 namespace {
 
 // Game thread.
 bool g_noted = false;
-// The expansion weighed last and its weight: a summon of 127 characters asks 127 times in a row.
-// Holding the list keeps it from changing under the weight (a change copies it first).
+// The flows weighed last and their cost: a summon of 127 characters asks 127 times in a row.
+// Holding the list keeps it from changing under the cost (a change copies it first).
 cFlowList g_weighed;
-int64_t g_weight = 0;
+int64_t g_cost = 0;
 
-// The commands a character of `def` would hold: the expansion every character of the
-// definition shares (made once, kept with the definition).
-int64_t CommandsOf(const cEdChara& def) {
-    const cFlowList expanded = ExpandedFlows(def.flows);
-    if (!expanded.SharesWith(g_weighed)) {
-        g_weighed = expanded;
-        g_weight = FlowsWeight(expanded);
+// What a character of `def` would hold as it arrives.
+int64_t CostOf(const cEdChara& def) {
+    if (!def.flows.SharesWith(g_weighed)) {
+        g_weighed = def.flows;
+        g_cost = FlowsCost(def.flows.List());
     }
-    return g_weight;
+    return def.flows.empty() ? 0 : g_cost;
 }
 
 }  // namespace
 
 bool SummonPastCommandBound(const cEdChara& def) {
-    const int64_t commands = CommandsOf(def);
-    if (commands <= StageCommandsRoom()) return false;
+    const int64_t cost = CostOf(def);
+    if (cost <= StageFlowRoom()) return false;
     if (!g_noted) {
         g_noted = true;
         WriteReport(
-            "The characters on the stage hold %lld commands (bound %d): summons of "
-            "characters of %lld commands make nothing",
-            static_cast<long long>(cLoopCommandsHeld::Total()), kMaxStageLoopCommands,
-            static_cast<long long>(commands));
+            "The characters on the stage hold %lld bytes of flow state (bound %lld): summons of "
+            "characters that hold %lld bytes make nothing",
+            static_cast<long long>(cFlowBytesHeld::Total()),
+            static_cast<long long>(kMaxStageFlowBytes), static_cast<long long>(cost));
     }
     return true;
 }
@@ -46,5 +44,6 @@ bool SummonPastCommandBound(const cEdChara& def) {
 void ResetCommandBoundNote() {
     g_noted = false;
     g_weighed = {};
-    g_weight = 0;
+    g_cost = 0;
+    ResetStageBoundNote();
 }

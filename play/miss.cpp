@@ -62,7 +62,6 @@ int cPlayScene::TakeItemEffect(cItemObj* item, cCharaBase& taker) {
             SpawnTextPopup(taker, def.nGraphicKind, def.nGraphic, def.nPatternBase);
     }
     if (item->def.nSound != 0) PlayUserSound(item->def.nSound);
-    // The commands run on a copy: they may remove the item they came with.
-    std::vector<cEdCommand> commands = item->def.commands;
-    return Flows().RunItemCommands(taker, commands);
+    // The runner holds the list: the commands may remove the item they came with.
+    return Flows().RunItemList(taker, item->def.commands);
 }

@@ -65,7 +65,9 @@ void cEdCommand::AfterRead(const ReadContext& ctx) {
         if (move) move->KeepInRange(ctx);
         if (shot) shot->KeepInRange(ctx);
     }
-    if (!ctx.bKeepTestFlows) PurgeFlaggedFlows(flows);
+    if (!ctx.bKeepTestFlows && !flows.empty()) PurgeFlaggedFlows(flows.Edit());
+    // The reader made the list to fill it: a command without nested flows holds none.
+    if (flows.empty()) flows.clear();
     if (CmdParamCount(nCmdSet, nKind) < 0) {
         ctx.NoteRepair("command set %d kind %d has no parameters", nCmdSet, nKind);
     }
@@ -315,7 +317,8 @@ void ClampOwnParams(cEdCommand& c, const DataRefs& refs) {
 
 void ClampCmdParams(cEdCommand& c, const DataRefs& refs) {
     ClampOwnParams(c, refs);
-    for (cEdFlow& flow : c.flows) flow.ClampCmds(refs);
+    if (c.flows.empty()) return;
+    for (cEdFlow& flow : c.flows.Edit()) flow.ClampCmds(refs);
 }
 
 void ClampOwnPaletteRefs(cEdCommand& c, const DataRefs& refs) {
@@ -373,7 +376,8 @@ void ClampOwnPaletteRefs(cEdCommand& c, const DataRefs& refs) {
 
 void ClampCmdPaletteRefs(cEdCommand& c, const DataRefs& refs) {
     ClampOwnPaletteRefs(c, refs);
-    for (cEdFlow& flow : c.flows) flow.ClampCmdRefs(refs);
+    if (c.flows.empty()) return;
+    for (cEdFlow& flow : c.flows.Edit()) flow.ClampCmdRefs(refs);
 }
 
 namespace {

@@ -9,6 +9,7 @@
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/cond.h"
 #include "data/behaviour/move_shot.h"
+#include "data/behaviour/shared_list.h"
 #include "data/behaviour/trigger_kinds.h"
 #include "data/record/save_object.h"
 
@@ -83,6 +84,14 @@ struct cEdFlow : cSaveObject<cEdFlow> {
     void ClampCmdRefs(const DataRefs& refs);
 };
 
+// A list of flows: a character's, or those nested in a command, shared by every copy until one
+// changes it.
+class cFlowList : public cSharedList<cEdFlow> {
+public:
+    using cSharedList::cSharedList;
+    cFlowList(cSharedList other) : cSharedList(std::move(other)) {}  // NOLINT: the same list
+};
+
 struct cEdCommand : cSaveObject<cEdCommand> {
     uint8_t nCmdSet = 0;  // CmdSet
     uint8_t nKind = 0;    // CharaCmdKind or ItemCmdKind
@@ -97,7 +106,8 @@ struct cEdCommand : cSaveObject<cEdCommand> {
     uint8_t bSoundRestricted = 1;
     int16_t nAnime = 0;                 // Anime entry
     std::optional<cCondList> condList;  // stored from 764
-    std::vector<cEdFlow> flows;
+    // Nested flows ("フローの変更" of items): copies of the command share them.
+    cFlowList flows;
 
     static constexpr auto Layout() {
         using C = cEdCommand;
@@ -116,6 +126,13 @@ struct cEdCommand : cSaveObject<cEdCommand> {
 
     // The parameter i, 0 when the list is shorter.
     int32_t Param(size_t i) const { return i < params.size() ? params[i] : 0; }
+};
+
+// An item's commands.
+class cCommandList : public cSharedList<cEdCommand> {
+public:
+    using cSharedList::cSharedList;
+    cCommandList(cSharedList other) : cSharedList(std::move(other)) {}  // NOLINT: the same list
 };
 
 // The parameter list sized to the kind's count and database references repaired (when the

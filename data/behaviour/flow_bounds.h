@@ -2,34 +2,49 @@
 // The bounds a file's definitions and a stage's characters are held to, beside the loop
 // expansion itself (data/behaviour/flow_loops.h).
 //
-// A definition read from a file keeps its loops, with their expansion (cut at its bounds or
-// whole) beside them for every character made from it to share. A stage's live characters,
-// placed and summoned, count every command of their flows together, whatever the loops were
-// expanded from: each keeps run state for every command (some 160 bytes), so the stage's bound
-// of kMaxStageLoopCommands (1,048,576) holds that state to some 170 MB. A placed character
-// whose expansion does not fit takes its flows without their loops; a summon that does not fit
-// makes nothing.
+// A definition read from a file keeps its loops, with their expansion (whole, or cut at
+// kMaxDefinitionCommands when a hostile file multiplies loops past it) kept with the list for
+// every character or item made from it to share. A character holds only the state of the
+// commands it runs and of those it changed, so what it costs does not follow from its loops:
+// the stage counts the bytes of flow state its live characters hold (kMaxStageFlowBytes), and
+// a character that would gain flows past that bound (placed, summoned, given by an item) does
+// not gain them.
 #include <cstdint>
 #include <vector>
 
 #include "data/behaviour/flow.h"
+#include "data/behaviour/flow_list.h"
 
-// The flows of one character definition read from a file: flows nested in commands whose
-// expansion would pass the bound of one flow are replaced by their cut expansion; then the
-// flows are expanded as a character would expand them, within `room` (at most
-// kMaxCharaFlowCommands). `expanded` receives that expansion, cut or whole (empty when there is
-// no loop to expand); the flows keep their loops. Returns the bound that cut them:
-// kMaxCharaFlowCommands, kMaxFileLoopCommands when `room` was what was short, kMaxFlowCommands
-// when only nested flows were; 0 when nothing was cut.
-int64_t BoundCharaFlowsAtRead(std::vector<cEdFlow>& flows, int64_t room,
-                              std::vector<cEdFlow>& expanded);
-// The same for an item's commands (within kMaxItemCommands) and their nested flows; a cut
-// expansion replaces the commands, which an item runs only expanded.
-int64_t BoundCommandsAtRead(std::vector<cEdCommand>& cmds, int64_t room,
-                            std::vector<cEdCommand>& expanded);
+// The flow state the live characters of a stage hold together: 256 MB. A flow costs some
+// 500 bytes held (its instance and the command it runs); a stage made by hand, with a hundred
+// characters of ten flows each, holds half a megabyte.
+inline constexpr int64_t kMaxStageFlowBytes = int64_t{256} << 20;
 
-// Removes the loop commands of the flows (the flows nested in commands keep theirs).
-void RemoveLoops(std::vector<cEdFlow>& flows);
+// The bytes of flow state one character holds while it lives, counted into the total of all
+// live characters: a copy of the character holds as much again, and the count goes when it
+// does. Game thread.
+class cFlowBytesHeld {
+public:
+    cFlowBytesHeld() = default;
+    cFlowBytesHeld(const cFlowBytesHeld& other);
+    cFlowBytesHeld& operator=(const cFlowBytesHeld& other);
+    ~cFlowBytesHeld();
 
-// What the stage's bound leaves beside the commands every live character holds. Game thread.
-int64_t StageCommandsRoom();
+    void Hold(int64_t bytes);
+    int64_t Held() const { return m_held; }
+    // What every live holder holds together.
+    static int64_t Total();
+
+private:
+    int64_t m_held = 0;
+};
+
+// What the stage's bound leaves beside what every live character holds. Game thread.
+int64_t StageFlowRoom();
+
+// Expands a definition's flows (or an item's commands), and the flows nested in their commands,
+// within kMaxDefinitionCommands and what is left of `room` (the file's): the expansions are
+// kept with the lists. Returns the bound that cut one (kMaxDefinitionCommands, or
+// kMaxFileCommands when the file's room was what was short), 0 when none was cut.
+int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& room);
+int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& room);

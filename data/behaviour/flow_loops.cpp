@@ -1,82 +1,69 @@
 #include "data/behaviour/flow_loops.h"
 
 #include <algorithm>
-#include <atomic>
 
 #include "base/guarded_access.h"
 #include "base/report_log.h"
-#include "data/behaviour/flow_bounds.h"
 
 namespace {
 
-std::atomic<int64_t> g_loopCommandsHeld{0};
+struct LoopParams {
+    int64_t repeat = 0;
+    int64_t covered = 0;
+};
 
-bool HasLoop(const std::vector<cEdCommand>& cmds) {
-    return std::any_of(cmds.begin(), cmds.end(), IsLoopCmd);
+// Read guarded: a loop stored with fewer than two parameters is reported.
+LoopParams ParamsOf(const cEdCommand& loop) {
+    return {cVector::At(loop.params, 0), cVector::At(loop.params, 1)};
 }
 
-// Expands the first loop; `weight` is the list's weight, kept up to date, and `capped` is set
-// when the copies were cut at `budget`.
-bool ExpandFirstLoop(std::vector<cEdCommand>& cmds, int64_t& weight, int64_t budget, bool& capped) {
-    const auto loop = std::find_if(cmds.begin(), cmds.end(), IsLoopCmd);
-    if (loop == cmds.end()) return false;
-    const int64_t j = loop - cmds.begin();
-    const int64_t count = static_cast<int64_t>(cmds.size());
-    // Read guarded: a loop stored with fewer than two parameters is reported.
-    const int64_t repeat = cVector::At(loop->params, 0);
-    int64_t covered = cVector::At(loop->params, 1);
-    if (j + covered >= count) covered = count - j - 1;
-
-    const auto body = loop + 1;
-    int64_t bodyWeight = 0;
-    for (auto c = body; c < body + std::max<int64_t>(covered, 0); ++c)
-        bodyWeight += CommandWeight(*c);
-    int64_t copies = (repeat > 1 && covered > 0) ? repeat - 1 : 0;
-    // Every command weighs at least 1, so a body that is there has a weight.
-    if (copies > 0 && copies > (budget - weight) / bodyWeight) {
-        copies = std::max<int64_t>(budget - weight, 0) / bodyWeight;
-        if (!capped)
-            WriteReport(
-                "Loop expansion stopped at %lld commands (nested flows counted) in one flow",
-                static_cast<long long>(budget));
-        capped = true;
+// The commands still to expand, front first: runs over position lists, each gone through
+// `passes` times, the top of the stack first. The lists are the list as written (null: the
+// positions 0..size-1) and the bodies of the loops expanded so far.
+class PendingCommands {
+public:
+    explicit PendingCommands(uint32_t count) {
+        if (count > 0) m_runs.push_back({nullptr, count, 0, 1});
+        m_left = count;
     }
-    weight += copies * bodyWeight - CommandWeight(*loop);
-    if (copies == 0) {
-        cmds.erase(loop);
-        return true;
+    int64_t Left() const { return m_left; }
+
+    uint32_t Take() {
+        Run& run = m_runs.back();
+        const uint32_t position = run.body ? (*run.body)[run.next] : run.next;
+        if (++run.next == run.size) {
+            run.next = 0;
+            if (--run.passes == 0) m_runs.pop_back();
+        }
+        --m_left;
+        return position;
     }
-    // The covered commands appear repeat times in a row where the loop stood.
-    std::vector<cEdCommand> out;
-    out.reserve(static_cast<size_t>(count - 1 + copies * covered));
-    std::move(cmds.begin(), loop, std::back_inserter(out));
-    for (int64_t c = 0; c < copies; ++c) out.insert(out.end(), body, body + covered);
-    std::move(body, cmds.end(), std::back_inserter(out));
-    cmds = std::move(out);
-    return true;
-}
 
-bool BoundNestedLoops(std::vector<cEdCommand>& cmds);
-
-// The commands of one flow nested in a command, and the flows nested in them, replaced by
-// their expansion when that was cut at the bound of one flow.
-bool BoundNestedFlowLoops(std::vector<cEdCommand>& cmds) {
-    bool cut = BoundNestedLoops(cmds);
-    if (!HasLoop(cmds)) return cut;
-    std::vector<cEdCommand> expanded = cmds;
-    if (!ExpandAllLoopCmds(expanded)) return cut;
-    cmds = std::move(expanded);
-    return true;
-}
-
-// Every flow nested in the commands (innermost first) replaced by its expansion when that was
-// cut at the bound of one flow.
-bool BoundNestedLoops(std::vector<cEdCommand>& cmds) {
-    bool cut = false;
-    for (cEdCommand& cmd : cmds) {
-        for (cEdFlow& nested : cmd.flows) cut |= BoundNestedFlowLoops(nested.commands);
+    // The next `count` commands come `passes` times in a row.
+    void Repeat(int64_t count, int64_t passes) {
+        auto body = std::make_shared<std::vector<uint32_t>>();
+        body->reserve(static_cast<size_t>(count));
+        for (int64_t i = 0; i < count; ++i) body->push_back(Take());
+        m_left += count * passes;
+        const uint32_t size = static_cast<uint32_t>(body->size());
+        m_runs.push_back({std::move(body), size, 0, passes});
     }
-    return cut;
+
+private:
+    struct Run {
+        std::shared_ptr<const std::vector<uint32_t>> body;
+        uint32_t size = 0;
+        uint32_t next = 0;
+        int64_t passes = 0;
+    };
+    std::vector<Run> m_runs;
+    int64_t m_left = 0;
+};
+
+int64_t ListBudget(const std::vector<cEdFlow>& flows) {
+    int64_t total = 0;
+    for (const cEdFlow& flow : flows) total += static_cast<int64_t>(flow.commands.size());
+    return total;
 }
 
 }  // namespace
@@ -87,147 +74,123 @@ bool IsLoopCmd(const cEdCommand& cmd) {
            (cmd.nCmdSet == CMDSET_ITEM && kind == ICMD_LOOP);
 }
 
+bool HasLoop(const std::vector<cEdCommand>& cmds) {
+    return std::any_of(cmds.begin(), cmds.end(), IsLoopCmd);
+}
+
 bool FlowsHaveLoops(const std::vector<cEdFlow>& flows) {
-    for (const cEdFlow& flow : flows) {
-        for (const cEdCommand& cmd : flow.commands)
-            if (IsLoopCmd(cmd) || FlowsHaveLoops(cmd.flows)) return true;
-    }
-    return false;
-}
-
-bool HasLoopToExpand(const std::vector<cEdFlow>& flows) {
     return std::any_of(flows.begin(), flows.end(),
-                       [](const cEdFlow& f) { return HasLoop(f.commands); });
+                       [](const cEdFlow& flow) { return CommandsHaveLoops(flow.commands); });
 }
 
-int64_t CommandWeight(const cEdCommand& cmd) {
-    return 1 + FlowsWeight(cmd.flows);
+bool CommandsHaveLoops(const std::vector<cEdCommand>& cmds) {
+    return std::any_of(cmds.begin(), cmds.end(), [](const cEdCommand& cmd) {
+        return IsLoopCmd(cmd) || FlowsHaveLoops(cmd.flows);
+    });
 }
 
-int64_t CommandsWeight(const std::vector<cEdCommand>& cmds) {
-    int64_t weight = 0;
-    for (const cEdCommand& cmd : cmds) weight += CommandWeight(cmd);
-    return weight;
+bool ExpandLoopCmd(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order) {
+    const auto loop = std::find_if(order.begin(), order.end(),
+                                   [&](uint32_t at) { return IsLoopCmd(cmds[at]); });
+    if (loop == order.end()) return false;
+    const int64_t j = loop - order.begin();
+    const int64_t count = static_cast<int64_t>(order.size());
+    const LoopParams p = ParamsOf(cmds[*loop]);
+    const int64_t covered = j + p.covered >= count ? count - j - 1 : p.covered;
+    if (p.repeat > 1 && covered > 0) {
+        const std::vector<uint32_t> body(loop + 1, loop + 1 + covered);
+        std::vector<uint32_t> out(order.begin(), loop + 1 + covered);
+        for (int64_t c = 1; c < p.repeat; ++c) out.insert(out.end(), body.begin(), body.end());
+        out.insert(out.end(), loop + 1 + covered, order.end());
+        order = std::move(out);
+    }
+    order.erase(order.begin() + j);
+    return true;
 }
 
-int64_t FlowsWeight(const std::vector<cEdFlow>& flows) {
-    int64_t weight = 0;
-    for (const cEdFlow& flow : flows) weight += CommandsWeight(flow.commands);
-    return weight;
-}
-
-bool ExpandLoopCmd(std::vector<cEdCommand>& cmds) {
-    bool capped = false;
-    int64_t weight = CommandsWeight(cmds);
-    return ExpandFirstLoop(cmds, weight, kMaxFlowCommands, capped);
-}
-
-bool ExpandAllLoopCmds(std::vector<cEdCommand>& cmds, int64_t budget) {
-    if (!HasLoop(cmds)) return false;
-    bool capped = false;
-    int64_t weight = CommandsWeight(cmds);
-    while (ExpandFirstLoop(cmds, weight, budget, capped)) {
-        if (capped) {
-            // Past the bound every loop left only disappears; removing them in one pass keeps
-            // thousands of copied loops from taking quadratic time.
-            std::erase_if(cmds, IsLoopCmd);
-            return true;
+bool ExpandAllLoopCmds(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order,
+                       int64_t budget) {
+    // The loop first in the list is always the first not yet expanded: everything before it is
+    // final. So the list is made front to back, each loop expanded where the making meets it,
+    // its covered commands taken from what follows it and put back as many times.
+    order.clear();
+    PendingCommands pending(static_cast<uint32_t>(cmds.size()));
+    int64_t total = pending.Left();  // the length of the list as it stands
+    bool cut = false;
+    while (pending.Left() > 0) {
+        const uint32_t at = pending.Take();
+        const cEdCommand& cmd = cmds[at];
+        if (!IsLoopCmd(cmd)) {
+            order.push_back(at);
+            continue;
         }
+        --total;  // the loop goes
+        if (cut) continue;
+        const LoopParams p = ParamsOf(cmd);
+        const int64_t covered = std::min(p.covered, pending.Left());
+        if (p.repeat <= 1 || covered <= 0) continue;
+        int64_t copies = p.repeat - 1;
+        if (copies > (budget - total) / covered) {
+            copies = std::max<int64_t>(budget - total, 0) / covered;
+            WriteReport("Loop expansion stopped at %lld commands in one definition",
+                        static_cast<long long>(budget));
+            cut = true;
+        }
+        if (copies == 0) continue;
+        pending.Repeat(covered, copies + 1);
+        total += covered * copies;
     }
-    return false;
+    order.shrink_to_fit();
+    return cut;
 }
 
-bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others, int64_t bound) {
-    bool capped = false;
-    int64_t total = others + FlowsWeight(flows);
-    for (cEdFlow& flow : flows) {
-        if (!HasLoop(flow.commands)) continue;
-        const int64_t own = CommandsWeight(flow.commands);
-        const int64_t room = own + std::max<int64_t>(bound - total, 0);
-        capped |= ExpandAllLoopCmds(flow.commands, std::min<int64_t>(kMaxFlowCommands, room));
-        total += CommandsWeight(flow.commands) - own;
+size_t cListExpansion::Bytes() const {
+    size_t bytes = sizeof(*this) + orders.capacity() * sizeof(cCommandOrder);
+    for (const cCommandOrder& order : orders) bytes += order.Bytes();
+    return bytes;
+}
+
+std::shared_ptr<const cListExpansion> ExpansionOf(const cFlowList& flows, int64_t budget) {
+    if (const auto& made = flows.Expansion()) return made;
+    auto expansion = std::make_shared<cListExpansion>();
+    const std::vector<cEdFlow>& list = flows.List();
+    expansion->orders.reserve(list.size());
+    int64_t total = ListBudget(list);
+    for (const cEdFlow& flow : list) {
+        const int64_t own = static_cast<int64_t>(flow.commands.size());
+        if (!HasLoop(flow.commands)) {
+            expansion->orders.emplace_back(static_cast<uint32_t>(own));
+            continue;
+        }
+        std::vector<uint32_t> order;
+        expansion->bCut |=
+            ExpandAllLoopCmds(flow.commands, order, own + std::max<int64_t>(budget - total, 0));
+        total += static_cast<int64_t>(order.size()) - own;
+        expansion->orders.emplace_back(std::move(order));
     }
-    return capped;
+    for (const cCommandOrder& order : expansion->orders) expansion->nCommands += order.size();
+    flows.SetExpansion(expansion);
+    return expansion;
 }
 
-bool ExpandItemLoops(std::vector<cEdCommand>& cmds) {
-    return ExpandAllLoopCmds(cmds, kMaxItemCommands);
+std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds, int64_t budget) {
+    if (const auto& made = cmds.Expansion()) return made;
+    auto expansion = std::make_shared<cListExpansion>();
+    const std::vector<cEdCommand>& list = cmds.List();
+    if (!HasLoop(list)) {
+        expansion->orders.emplace_back(static_cast<uint32_t>(list.size()));
+    } else {
+        std::vector<uint32_t> order;
+        expansion->bCut = ExpandAllLoopCmds(list, order, budget);
+        expansion->orders.emplace_back(std::move(order));
+    }
+    expansion->nCommands = expansion->orders.front().size();
+    cmds.SetExpansion(expansion);
+    return expansion;
 }
 
-cFlowList ExpandedFlows(const cFlowList& flows) {
-    if (!HasLoopToExpand(flows)) return flows;
-    return flows.Expanded([](std::vector<cEdFlow>& list) { ExpandFlowLoops(list, 0); });
-}
-
-cCommandList ExpandedCommands(const cCommandList& cmds) {
-    if (!HasLoop(cmds)) return cmds;
-    return cmds.Expanded([](std::vector<cEdCommand>& list) { ExpandItemLoops(list); });
-}
-
-namespace {
-
-// The bound a cut of a definition's own commands met: the file's, when its room was what was
-// short, else the definition's.
-int64_t DefinitionBound(int64_t room, int64_t own) {
-    return room < own ? kMaxFileLoopCommands : own;
-}
-
-}  // namespace
-
-int64_t BoundCharaFlowsAtRead(std::vector<cEdFlow>& flows, int64_t room,
-                              std::vector<cEdFlow>& expanded) {
-    bool nestedCut = false;
-    for (cEdFlow& flow : flows) nestedCut |= BoundNestedLoops(flow.commands);
-    const int64_t nested = nestedCut ? kMaxFlowCommands : 0;
-    expanded.clear();
-    if (!HasLoopToExpand(flows)) return nested;
-    // Expanded as a character would expand them, cut or whole: the definition keeps its loops
-    // (a character the stage has no room for takes the flows without them) and this expansion
-    // beside them, so the cut is made and told once.
-    expanded = flows;
-    const int64_t bound = std::min<int64_t>(kMaxCharaFlowCommands, room);
-    if (!ExpandFlowLoops(expanded, 0, bound)) return nested;
-    return DefinitionBound(room, kMaxCharaFlowCommands);
-}
-
-int64_t BoundCommandsAtRead(std::vector<cEdCommand>& cmds, int64_t room,
-                            std::vector<cEdCommand>& expanded) {
-    const int64_t nested = BoundNestedLoops(cmds) ? kMaxFlowCommands : 0;
-    expanded.clear();
-    if (!HasLoop(cmds)) return nested;
-    expanded = cmds;
-    if (!ExpandAllLoopCmds(expanded, std::min<int64_t>(kMaxItemCommands, room))) return nested;
-    cmds = std::move(expanded);
-    expanded.clear();
-    return DefinitionBound(room, kMaxItemCommands);
-}
-
-void RemoveLoops(std::vector<cEdFlow>& flows) {
-    for (cEdFlow& flow : flows) std::erase_if(flow.commands, IsLoopCmd);
-}
-
-int64_t StageCommandsRoom() {
-    return kMaxStageLoopCommands - cLoopCommandsHeld::Total();
-}
-
-cLoopCommandsHeld::cLoopCommandsHeld(const cLoopCommandsHeld& other) : m_held(0) {
-    Hold(other.m_held);
-}
-
-cLoopCommandsHeld& cLoopCommandsHeld::operator=(const cLoopCommandsHeld& other) {
-    Hold(other.m_held);
-    return *this;
-}
-
-cLoopCommandsHeld::~cLoopCommandsHeld() {
-    Hold(0);
-}
-
-void cLoopCommandsHeld::Hold(int64_t commands) {
-    g_loopCommandsHeld.fetch_add(commands - m_held, std::memory_order_relaxed);
-    m_held = commands;
-}
-
-int64_t cLoopCommandsHeld::Total() {
-    return g_loopCommandsHeld.load(std::memory_order_relaxed);
+std::shared_ptr<const cCommandOrder> FlowOrder(const cFlowList& flows, size_t i) {
+    std::shared_ptr<const cListExpansion> expansion = ExpansionOf(flows);
+    const cCommandOrder* order = &expansion->orders.at(i);
+    return std::shared_ptr<const cCommandOrder>(std::move(expansion), order);
 }

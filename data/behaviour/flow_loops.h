@@ -1,81 +1,84 @@
 #pragma once
-// Loop commands ("ループ", character kind 39 and item kind 24) repeat the commands they cover
-// when a flow is set up. Their counts come from files and multiply over nested loops, and a
-// covered command is copied with every flow nested in it, so the expansion is bounded by what
-// it produces: a command weighs 1 plus the weight of every command of its nested flows.
+// Loop commands ("ループ", character kind 39 and item kind 24) repeat the commands they cover.
+// A list's loops are expanded once, into the positions of its commands in the order they run,
+// kept with the list and shared by every character or item made from it: 4 bytes a command
+// run, whatever it is, and no command (nor a flow nested in one) is copied. Nested loops,
+// covers past the end of the list and covers that overlap follow from the expansion itself,
+// which is made exactly as written: first loop first, its covered commands N times in a row
+// where it stood, the loop removed, and again until no loop is left.
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "data/behaviour/flow.h"
 #include "data/behaviour/flow_list.h"
 
-// A flow heavier than this after its loops are expanded is cut there (with a report line).
-inline constexpr int32_t kMaxFlowCommands = 65536;
-// All the flows of one character together, expanded. Characters share their definition's flows
-// until one changes them, then hold a copy of their own (a command takes some 400 bytes with
-// its parameters): this bounds that copy to about 6.5 MB, far beyond any flow made by hand.
-inline constexpr int32_t kMaxCharaFlowCommands = 16384;
-// An item's commands, nested flows included, run all at once on one character: they are
-// counted as that character's flows together are.
-inline constexpr int32_t kMaxItemCommands = kMaxCharaFlowCommands;
-// The definitions of one file (a palette, or a stage's palette and placed lists together):
-// each is expanded once when read and shared by every character or item made from it, and
-// together they expand to at most this many commands (some 100 MB), 16 definitions at the
-// bound of one character. A stage made by hand repeats a few commands a few dozen times in a
-// few dozen definitions: some thousands of commands, a hundredth of this.
-inline constexpr int32_t kMaxFileLoopCommands = 262144;
-// The commands the live characters of a stage hold at once, placed and summoned, whatever their
-// loops were expanded from (data/behaviour/flow_bounds.h): each keeps run state for every
-// command of its flows (some 160 bytes), so this bounds that state to some 170 MB, 64
-// characters at the bound of one. A stage made by hand, with a hundred characters of a hundred
-// commands each, holds 10,000: a hundredth of this.
-inline constexpr int32_t kMaxStageLoopCommands = 1048576;
+// One definition's lists (a character's flows together, an item's commands, the flows nested in
+// a command) expand to at most this many commands: 16 MB of positions, four times the
+// 1,048,576 commands of 104 commands repeated 9999 times. Only a file that multiplies loops
+// into each other (six nested loops of 65,535) goes past it, and is cut there.
+inline constexpr int64_t kMaxDefinitionCommands = 4194304;
+// The definitions of one file (a palette, or a stage's palette and placed lists) together:
+// 64 MB of positions, 16 definitions at the bound of one.
+inline constexpr int64_t kMaxFileCommands = 16777216;
 
 bool IsLoopCmd(const cEdCommand& cmd);
+// Whether a loop command is among the commands.
+bool HasLoop(const std::vector<cEdCommand>& cmds);
 // Whether a loop command is anywhere in the flows, nested flows included.
 bool FlowsHaveLoops(const std::vector<cEdFlow>& flows);
-// Whether ExpandFlowLoops finds a loop to expand: one among the commands of a flow.
-bool HasLoopToExpand(const std::vector<cEdFlow>& flows);
-// 1 for the command itself and 1 for every command of its nested flows, at every depth.
-int64_t CommandWeight(const cEdCommand& cmd);
-int64_t CommandsWeight(const std::vector<cEdCommand>& cmds);
-int64_t FlowsWeight(const std::vector<cEdFlow>& flows);
+// Whether a loop command is among the commands or in the flows nested in them.
+bool CommandsHaveLoops(const std::vector<cEdCommand>& cmds);
 
-// Expands the first loop command of the list (its covered commands repeated, the loop
-// removed); false when there is none.
-bool ExpandLoopCmd(std::vector<cEdCommand>& cmds);
-// Expands every loop, outermost first, while the list weighs at most `budget`: a loop whose
-// copies would pass it makes only the copies that fit, with a report line, and the loops left
-// are removed. True when the budget cut the expansion.
-bool ExpandAllLoopCmds(std::vector<cEdCommand>& cmds, int64_t budget = kMaxFlowCommands);
-// ExpandAllLoopCmds on every flow of a character, each within kMaxFlowCommands and all of them
-// with the weight `others` of the character's other flows within `bound`. True when a bound
-// cut one.
-bool ExpandFlowLoops(std::vector<cEdFlow>& flows, int64_t others,
-                     int64_t bound = kMaxCharaFlowCommands);
-// ExpandAllLoopCmds on an item's commands within kMaxItemCommands.
-bool ExpandItemLoops(std::vector<cEdCommand>& cmds);
-
-// The expansion of a definition's flows or an item's commands, made once and shared by every
-// copy of the list (the list itself when it has no loop of its own to expand).
-cFlowList ExpandedFlows(const cFlowList& flows);
-cCommandList ExpandedCommands(const cCommandList& cmds);
-
-// The commands of a character's flows while it lives, counted into the total of all live
-// characters (kMaxStageLoopCommands bounds it): a copy of the character holds as much again,
-// and the count goes when it does. Game thread.
-class cLoopCommandsHeld {
+// The order in which a list of commands runs, its loops expanded: for every command run, its
+// position in the list. A list without loops runs as written and holds no positions.
+class cCommandOrder {
 public:
-    cLoopCommandsHeld() = default;
-    cLoopCommandsHeld(const cLoopCommandsHeld& other);
-    cLoopCommandsHeld& operator=(const cLoopCommandsHeld& other);
-    ~cLoopCommandsHeld();
+    cCommandOrder() = default;
+    // The `count` commands of a list as written.
+    explicit cCommandOrder(uint32_t count) : m_count(count) {}
+    explicit cCommandOrder(std::vector<uint32_t> positions)
+        : m_at(std::move(positions)), m_count(static_cast<uint32_t>(m_at.size())), m_made(true) {}
 
-    void Hold(int64_t commands);
-    int64_t Held() const { return m_held; }
-    // What every live holder holds together.
-    static int64_t Total();
+    uint32_t size() const { return m_count; }
+    bool empty() const { return m_count == 0; }
+    // The position in the list of the command run i-th.
+    uint32_t operator[](uint32_t i) const { return m_made ? m_at[i] : i; }
+    bool AsWritten() const { return !m_made; }
+    size_t Bytes() const { return m_at.capacity() * sizeof(uint32_t); }
 
 private:
-    int64_t m_held = 0;
+    std::vector<uint32_t> m_at;
+    uint32_t m_count = 0;
+    bool m_made = false;
 };
+
+// Expands the first loop command of `order` (positions into `cmds`): the K commands it covers
+// (K cut at the end of the list) appear N times in a row where it stood, and the loop goes; N
+// of 1 or less, or K of 0, only removes it. False when there is no loop. The expansion step by
+// step, for checks: ExpandAllLoopCmds makes the same in one pass.
+bool ExpandLoopCmd(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order);
+// `order` = the positions of `cmds` in the order they run, every loop expanded as
+// ExpandLoopCmd would, one after the other, and so loops inside covered commands in each copy
+// in their turn. Past `budget` commands a loop makes only the copies that fit and the loops left
+// are removed, with a report line: true then.
+bool ExpandAllLoopCmds(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order,
+                       int64_t budget = kMaxDefinitionCommands);
+
+// The expansion of a list: the order of each of its flows (a list of commands: of itself).
+struct cListExpansion {
+    std::vector<cCommandOrder> orders;
+    int64_t nCommands = 0;  // every order's commands together
+    bool bCut = false;      // a budget cut it
+    size_t Bytes() const;
+};
+
+// The expansion of a list, made the first time within `budget` and kept with it for every copy
+// to share (a change to the list drops it). The flows of a list are expanded in order, each
+// within what the commands of the others leave of the budget.
+std::shared_ptr<const cListExpansion> ExpansionOf(const cFlowList& flows,
+                                                  int64_t budget = kMaxDefinitionCommands);
+std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds,
+                                                  int64_t budget = kMaxDefinitionCommands);
+// The order of flow i of the list, held with the list's expansion.
+std::shared_ptr<const cCommandOrder> FlowOrder(const cFlowList& flows, size_t i);

@@ -18,38 +18,17 @@ bool ListHasLoops(const std::vector<cEdFlow>& flows) {
     return FlowsHaveLoops(flows);
 }
 bool ListHasLoops(const std::vector<cEdCommand>& cmds) {
-    return std::any_of(cmds.begin(), cmds.end(), [](const cEdCommand& cmd) {
-        return IsLoopCmd(cmd) || FlowsHaveLoops(cmd.flows);
-    });
-}
-int64_t ListWeight(const std::vector<cEdFlow>& flows) {
-    return FlowsWeight(flows);
-}
-int64_t ListWeight(const std::vector<cEdCommand>& cmds) {
-    return CommandsWeight(cmds);
+    return CommandsHaveLoops(cmds);
 }
 
-// Bounds one definition's list (a character's flows or an item's commands) within what is left
-// of the file's room and takes its expansion from the room; a list within its bounds keeps its
-// loops, with the expansion kept beside it for every copy to share. Returns the bound that cut
-// it, 0 when none did.
+// Expands one definition's list within what is left of the file's room. Lists shared with a
+// definition already bounded (a palette entry inherited) stay shared and are not counted
+// again: their expansion is shared too. Returns the bound that cut it, 0 when none did.
 template <class List, class Bound>
-int64_t BoundList(List& list, int64_t& room, Bound bound) {
-    // Lists shared with a definition already bounded (a palette entry inherited) stay shared
-    // and are not counted again: their expansion is shared too.
+int64_t BoundList(const List& list, int64_t& room, Bound bound) {
     if (list.LoopsBounded()) return 0;
     int64_t cutAt = 0;
-    // Only lists with a loop can be cut or expanded: the others are not copied.
-    if (ListHasLoops(list.List())) {
-        typename List::Vector expanded;
-        cutAt = bound(list.Edit(), std::max<int64_t>(room, 0), expanded);
-        if (!expanded.empty()) {
-            room -= ListWeight(expanded);
-            list.SetExpanded(std::move(expanded));
-        } else if (cutAt != 0) {
-            room -= ListWeight(list.List());
-        }
-    }
+    if (ListHasLoops(list.List())) cutAt = bound(list, room);
     list.MarkLoopsBounded();
     return cutAt;
 }
@@ -64,7 +43,7 @@ int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>
                              const char* what, const ReadContext& ctx, int64_t& room) {
     int32_t cut = 0;
     for (size_t n = 0; n < charas.size(); ++n) {
-        const int64_t bound = BoundList(charas[n].flows, room, BoundCharaFlowsAtRead);
+        const int64_t bound = BoundList(charas[n].flows, room, BoundFlowsAtRead);
         if (bound == 0) continue;
         ctx.NoteRepair("%s character %zu: loops expand past %lld commands, cut there", what, n,
                        static_cast<long long>(bound));

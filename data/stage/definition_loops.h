@@ -1,8 +1,8 @@
 #pragma once
-// Character and item definitions read from a palette or a stage file whose loops would expand
-// past their bounds (data/behaviour/flow_loops.h) take the expansion cut there when the file is
-// read, so a few bytes of file cannot make every character copy gigabytes of commands; the
-// expansion of the others is made there once, for every character or item to share.
+// The loops of the character and item definitions read from a palette or a stage file are
+// expanded when the file is read (data/behaviour/flow_loops.h), once, for every character or
+// item made from them to share. Only a file whose loops multiply past the bounds of a definition
+// or of the file has its expansion cut there, so a few bytes of file cannot make gigabytes.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -12,11 +12,10 @@
 #include "data/stage/chara.h"
 #include "data/stage/item.h"
 
-// Cuts every definition whose loops pass the bounds, each noted as a repair naming it (`what`
-// says which list). `room` is what the file's definitions may still expand into
-// (kMaxFileLoopCommands for a whole file): each definition with loops takes its expansion from
-// it, which it keeps beside its list for every character or item made from it to share.
-// Returns how many were cut.
+// Expands every definition's loops, cutting those that pass the bounds, each noted as a repair
+// naming it (`what` says which list). `room` is what the file's definitions may still expand
+// into (kMaxFileCommands for a whole file): each definition with loops takes its expansion
+// from it. Returns how many were cut.
 int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>& items,
                              const char* what, const ReadContext& ctx, int64_t& room);
 

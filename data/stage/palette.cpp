@@ -40,7 +40,7 @@ void cEdPalette::AfterRead(const ReadContext& ctx) {
     for (cEdChara& c : charas) std::fill(c.inheritFlags.begin(), c.inheritFlags.end(), 0);
     for (cEdItem& i : items) std::fill(i.inheritFlags.begin(), i.inheritFlags.end(), 0);
     Validate(ctx.Refs());
-    int64_t loopRoom = kMaxFileLoopCommands;
+    int64_t loopRoom = kMaxFileCommands;
     BoundDefinitionLoops(charas, items, "palette", ctx, loopRoom);
 }
 

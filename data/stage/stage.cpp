@@ -106,7 +106,7 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         }
     }
     Normalize(ctx.Refs());
-    int64_t loopRoom = kMaxFileLoopCommands;
+    int64_t loopRoom = kMaxFileCommands;
     BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx, loopRoom);
     BoundDefinitionLoops(charas, items, "placed", ctx, loopRoom);
 }

@@ -11,10 +11,10 @@ int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
     // By index with the count read afresh: a command may add or remove flows.
     for (size_t i = 0; i < fs.vFlowInsts.size(); ++i) {
         cFlowInst& f = fs.vFlowInsts[i];
-        if (!f.bRunning || f.vCmds.empty()) continue;
+        if (!f.bRunning || !f.FindLive(f.nCur)) continue;
         if (dying && (!f.pFlow || f.pFlow->nTrigger != TRIG_DIED)) continue;
         ran.push_back({static_cast<int>(i), dying});
-        cCmdInst& cmd = f.vCmds[static_cast<size_t>(f.nCur)];
+        cCmdInst& cmd = *f.FindLive(f.nCur);
         if (cmd.pCmd && cmd.pCmd->nKind == CCMD_JUMP) {
             chara.ch.bHoldScrX = chara.ch.bHoldScrY = 0;
             chara.JumpStep(&cmd);
@@ -32,8 +32,7 @@ int JumpFlows::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& comma
 
 cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trigger) {
     FlowState& fs = c.flow;
-    fs.vFlowDefs.assign(1, cEdFlow{});
-    cEdFlow& def = fs.vFlowDefs[0];
+    cEdFlow def;
     def.nTrigger = static_cast<uint8_t>(trigger);
     if (keyButton >= 0) {
         cEdKeyStep step;
@@ -48,11 +47,12 @@ cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trig
     def.commands.push_back(cmd);
     fs.vFlowInsts.assign(1, cFlowInst{});
     cFlowInst& inst = fs.vFlowInsts[0];
-    inst.pFlow = &def;
+    inst.source = std::vector<cEdFlow>{def};
+    inst.pFlow = &inst.source[0];
     inst.bRunning = 1;
-    inst.vCmds.assign(1, cCmdInst{});
-    cCmdInst& ci = inst.vCmds[0];
-    ci.pCmd = &def.commands[0];
+    inst.vLive.assign(1, cCmdInst{});
+    cCmdInst& ci = inst.vLive[0];
+    ci.pCmd = &inst.pFlow->commands[0];
     const int32_t f = World().Stage().StepsPerFrame;
     ci.dSpeed = c.JumpSpeedForHeight(hbl);
     ci.nTime = c.JumpDuration(hbl) * f * 6;

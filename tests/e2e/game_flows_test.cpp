@@ -34,8 +34,7 @@ size_t StepEveryFlow(const cEdChara& def) {
     chara.def = def;
     chara.mv.nOperator = def.nOperator;
     chara.ch.nHp = 1;
-    chara.flow.vFlowDefs = def.flows;
-    SetupFlows(chara, chara.flow.vFlowDefs, 0, -1);
+    SetupFlows(chara, def.flows, 0, -1);
     for (int step = 0; step < kSteps; ++step) {
         for (cFlowInst& flow : chara.flow.vFlowInsts)
             if (!flow.bRunning) StartFlow(chara, flow);

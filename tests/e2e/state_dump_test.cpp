@@ -62,7 +62,8 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
                 "groupStarted", "animeReqs", "itemChanges"},
                "the hero's flows");
     ASSERT_FALSE(hero["flow"]["flowInsts"].empty());
-    ExpectKeys(hero["flow"]["flowInsts"][0], {"cmds", "cues", "changes", "running", "runs"},
+    ExpectKeys(hero["flow"]["flowInsts"][0],
+               {"facts", "live", "kept", "edits", "cues", "changes", "running", "runs"},
                "a flow");
     ASSERT_FALSE(dump["charas"].empty());
     ExpectKeys(dump["charas"][0], {"mv", "ch", "flow", "pc", "item"}, "a character");

@@ -253,8 +253,7 @@ TEST_F(ConditionTest, KeepPassedFlowStaysPassedAfterTheVariableChangesBack) {
         cEdFlow f = FlowOf({Cmd(CCMD_WAIT)});
         f.conds = {VarCond(COND_COMMON_VAR, 9, CMP_EQUAL, 1)};
         f.bCondLatch = static_cast<uint8_t>(latch);
-        c.flow.vFlowDefs = {f};
-        SetupFlows(c, c.flow.vFlowDefs, 0, -1);
+        SetupFlows(c, cFlowList{f}, 0, -1);
         cFlowInst& inst = c.flow.vFlowInsts[0];
         host.commonVars[9] = 0;
         EXPECT_FALSE(EvalFlowCond(inst, c));

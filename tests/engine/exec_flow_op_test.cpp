@@ -113,7 +113,7 @@ TEST_F(FlowOpTest, OperationsByIdOnATarget) {
                 EXPECT_EQ(f.nCur, 0);
             }
         } else {
-            EXPECT_EQ(target.flow.vFlowDefs[0].nFlowId, 3);  // adjacent matches both went
+            EXPECT_EQ(target.flow.vFlowInsts[0].pFlow->nFlowId, 3);  // adjacent matches both went
         }
         EXPECT_TRUE(target.flow.vFlowInsts.back().bRunning) << "the ID-3 flow is untouched";
         chara.SetTarget(1, nullptr);
@@ -147,7 +147,6 @@ TEST_F(FlowOpTest, OthersScopeLeavesTheRunningFlowAndDeletesOwnFlowsAfterThePass
     RunFlowPass(chara, 0);
     ASSERT_EQ(chara.flow.vFlowInsts.size(), 1u);
     EXPECT_EQ(Flow(0).nIndex, 0);
-    EXPECT_EQ(Flow(0).pFlow, &chara.flow.vFlowDefs[0]);
     EXPECT_EQ(Flow(0).pFlow->commands[0].nKind, CCMD_FLOW_OP);
 }
 

@@ -92,7 +92,7 @@ TEST_F(ItemCmdTest, FlowChangeByMode) {
                   0);
         EXPECT_EQ(Ids(taker), c.ids);
         for (size_t i = 0; i < taker.flow.vFlowInsts.size(); ++i)
-            EXPECT_EQ(taker.flow.vFlowInsts[i].pFlow, &taker.flow.vFlowDefs[i]);
+            EXPECT_EQ(taker.flow.vFlowInsts[i].nIndex, static_cast<int32_t>(i));
         if (c.mode == FLOWCHG_DELETE && c.id == 0) {
             EXPECT_TRUE(taker.flow.animeReqs.empty());
         }
@@ -203,7 +203,8 @@ TEST_F(ItemCmdTest, GettingFromAnUnknownPaletteOrWithoutAHeroDoesNothing) {
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     host.hero = nullptr;
-    chara.flow.vFlowDefs[0].commands[0].params = {0, 1};
+    get.params = {0, 1};
+    SetFlows({FlowOf({get})});
     StartFlow(chara, Flow(0));
     RunFlowPass(chara, 0);
     EXPECT_TRUE(host.sounds.empty());

@@ -97,7 +97,7 @@ TEST_F(PlayFlowStageClearCmd, ChoosesTheNextStageByMode) {
         EXPECT_EQ(clear.bNext, c.bNext);
         EXPECT_EQ(clear.nNextStage, c.nextStage);
         EXPECT_EQ(clear.strNextFile, c.nextFile);
-        EXPECT_EQ(chara.flow.vFlowDefs[0].commands[0].strText, c.textAfter);
+        EXPECT_EQ(RecordOf(Flow(0), 0)->strText, c.textAfter);
         ASSERT_EQ(host.errors.size(), c.errors);
         if (c.errors) {
             EXPECT_EQ(host.errors[0], badPath);

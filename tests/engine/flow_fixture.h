@@ -10,6 +10,7 @@
 #include "data/database/database.h"
 #include "data/database/frame_tables.h"
 #include "engine/engine_ctx.h"
+#include "engine/flow_cmds.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
@@ -87,11 +88,12 @@ protected:
     }
     // Gives the character these flows and builds their instances.
     void SetFlows(std::vector<cEdFlow> flows, cCharaBase& c) {
-        c.flow.vFlowDefs = std::move(flows);
-        SetupFlows(c, c.flow.vFlowDefs, 0, -1);
+        SetupFlows(c, cFlowList(std::move(flows)), 0, -1);
     }
     void SetFlows(std::vector<cEdFlow> flows) { SetFlows(std::move(flows), chara); }
     cFlowInst& Flow(int i) { return chara.flow.vFlowInsts[static_cast<size_t>(i)]; }
+    // The state of command k of flow i as it stands (live, kept or as set-up gives it).
+    cCmdInst CmdAt(int i, int k) { return CmdState(Flow(i), k); }
     // Starts flow i and runs passes until it stops; the number of passes it took.
     int StepsToFinish(int i, int limit = 100000) {
         StartFlow(chara, Flow(i));

@@ -24,13 +24,11 @@ TEST_F(EngineFlowTest, RemovingTheThirdOfFiveFlowsRelinksTheRest) {
     StartFlow(chara, Flow(2));
     RemoveFlow(chara, 2);
     ASSERT_EQ(chara.flow.vFlowInsts.size(), 4u);
-    ASSERT_EQ(chara.flow.vFlowDefs.size(), 4u);
     const int times[] = {1, 2, 4, 5};
     for (int i = 0; i < 4; ++i) {
         EXPECT_EQ(Flow(i).nIndex, i);
-        EXPECT_EQ(Flow(i).pFlow, &chara.flow.vFlowDefs[i]);
-        EXPECT_EQ(Flow(i).vCmds[0].pCmd, &chara.flow.vFlowDefs[i].commands[0]);
-        EXPECT_EQ(chara.flow.vFlowDefs[i].commands[0].nTime, times[i]);
+        EXPECT_EQ(CmdAt(i, 0).pCmd, &Flow(i).pFlow->commands[0]);
+        EXPECT_EQ(Flow(i).pFlow->commands[0].nTime, times[i]);
     }
     EXPECT_EQ(chara.flow.animeReqs.size(), 4u);
     for (const cAnimeReq& r : chara.flow.animeReqs) EXPECT_NE(r.nFlowSerial, removedSerial);
@@ -45,10 +43,10 @@ TEST_F(EngineFlowTest, RemovingByIdentity) {
     EXPECT_EQ(RemoveFlowsById(chara, 1), 0);
     ASSERT_EQ(chara.flow.vFlowInsts.size(), 2u);
     EXPECT_EQ(chara.flow.animeReqs.size(), 1u);
-    EXPECT_EQ(Flow(1).pFlow, &chara.flow.vFlowDefs[1]);
+    EXPECT_EQ(Flow(1).nIndex, 1);
+    EXPECT_EQ(Flow(1).pFlow->nFlowId, 2);
     EXPECT_EQ(RemoveFlowsById(chara, 0), 0);
     EXPECT_TRUE(chara.flow.vFlowInsts.empty());
-    EXPECT_TRUE(chara.flow.vFlowDefs.empty());
     EXPECT_TRUE(chara.flow.animeReqs.empty());
 }
 
@@ -74,12 +72,13 @@ TEST_F(EngineFlowTest, StoppedForGoodKeepsRunningButIsNeverSteppedAgain) {
     RunFlowPass(chara, 0);
     EXPECT_TRUE(Flow(0).bRunning);
     EXPECT_EQ(Flow(0).nStep, 1);
-    EXPECT_EQ(Flow(0).vCmds[0].nRest, 0);
+    EXPECT_EQ(CmdAt(0, 0).nRest, 0);
     EXPECT_EQ(chara.flow.vGroupRunning[3], 0) << "its group is free at the end of the pass";
-    // Its cue is due at its current step (0): it must not fire every step from now on.
-    Flow(0).vCues.assign(1, cCmdAnimeCue{});
-    Flow(0).vCues[0].nAnime = 1;
-    Flow(0).vCues[0].nStartStep = 1;
+    // Its cue is due at its current step (1): it must not fire every step from now on.
+    auto cues = std::make_shared<std::vector<cCmdAnimeCue>>(1);
+    (*cues)[0].nAnime = 1;
+    (*cues)[0].nStartStep = 1;
+    Flow(0).cues = cues;
     chara.flow.animeReqs.clear();
     for (int i = 0; i < 5; ++i) RunFlowPass(chara, 0);
     EXPECT_TRUE(chara.flow.animeReqs.empty());
@@ -90,10 +89,10 @@ TEST_F(EngineFlowTest, PauseAndResumeContinueWhereTheFlowWas) {
     StartFlow(chara, Flow(0));
     for (int i = 0; i < 8; ++i) RunFlowPass(chara, 0);
     EXPECT_EQ(Flow(0).nCur, 1);
-    EXPECT_EQ(Flow(0).vCmds[1].nRest, 10);
+    EXPECT_EQ(CmdAt(0, 1).nRest, 10);
     PauseFlow(Flow(0));
     for (int i = 0; i < 20; ++i) RunFlowPass(chara, 0);
-    EXPECT_EQ(Flow(0).vCmds[1].nRest, 10);
+    EXPECT_EQ(CmdAt(0, 1).nRest, 10);
     EXPECT_EQ(Flow(0).nStep, 8);
     ResumeFlow(Flow(0));
     int steps = 0;
@@ -104,15 +103,22 @@ TEST_F(EngineFlowTest, PauseAndResumeContinueWhereTheFlowWas) {
     EXPECT_EQ(steps, 10);
 }
 
-TEST_F(EngineFlowTest, CopiedInstancesPointIntoTheirNewOwnersDefinitions) {
+TEST_F(EngineFlowTest, CopiedInstancesShareTheirDefinitionsAndKeepTheirOwnState) {
     SetFlows(FiveFlows());
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
     cCharaBase copy;
-    copy.flow.vFlowDefs = chara.flow.vFlowDefs;
     SetFlowInsts(copy, chara.flow.vFlowInsts);
     for (int i = 0; i < 5; ++i) {
-        EXPECT_EQ(copy.flow.vFlowInsts[i].pFlow, &copy.flow.Defs()[i]);
-        EXPECT_EQ(copy.flow.vFlowInsts[i].vCmds[0].pCmd, &copy.flow.Defs()[i].commands[0]);
+        const cFlowInst& inst = copy.flow.vFlowInsts[static_cast<size_t>(i)];
+        EXPECT_EQ(inst.pFlow, Flow(i).pFlow);
+        EXPECT_TRUE(inst.source.SharesWith(Flow(i).source));
+        EXPECT_EQ(CmdState(inst, 0).pCmd, &Flow(i).pFlow->commands[0]);
     }
+    EXPECT_EQ(CmdState(copy.flow.vFlowInsts[0], 0).nRest, CmdAt(0, 0).nRest);
+    // Each runs on alone.
+    RunFlowPass(chara, 0);
+    EXPECT_EQ(CmdState(copy.flow.vFlowInsts[0], 0).nRest, CmdAt(0, 0).nRest + 1);
 }
 
 TEST_F(EngineFlowTest, ItemArrangeCarriesToTheNextItemCommand) {
@@ -156,7 +162,7 @@ TEST_F(EngineFlowTest, FlowsAddedToTheSteppingCharacterMidStepEndThatStepSafely)
     EXPECT_EQ(added, 3);
     EXPECT_EQ(chara.flow.vFlowInsts.size(), 14u);
     for (size_t i = 0; i < chara.flow.vFlowInsts.size(); ++i)
-        EXPECT_EQ(chara.flow.vFlowInsts[i].pFlow, &chara.flow.vFlowDefs[i]);
+        EXPECT_EQ(chara.flow.vFlowInsts[i].nIndex, static_cast<int32_t>(i));
 }
 
 TEST_F(EngineFlowTest, StoppingFlowAnimationsPausesWhatIsLeftAndDropsWhatIsDone) {

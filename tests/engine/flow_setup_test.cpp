@@ -4,10 +4,10 @@
 
 namespace {
 
-// The kinds of a command list, marking commands by their time.
-std::vector<int> Times(const std::vector<cEdCommand>& cmds) {
+// The times of the commands of a list in the order it runs (a loop left shows as -1).
+std::vector<int> Times(const std::vector<cEdCommand>& cmds, const std::vector<uint32_t>& order) {
     std::vector<int> t;
-    for (const cEdCommand& c : cmds) t.push_back(c.nKind == CCMD_LOOP ? -1 : c.nTime);
+    for (uint32_t at : order) t.push_back(cmds[at].nKind == CCMD_LOOP ? -1 : cmds[at].nTime);
     return t;
 }
 
@@ -33,28 +33,35 @@ TEST(EngineLoops, ExpansionRepeatsTheCoveredCommands) {
         {{Loop(2, 3), Cmd(CCMD_WAIT, 1), Loop(3, 1), Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 3)},
          {1, 2, 2, 2, 1, 2, 2, 2, 3},
          "nested: the outer loop first, then each copy of the inner"},
+        {{Loop(2, 2), Cmd(CCMD_WAIT, 1), Loop(3, 1), Cmd(CCMD_WAIT, 2)},
+         {1, 1, 1, 1, 2, 2, 2},
+         "the first copy's inner loop covers the second copy's wait, the last one what follows"},
     };
-    for (Case c : cases) {
-        ExpandAllLoopCmds(c.cmds);
-        EXPECT_EQ(Times(c.cmds), c.expected) << c.what;
+    for (const Case& c : cases) {
+        std::vector<uint32_t> order;
+        EXPECT_FALSE(ExpandAllLoopCmds(c.cmds, order)) << c.what;
+        EXPECT_EQ(Times(c.cmds, order), c.expected) << c.what;
     }
 }
 
-TEST(EngineLoops, ExpansionStopsAtTheCapWithAReportLine) {
+TEST(EngineLoops, ExpansionStopsAtTheBoundOfADefinitionWithAReportLine) {
     ResetAppCloseRequest();
-    std::vector<cEdCommand> cmds{Loop(1000, 4), Loop(1000, 3), Loop(1000, 2), Loop(1000, 1),
-                                 Cmd(CCMD_WAIT, 1)};
-    ExpandAllLoopCmds(cmds);
-    EXPECT_LE(cmds.size(), static_cast<size_t>(kMaxFlowCommands));
-    EXPECT_GT(cmds.size(), 1000u);
-    for (const cEdCommand& c : cmds) EXPECT_NE(c.nKind, CCMD_LOOP);
+    const std::vector<cEdCommand> cmds{Loop(1000, 4), Loop(1000, 3), Loop(1000, 2),
+                                       Loop(1000, 1), Cmd(CCMD_WAIT, 1)};
+    std::vector<uint32_t> order;
+    EXPECT_TRUE(ExpandAllLoopCmds(cmds, order));
+    EXPECT_LE(static_cast<int64_t>(order.size()), kMaxDefinitionCommands);
+    EXPECT_GT(order.size(), 1000000u);
+    for (uint32_t at : order) EXPECT_EQ(at, 4u) << "no loop is left";
 
-    std::vector<cEdCommand> wide{Loop(2147483647, 1), Cmd(CCMD_WAIT, 1)};
-    ExpandAllLoopCmds(wide);
-    EXPECT_EQ(wide.size(), static_cast<size_t>(kMaxFlowCommands - 1));
+    // 2 commands, the loop goes (1), 4,194,303 copies beside the wait: the bound exactly.
+    const std::vector<cEdCommand> wide{Loop(2147483647, 1), Cmd(CCMD_WAIT, 1)};
+    EXPECT_TRUE(ExpandAllLoopCmds(wide, order));
+    EXPECT_EQ(static_cast<int64_t>(order.size()), kMaxDefinitionCommands);
+    EXPECT_FALSE(IsAppCloseRequested());
 }
 
-// A command carrying a flow of `nested` commands: each copy a loop makes copies them all.
+// A command carrying a flow of `nested` commands.
 cEdCommand FlowCarrier(int nested) {
     cEdCommand c = Cmd(CCMD_WAIT, 1);
     c.flows.push_back(
@@ -62,71 +69,84 @@ cEdCommand FlowCarrier(int nested) {
     return c;
 }
 
-TEST(EngineLoops, TheBoundCountsTheNestedFlowsACopyCarries) {
-    ResetAppCloseRequest();
+TEST_F(EngineFlowTest, ALoopOverACommandWithNestedFlowsRepeatsItWithoutCopyingThem) {
     // The damaged palette's Slime flow: a loop of 64,770 over one command holding a flow of 12.
-    // Counting only the top-level commands let it make 64,769 copies, 842,010 commands in all.
-    std::vector<cEdCommand> cmds{Loop(64770, 1), FlowCarrier(12)};
-    EXPECT_TRUE(ExpandAllLoopCmds(cmds));
-    // Each copy weighs 13: floor((65,536 - 14) / 13) = 5,040 copies beside the first.
-    EXPECT_EQ(cmds.size(), 5041u);
-    EXPECT_EQ(CommandsWeight(cmds), 5041 * 13);
-    EXPECT_LE(CommandsWeight(cmds), kMaxFlowCommands);
+    // Every copy is the one command, nested flows and all: 64,770 commands run, none copied.
+    SetFlows({FlowOf({Loop(64770, 1), FlowCarrier(12)})});
+    ASSERT_EQ(Flow(0).CmdCount(), 64770);
+    const cEdCommand& carrier = Flow(0).pFlow->commands[1];
+    EXPECT_EQ(CmdAt(0, 0).pCmd, &carrier);
+    EXPECT_EQ(CmdAt(0, 64769).pCmd, &carrier);
+    // A copy of the command shares its nested flows.
+    const cEdCommand copy = carrier;
+    EXPECT_TRUE(copy.flows.SharesWith(carrier.flows));
 }
 
-TEST_F(EngineFlowTest, ACharactersFlowsTogetherStayUnderTheCharacterBound) {
-    // Three flows, each alone under the bound of one flow, past the character bound together.
+TEST_F(EngineFlowTest, ACharactersFlowsRunWholeTogetherWithinTheBoundOfADefinition) {
     SetFlows({FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)}),
               FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)}),
               FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)})});
-    EXPECT_EQ(chara.flow.vFlowDefs[0].commands.size(), 6000u);
-    EXPECT_EQ(chara.flow.vFlowDefs[1].commands.size(), 6000u);
-    // 16,384 less the two expanded flows (12,000) and the third's own two commands: 4,382
-    // copies beside the command.
-    EXPECT_EQ(chara.flow.vFlowDefs[2].commands.size(), 4383u);
-    EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands);
-    // A flow added later finds no room: it keeps its command, without copies.
-    std::vector<cEdFlow> more{FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)})};
-    SetupFlows(chara, more, 1, -1);
-    EXPECT_EQ(chara.flow.vFlowDefs.back().commands.size(), 1u);
-    EXPECT_LE(FlowsWeight(chara.flow.vFlowDefs), kMaxCharaFlowCommands + 1);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(Flow(i).CmdCount(), 6000) << i;
+    // A flow added later runs whole too.
+    SetupFlows(chara, std::vector<cEdFlow>{FlowOf({Loop(6000, 1), Cmd(CCMD_WAIT, 1)})}, 1, -1);
+    EXPECT_EQ(Flow(3).CmdCount(), 6000);
+
+    // The flows of one list share the bound of a definition, in order: the first takes 10,000,
+    // the second what the first and the third's own two commands leave: 20,000 - 10,000 - 2
+    // = 9,998; the third keeps its wait and makes one copy in the room its loop leaves.
+    const cFlowList list = std::vector<cEdFlow>{FlowOf({Loop(10000, 1), Cmd(CCMD_WAIT, 1)}),
+                                                FlowOf({Loop(20000, 1), Cmd(CCMD_WAIT, 1)}),
+                                                FlowOf({Loop(20000, 1), Cmd(CCMD_WAIT, 1)})};
+    const auto expansion = ExpansionOf(list, 20000);
+    EXPECT_TRUE(expansion->bCut);
+    EXPECT_EQ(expansion->orders[0].size(), 10000u);
+    EXPECT_EQ(expansion->orders[1].size(), 9998u);
+    EXPECT_EQ(expansion->orders[2].size(), 2u);
+    EXPECT_EQ(expansion->nCommands, 20000);
 }
 
-TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsBesideTheirExpansionCutOrWhole) {
-    std::vector<cEdFlow> expanded;
-    std::vector<cEdFlow> small{FlowOf({Loop(3, 1), Cmd(CCMD_WAIT, 1)})};
-    EXPECT_EQ(BoundCharaFlowsAtRead(small, kMaxFileLoopCommands, expanded), 0);
-    EXPECT_EQ(small[0].commands.size(), 2u) << "a loop within the bounds stays as read";
-    ASSERT_EQ(expanded.size(), 1u) << "beside its expansion, made once for every character";
-    EXPECT_EQ(Times(expanded[0].commands), (std::vector<int>{1, 1, 1}));
+TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsWithTheirExpansion) {
+    int64_t room = kMaxFileCommands;
+    const cFlowList small = std::vector<cEdFlow>{FlowOf({Loop(3, 1), Cmd(CCMD_WAIT, 1)})};
+    EXPECT_EQ(BoundFlowsAtRead(small, room), 0);
+    EXPECT_EQ(small[0].commands.size(), 2u) << "a loop stays as read";
+    ASSERT_TRUE(small.Expansion()) << "with its expansion, made once for every character";
+    EXPECT_EQ(Times(small[0].commands, std::vector<uint32_t>{1, 1, 1}),
+              (std::vector<int>{1, 1, 1}));
+    EXPECT_EQ(small.Expansion()->orders[0].size(), 3u);
+    EXPECT_EQ(room, kMaxFileCommands - 3) << "the positions it holds are taken from the file";
 
-    // The damaged palette's Slime flow, cut; the value returned is the bound that cut it, the
-    // one a box names.
-    std::vector<cEdFlow> bomb{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
-    EXPECT_EQ(BoundCharaFlowsAtRead(bomb, kMaxFileLoopCommands, expanded), kMaxCharaFlowCommands);
-    EXPECT_EQ(bomb[0].commands.size(), 2u) << "the definition keeps its loop";
-    // The character bound holds here: floor((16,384 - 14) / 13) = 1,259 copies beside the first.
-    ASSERT_EQ(expanded.size(), 1u);
-    EXPECT_EQ(expanded[0].commands.size(), 1260u) << "the cut expansion beside it";
+    // The endless pattern of 104 commands: 1,039,896 commands, whole.
+    std::vector<cEdCommand> pattern{Loop(9999, 104)};
+    for (int k = 0; k < 104; ++k) pattern.push_back(Cmd(CCMD_WAIT, 1));
+    const cFlowList endless = std::vector<cEdFlow>{FlowOf(pattern)};
+    EXPECT_EQ(BoundFlowsAtRead(endless, room), 0);
+    EXPECT_EQ(endless.Expansion()->orders[0].size(), 9999u * 104u);
 
-    // What is left of the file's room bounds it further: floor((100 - 14) / 13) = 6 copies,
-    // and the bound named is the file's.
-    std::vector<cEdFlow> late{FlowOf({Loop(64770, 1), FlowCarrier(12)})};
-    EXPECT_EQ(BoundCharaFlowsAtRead(late, 100, expanded), kMaxFileLoopCommands);
-    ASSERT_EQ(expanded.size(), 1u);
-    EXPECT_EQ(expanded[0].commands.size(), 7u);
+    // Six nested loops of 65,535, cut; the value returned is the bound that cut it, the one a
+    // box names.
+    std::vector<cEdCommand> nested;
+    for (int depth = 0; depth < 6; ++depth) nested.push_back(Loop(65535, 6 - depth));
+    nested.push_back(Cmd(CCMD_WAIT, 1));
+    const cFlowList bomb = std::vector<cEdFlow>{FlowOf(nested)};
+    EXPECT_EQ(BoundFlowsAtRead(bomb, room), kMaxDefinitionCommands);
+    EXPECT_EQ(bomb[0].commands.size(), 7u) << "the definition keeps its loops";
+    EXPECT_LE(bomb.Expansion()->nCommands, kMaxDefinitionCommands);
 
-    // A loop inside a nested flow is bounded on its own, at the bound of one flow.
-    std::vector<cEdCommand> expandedItem;
+    // What is left of the file's room bounds it further, and the bound named is the file's.
+    int64_t little = 100;
+    const cFlowList late = std::vector<cEdFlow>{FlowOf(nested)};
+    EXPECT_EQ(BoundFlowsAtRead(late, little), kMaxFileCommands);
+    EXPECT_LE(late.Expansion()->nCommands, 100);
+
+    // A loop inside a nested flow is expanded with the list it lies in, within the bound.
     cEdCommand carrier = Cmd(CCMD_WAIT, 1);
-    carrier.flows.push_back(FlowOf({Loop(1 << 30, 1), Cmd(CCMD_WAIT, 1)}));
-    std::vector<cEdCommand> item{carrier};
-    EXPECT_EQ(BoundCommandsAtRead(item, kMaxFileLoopCommands, expandedItem), kMaxFlowCommands);
-    EXPECT_LE(CommandsWeight(item), kMaxFlowCommands + 1);
-    // An item's own loop cut: its commands become the cut expansion, at the item's bound.
-    std::vector<cEdCommand> coin{Loop(65535, 1), Cmd(CCMD_WAIT, 1)};
-    EXPECT_EQ(BoundCommandsAtRead(coin, kMaxFileLoopCommands, expandedItem), kMaxItemCommands);
-    EXPECT_EQ(coin.size(), 16383u);
+    carrier.flows.push_back(FlowOf(nested));
+    const cCommandList item = std::vector<cEdCommand>{carrier};
+    int64_t itemRoom = kMaxFileCommands;
+    EXPECT_EQ(BoundCommandsAtRead(item, itemRoom), kMaxDefinitionCommands);
+    ASSERT_TRUE(item[0].flows.Expansion());
+    EXPECT_LE(item[0].flows.Expansion()->nCommands, kMaxDefinitionCommands);
 }
 
 // An item loop command: kind 24 of the item set.
@@ -137,52 +157,37 @@ cEdCommand ItemLoop(int repeat, int covered) {
     return loop;
 }
 
-TEST(EngineLoops, AnItemsCommandsAreCountedAsOneCharactersFlowsTogether) {
-    // 65,535 x 1 before the item's command: 65,536 commands, within the bound of one flow, once
-    // went whole into every item placed. An item's commands together are bounded as a
-    // character's flows are: 2 commands as read, floor((16,384 - 2) / 1) = 16,382 copies beside
-    // the first, 16,383 commands.
-    std::vector<cEdCommand> expanded;
-    std::vector<cEdCommand> coin{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_TRUE(BoundCommandsAtRead(coin, kMaxFileLoopCommands, expanded));
-    EXPECT_EQ(coin.size(), 16383u);
-    EXPECT_TRUE(expanded.empty());
-
-    // Within the bound the list stays as read, its expansion beside it.
-    std::vector<cEdCommand> gem{ItemLoop(3, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_FALSE(BoundCommandsAtRead(gem, kMaxFileLoopCommands, expanded));
-    EXPECT_EQ(gem.size(), 2u);
-    EXPECT_EQ(Times(expanded), (std::vector<int>{4, 4, 4}));
-
-    // An item made from a list not read from a file expands within the same bound.
-    std::vector<cEdCommand> made{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_TRUE(ExpandItemLoops(made));
-    EXPECT_EQ(made.size(), 16383u);
+TEST(EngineLoops, AnItemsCommandsExpandWholeAsACharactersFlows) {
+    // 65,535 x 1 before the item's command: 65,535 commands, once cut to 16,383.
+    int64_t room = kMaxFileCommands;
+    const cCommandList coin = std::vector<cEdCommand>{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
+    EXPECT_EQ(BoundCommandsAtRead(coin, room), 0);
+    EXPECT_EQ(coin.size(), 2u) << "the list stays as read";
+    EXPECT_EQ(ExpansionOf(coin)->orders[0].size(), 65535u);
 }
 
 TEST(EngineLoops, EveryCopyOfAListSharesOneExpansion) {
     const cCommandList coin = std::vector<cEdCommand>{ItemLoop(5, 1), Cmd(CCMD_WAIT, 4)};
     const cCommandList placed = coin;  // a placed item's copy of the palette's definition
-    const cCommandList first = ExpandedCommands(coin);
-    const cCommandList second = ExpandedCommands(placed);
-    EXPECT_TRUE(first.SharesWith(second));
-    EXPECT_EQ(first.size(), 5u);
+    EXPECT_EQ(ExpansionOf(coin), ExpansionOf(placed));
+    EXPECT_EQ(ExpansionOf(coin)->orders[0].size(), 5u);
     EXPECT_EQ(coin.size(), 2u) << "the definition keeps its loop";
-    // A list without a loop is its own expansion.
+    // A list without a loop runs as written, holding no positions.
     const cCommandList plain = std::vector<cEdCommand>{Cmd(CCMD_WAIT, 4)};
-    EXPECT_TRUE(ExpandedCommands(plain).SharesWith(plain));
+    EXPECT_TRUE(ExpansionOf(plain)->orders[0].AsWritten());
     // A change to the list drops its expansion.
     cCommandList changed = coin;
     changed.Edit()[0].params = {3, 1};
-    EXPECT_EQ(ExpandedCommands(changed).size(), 3u);
-    EXPECT_EQ(ExpandedCommands(coin).size(), 5u);
+    EXPECT_EQ(ExpansionOf(changed)->orders[0].size(), 3u);
+    EXPECT_EQ(ExpansionOf(coin)->orders[0].size(), 5u);
 }
 
 TEST(EngineLoops, ItemLoopsExpandToo) {
-    std::vector<cEdCommand> cmds{ItemLoop(2, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_TRUE(ExpandLoopCmd(cmds));
-    EXPECT_EQ(Times(cmds), (std::vector<int>{4, 4}));
-    EXPECT_FALSE(ExpandLoopCmd(cmds));
+    const std::vector<cEdCommand> cmds{ItemLoop(2, 1), Cmd(CCMD_WAIT, 4)};
+    std::vector<uint32_t> order{0, 1};
+    EXPECT_TRUE(ExpandLoopCmd(cmds, order));
+    EXPECT_EQ(Times(cmds, order), (std::vector<int>{4, 4}));
+    EXPECT_FALSE(ExpandLoopCmd(cmds, order));
 }
 
 TEST_F(EngineFlowTest, CommandTimeIsBasePlusCloneTimesIncrementInSteps) {
@@ -191,8 +196,8 @@ TEST_F(EngineFlowTest, CommandTimeIsBasePlusCloneTimesIncrementInSteps) {
     cEdCommand wait = Cmd(CCMD_WAIT, 5);
     wait.nTimeCopy = 2;
     SetFlows({FlowOf({wait})});
-    EXPECT_EQ(Flow(0).vCmds[0].nTime, 132);
-    EXPECT_EQ(Flow(0).vCmds[0].pCmd, &chara.flow.vFlowDefs[0].commands[0]);
+    EXPECT_EQ(CmdAt(0, 0).nTime, 132);
+    EXPECT_EQ(CmdAt(0, 0).pCmd, &Flow(0).pFlow->commands[0]);
 }
 
 TEST_F(EngineFlowTest, SpeedsAreDotsPerStep) {
@@ -206,7 +211,7 @@ TEST_F(EngineFlowTest, SpeedsAreDotsPerStep) {
     move.move->nAccel = 8;
     move.move->nDirection = 9;
     SetFlows({FlowOf({move})});
-    const cCmdInst& ci = Flow(0).vCmds[0];
+    const cCmdInst ci = CmdAt(0, 0);
     EXPECT_DOUBLE_EQ(ci.dSpeed, 30 * 0.1 / 4);
     EXPECT_DOUBLE_EQ(ci.dSpeed2, 8 * 0.1 / 4);
     EXPECT_EQ(ci.cDir, 9);
@@ -220,24 +225,24 @@ TEST_F(EngineFlowTest, CuesMeetTheActionFrameOrStartWithTheFlow) {
     SetFlows({FlowOf({Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 2), animated}),
               FlowOf({Cmd(CCMD_WAIT, 1), late}),
               FlowOf({Cmd(CCMD_WAIT, 2), Cmd(CCMD_WAIT, 9, true), animated})});
-    ASSERT_EQ(Flow(0).vCues.size(), 1u);
-    const cCmdAnimeCue& onTime = Flow(0).vCues[0];
+    ASSERT_EQ(Flow(0).Cues().size(), 1u);
+    const cCmdAnimeCue& onTime = Flow(0).Cues()[0];
     EXPECT_EQ(onTime.nStartStep, 6);
     EXPECT_EQ(onTime.nSkip, 0);
     EXPECT_EQ(onTime.nLength, 18);
     EXPECT_EQ(onTime.nHold, 24);
     EXPECT_EQ(onTime.bHoldAction, 1);
 
-    ASSERT_EQ(Flow(1).vCues.size(), 1u);
-    const cCmdAnimeCue& skipping = Flow(1).vCues[0];
+    ASSERT_EQ(Flow(1).Cues().size(), 1u);
+    const cCmdAnimeCue& skipping = Flow(1).Cues()[0];
     EXPECT_EQ(skipping.nStartStep, 0);
     EXPECT_EQ(skipping.nSkip, 12);
     EXPECT_EQ(skipping.nLength, 6);
 
     // A non-blocking command does not advance the timeline.
-    ASSERT_EQ(Flow(2).vCues.size(), 1u);
-    EXPECT_EQ(Flow(2).vCues[0].nStartStep, 0);
-    EXPECT_EQ(Flow(2).vCues[0].nSkip, 6);
+    ASSERT_EQ(Flow(2).Cues().size(), 1u);
+    EXPECT_EQ(Flow(2).Cues()[0].nStartStep, 0);
+    EXPECT_EQ(Flow(2).Cues()[0].nSkip, 6);
 }
 
 TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
@@ -252,8 +257,8 @@ TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
     cEdCommand jump = Cmd(CCMD_SWORD, 1);
     jump.nAnime = 2;
     SetFlows({FlowOf({moveAnime, standAnime, Cmd(CCMD_WAIT), other, jump})});
-    ASSERT_EQ(Flow(0).vCues.size(), 2u);
-    EXPECT_EQ(Flow(0).vCues[1].bHoldAction, 0) << "a sword keeps its action frame's length";
+    ASSERT_EQ(Flow(0).Cues().size(), 2u);
+    EXPECT_EQ(Flow(0).Cues()[1].bHoldAction, 0) << "a sword keeps its action frame's length";
 }
 
 TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
@@ -271,24 +276,25 @@ TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
     for (int i = 0; i < 7; ++i) {
         const cFlowInst& f = Flow(i);
         EXPECT_EQ(f.nIndex, i);
-        EXPECT_EQ(f.pFlow, &chara.flow.vFlowDefs[i]);
         EXPECT_EQ(f.pFlow->nFlowId, ids[i]);
-        EXPECT_EQ(f.vCmds.size(), f.pFlow->commands.size());
-        for (size_t k = 0; k < f.vCmds.size(); ++k)
-            EXPECT_EQ(f.vCmds[k].pCmd, &f.pFlow->commands[k]);
+        if (i != 2) {
+            EXPECT_EQ(f.CmdCount(), static_cast<int32_t>(f.pFlow->commands.size()));
+            for (int32_t k = 0; k < f.CmdCount(); ++k)
+                EXPECT_EQ(CmdAt(i, k).pCmd, &f.pFlow->commands[static_cast<size_t>(k)]);
+        }
         if (i != 2 && i != 3) {
             EXPECT_GT(f.nSerial, lastSerial) << "serials grow in build order";
         }
         if (i != 2 && i != 3) lastSerial = f.nSerial;
     }
     EXPECT_GT(Flow(2).nSerial, Flow(6).nSerial);
-    EXPECT_EQ(Flow(2).vCmds.size(), 3u) << "loops expand in inserted flows";
+    EXPECT_EQ(Flow(2).CmdCount(), 3) << "loops expand in inserted flows";
     EXPECT_EQ(Flow(2).bMatchedLast, 1);
     EXPECT_EQ(Flow(3).bMatchedLast, 0);
 
     std::vector<cEdFlow> appended{FlowOf({Cmd(CCMD_WAIT, 60)})};
     SetupFlows(chara, appended, 1, -1);
-    EXPECT_EQ(chara.flow.vFlowDefs.back().commands[0].nTime, 60);
+    EXPECT_EQ(chara.flow.vFlowInsts.back().pFlow->commands[0].nTime, 60);
     EXPECT_EQ(SetupFlows(chara, appended = {}, 1, 0), 0);
 }
 

@@ -32,14 +32,14 @@ TEST_F(EngineFlowTest, ARestartClearsTheRunStateOfAJump) {
     SetFlows({FlowOf({Cmd(CCMD_WAIT, 5)})});
     StartFlow(chara, Flow(0));
     StepFlow(chara, Flow(0));
-    cCmdInst& cmd = Flow(0).vCmds[0];
+    cCmdInst& cmd = LiveCmd(Flow(0), 0);
     cmd.bJumped = 1;
     cmd.nCount = 7;
     StopFlow(chara, Flow(0));
     StartFlow(chara, Flow(0));
     StepFlow(chara, Flow(0));
-    EXPECT_EQ(cmd.bJumped, 0);
-    EXPECT_EQ(cmd.nCount, 0);
+    EXPECT_EQ(CmdAt(0, 0).bJumped, 0);
+    EXPECT_EQ(CmdAt(0, 0).nCount, 0);
 }
 
 TEST_F(EngineFlowTest, NonBlockingAndBlockingStartTogetherAndTheLastEndsTheFlow) {
@@ -51,15 +51,15 @@ TEST_F(EngineFlowTest, NonBlockingAndBlockingStartTogetherAndTheLastEndsTheFlow)
         StartFlow(chara, Flow(0));
         RunFlowPass(chara, 0);
         EXPECT_EQ(Flow(0).nCur, 1);
-        EXPECT_EQ(Flow(0).vCmds[0].nRest, 60 * f - 1) << "both started in the first step";
-        EXPECT_EQ(Flow(0).vCmds[1].nRest, 30 * f - 1);
+        EXPECT_EQ(CmdAt(0, 0).nRest, 60 * f - 1) << "both started in the first step";
+        EXPECT_EQ(CmdAt(0, 1).nRest, 30 * f - 1);
         int steps = 1;
         while (Flow(0).bRunning && steps < 1000) {
             RunFlowPass(chara, 0);
             ++steps;
         }
         EXPECT_EQ(steps, 30 * f);
-        EXPECT_EQ(Flow(0).vCmds[0].nRest, 0) << "the first was cut by the stop";
+        EXPECT_EQ(CmdAt(0, 0).nRest, 0) << "the first was cut by the stop";
         EXPECT_EQ(StepsToFinish(1), 12 * f + 18 * f) << "a non-blocking last command ends it";
     }
 }
@@ -77,8 +77,8 @@ TEST_F(EngineFlowTest, StageStartFlowRunsOnlyItsImmediateLaterKindsAndStops) {
         if (e.kind == EngineEvent::kCmdExec) ran.push_back(e.nCmdKind);
     EXPECT_EQ(ran, (std::vector<int>{CCMD_STATUS_OP}));
     EXPECT_FALSE(Flow(0).bRunning);
-    EXPECT_EQ(Flow(0).vCmds[1].bDone, 1);
-    EXPECT_EQ(Flow(0).vCmds[0].bDone, 0);
+    EXPECT_EQ(CmdAt(0, 1).bDone, 1);
+    EXPECT_EQ(CmdAt(0, 0).bDone, 0);
 }
 
 TEST_F(EngineFlowTest, TimeFromDistanceAndSpeed) {
@@ -96,10 +96,10 @@ TEST_F(EngineFlowTest, TimeFromDistanceAndSpeed) {
     cEdCommand still = move;
     still.move->nSpeed = 0;
     SetFlows({FlowOf({move, backwards, timed, still})});
-    EXPECT_EQ(Flow(0).vCmds[0].nTime, 80);
-    EXPECT_EQ(Flow(0).vCmds[1].nTime, 80) << "a negative time is made positive";
-    EXPECT_DOUBLE_EQ(Flow(0).vCmds[2].dSpeed, 10.0) << "no time: the distance in one step";
-    EXPECT_EQ(Flow(0).vCmds[3].nTime, 0) << "no speed: the command ends at once";
+    EXPECT_EQ(CmdAt(0, 0).nTime, 80);
+    EXPECT_EQ(CmdAt(0, 1).nTime, 80) << "a negative time is made positive";
+    EXPECT_DOUBLE_EQ(CmdAt(0, 2).dSpeed, 10.0) << "no time: the distance in one step";
+    EXPECT_EQ(CmdAt(0, 3).nTime, 0) << "no speed: the command ends at once";
 
     SystemData.bCompat695 = 1;
     cCmdInst ci;
@@ -121,11 +121,11 @@ TEST_F(EngineFlowTest, CircleStartHasFiniteResults) {
     bySpeed.move->nSpeedRule = TIMEORSPEED_SPEED;
     bySpeed.move->nSpeed = 0;
     SetFlows({FlowOf({circle, bySpeed})});
-    const cCmdInst& c = Flow(0).vCmds[0];
+    const cCmdInst c = CmdAt(0, 0);
     EXPECT_EQ(c.nRadius, 20 * 16 * 2);
     EXPECT_EQ(c.nAngleTo, 180);
     EXPECT_TRUE(std::isfinite(c.dSpeed));
-    EXPECT_EQ(Flow(0).vCmds[1].nTime, 0);
+    EXPECT_EQ(CmdAt(0, 1).nTime, 0);
     EXPECT_EQ(StepsToFinish(0), 2);
 }
 
@@ -152,12 +152,15 @@ TEST_F(EngineFlowTest, ArrangementReachesTheNextCommandOfTheFlow) {
                       shot, Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2), Cmd(CCMD_WAIT), shot,
                       Arrange(CCMD_SHOT, 5, CALC_SET, 0, 2)})});
     EXPECT_EQ(StepsToFinish(0), 7);
-    const auto& defs = chara.flow.vFlowDefs[0].commands;
-    EXPECT_EQ(defs[2].shot->nCount, 42) << "127 / 3 in queue order";
-    EXPECT_EQ(defs[5].shot->nCount, 1) << "a change aimed past another command is gone";
+    EXPECT_EQ(RecordOf(Flow(0), 2)->shot->nCount, 42) << "127 / 3 in queue order";
+    EXPECT_EQ(RecordOf(Flow(0), 5)->shot->nCount, 1)
+        << "a change aimed past another command is gone";
     EXPECT_TRUE(Flow(0).lstChanges.empty()) << "a change queued by the last command is dropped";
     StepsToFinish(0);
-    EXPECT_EQ(defs[2].shot->nCount, 42) << "the change stays with the character's command";
+    EXPECT_EQ(RecordOf(Flow(0), 2)->shot->nCount, 42)
+        << "the change stays with the character's command";
+    EXPECT_EQ(Flow(0).pFlow->commands[2].shot->nCount, 1) << "not with the definition's";
+    ASSERT_EQ(Flow(0).vEdits.size(), 1u) << "the one command changed is the one copied";
 }
 
 TEST_F(EngineFlowTest, AnExecutorThatRestartsItsOwnFlowEndsItsStepAtOnce) {
@@ -183,7 +186,7 @@ TEST_F(EngineFlowTest, AnExecutorThatRestartsItsOwnFlowEndsItsStepAtOnce) {
         EXPECT_EQ(restarts, 2) << at;
         EXPECT_TRUE(Flow(0).bRunning) << at;
         EXPECT_EQ(Flow(0).nCur, 0) << at;
-        for (const cCmdInst& c : Flow(0).vCmds) EXPECT_EQ(c.bDone, 0) << at;
+        for (int k = 0; k < Flow(0).CmdCount(); ++k) EXPECT_EQ(CmdAt(0, k).bDone, 0) << at;
     }
 }
 
@@ -302,9 +305,9 @@ TEST_F(EngineFlowTest, EveryRunOfACommandStartsWithoutTheLastRunsTakeOff) {
     SetFlows({FlowOf({Cmd(CCMD_WAIT)})});
     for (int run = 0; run < 2; ++run) {
         StartFlow(chara, Flow(0));
-        Flow(0).vCmds[0].bJumped = 1;  // as the previous run's jump left it
+        LiveCmd(Flow(0), 0).bJumped = 1;  // as the previous run's jump left it
         EXPECT_EQ(StepFlow(chara, Flow(0)), 1);
-        EXPECT_EQ(Flow(0).vCmds[0].bJumped, 0) << "run " << run;
+        EXPECT_EQ(CmdAt(0, 0).bJumped, 0) << "run " << run;
     }
 }
 

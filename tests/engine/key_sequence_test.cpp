@@ -45,12 +45,12 @@ protected:
         f.nKeyTolerance = static_cast<uint8_t>(static_cast<int8_t>(gap));
         f.bKeyRepeat = repeat ? 1 : 0;
         self.flow = {};
-        self.flow.vFlowDefs = {f};
+        std::vector<cEdFlow> flows{f};
         if (extraFlowSteps > 0) {
             std::vector<cEdCommand> cmds(static_cast<size_t>(extraFlowSteps), Cmd(CCMD_WAIT));
-            self.flow.vFlowDefs.push_back(FlowOf(cmds, TRIG_ALWAYS, group));
+            flows.push_back(FlowOf(cmds, TRIG_ALWAYS, group));
         }
-        SetupFlows(self, self.flow.vFlowDefs, 0, -1);
+        SetupFlows(self, cFlowList(std::move(flows)), 0, -1);
     }
     bool Matches() {
         cFlowInst& f = self.flow.vFlowInsts[0];

@@ -1,5 +1,7 @@
 #include "move_rig.h"
 
+#include "engine/flow_cmds.h"
+
 #include "app/app_globals.h"
 #include "app/requests.h"
 #include "app/scene_manager.h"
@@ -8,6 +10,7 @@
 #include "data/system/system_data.h"
 #include "data/system/system_tables.h"
 #include "data/user/user_data.h"
+#include "engine/flow_cmds.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
 
@@ -88,13 +91,14 @@ cCmdInst& MoveRig::Give(cChara& c, const cEdCommand& cmd) {
     SetupFlows(c, defs, 0, 0);
     cFlowInst& inst = c.flow.vFlowInsts[0];
     inst.bRunning = 1;
-    RestartCmd(c, inst, inst.vCmds[0]);
-    return inst.vCmds[0];
+    cCmdInst& live = LiveCmd(inst, 0);
+    RestartCmd(c, inst, live);
+    return live;
 }
 
 bool MoveRig::Step(cChara& c) {
     cFlowInst& flow = c.flow.vFlowInsts[0];
-    cCmdInst& cmd = flow.vCmds[0];
+    cCmdInst& cmd = LiveCmd(flow, 0);
     c.mv.dVx = 0;
     if (c.mv.bNoGravity) c.mv.dVy = 0;
     c.ch.nAnimeIndex = -1;

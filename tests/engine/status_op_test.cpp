@@ -264,8 +264,7 @@ TEST_F(StatusOpTest, CharacterVariableAndStageVariableTargets) {
 TEST_F(StatusOpTest, KindTwentyTwoRunsInAFlowAndItemKindSevenInAList) {
     cCharaBase c;
     c.ch.nHp = c.ch.nMaxHp = 10;
-    c.flow.vFlowDefs = {FlowOf({CommonVarOp(6, STATUS_OP_ADD, 1)})};
-    SetupFlows(c, c.flow.vFlowDefs, 0, -1);
+    SetupFlows(c, cFlowList{FlowOf({CommonVarOp(6, STATUS_OP_ADD, 1)})}, 0, -1);
     StartFlow(c, c.flow.vFlowInsts[0]);
     RunFlowPass(c, 0);
     EXPECT_EQ(host.commonVars[6], 1);

@@ -14,8 +14,7 @@ class TriggerTest : public LogicTest {
 protected:
     void Give(std::vector<cEdFlow> flows) {
         self.flow = {};
-        self.flow.vFlowDefs = std::move(flows);
-        SetupFlows(self, self.flow.vFlowDefs, 0, -1);
+        SetupFlows(self, cFlowList(std::move(flows)), 0, -1);
     }
     cFlowInst& Flow(int i) { return self.flow.vFlowInsts[static_cast<size_t>(i)]; }
     // One frame of `steps` logic steps as the play frame runs them: the fired flags cleared,

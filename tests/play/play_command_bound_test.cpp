@@ -1,7 +1,7 @@
-// The stage's bound on the commands its live characters hold, met through the real frame on a
-// small stage: placed and summoned characters of a looping definition both count; past the
-// bound a placed one takes the flows without their loops, shared, and a summon makes nothing,
-// with one report line a stage.
+// The stage's bound on the flow state its live characters hold, met through the real frame on
+// a small stage: placed and summoned characters count what they hold, not what their loops
+// expand to, so looping ones run whole and cost little; past the bound a summon makes nothing
+// and a placed character takes no flows, with one report line a stage.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -11,6 +11,7 @@
 #include "data/behaviour/flow_loops.h"
 #include "data/behaviour/move_shot.h"
 #include "data/stage/palette.h"
+#include "engine/flow_setup.h"
 #include "engine/vocabulary.h"
 #include "play_stage_flows.h"
 
@@ -21,8 +22,10 @@ constexpr int kWholeMap = 3;       // appearance "全範囲": acts wherever it i
 constexpr int kTriggerAlways = 0;  // the flow starts again whenever it is not running
 constexpr int kSummonable = 1;     // a definition summons may make
 
-// 16,383 x 1 before a wait: 16,383 commands expanded, just within one character's bound.
-constexpr int kLoopingWeight = 16383;
+// 9999 x 2: 19,998 commands expanded, past the 16,384 loops were once cut at.
+constexpr int kLoopingCommands = 19998;
+// A heavy definition: this many flows, some 3 MB of flow state a character.
+constexpr int kHeavyFlows = 8192;
 
 // "ループ": repeat count, commands covered.
 cEdCommand LoopCmd(int repeat, int covered) {
@@ -51,8 +54,16 @@ protected:
         return c;
     }
     cEdChara Looping(int cellX, int cellY) {
-        return Floater({Flow({LoopCmd(kLoopingWeight, 1), Chara(CCMD_WAIT, {}, false, 10)})}, cellX,
-                       cellY);
+        return Floater({Flow({LoopCmd(9999, 2), Chara(CCMD_WAIT, {}, false, 10),
+                              Chara(CCMD_WAIT, {}, false, 20)},
+                             kTriggerAlways)},
+                       cellX, cellY);
+    }
+    // Flows that only a flow operation starts: they cost what a flow costs held, and no time.
+    cEdChara Heavy(int cellX, int cellY) {
+        cEdFlow idle = Flow({Chara(CCMD_WAIT, {}, false, 10)});
+        idle.nTrigger = TRIG_FLOW_OP_ONLY;
+        return Floater(std::vector<cEdFlow>(kHeavyFlows, idle), cellX, cellY);
     }
     size_t LinesWith(const std::string& text) const {
         const std::vector<std::string> lines = folder_.ReportLines();
@@ -69,51 +80,12 @@ protected:
     std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
 };
 
-TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
-    // Common character 0 summons common character 1, one a frame (its flow of one summon
-    // restarts every frame), into the cell to its right. Character 1 loops: 16,383 commands.
-    // The hero holds none and the summoner one, so the bound of 1,048,576 leaves
-    // 1,048,575 = 64 x 16,383 + 63: 64 summons go through, one in each of frames 1..64, and
-    // every later one makes nothing. One report line says so in each stage.
-    const cEdCommand summon = SummonRight(1);
-    const cEdChara summoner = Floater({Flow({summon}, kTriggerAlways)}, 1, 2);
-    CommonPalette().charas = {summoner, Looping(0, 0)};
-    Hero().flows = {};
-    LoadedStage().charas = {Hero(), summoner};
-    const std::string line = "summons of characters of 16383 commands make nothing";
-
-    for (size_t attempt = 1; attempt <= 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        cPlayScene& scene = Start();
-        ASSERT_TRUE(scene.SetStage(1, 1));
-        scene.m_nState = PLAY_PLAY;
-        ASSERT_EQ(scene.Charas().LiveCount(), 1u);
-        EXPECT_EQ(cLoopCommandsHeld::Total(), 1) << "the summoner's one command";
-        Play(scene, 64);
-        EXPECT_EQ(scene.Charas().LiveCount(), 65u);
-        EXPECT_EQ(cLoopCommandsHeld::Total(), 1 + 64 * kLoopingWeight);
-        EXPECT_EQ(LinesWith(line), attempt - 1);
-        Play(scene, 5);
-        EXPECT_EQ(scene.Charas().LiveCount(), 65u) << "past the bound a summon makes nothing";
-        EXPECT_EQ(LinesWith(line), attempt);
-        // Every summoned one runs the expansion they all share, whole.
-        const std::vector<cChara*> live = Live(scene);
-        ASSERT_EQ(live.size(), 65u);
-        for (size_t i = 1; i < live.size(); ++i) {
-            EXPECT_EQ(live[i]->flow.Defs()[0].commands.size(), size_t{kLoopingWeight});
-            EXPECT_TRUE(live[i]->flow.vFlowDefs.SharesWith(live[1]->flow.vFlowDefs));
-        }
-    }
-}
-
-TEST_F(PlayCommandBound, PlacedCharactersPastTheBoundTakeTheirFlowsWithoutLoops) {
-    // 70 placed characters of the looping definition along rows 1..4: the first 64 by list
-    // order take the shared expansion (1,048,512 commands), the 65th finds 64 commands of room
-    // and takes the flows without their loop, the wait alone, as do the rest. 1,048,512 + 6
-    // are held.
+TEST_F(PlayCommandBound, LoopingCharactersRunTheirLoopsWholeAndHoldLittle) {
+    // 70 placed characters of "ループ 9999 × 2" (one definition placed 70 times, as a stage's
+    // characters of one palette entry are): every one runs the 19,998 commands, sharing their
+    // expansion, and holds its instance and the command it runs.
     Hero().flows = {};
     std::vector<cEdChara> placed = {Hero()};
-    // One definition placed 70 times, as a stage's characters of one palette entry are.
     for (int n = 0; n < 70; ++n) {
         placed.push_back(Looping(n % 20, 1 + n / 20));
         if (n > 0) placed.back().flows = placed[1].flows;
@@ -121,17 +93,85 @@ TEST_F(PlayCommandBound, PlacedCharactersPastTheBoundTakeTheirFlowsWithoutLoops)
     LoadedStage().charas = placed;
     cPlayScene& scene = Start();
     ASSERT_TRUE(scene.SetStage(1, 1));
+    scene.m_nState = PLAY_PLAY;
+    Play(scene, 30);
+    EXPECT_EQ(scene.m_nState, PLAY_PLAY);
     const std::vector<cChara*> live = Live(scene);
     ASSERT_EQ(live.size(), 70u);
-    for (size_t i = 0; i < live.size(); ++i) {
-        SCOPED_TRACE(i);
-        const size_t expected = i < 64 ? size_t{kLoopingWeight} : 1u;
-        EXPECT_EQ(live[i]->flow.Defs()[0].commands.size(), expected);
-        EXPECT_EQ(live[i]->flow.vFlowInsts[0].vCmds.size(), expected);
+    for (const cChara* c : live) {
+        ASSERT_EQ(c->flow.vFlowInsts.size(), 1u);
+        const cFlowInst& flow = c->flow.vFlowInsts[0];
+        EXPECT_EQ(flow.CmdCount(), kLoopingCommands);
+        EXPECT_EQ(flow.order, live[0]->flow.vFlowInsts[0].order) << "one expansion, shared";
+        EXPECT_TRUE(flow.bRunning);
+        EXPECT_LE(flow.vLive.size(), 1u);
     }
-    EXPECT_TRUE(live[0]->flow.vFlowDefs.SharesWith(live[63]->flow.vFlowDefs));
-    EXPECT_EQ(cLoopCommandsHeld::Total(), 64 * kLoopingWeight + 6);
-    // They play: a frame steps every one of them.
+    EXPECT_LT(cFlowBytesHeld::Total(), 70 * 2048);
+    EXPECT_EQ(LinesWith("flow state"), 0u);
+}
+
+TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
+    // Common character 0 summons common character 1, one a frame (its flow of one summon
+    // restarts every frame), into the cell to its right. Character 1 holds 8,192 flows: the
+    // summons go through until the next would pass the bound, and every later one makes
+    // nothing. One report line says so in each stage.
+    const cEdCommand summon = SummonRight(1);
+    const cEdChara summoner = Floater({Flow({summon}, kTriggerAlways)}, 1, 2);
+    const cEdChara heavy = Heavy(0, 0);
+    CommonPalette().charas = {summoner, heavy};
+    Hero().flows = {};
+    LoadedStage().charas = {Hero(), summoner};
+    const int64_t cost = FlowsCost(heavy.flows.List());
+    const std::string line = "summons of characters that hold " + std::to_string(cost);
+
+    for (size_t attempt = 1; attempt <= 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        cPlayScene& scene = Start();
+        ASSERT_TRUE(scene.SetStage(1, 1));
+        scene.m_nState = PLAY_PLAY;
+        ASSERT_EQ(scene.Charas().LiveCount(), 1u);
+        size_t last = 0;
+        int frames = 0;
+        while (scene.Charas().LiveCount() != last && frames < 400) {
+            last = scene.Charas().LiveCount();
+            Play(scene, 1);
+            ++frames;
+        }
+        const size_t summoned = scene.Charas().LiveCount() - 1;
+        EXPECT_GT(summoned, 40u);
+        EXPECT_GT(cFlowBytesHeld::Total() + cost, kMaxStageFlowBytes) << "no room for another";
+        EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
+        EXPECT_EQ(LinesWith(line), attempt);
+        Play(scene, 5);
+        EXPECT_EQ(scene.Charas().LiveCount(), summoned + 1) << "a summon makes nothing";
+        EXPECT_EQ(LinesWith(line), attempt) << "one line a stage";
+    }
+}
+
+TEST_F(PlayCommandBound, PlacedCharactersPastTheBoundTakeNoFlows) {
+    // 100 placed heavy characters: those the bound has room for take their flows, the rest
+    // none, and the stage plays.
+    Hero().flows = {};
+    std::vector<cEdChara> placed = {Hero()};
+    for (int n = 0; n < 100; ++n) {
+        placed.push_back(Heavy(n % 20, 1 + n / 20));
+        if (n > 0) placed.back().flows = placed[1].flows;
+    }
+    LoadedStage().charas = placed;
+    cPlayScene& scene = Start();
+    ASSERT_TRUE(scene.SetStage(1, 1));
+    const std::vector<cChara*> live = Live(scene);
+    ASSERT_EQ(live.size(), 100u);
+    size_t withFlows = 0;
+    for (const cChara* c : live) {
+        if (c->flow.vFlowInsts.empty()) continue;
+        EXPECT_EQ(c->flow.vFlowInsts.size(), size_t{kHeavyFlows});
+        ++withFlows;
+    }
+    EXPECT_GT(withFlows, 40u);
+    EXPECT_LT(withFlows, 100u);
+    EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
+    EXPECT_EQ(LinesWith("did not gain its 8192 flows"), 1u);
     scene.m_nState = PLAY_PLAY;
     Play(scene, 3);
     EXPECT_EQ(scene.m_nState, PLAY_PLAY);

@@ -12,6 +12,7 @@
 #include "data/behaviour/command_kinds.h"
 #include "data/system/system_data.h"
 #include "engine/engine_flow_runner.h"
+#include "engine/flow_cmds.h"
 #include "play_frame_fixture.h"
 
 namespace {
@@ -500,16 +501,16 @@ TEST_F(PlayFrameCharaJump, GivesUpAfterFourFramesWithoutGround) {
     Watch(c);
     PlayWatched(scene, 4);
     ASSERT_FALSE(c.flow.vFlowInsts.empty());
-    ASSERT_FALSE(c.flow.vFlowInsts[0].vCmds.empty());
-    const cCmdInst& jump = c.flow.vFlowInsts[0].vCmds[0];
-    EXPECT_EQ(jump.bJumped, 0);
-    EXPECT_GT(jump.nRest, 0);
-    const int waited = jump.nCount;
+    ASSERT_EQ(c.flow.vFlowInsts[0].CmdCount(), 1);
+    const auto jump = [&] { return CmdState(c.flow.vFlowInsts[0], 0); };
+    EXPECT_EQ(jump().bJumped, 0);
+    EXPECT_GT(jump().nRest, 0);
+    const int waited = jump().nCount;
     // After four frames (eight steps at two a frame) of waiting it gives up, without a
     // take-off; the flow, fired in every step, starts the jump afresh, ready to take off.
     PlayWatched(scene, 1);
-    EXPECT_LT(jump.nCount, waited) << "the command ran again from its start";
-    EXPECT_EQ(jump.bJumped, 0);
+    EXPECT_LT(jump().nCount, waited) << "the command ran again from its start";
+    EXPECT_EQ(jump().bJumped, 0);
     EXPECT_EQ(TakeOffSounds(), 0);
     for (const StepRow& r : Rows()) EXPECT_GE(r.vy, 0) << Format();
 }
