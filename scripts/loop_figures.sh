@@ -15,11 +15,13 @@
 #
 # Each row: exit status; peak RSS (the player's largest resident size, /usr/bin/time -v); wall
 # time; boxes shown (message boxes, answered "ok" by a dialog script; headless without one they
-# go to stderr as "[caption] text"); set-up, from the start of the program to the first frame
-# (the stage is loaded and set up before it); the longest frame after it, the time between two
-# trace lines (the trace is written and flushed once a presented frame, so this is the frame's
-# logic, drawing and trace line); the last play frame reached; the resident size every 600
-# frames (for flatness); the report log's lines about commands.
+# go to stderr as "[caption] text"); the time from the program's start to its first frame (the
+# files are read before it) and to the first play frame (the stage is set up in the frames
+# between, mostly in the first play frame); the longest frame, the time between two trace lines
+# (the trace is written and flushed once a presented frame, so a frame's logic, drawing and
+# trace line), with its frame and play frame; the last play frame reached; the resident size
+# every 600 frames (for flatness); how the run ended (the trace's last line, and the player's
+# last line on stderr); the report log's lines about commands, and the boxes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 stages_from=$root/build
@@ -43,6 +45,8 @@ tests=$stages_from/tests/e2e_tests
 
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+# The interpreter itself, not a launcher that takes its time to start.
+python=$(python3 -c 'import sys; print(sys.executable)')
 QUORVEX_LOOP_STAGES_DIR=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
   "$tests" --gtest_filter='StageLoopRuns.TheFiguresStagesHoldWhatTheyAreNamedFor' >"$work/stages.log" 2>&1 ||
   { cat "$work/stages.log" >&2; exit 1; }
@@ -51,8 +55,7 @@ QUORVEX_LOOP_STAGES_DIR=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 # the file the player's /usr/bin/time writes its pid into, and the play frame whose stage
 # variables to print ("" none).
 clock_program='
-import json, os, re, sys, time
-start = time.monotonic()
+import json, re, sys, time
 pid_file, want = sys.argv[1], sys.argv[2]
 frame_re = re.compile(rb"^\{\"frame\":(\d+)")
 play_re = re.compile(rb"\"playFrames\":(\d+)")
@@ -71,32 +74,42 @@ def rss_mb(pid):
     except OSError:
         pass
     return -1
-first = None; last = None; longest = (0.0, 0); play = 0; samples = []; vars_at = None; pid = None
+first = first_play = last = None
+longest = (0.0, 0, 0)
+play = 0; samples = []; vars_at = None; pid = None; done = "-"
 for line in sys.stdin.buffer:
-    now = time.monotonic()
+    now = time.time()
     m = frame_re.match(line)
     if not m:
+        if line.startswith(b"{\"done\""):
+            done = line.decode().strip()
         continue
     frame = int(m.group(1))
     p = play_re.search(line)
-    if p:
-        play = max(play, int(p.group(1)))
-        if want and int(p.group(1)) == int(want) and vars_at is None:
-            vars_at = json.loads(line).get("stageVars", {})
+    n = int(p.group(1)) if p else 0
+    play = max(play, n)
+    if n >= 1 and first_play is None:
+        first_play = now
+    if want and n == int(want) and vars_at is None:
+        vars_at = json.loads(line).get("stageVars", {})
     if first is None:
         first = now
     elif now - last > longest[0]:
-        longest = (now - last, frame)
+        longest = (now - last, frame, n)
     last = now
     if frame % 600 == 0:
         pid = pid or player_pid()
         samples.append(f"{frame}:{rss_mb(pid) if pid else -1}")
-setup = (first - start) if first is not None else float("nan")
+start = float(open("start.txt").read())  # when the player started
+def since(t):
+    return f"{t - start:.2f}" if t is not None else "-"
 by_frame = ",".join(samples) or "-"
-print(f"setup_s={setup:.2f} longest_frame_ms={longest[0]*1000:.1f}@{longest[1]} play_frames={play} "
-      f"rss_mb_by_frame={by_frame}")
+print(f"first_frame_s={since(first)} first_play_frame_s={since(first_play)} "
+      f"longest_frame_ms={longest[0] * 1000:.1f}@frame{longest[1]}/play{longest[2]} "
+      f"play_frames={play} rss_mb_by_frame={by_frame}")
+print("    end:", done)
 if want:
-    print("stage_vars_at_play_frame", want, json.dumps(vars_at, sort_keys=True))
+    print("    stage_vars_at_play_frame", want, json.dumps(vars_at, sort_keys=True))
 '
 
 # play CASE FRAMES [PLAY_FRAME]: one row of figures.
@@ -108,11 +121,11 @@ play() {
   rm -f "$game/answers.txt.transcript" "$game/time.txt" "$game/Report_Game.txt"
   (
     cd "$game"
-    sh -c 'echo $$ >pid.txt; ulimit -v 4194304; exec /usr/bin/time -v -o time.txt "$@"' sh \
+    sh -c 'echo $$ >pid.txt; ulimit -v 4194304; date +%s.%N >start.txt; exec /usr/bin/time -v -o time.txt "$@"' sh \
       env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVEX_SOUNDFONT=/nonexistent.sf2 \
       QUORVEX_DIALOG_SCRIPT=answers.txt \
       "$player" --frames "$n" --no-pix --trace /dev/stdout data/stg4/Meadow.stg4_000 2>stderr.txt |
-      python3 -c "$clock_program" pid.txt "$want" >clock.txt
+      "$python" -c "$clock_program" pid.txt "$want" >clock.txt
   ) || true
   local rss wall status boxes report
   rss=$(awk -F': ' '/Maximum resident set size/ {printf "%d", $2 / 1024}' "$game/time.txt")
@@ -123,6 +136,7 @@ play() {
   printf '%-28s frames=%-6s exit=%-3s peak_rss_mb=%-5s wall=%-8s boxes=%-2s %s report_lines_on_commands=%s\n' \
     "$case" "$n" "${status:-?}" "${rss:-?}" "${wall:-?}" "${boxes:-0}" "$(head -1 "$game/clock.txt")" "${report:-0}"
   tail -n +2 "$game/clock.txt"
+  [ -s "$game/stderr.txt" ] && tail -1 "$game/stderr.txt" | sed 's/^/    stderr: /'
   grep -a 'command' "$game/Report_Game.txt" 2>/dev/null | sort | uniq -c | head -3 | sed 's/^/    report: /' || true
   grep -a '^message-box' "$game/answers.txt.transcript" 2>/dev/null | sort | uniq -c | head -3 | sed 's/^/    box: /' || true
 }

@@ -3,8 +3,9 @@
 #include <sys/resource.h>
 
 #include <algorithm>
-#include <limits>
+#include <iterator>
 #include <stdexcept>
+#include <utility>
 
 #include "support/sanitized_build.h"
 
@@ -256,6 +257,17 @@ bool WriteGame(const GameCopy& game, const json& palette, const json& stage) {
 
 namespace {
 
+constexpr int kGuideDef = 6;
+
+// The guide's message holds play until a key answers it; the stages that keep the Meadow's own
+// characters go without it, so that they play on.
+void WithoutTheGuide(json& stage) {
+    json kept = json::array();
+    for (const json& chara : stage["record"]["charas"])
+        if (chara["inheritIndex"] != kGuideDef) kept.push_back(chara);
+    stage["record"]["charas"] = kept;
+}
+
 // One placed character of each definition, on the first screen above the ground, ten a row.
 std::vector<json> OnTheFirstScreen(const json& stage, const std::vector<int>& defs) {
     std::vector<json> placed;
@@ -313,7 +325,7 @@ bool CoinFlowChanges(const GameCopy& game, json& palette, json& stage, int hitLe
 // The summon stage of the earlier loop bounds: a Bat that may be summoned, with one flow
 // 16,383 x 1 before a wait and one of two nested loops of 65,535 over a wait; every Slime
 // summons 127 Bats at once from its centre, then waits a tenth; one more Slime four cells right
-// of the hero's start. The Meadow keeps its own characters and time.
+// of the hero's start. The Meadow keeps its own characters (but its guide) and time.
 bool SummonedLoopingBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
     const Commands c(palette);
     json& charas = palette["record"]["charas"];
@@ -331,9 +343,9 @@ bool SummonedLoopingBats(const GameCopy& game, json& palette, json& stage, int h
     summon["shot"]["summonPalette"] = 0;
     summon["shot"]["summonIndex"] = kBatDef;
     charas[kSlimeDef]["flows"][0]["commands"] = json::array({summon, wait});
-    json& placed = stage["record"]["charas"];
+    WithoutTheGuide(stage);
     stage["record"]["hitLevel"] = hitLevel;
-    placed.push_back(Placed(stage, kSlimeDef, kHeroCellX + 4, kGroundCellY));
+    stage["record"]["charas"].push_back(Placed(stage, kSlimeDef, kHeroCellX + 4, kGroundCellY));
     return WriteGame(game, palette, stage);
 }
 
@@ -341,6 +353,7 @@ bool LoopingSlimes(const GameCopy& game, json& palette, json& stage, int hitLeve
     const Commands c(palette);
     json& flow = palette["record"]["charas"][kSlimeDef]["flows"][0]["commands"];
     flow.insert(flow.begin(), c.Loop(65535, 1));
+    WithoutTheGuide(stage);
     json& s = stage["record"];
     s["hitLevel"] = hitLevel;
     json placed = json::array();
@@ -365,6 +378,7 @@ bool LoopingCoin(const GameCopy& game, json& palette, json& stage, int hitLevel)
     const Commands c(palette);
     json& commands = palette["record"]["items"][kCoinItem]["commands"];
     commands.insert(commands.begin(), c.ItemLoop(65535, 1));
+    WithoutTheGuide(stage);
     stage["record"]["hitLevel"] = hitLevel;
     return WriteGame(game, palette, stage);
 }
@@ -391,10 +405,19 @@ bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOu
     json meadow = replaytest::DumpRecord(game, kMeadow);
     if (!palette.contains("record") || !meadow.contains("record")) return false;
     using Writer = bool (*)(const GameCopy&, json&, json&, int);
-    static constexpr Writer kWriters[] = {
-        TwentyLoopDefinitions, CrowdOfALoopDefinition, LongFlowBats,   CoinFlowChanges,
-        SummonedLoopingBats,   LoopingSlimes,          SixNestedLoops, LoopingCoin};
-    const bool written = kWriters[static_cast<size_t>(stage)](game, palette, meadow, hitLevel);
+    static constexpr std::pair<Stage, Writer> kWriters[] = {
+        {Stage::TwentyLoopDefinitions, TwentyLoopDefinitions},
+        {Stage::CrowdOfALoopDefinition, CrowdOfALoopDefinition},
+        {Stage::LongFlowBats, LongFlowBats},
+        {Stage::CoinFlowChanges, CoinFlowChanges},
+        {Stage::SummonedLoopingBats, SummonedLoopingBats},
+        {Stage::LoopingSlimes, LoopingSlimes},
+        {Stage::SixNestedLoops, SixNestedLoops},
+        {Stage::LoopingCoin, LoopingCoin}};
+    const auto writer = std::find_if(std::begin(kWriters), std::end(kWriters),
+                                     [&](const auto& row) { return row.first == stage; });
+    const bool written =
+        writer != std::end(kWriters) && writer->second(game, palette, meadow, hitLevel);
     if (paletteOut) *paletteOut = palette;
     if (meadowOut) *meadowOut = meadow;
     return written;

@@ -106,7 +106,8 @@ enum class Stage {
     CoinFlowChanges,
     // Earlier hostile stages: every Slime summons 127 Bats whose flows are 16,383 x 1 and two
     // nested loops of 65,535; 300 Slimes of a 65,535 x 1 loop; one Bat of six nested loops of
-    // 65,535; the Coin's command under a 65,535 x 1 loop.
+    // 65,535; the Coin's command under a 65,535 x 1 loop. The first two and the last keep the
+    // Meadow's own characters and items but its guide.
     SummonedLoopingBats,
     LoopingSlimes,
     SixNestedLoops,
