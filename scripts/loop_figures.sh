@@ -15,13 +15,13 @@
 #
 # Each row: exit status; peak RSS (the player's largest resident size, /usr/bin/time -v); wall
 # time; boxes shown (message boxes, answered "ok" by a dialog script; headless without one they
-# go to stderr as "[caption] text"); the time from the program's start to its first frame (the
-# files are read before it) and to the first play frame (the stage is set up in the frames
-# between, mostly in the first play frame); the longest frame, the time between two trace lines
-# (the trace is written and flushed once a presented frame, so a frame's logic, drawing and
-# trace line), with its frame and play frame; the last play frame reached; the resident size
-# every 600 frames (for flatness); how the run ended (the trace's last line, and the player's
-# last line on stderr); the report log's lines about commands, and the boxes.
+# go to stderr as "[caption] text"); the time from the program's start to its first frame and
+# to its first play frame (the files are read, the stage loaded and its characters set up
+# within these); the longest frame, the time between two trace lines (the trace is written and
+# flushed once a presented frame, so a frame's logic, drawing and trace line), with its frame
+# and play frame; the last play frame reached; the resident size every 600 frames (past 6,000
+# frames, every tenth of the run); how the run ended (the trace's last line, the player's last
+# line on stderr); the report log's lines about commands, and the boxes.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
 stages_from=$root/build
@@ -32,7 +32,7 @@ while [ $# -gt 0 ]; do
     --stages-from) stages_from=$2; shift 2 ;;
     --frames) frames=$2; shift 2 ;;
     --idiom) idiom=1; shift ;;
-    -h|--help) sed -n '2,24p' "$0"; exit 0 ;;
+    -h|--help) sed -n '2,25p' "$0"; exit 0 ;;
     *) break ;;
   esac
 done
@@ -56,7 +56,7 @@ QUORVEX_LOOP_STAGES_DIR=$work SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy \
 # variables to print ("" none).
 clock_program='
 import json, re, sys, time
-pid_file, want = sys.argv[1], sys.argv[2]
+pid_file, want, every = sys.argv[1], sys.argv[2], int(sys.argv[3])
 frame_re = re.compile(rb"^\{\"frame\":(\d+)")
 play_re = re.compile(rb"\"playFrames\":(\d+)")
 def player_pid():
@@ -97,7 +97,7 @@ for line in sys.stdin.buffer:
     elif now - last > longest[0]:
         longest = (now - last, frame, n)
     last = now
-    if frame % 600 == 0:
+    if frame % every == 0:
         pid = pid or player_pid()
         samples.append(f"{frame}:{rss_mb(pid) if pid else -1}")
 start = float(open("start.txt").read())  # when the player started
@@ -116,6 +116,7 @@ if want:
 play() {
   local case=$1 n=$2 want=${3:-}
   local game=$work/$case
+  local every=$(( n <= 6000 ? 600 : (n / 6000 + 1) * 600 ))
   [ -d "$game" ] || { echo "$case: no such stage" >&2; return 1; }
   printf 'ok\n%.0s' $(seq 100) >"$game/answers.txt"
   rm -f "$game/answers.txt.transcript" "$game/time.txt" "$game/Report_Game.txt"
@@ -125,7 +126,7 @@ play() {
       env SDL_VIDEODRIVER=dummy SDL_AUDIODRIVER=dummy QUORVEX_SOUNDFONT=/nonexistent.sf2 \
       QUORVEX_DIALOG_SCRIPT=answers.txt \
       "$player" --frames "$n" --no-pix --trace /dev/stdout data/stg4/Meadow.stg4_000 2>stderr.txt |
-      "$python" -c "$clock_program" pid.txt "$want" >clock.txt
+      "$python" -c "$clock_program" pid.txt "$want" "$every" >clock.txt
   ) || true
   local rss wall status boxes report
   rss=$(awk -F': ' '/Maximum resident set size/ {printf "%d", $2 / 1024}' "$game/time.txt")
