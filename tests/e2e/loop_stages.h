@@ -78,9 +78,9 @@ int64_t ExpandedLength(const json& commands);
 // (no body damage), appended to the palette's characters; its index.
 int AddCharaDef(json& palette, int model, const json& flows);
 
-// The Meadow made quiet: no time limit, `hitLevel` (1..10: that many logic steps a frame;
-// the Meadow's own 11: one step a frame under the usual speed limit), no items, only the hero
-// and `placed`.
+// The Meadow made quiet: no time limit, `hitLevel` (1..10 and 20..100: that many logic steps
+// a frame; the Meadow's own 11: one step a frame under the usual speed limit), no items, only
+// the hero and `placed`.
 void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed);
 // A placed character of palette definition `def` at a cell, made from the stage's placed Slime.
 json Placed(const json& stage, int def, int cellX, int cellY);

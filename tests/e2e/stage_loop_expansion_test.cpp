@@ -4,7 +4,8 @@
 // N times in the loop's place, first loop first, the covered count cut at the list's end).
 // Every play frame must agree: the stage variables the commands count into (which command ran
 // in which step), where the characters and the hero are, the generator; and at the end each
-// flow's running state (its current command, its step count), but the per-command run state.
+// flow's running state (its current command, its step count, its runs), however the player holds
+// its commands' own run state.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,16 +26,18 @@ using loopstages::Commands;
 using loopstages::GameCopy;
 using loopstages::json;
 
-// Ten logic steps a frame: a command of no time runs in each, so a few hundred frames run
-// thousands of commands.
-constexpr int kTenStepsAFrame = 10;
+// A command of no time runs in each logic step: one step a frame compares every step, a
+// hundred steps a frame reach the end of 9999 x 2 within a few hundred frames.
+constexpr int kOneStepAFrame = 11;  // the Meadow's own
+constexpr int kHundredStepsAFrame = 100;
 // The frames the run presents before play (the start, the stage's banner).
 constexpr int kBeforePlay = 100;
 
 struct Shape {
     const char* name;
     int frames;  // play frames
-    int model;   // the definition copied: the Bat stays where it is placed, the Red slime jumps
+    int hitLevel;
+    int model;  // the definition copied: the Bat stays where it is placed, the Red slime jumps
     // The character's flows; may also change the palette's items.
     std::function<json(const Commands&, json& palette)> flows;
 };
@@ -73,34 +76,34 @@ json WithNestedFlow(json cmd, const json& flow) {
 
 const Shape kShapes[] = {
     // N of 1 only removes the loop: 1 2 3.
-    {"RepeatOnce", 60, loopstages::kBatDef,
+    {"RepeatOnce", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(1, 2)}, Counts(c, {1, 2, 3})}));
      }},
     // 1 2 1 2 3.
-    {"RepeatTwice", 60, loopstages::kBatDef,
+    {"RepeatTwice", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(2, 2)}, Counts(c, {1, 2, 3})}));
      }},
     // The endless-pattern idiom: 19,998 commands, then 3; one run is 19,999 steps, so the
-    // second run starts in play frame 2,000.
-    {"Repeat9999", 2100, loopstages::kBatDef,
+    // second run starts in play frame 200.
+    {"Repeat9999", 220, kHundredStepsAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(9999, 2)}, Counts(c, {1, 2, 3})}));
      }},
     // Ten covered, two follow: 1 (2 3) x 3.
-    {"CoversPastTheEnd", 60, loopstages::kBatDef,
+    {"CoversPastTheEnd", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({Counts(c, {1}), {c.Loop(3, 10)}, Counts(c, {2, 3})}));
      }},
     // A loop as the last command, and one covering nothing: removed.
-    {"LastOrCoveringNothing", 60, loopstages::kBatDef,
+    {"LastOrCoveringNothing", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return json::array({c.Flow(Cat({Counts(c, {1, 2}), {c.Loop(5, 2)}})),
                              c.Flow(Cat({{c.Loop(4, 0)}, Counts(c, {3, 4})}))});
      }},
     // 1 (2 3 3 4) x 3 5.
-    {"NestedTwoDeep", 60, loopstages::kBatDef,
+    {"NestedTwoDeep", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({Counts(c, {1}),
                                 {c.Loop(3, 4)},
@@ -109,7 +112,7 @@ const Shape kShapes[] = {
                                 Counts(c, {3, 4, 5})}));
      }},
     // (1 (2 3 x 4) x 3) x 2 4.
-    {"NestedThreeDeep", 100, loopstages::kBatDef,
+    {"NestedThreeDeep", 100, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(2, 5)},
                                 Counts(c, {1}),
@@ -120,27 +123,27 @@ const Shape kShapes[] = {
      }},
     // The inner loop of the first copy covers the next command, the second copy's 1:
     // 1 1 1 1 2 2 2, not (1 2 2 2) twice.
-    {"InnerLoopCoversTheNextCopy", 60, loopstages::kBatDef,
+    {"InnerLoopCoversTheNextCopy", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(2, 2)}, Counts(c, {1}), {c.Loop(3, 1)}, Counts(c, {2})}));
      }},
     // Commands with time, and one that does not block: 1 counts in every step of its tenth
     // while 2 waits out its own.
-    {"TimedAndParallel", 300, loopstages::kBatDef,
+    {"TimedAndParallel", 300, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(3, 3)},
                                 {Parallel(c.AddToStageVar(1), 1), c.Wait(1)},
                                 Counts(c, {2, 3})}));
      }},
     // Two flows of one character, each with its loop.
-    {"TwoFlows", 60, loopstages::kBatDef,
+    {"TwoFlows", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return json::array({c.Flow(Cat({{c.Loop(3, 2)}, Counts(c, {1, 2})})),
                              c.Flow(Cat({{c.Loop(2, 3)}, Counts(c, {3, 4, 5}), Counts(c, {6})}))});
      }},
     // A covered command carries a flow with a loop of its own (a character never runs it):
     // copied with the command.
-    {"CoversACommandWithNestedFlows", 60, loopstages::kBatDef,
+    {"CoversACommandWithNestedFlows", 60, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          const json nested = c.Flow(Cat({{c.Loop(5, 1)}, Counts(c, {9})}));
          return OneFlow(c, Cat({{c.Loop(3, 2)},
@@ -150,7 +153,7 @@ const Shape kShapes[] = {
     // The arrangement before the loop reaches the first copy only: it adds stage variable 10
     // (how often 10 has counted), the two copies after it their own 1,000. The change stays
     // in that copy from run to run.
-    {"ArrangedBeforeTheLoop", 100, loopstages::kBatDef,
+    {"ArrangedBeforeTheLoop", 100, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.ArrangeToStageVar(22, 0, 10), c.ArrangeToStageVar(22, 1, 10),
                                  c.Loop(3, 2), c.AddRandomToStageVar(2, 1000, 1000)},
@@ -158,7 +161,7 @@ const Shape kShapes[] = {
      }},
     // The arrangement at the end of each copy reaches the next copy's first command, never the
     // first copy's.
-    {"ArrangedByThePreviousCopy", 100, loopstages::kBatDef,
+    {"ArrangedByThePreviousCopy", 100, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(3, 4), c.AddRandomToStageVar(2, 1000, 1000)},
                                 Counts(c, {10}),
@@ -166,13 +169,13 @@ const Shape kShapes[] = {
                                 Counts(c, {3})}));
      }},
     // Each copy of the jump takes off on its own (its time is set when the flow is set up).
-    {"JumpInALoop", 300, loopstages::kRedSlimeDef,
+    {"JumpInALoop", 300, kOneStepAFrame, loopstages::kRedSlimeDef,
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(3, 2), c.Jump(4), c.Wait(3)}, Counts(c, {1})}));
      }},
     // An item's loop repeats its flow change: the Coin, taken for the hero once, adds three
     // flows, each with its own loop, which the hero runs from then on.
-    {"ItemLoopOverAFlowChange", 100, loopstages::kBatDef,
+    {"ItemLoopOverAFlowChange", 100, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json& palette) {
          const json added = c.Flow(Cat({{c.Loop(2, 2)}, Counts(c, {1, 2, 3})}));
          palette["record"]["items"][loopstages::kCoinItem]["commands"] =
@@ -187,14 +190,19 @@ struct Played {
     int boxes = 0;
 };
 
-// The flows' running state, without the per-command state (held as the design holds it).
+// The flows' running state: the fields a flow runs by, not how its commands' run state is held.
 json FlowsOf(const json& objects) {
+    static const char* const kRunning[] = {
+        "index", "serial",  "running",    "paused",  "stopForever", "delete",
+        "cur",   "step",    "tested",     "started", "msgChain",    "break",
+        "runs",  "changes", "condPassed", "seqHeld", "matchedLast"};
     json out = json::array();
     for (const json& object : objects) {
         json flows = json::array();
-        for (json flow : object["flow"]["flowInsts"]) {
-            flow.erase("cmds");
-            flows.push_back(flow);
+        for (const json& flow : object["flow"]["flowInsts"]) {
+            json kept;
+            for (const char* key : kRunning) kept[key] = flow.value(key, json());
+            flows.push_back(kept);
         }
         out.push_back(flows);
     }
@@ -215,7 +223,7 @@ Played Play(const Shape& shape, bool literal) {
     }
     const int def = loopstages::AddCharaDef(palette, shape.model, flows);
     loopstages::MakeQuiet(
-        stage, kTenStepsAFrame,
+        stage, shape.hitLevel,
         {loopstages::Placed(stage, def, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)});
     EXPECT_TRUE(loopstages::WriteGame(game, palette, stage));
 

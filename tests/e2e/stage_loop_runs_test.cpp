@@ -5,7 +5,7 @@
 // How the counts are worked out: every counted command is a status operation of no time, so a
 // flow runs one command a logic step; a flow that runs always ("常時") starts again in the step
 // after its last command, with no step between runs; a character on the first screen acts from
-// the first play step; and at ten logic steps a frame, play frame p has run 10p steps.
+// the first play step; and at a hundred logic steps a frame, play frame p has run 100p steps.
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
@@ -25,7 +25,7 @@ using loopstages::GameCopy;
 using loopstages::json;
 using loopstages::StageRun;
 
-constexpr int kTenStepsAFrame = 10;
+constexpr int kHundredStepsAFrame = 100;
 constexpr int kOneStepAFrame = 11;  // the Meadow's own
 
 // Stage variable `var` at play frame `frame` (0 when not counted yet).
@@ -55,56 +55,56 @@ TEST(StageLoopRuns, TheEndlessPatternIdiomRunsWholeToStep100000) {
         loopstages::AddCharaDef(palette, loopstages::kBatDef, json::array({c.Flow(two)}));
     const int eightDef =
         loopstages::AddCharaDef(palette, loopstages::kBatDef, json::array({c.Flow(eight)}));
-    loopstages::MakeQuiet(stage, kTenStepsAFrame,
+    loopstages::MakeQuiet(stage, kHundredStepsAFrame,
                           {loopstages::Placed(stage, twoDef, loopstages::kHeroCellX + 5, 6),
                            loopstages::Placed(stage, eightDef, loopstages::kHeroCellX + 8, 6)});
     ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
 
-    // Play frame 10,000 is step 100,000; the run presents some 90 frames before play.
-    const StageRun run = loopstages::PlayMeadow(game, 10100);
+    // Play frame 1,000 is step 100,000; the run presents some 90 frames before play.
+    const StageRun run = loopstages::PlayMeadow(game, 1100);
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
-    ASSERT_GE(run.playFrames, 10000);
+    ASSERT_GE(run.playFrames, 1000);
 
-    // Step 19,000 (play frame 1,900), past 16,384 commands. 9999 x 2: a run is 19,998 + 1 =
+    // Step 19,000 (play frame 190), past 16,384 commands. 9999 x 2: a run is 19,998 + 1 =
     // 19,999 steps, so the first is still in its loop: 9,500 rounds of 1 2.
-    EXPECT_EQ(VarAt(run, 1900, 1), 9500);
-    EXPECT_EQ(VarAt(run, 1900, 2), 9500);
-    EXPECT_EQ(VarAt(run, 1900, 3), 0);
+    EXPECT_EQ(VarAt(run, 190, 1), 9500);
+    EXPECT_EQ(VarAt(run, 190, 2), 9500);
+    EXPECT_EQ(VarAt(run, 190, 3), 0);
     // 9999 x 8: a run is 79,992 + 1 steps; 19,000 steps are 2,375 rounds of the eight.
-    for (int var = 11; var <= 18; ++var) EXPECT_EQ(VarAt(run, 1900, var), 2375) << var;
-    EXPECT_EQ(VarAt(run, 1900, 19), 0);
+    for (int var = 11; var <= 18; ++var) EXPECT_EQ(VarAt(run, 190, var), 2375) << var;
+    EXPECT_EQ(VarAt(run, 190, 19), 0);
 
-    // Step 100,000 (play frame 10,000). 9999 x 2: 100,000 = 5 x 19,999 + 5, five whole runs
+    // Step 100,000 (play frame 1,000). 9999 x 2: 100,000 = 5 x 19,999 + 5, five whole runs
     // and 1 2 1 2 1 of the sixth.
-    EXPECT_EQ(VarAt(run, 10000, 1), 5 * 9999 + 3);
-    EXPECT_EQ(VarAt(run, 10000, 2), 5 * 9999 + 2);
-    EXPECT_EQ(VarAt(run, 10000, 3), 5);
+    EXPECT_EQ(VarAt(run, 1000, 1), 5 * 9999 + 3);
+    EXPECT_EQ(VarAt(run, 1000, 2), 5 * 9999 + 2);
+    EXPECT_EQ(VarAt(run, 1000, 3), 5);
     // 9999 x 8: 100,000 = 79,993 + 20,007, one whole run and 2,500 rounds and 11..17 of the
     // second.
-    for (int var = 11; var <= 17; ++var) EXPECT_EQ(VarAt(run, 10000, var), 9999 + 2501) << var;
-    EXPECT_EQ(VarAt(run, 10000, 18), 9999 + 2500);
-    EXPECT_EQ(VarAt(run, 10000, 19), 1);
+    for (int var = 11; var <= 17; ++var) EXPECT_EQ(VarAt(run, 1000, var), 9999 + 2501) << var;
+    EXPECT_EQ(VarAt(run, 1000, 18), 9999 + 2500);
+    EXPECT_EQ(VarAt(run, 1000, 19), 1);
 }
 
 TEST(StageLoopRuns, TwentyDefinitionsOfTheIdiomEachRunWholeWithNoBox) {
     const GameCopy game;
-    ASSERT_TRUE(
-        loopstages::WriteStage(game, loopstages::Stage::TwentyLoopDefinitions, kTenStepsAFrame));
-    const StageRun run = loopstages::PlayMeadow(game, 2100);
+    ASSERT_TRUE(loopstages::WriteStage(game, loopstages::Stage::TwentyLoopDefinitions,
+                                       kHundredStepsAFrame));
+    const StageRun run = loopstages::PlayMeadow(game, 300);
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
-    // Each definition d counts into 3d+1, 3d+2, then 3d+3. At step 19,000 (play frame 1,900)
+    // Each definition d counts into 3d+1, 3d+2, then 3d+3. At step 19,000 (play frame 190)
     // each is in its first run's loop, 9,500 rounds of 3d+1 3d+2; at step 20,000 (play frame
-    // 2,000) each has made one whole run of 19,999 steps and the first step of the second.
+    // 200) each has made one whole run of 19,999 steps and the first step of the second.
     for (int d = 0; d < 20; ++d) {
         SCOPED_TRACE(d);
-        EXPECT_EQ(VarAt(run, 1900, 3 * d + 1), 9500);
-        EXPECT_EQ(VarAt(run, 1900, 3 * d + 2), 9500);
-        EXPECT_EQ(VarAt(run, 1900, 3 * d + 3), 0);
-        EXPECT_EQ(VarAt(run, 2000, 3 * d + 1), 10000);
-        EXPECT_EQ(VarAt(run, 2000, 3 * d + 2), 9999);
-        EXPECT_EQ(VarAt(run, 2000, 3 * d + 3), 1);
+        EXPECT_EQ(VarAt(run, 190, 3 * d + 1), 9500);
+        EXPECT_EQ(VarAt(run, 190, 3 * d + 2), 9500);
+        EXPECT_EQ(VarAt(run, 190, 3 * d + 3), 0);
+        EXPECT_EQ(VarAt(run, 200, 3 * d + 1), 10000);
+        EXPECT_EQ(VarAt(run, 200, 3 * d + 2), 9999);
+        EXPECT_EQ(VarAt(run, 200, 3 * d + 3), 1);
     }
     // Twenty characters of 19,999 commands each, held at their own cost or not at all.
     EXPECT_LT(loopstages::PeakChildMegabytes(), 300 * loopstages::SanitizerFactor());
