@@ -65,8 +65,8 @@ std::vector<std::array<double, 3>> cFlowInst::JumpTimes() const {
     std::vector<std::array<double, 3>> times;
     if (!jumps) return times;
     for (const cJumpStart& jump : *jumps)
-        times.push_back({static_cast<double>(jump.nSource), jump.dSpeed,
-                         static_cast<double>(jump.nSteps)});
+        times.push_back(
+            {static_cast<double>(jump.nSource), jump.dSpeed, static_cast<double>(jump.nSteps)});
     return times;
 }
 

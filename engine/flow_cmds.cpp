@@ -33,10 +33,9 @@ bool SameReal(double a, double b) {
 }
 
 bool SameHoming(const std::vector<cHomingPoint>& a, const std::vector<cHomingPoint>& b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(),
-                      [](const cHomingPoint& p, const cHomingPoint& q) {
-                          return p.x == q.x && p.y == q.y;
-                      });
+    return std::equal(
+        a.begin(), a.end(), b.begin(), b.end(),
+        [](const cHomingPoint& p, const cHomingPoint& q) { return p.x == q.x && p.y == q.y; });
 }
 
 template <class Entry>
@@ -164,7 +163,8 @@ void ClearRests(cFlowInst& flow) {
     flow.vKept.clear();
     for (cCmdInst& state : kept) {
         state.nRest = 0;
-        if (!SameCmdState(state, SetUpCmd(flow, state.nIndex))) flow.vKept.push_back(std::move(state));
+        if (!SameCmdState(state, SetUpCmd(flow, state.nIndex)))
+            flow.vKept.push_back(std::move(state));
     }
 }
 

@@ -60,8 +60,8 @@ std::vector<cCmdAnimeCue> MakeCues(const cFlowInst& flow, const std::vector<Sour
     int64_t t = 0;  // start of the command on the flow's timeline of blocking commands
     const int32_t count = flow.CmdCount();
     for (int32_t i = 0; i < count; ++i) {
-        const SourceCue& s =
-            sources[flow.order ? (*flow.order)[static_cast<uint32_t>(i)] : static_cast<uint32_t>(i)];
+        const SourceCue& s = sources[flow.order ? (*flow.order)[static_cast<uint32_t>(i)]
+                                                : static_cast<uint32_t>(i)];
         if (s.animated) {
             cCmdAnimeCue cue;
             cue.nAnime = s.anime;
@@ -151,9 +151,9 @@ void ScheduleCues(cFlowInst& flow) {
 std::pair<const cCmdAnimeCue*, const cCmdAnimeCue*> CuesAt(const cFlowInst& flow, int32_t step) {
     if (!flow.cues) return {nullptr, nullptr};
     const std::vector<cCmdAnimeCue>& cues = *flow.cues;
-    const auto first = std::lower_bound(
-        cues.begin(), cues.end(), step,
-        [](const cCmdAnimeCue& cue, int32_t s) { return cue.nStartStep < s; });
+    const auto first =
+        std::lower_bound(cues.begin(), cues.end(), step,
+                         [](const cCmdAnimeCue& cue, int32_t s) { return cue.nStartStep < s; });
     auto last = first;
     while (last != cues.end() && last->nStartStep == step) ++last;
     return {cues.data() + (first - cues.begin()), cues.data() + (last - cues.begin())};

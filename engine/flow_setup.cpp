@@ -42,8 +42,8 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, si
     inst.source = list;
     inst.pFlow = &def;
     const cCommandOrder& order = expansion->orders[j];
-    inst.order = order.AsWritten() ? nullptr
-                                   : std::shared_ptr<const cCommandOrder>(expansion, &order);
+    inst.order =
+        order.AsWritten() ? nullptr : std::shared_ptr<const cCommandOrder>(expansion, &order);
     inst.nSerial = fs.nFlowSerial++;
     inst.vKeySteps.clear();
     for (const cEdKeyStep& step : def.keySteps) inst.vKeySteps.push_back(&step);
@@ -66,8 +66,8 @@ void ReportStageBound(const cCharaBase& chara, size_t flows) {
     WriteReport(
         "The characters on the stage hold %lld bytes of flow state (bound %lld): \"%s\" did not "
         "gain its %zu flows, nor will any character past the bound",
-        static_cast<long long>(cFlowBytesHeld::Total()),
-        static_cast<long long>(kMaxStageFlowBytes), chara.def.strName.c_str(), flows);
+        static_cast<long long>(cFlowBytesHeld::Total()), static_cast<long long>(kMaxStageFlowBytes),
+        chara.def.strName.c_str(), flows);
 }
 
 }  // namespace

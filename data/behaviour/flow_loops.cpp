@@ -90,8 +90,8 @@ bool CommandsHaveLoops(const std::vector<cEdCommand>& cmds) {
 }
 
 bool ExpandLoopCmd(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order) {
-    const auto loop = std::find_if(order.begin(), order.end(),
-                                   [&](uint32_t at) { return IsLoopCmd(cmds[at]); });
+    const auto loop =
+        std::find_if(order.begin(), order.end(), [&](uint32_t at) { return IsLoopCmd(cmds[at]); });
     if (loop == order.end()) return false;
     const int64_t j = loop - order.begin();
     const int64_t count = static_cast<int64_t>(order.size());

@@ -63,8 +63,7 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
                "the hero's flows");
     ASSERT_FALSE(hero["flow"]["flowInsts"].empty());
     ExpectKeys(hero["flow"]["flowInsts"][0],
-               {"facts", "live", "kept", "edits", "cues", "changes", "running", "runs"},
-               "a flow");
+               {"facts", "live", "kept", "edits", "cues", "changes", "running", "runs"}, "a flow");
     ASSERT_FALSE(dump["charas"].empty());
     ExpectKeys(dump["charas"][0], {"mv", "ch", "flow", "pc", "item"}, "a character");
     ASSERT_FALSE(dump["items"].empty());

@@ -74,9 +74,9 @@ const LoopCase kCases[] = {
     {"nested two deep",
      {Loop(3, 4), Cmd(CCMD_WAIT, 1), Loop(2, 1), Sound(2), Cmd(CCMD_WAIT, 0), Sound(7)}},
     {"nested three deep",
-     {Loop(2, 6), Sound(1), Loop(3, 3), Cmd(CCMD_WAIT, 0), Loop(2, 1), Sound(5),
-      Cmd(CCMD_WAIT, 1)},
-     1, 2},
+     {Loop(2, 6), Sound(1), Loop(3, 3), Cmd(CCMD_WAIT, 0), Loop(2, 1), Sound(5), Cmd(CCMD_WAIT, 1)},
+     1,
+     2},
     // The first copy's inner loop covers the wait of the second; the second's covers the sound
     // past the outer loop.
     {"a copy's loop covering the next copy",
@@ -187,13 +187,12 @@ TEST_P(LoopsRunWhole, AsTheLoopsWrittenOut) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Cases, LoopsRunWhole, ::testing::ValuesIn(kCases),
-                         [](const auto& info) {
-                             std::string name = info.param.name;
-                             for (char& ch : name)
-                                 if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
-                             return name;
-                         });
+INSTANTIATE_TEST_SUITE_P(Cases, LoopsRunWhole, ::testing::ValuesIn(kCases), [](const auto& info) {
+    std::string name = info.param.name;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch))) ch = '_';
+    return name;
+});
 
 TEST(LoopExpansion, OnePassMakesWhatTheStepsMake) {
     // Every case of the table, and covers that reach past copies and past the list's end at

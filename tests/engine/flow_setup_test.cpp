@@ -46,8 +46,8 @@ TEST(EngineLoops, ExpansionRepeatsTheCoveredCommands) {
 
 TEST(EngineLoops, ExpansionStopsAtTheBoundOfADefinitionWithAReportLine) {
     ResetAppCloseRequest();
-    const std::vector<cEdCommand> cmds{Loop(1000, 4), Loop(1000, 3), Loop(1000, 2),
-                                       Loop(1000, 1), Cmd(CCMD_WAIT, 1)};
+    const std::vector<cEdCommand> cmds{Loop(1000, 4), Loop(1000, 3), Loop(1000, 2), Loop(1000, 1),
+                                       Cmd(CCMD_WAIT, 1)};
     std::vector<uint32_t> order;
     EXPECT_TRUE(ExpandAllLoopCmds(cmds, order));
     EXPECT_LE(static_cast<int64_t>(order.size()), kMaxDefinitionCommands);

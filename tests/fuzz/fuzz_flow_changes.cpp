@@ -162,10 +162,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // Target slot 1 of each is the other; slot 2 stays empty.
     hero.SetTarget(0, &other);
     other.SetTarget(0, &hero);
-    hero.flow.vFlowDefs = RandomFlows(in, itemCount);
-    other.flow.vFlowDefs = RandomFlows(in, itemCount);
-    SetupFlows(hero, hero.flow.vFlowDefs, 0, -1);
-    SetupFlows(other, other.flow.vFlowDefs, 0, -1);
+    SetupFlows(hero, cFlowList(RandomFlows(in, itemCount)), 0, -1);
+    SetupFlows(other, cFlowList(RandomFlows(in, itemCount)), 0, -1);
 
     // The stage start: the hero first, then the other character.
     FireTrigger(hero, TRIG_STAGE_START);

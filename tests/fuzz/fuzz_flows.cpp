@@ -37,8 +37,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     chara.mv.nOperator = static_cast<int32_t>(size % 2);
     chara.mv.nClone = static_cast<int16_t>(size % 7 - 3);
     chara.def.nFacing = static_cast<int8_t>(size % 3 == 0);
-    chara.flow.vFlowDefs = set.flows;
-    SetupFlows(chara, chara.flow.vFlowDefs, 0, -1);
+    SetupFlows(chara, set.flows, 0, -1);
     std::vector<cEdFlow> more = set.flows;
     SetupFlows(chara, more, 1, static_cast<int>(size % 5) - 1);
 
