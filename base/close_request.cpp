@@ -83,7 +83,9 @@ void RequestAppCloseForError(const std::string& why, CloseErrorVoice voice) {
 }
 
 void RequestAppCloseForFailure() {
-    {
+    // A failure told after a close signal (a box the signal ended) is part of that close: the
+    // program ends as the signal asked, as a quit.
+    if (!AppClosedBySignal()) {
         std::lock_guard lock(g_errorMutex);
         g_errorClose = true;
     }

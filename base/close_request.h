@@ -16,7 +16,7 @@ enum class CloseErrorVoice { Game, Player };
 // is kept for the close path to show the player, and the program ends with a failure status.
 void RequestAppCloseForError(const std::string& why, CloseErrorVoice voice = CloseErrorVoice::Game);
 // An internal-error close for a failure already told (its box shown, its line logged): the
-// program ends with a failure status all the same.
+// program ends with a failure status all the same, unless a close signal came first.
 void RequestAppCloseForFailure();
 // The kept line, once (empty when there is none or it was taken), and whose it is.
 std::string TakeCloseErrorText(CloseErrorVoice* voice = nullptr);

@@ -51,7 +51,9 @@ WorldText ReadWorldText(const std::string& source) {
         // JSON that is no object ("[]", "5") given where a file was looked for is a wrong
         // world, not a missing file.
         nlohmann::json ignored;
-        if (!std::filesystem::exists(source) && tools::JsonTextProblem(source, ignored).empty())
+        std::error_code unseen;  // a path that cannot be looked at is no JSON either
+        if (!std::filesystem::exists(source, unseen) &&
+            tools::JsonTextProblem(source, ignored).empty())
             return {"the world given", source};
         throw std::runtime_error(source + ": " + problem);
     }
