@@ -174,7 +174,7 @@ public:
     void SetStageScore(int32_t score) override;
     int SubStepIndex() override { return m_control.nSubStep; }
     // The data version of the replay in playback, 0 outside playback (replay_playback.cpp).
-    int32_t PlayingReplayVersion() override;
+    int32_t PlayRulesVersion() override;
     // The logic state as one number: equal in a recording and its playback (replay_digest.cpp).
     uint64_t LogicDigest() const;
     // The whole logic state as one JSON object, the fields the digest hashes.

@@ -133,8 +133,8 @@ int32_t LoadedReplayVersion() {
     return g_loadedVersion;
 }
 
-int32_t cPlayScene::PlayingReplayVersion() {
-    return PlayingReplay() ? g_loadedVersion : 0;
+int32_t cPlayScene::PlayRulesVersion() {
+    return PlayingReplay() ? g_loadedVersion : DATA_VERSION;
 }
 
 std::string ReplayFileName() {

@@ -41,15 +41,15 @@ int DirCodeAngle(int code) {
     }
 }
 
-int ToDirCode(int input, int choiceFlag, int facing, int replayVersion) {
+int ToDirCode(int input, int choiceFlag, int facing, int rulesVersion) {
     static const int kInputCodes[9] = {
         -1,          DIR_LEFT,      DIR_RIGHT,    DIR_UP,        DIR_DOWN,
         DIR_UP_LEFT, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_DOWN_RIGHT};
     const int facingCode = facing != 0 ? DIR_RIGHT : DIR_LEFT;
     if (input >= 1 && input <= 8) return kInputCodes[input];
     if (input == 9) {
-        if (replayVersion > 0 && replayVersion <= 777) return DIR_FRONT;
-        if (replayVersion == 778 || replayVersion == 779) return facingCode;
+        if (rulesVersion <= 777) return DIR_FRONT;
+        if (rulesVersion == 778 || rulesVersion == 779) return facingCode;
         return choiceFlag != 0 ? DIR_FRONT : facingCode;
     }
     // Input 0 (and anything a damaged state could hold) faces the way the object faces.

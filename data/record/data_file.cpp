@@ -27,9 +27,6 @@ LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fi
                             " is newer than " + std::to_string(DATA_VERSION);
             return status;
         }
-        if (status.version < kOldestDataVersion) {
-            in.Fail("data version %d", status.version);
-        }
         in.ctx.version = status.version;
         readContent(in);
         if (in.Remaining() > 0) {
