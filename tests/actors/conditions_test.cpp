@@ -117,8 +117,8 @@ TEST(AreaCond, OldReplaysAndTheProjectSwitchKeepTheTargetsOldScreenBox) {
     c.nKind = COND_DISTANCE;
     c.nMeasure = 0;
     c.nValue = 1;
-    fx.hero->CalcScreenRect();  // screen box at (500, 600): inside
-    fx.hero->mv.dX = 1500;      // moved away without a new screen box
+    fx.hero->CalcScreenRect();    // screen box at (500, 600): inside
+    fx.hero->mv.dX = 1500;        // moved away without a new screen box
     fx.world.rulesVersion = 781;  // a replay of 781 plays back
     EXPECT_TRUE(fx.self.TestAreaCond(c));
     fx.world.rulesVersion = 782;
