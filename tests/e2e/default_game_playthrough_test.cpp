@@ -95,7 +95,8 @@ void ExpectEverySceneAndStageToPlayItsMusic(const GameRun& run) {
 void ExpectTheMissOnPurposeToShowTheContinueMenu(const GameRun& run) {
     constexpr int kContinueState = 5;
     const std::vector<std::pair<int, int>> steps = run.Steps();
-    EXPECT_NE(std::find(steps.begin(), steps.end(), std::make_pair(SCENE_PLAY, kContinueState)),
+    EXPECT_NE(std::find(steps.begin(), steps.end(),
+                        std::make_pair(static_cast<int>(SCENE_PLAY), kContinueState)),
               steps.end());
 }
 
