@@ -14,8 +14,8 @@
 #include <vector>
 
 #include "base/state_fields.h"
-#include "data/behaviour/flow_list.h"
 #include "data/behaviour/flow_bounds.h"
+#include "data/behaviour/flow_list.h"
 #include "data/behaviour/flow_loops.h"
 #include "gfx/anime_player.h"
 
@@ -65,7 +65,8 @@ struct cCmdInst {
         return std::tuple{
             // The flow's command record at that place, or the character's change of it (the
             // flow's edits).
-            state::Skip("cmd", &C::pCmd), state::Field("index", &C::nIndex),
+            state::Skip("cmd", &C::pCmd),
+            state::Field("index", &C::nIndex),
             state::Field("homing", &C::lstHoming),
             state::Field("done", &C::bDone),
             state::Field("time", &C::nTime),
@@ -148,6 +149,8 @@ struct cCmdEdit {
     static constexpr auto Fields() {
         using C = cCmdEdit;
         return std::tuple{state::Field("index", &C::nIndex),
+                          // Shown by its values, written out.
+                          state::Skip("shared", &C::record),
                           state::Computed<C>("record", [](const C& e) { return e.Text(); })};
     }
     // The record's values, written out.
@@ -229,14 +232,14 @@ struct cFlowInst {
             state::Skip("flow", &C::pFlow), state::Skip("source", &C::source),
             state::Skip("order", &C::order), state::Skip("keySteps", &C::vKeySteps),
             state::Field("facts", &C::facts),
+            // The jump starts and the cue table are shown by what they hold (below).
+            state::Skip("jumpStarts", &C::jumps), state::Skip("cueTable", &C::cues),
             state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
             state::Field("live", &C::vLive), state::Field("kept", &C::vKept),
             state::Field("keptRunning", &C::bKeptRunning),
             state::Field("immediateFrom", &C::nImmediateFrom), state::Field("edits", &C::vEdits),
-            state::Computed<C>("cues",
-                               [](const C& f) -> const std::vector<cCmdAnimeCue>& {
-                                   return f.Cues();
-                               }),
+            state::Computed<C>(
+                "cues", [](const C& f) -> const std::vector<cCmdAnimeCue>& { return f.Cues(); }),
             state::Field("changes", &C::lstChanges), state::Field("condPassed", &C::bCondPassed),
             state::Field("seqHeld", &C::bSeqHeld), state::Field("matchedLast", &C::bMatchedLast),
             state::Field("running", &C::bRunning), state::Field("paused", &C::bPaused),
