@@ -10,6 +10,7 @@
 
 #include "actors/object_store.h"
 #include "base/state_fields.h"
+#include "data/record/data_version.h"
 
 struct cStageData;
 struct cMapCell;
@@ -83,9 +84,10 @@ public:
     // The stage score of the progress record (0..999999).
     virtual int32_t StageScore() = 0;
     virtual void SetStageScore(int32_t score) = 0;
-    // The data version of the replay file being played back, 0 when no replay plays: some
-    // rules of old versions hold during their replays.
-    virtual int32_t PlayingReplayVersion() { return 0; }
+    // The data version whose rules play follows: the replay file's while one plays back (some
+    // rules of old versions hold during their replays, version 0 and below included), else
+    // DATA_VERSION.
+    virtual int32_t PlayRulesVersion() { return DATA_VERSION; }
     // The logic sub-step of the frame that runs, 1..StepsPerFrame.
     virtual int SubStepIndex() = 0;
     // 1 while the play scene's contact pass runs: an attack a command removes then only takes

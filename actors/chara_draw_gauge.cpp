@@ -9,7 +9,6 @@
 
 namespace {
 
-constexpr int kGaugeWidth = 50;
 constexpr int kChangeFrames = 60;  // the changed part shows while more frames than this are left
 
 // Rows of the gauges on the accessory sheet: a tall sheet keeps them 2 dots apart from row

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "actors/actor_math.h"
 #include "actors/chara_base.h"
@@ -15,8 +16,6 @@
 #include "gfx/dd_effects.h"
 
 namespace {
-
-constexpr double kSqrt2 = 1.4142135623730951;
 
 // The editor's range of the tween values of each kind (start and end values).
 struct TweenRange {
@@ -194,8 +193,8 @@ int DrawRotate(cCharaBase& c, DDSURFACEDATA* t, const cObjGraphic* s, bool hold,
         const int angle = TruncToInt(TweenOf(c, kind));
         ColourScope colour(cv.colour, *s);
         if (kind == CEFF_ROTATE_A && !DDIsD3D() && cv.scaled) {
-            const int side = TruncToInt(c.mv.nBaseCellW * c.SizeMultiplier() * kSqrt2);
-            const int shown = TruncToInt(cv.w * kSqrt2);
+            const int side = TruncToInt(c.mv.nBaseCellW * c.SizeMultiplier() * std::numbers::sqrt2);
+            const int shown = TruncToInt(cv.w * std::numbers::sqrt2);
             DDSURFACEDATA* turned = CharaWorkSurface(CHARA_WORK_SHAPE, side, side);
             if (turned) {
                 DDBltRotate(turned, side >> 1, side >> 1, cv.w, cv.h, cv.w >> 1, cv.h >> 1, angle,
@@ -294,7 +293,8 @@ int DrawLens(cCharaBase& c, DDSURFACEDATA* t, const cObjGraphic* s, bool hold, b
         const CharaEffectValues p = CharaEffectValuesOf(c);
         const int dx = p.lensX * size, dy = p.lensY * size;
         const int w = c.mv.nCellW, h = c.mv.nCellH;
-        const int r = TruncToInt(kSqrt2 * (std::max(std::abs(dx), std::abs(dy)) + w / 2));
+        const int r =
+            TruncToInt(std::numbers::sqrt2 * (std::max(std::abs(dx), std::abs(dy)) + w / 2));
         // DirectDraw at 8 and 32 bits made do with half the square.
         const int side = !DDIsD3D() && nDDBpp != 16 ? 2 * r : 4 * r;
         DDSURFACEDATA* work = CharaWorkSurface(CHARA_WORK_SHAPE, side, side);

@@ -73,8 +73,7 @@ bool cCharaBase::TestAreaCond(const cEdCond& c) {
     if (!target) return false;
 
     CalcScreenRect();
-    const int32_t replay = World().PlayingReplayVersion();
-    const bool oldReplay = replay != 0 && replay <= kOldAreaRectVersion;
+    const bool oldReplay = World().PlayRulesVersion() <= kOldAreaRectVersion;
     if (!SysKeepOldAreaRect() && !oldReplay) target->CalcScreenRect();
 
     const AreaSpan span = CondAreaSpan(*this, c);

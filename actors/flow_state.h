@@ -232,7 +232,7 @@ struct cFlowInst {
             state::Skip("flow", &C::pFlow), state::Skip("source", &C::source),
             state::Skip("order", &C::order), state::Skip("keySteps", &C::vKeySteps),
             state::Field("facts", &C::facts),
-            // The jump starts and the cue table are shown by what they hold (below).
+            // The shared jump starts and cues show through their views below.
             state::Skip("jumpStarts", &C::jumps), state::Skip("cueTable", &C::cues),
             state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
             state::Field("live", &C::vLive), state::Field("kept", &C::vKept),

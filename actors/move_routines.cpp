@@ -84,7 +84,7 @@ int cCharaBase::ResolveMoveDir(int code, int liveInput, int storedInput, int cho
             // Only an input direction folds its diagonals: a diagonal code asked for in the
             // record stands.
             const int channel = liveInput ? LiveInputDirChannel() : storedInput;
-            out = ToDirCode(channel, choiceFlag, mv.nFacing, World().PlayingReplayVersion());
+            out = ToDirCode(channel, choiceFlag, mv.nFacing, World().PlayRulesVersion());
             if (!keepDiagonals) out = FoldDiagonal(out);
             break;
         }

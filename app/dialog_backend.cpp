@@ -5,9 +5,9 @@
 #include <system_error>
 
 #include "app/dialog_framework.h"
-#include "platform/dialog_choice.h"
 #include "platform/dialog_script.h"
 #include "platform/file_path.h"
+#include "platform/message_box.h"
 #include "platform/text/cp932_chars.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
@@ -157,10 +157,14 @@ public:
                 if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
                 return std::nullopt;
             }
-            case FileChoice::IsFolder:
+            case FileChoice::IsFolder: {
+                // The folder may be the name with the extension the save would have added.
+                const std::string folderName =
+                    bare ? platform::Utf8ToCp932(chosen.filename().string()) : name;
                 script->Note("refused",
-                             platform::Cp932ToUtf8(FileIsFolderText(name, spec.bEnglish)));
+                             platform::Cp932ToUtf8(FileIsFolderText(folderName, spec.bEnglish)));
                 return std::nullopt;
+            }
             default:
                 script->Note("refused",
                              platform::Cp932ToUtf8(FileMissingText(name, spec.bEnglish)));
@@ -190,14 +194,28 @@ const DialogItem* ScriptedBackend::FindWord(const cDialog& dialog, const std::st
     return nullptr;
 }
 
+// A question on the desktop (CP932 texts): the button taken, -1 when nobody can answer any more
+// (a close). Where no window can show it, the question goes to stderr and `focus` answers.
+int AskOnDesktop(const std::string& caption, const std::string& text,
+                 const std::vector<std::string>& buttons, int focus, int escape) {
+    if (!buttons.empty()) {
+        if (const std::optional<int> taken =
+                RunDesktopQuestion(caption, text, buttons, escape, {}, focus))
+            return *taken;
+    }
+    platform::WriteMessageBoxToStderr(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption));
+    return focus;
+}
+
 class MessageBoxBackend final : public DialogBackend {
 public:
     const char* Name() const override { return "message boxes"; }
 
     // One box for the radio group and the other push buttons, one Yes/No box per check box,
-    // then the default button. A dialog with an edit box cannot be shown this way.
+    // then the default button. A dialog with an edit box cannot be shown this way. A box that
+    // nobody can answer any more (a close) closes the dialog.
     void RunDialog(cDialog& dialog) override {
-        const std::string caption = platform::Cp932ToUtf8(dialog.m_strCaption);
+        const std::string& caption = dialog.m_strCaption;
         std::string text;
         std::vector<uint16_t> ids;
         std::vector<std::string> labels;
@@ -206,22 +224,23 @@ public:
             const DialogItemState& state = dialog.Item(item.nId);
             switch (item.type) {
                 case DialogItemType::Edit:
-                    platform::ShowChoiceBox(caption, DescribeDialog(dialog), {}, -1, -1);
+                    AskOnDesktop(caption, platform::Utf8ToCp932(DescribeDialog(dialog)), {}, -1,
+                                 -1);
                     dialog.CloseBox();
                     return;
                 case DialogItemType::Static:
                 case DialogItemType::GroupBox:
-                    if (!state.strText.empty()) text += platform::Cp932ToUtf8(state.strText) + "\n";
+                    if (!state.strText.empty()) text += state.strText + "\n";
                     break;
                 case DialogItemType::Radio:
                     if (state.nChecked) checked = static_cast<int>(ids.size());
                     ids.push_back(item.nId);
-                    labels.push_back(platform::Cp932ToUtf8(state.strText));
+                    labels.push_back(state.strText);
                     break;
                 case DialogItemType::Button:
                     escape = static_cast<int>(ids.size());
                     ids.push_back(item.nId);
-                    labels.push_back(platform::Cp932ToUtf8(state.strText));
+                    labels.push_back(state.strText);
                     break;
                 default:
                     break;
@@ -229,7 +248,7 @@ public:
         }
         if (!ids.empty()) {
             const int pressed =
-                platform::ShowChoiceBox(caption, text, labels, checked < 0 ? 0 : checked, escape);
+                AskOnDesktop(caption, text, labels, checked < 0 ? 0 : checked, escape);
             if (pressed < 0) {
                 dialog.CloseBox();
                 return;
@@ -245,9 +264,12 @@ public:
         for (const DialogItem& item : dialog.Layout().items) {
             if (item.type != DialogItemType::Check || !dialog.IsOpen()) continue;
             const bool on = dialog.Item(item.nId).nChecked != 0;
-            const int answer = platform::ShowChoiceBox(
-                caption, platform::Cp932ToUtf8(dialog.Item(item.nId).strText), {"Yes", "No"},
-                on ? 0 : 1, on ? 0 : 1);
+            const int answer = AskOnDesktop(caption, dialog.Item(item.nId).strText, {"Yes", "No"},
+                                            on ? 0 : 1, on ? 0 : 1);
+            if (answer < 0) {
+                dialog.CloseBox();
+                return;
+            }
             if ((answer == 0) != on) dialog.ClickCheckable(item.nId);
         }
         if (dialog.IsOpen() && dialog.DefaultButton())
@@ -255,8 +277,7 @@ public:
     }
 
     std::optional<std::string> ChooseFile(const FileDialogSpec& spec) override {
-        platform::ShowChoiceBox(platform::Cp932ToUtf8(spec.strTitle),
-                                platform::Cp932ToUtf8(spec.strInitialDir), {}, -1, -1);
+        AskOnDesktop(spec.strTitle, spec.strInitialDir, {}, -1, -1);
         return std::nullopt;
     }
 };
@@ -346,8 +367,14 @@ FileChoice CheckFileChoice(const FileDialogSpec& spec, const fs::path& folder,
         *chosen = path;
         return FileChoice::IsFolder;
     }
-    if (spec.bSave && !spec.strDefaultExt.empty() && !path.has_extension())
+    if (spec.bSave && !spec.strDefaultExt.empty() && !path.has_extension()) {
         path += "." + platform::Cp932ToUtf8(spec.strDefaultExt);
+        // The name with its extension is the one saved to: a folder there is as much in the way.
+        if (fs::is_directory(path, error)) {
+            *chosen = path;
+            return FileChoice::IsFolder;
+        }
+    }
     *chosen = path;
     const bool exists = fs::exists(path, error);
     if (!spec.bSave && spec.bMustExist && !exists) return FileChoice::Missing;

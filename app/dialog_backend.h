@@ -1,7 +1,8 @@
 #pragma once
 // Dialog back ends: how a dialog of dialog_framework.h and the file chooser are shown.
 // - in-window: drawn with our fonts inside the game's window (keyboard, mouse, IME);
-// - message boxes: SDL's boxes, for the time before the window can draw (start-up);
+// - message boxes: question boxes on the desktop, for the time before the window can draw
+//   (start-up);
 // - scripted: answers from QUORVEX_DIALOG_SCRIPT, with a transcript of every dialog shown.
 // All run on the window thread.
 #include <filesystem>
@@ -53,6 +54,12 @@ DialogBackend& InWindowDialogBackend();
 int RunWindowQuestion(const std::string& caption, const std::string& text,
                       const std::vector<std::string>& buttons, int escape,
                       const std::vector<int>& accelerators = {});
+// The same question box in a window of its own on the desktop, for the times the game's window
+// cannot draw (before it is shown, after it has gone); any thread, one box at a time. Focus
+// starts on button `focus`. Nothing when no window can show it (headless, no display).
+std::optional<int> RunDesktopQuestion(const std::string& caption, const std::string& text,
+                                      const std::vector<std::string>& buttons, int escape,
+                                      const std::vector<int>& accelerators = {}, int focus = 0);
 
 // ---- file chooser rules shared by every back end -------------------------------------------
 

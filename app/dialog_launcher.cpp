@@ -64,7 +64,7 @@ void cLauncherDialog::OnInit() {
         if (!note || !check) {
             DebugBoxF(SJ("コントロールID 【%u】 が見つかりません！").c_str(),
                       !note ? IDC_LAUNCH_NOTE : IDC_LAUNCH_NO_ASK);
-            RequestAppClose(CloseReason::InternalError);
+            RequestAppCloseForFailure();
             return;
         }
         note->SetText("Configure the detail settings at \"System.ini\".");

@@ -3,8 +3,10 @@
 // IME. The game's picture comes back when the dialog ends.
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <iterator>
 #include <memory>
+#include <mutex>
 #include <thread>
 
 #include "app/dialog_backend.h"
@@ -13,6 +15,7 @@
 #include "app/test_hooks.h"
 #include "base/report_log.h"
 #include "base/signal_close.h"
+#include "platform/box_window.h"
 #include "platform/dialog_events.h"
 #include "platform/input_devices.h"
 #include "platform/text/cp932_chars.h"
@@ -25,10 +28,10 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The next input of a box. A close the system asked for (a signal) ends the box as the window
-// system's quit does; the request stays pending for the window thread.
+// The next input of a dialog. A close the system asked for (a signal) ends the dialog as the
+// window system's quit does, within one wait; the request stays pending for the window thread.
 bool NextDialogInput(platform::DialogInput& in, int timeoutMs) {
-    if (SignalCloseWaiting()) {
+    if (AppClosedBySignal()) {
         in = platform::DialogInput{};
         in.type = platform::DialogInputType::Quit;
         return true;
@@ -55,16 +58,18 @@ struct Rect {
     bool Contains(int px, int py) const { return px >= x && py >= y && px < x + w && py < y + h; }
 };
 
+// The pixels a dialog is drawn in: the game's screen (640 x 480) or a box window's own.
 class Canvas {
 public:
-    explicit Canvas(std::vector<uint32_t> background) : m_px(std::move(background)) {
-        m_px.resize(static_cast<size_t>(kScreenW) * kScreenH, 0);
+    explicit Canvas(std::vector<uint32_t> background, int width = kScreenW, int height = kScreenH)
+        : m_w(width), m_h(height), m_px(std::move(background)) {
+        m_px.resize(static_cast<size_t>(m_w) * m_h, 0);
     }
 
     void Fill(const Rect& r, uint32_t color) {
-        for (int y = std::max(0, r.y); y < std::min(kScreenH, r.y + r.h); ++y)
-            for (int x = std::max(0, r.x); x < std::min(kScreenW, r.x + r.w); ++x)
-                m_px[y * kScreenW + x] = color;
+        for (int y = std::max(0, r.y); y < std::min(m_h, r.y + r.h); ++y)
+            for (int x = std::max(0, r.x); x < std::min(m_w, r.x + r.w); ++x)
+                m_px[y * m_w + x] = color;
     }
     void Frame(const Rect& r, uint32_t topLeft, uint32_t bottomRight) {
         Fill({r.x, r.y, r.w, 1}, topLeft);
@@ -105,13 +110,14 @@ public:
         return Face() ? Face()->MeasureWidth(text) : 6 * static_cast<int>(text.size());
     }
 
-    void Present() const { platform::video::PresentPixels(m_px, kScreenW, kScreenH); }
+    void Present() const { platform::video::PresentPixels(m_px, m_w, m_h); }
+    const std::vector<uint32_t>& Pixels() const { return m_px; }
 
 private:
     void Blend(int x, int y, uint32_t color, int alpha, const Rect* clip) {
-        if (alpha == 0 || x < 0 || y < 0 || x >= kScreenW || y >= kScreenH) return;
+        if (alpha == 0 || x < 0 || y < 0 || x >= m_w || y >= m_h) return;
         if (clip && !clip->Contains(x, y)) return;
-        uint32_t& dst = m_px[y * kScreenW + x];
+        uint32_t& dst = m_px[y * m_w + x];
         uint32_t out = 0;
         for (int shift : {16, 8, 0}) {
             const int d = (dst >> shift) & 255, s = (color >> shift) & 255;
@@ -119,6 +125,7 @@ private:
         }
         dst = out;
     }
+    int m_w, m_h;
     std::vector<uint32_t> m_px;
 };
 
@@ -344,21 +351,82 @@ void DrawCheckable(Canvas& c, const Rect& r, const std::string& text, bool radio
         c.Frame({tx - 2, r.y + (r.h - 12) / 2 - 2, Canvas::Width(text) + 4, 16}, kShadow, kShadow);
 }
 
+// Where a question box shows and reads its inputs: the game's window over its last frame, or a
+// box window of its own on the desktop.
+class BoxScreen {
+public:
+    virtual ~BoxScreen() = default;
+    // The frame of a box whose client area is `w` x `h`.
+    virtual WindowFrame Place(int w, int h) = 0;
+    // Shows the box drawn by `draw` on this screen's background.
+    virtual void Show(const std::function<void(Canvas&)>& draw) = 0;
+    virtual bool WaitInput(platform::DialogInput& in, int timeoutMs) = 0;
+    // False when the box cannot be shown here after all (no window could open).
+    virtual bool Opened() const { return true; }
+};
+
+class GameWindowScreen final : public BoxScreen {
+public:
+    explicit GameWindowScreen(const std::vector<uint32_t>& under) : m_under(under) {}
+    WindowFrame Place(int w, int h) override {
+        return WindowFrame::Placed(-1000, -1000, w, h, true);
+    }
+    void Show(const std::function<void(Canvas&)>& draw) override {
+        Canvas c(m_under);
+        draw(c);
+        c.Present();
+    }
+    bool WaitInput(platform::DialogInput& in, int timeoutMs) override {
+        return platform::WaitDialogInput(in, timeoutMs);
+    }
+
+private:
+    const std::vector<uint32_t>& m_under;
+};
+
+// The window's title bar is the desktop's: the box draws its frame without its own.
+class DesktopScreen final : public BoxScreen {
+public:
+    explicit DesktopScreen(const std::string& caption) : m_title(platform::Cp932ToUtf8(caption)) {}
+    bool Opened() const override { return m_window != nullptr; }
+    WindowFrame Place(int w, int h) override {
+        const WindowFrame frame = WindowFrame::At(kBorder, kBorder, w, h, false);
+        m_window = platform::BoxWindow::Open(m_title, frame.outer.w, frame.outer.h);
+        return frame;
+    }
+    void Show(const std::function<void(Canvas&)>& draw) override {
+        if (!m_window) return;
+        Canvas c({}, m_window->Width(), m_window->Height());
+        draw(c);
+        m_window->Present(c.Pixels());
+    }
+    bool WaitInput(platform::DialogInput& in, int timeoutMs) override {
+        return m_window && m_window->WaitInput(in, timeoutMs);
+    }
+
+private:
+    std::string m_title;
+    std::unique_ptr<platform::BoxWindow> m_window;
+};
+
 // A question box: the lines, the buttons and which of them Esc takes; the index of the button
 // taken. Keys: Left/Right/Up/Down/Tab move between the buttons, Return and Space take the one
 // in focus, Esc the escape button (none: Esc does nothing), a button's accelerator letter that
-// button; the mouse takes the button it clicks. While an input script plays, its keys answer
-// and every shown frame counts as one of its frames.
+// button; the mouse takes the button it clicks. The window's close box takes the escape button;
+// a box without one (a Yes/No question) ends unanswered. While an input script plays, its keys
+// answer and every shown frame counts as one of its frames. A close the system asks for ends
+// the box unanswered within one wait (at most 50 ms).
 class QuestionBox {
 public:
     QuestionBox(const std::string& caption, const std::string& text,
                 std::vector<std::string> buttons, int escape = -1,
-                std::vector<int> accelerators = {})
+                std::vector<int> accelerators = {}, int focus = 0)
         : m_caption(caption),
           m_lines(WrapText(TrimmedLines(text), kMaxTextWidth)),
           m_buttons(std::move(buttons)),
           m_accelerators(std::move(accelerators)),
-          m_escape(escape) {
+          m_escape(escape),
+          m_focus(focus >= 0 && focus < static_cast<int>(m_buttons.size()) ? focus : 0) {
         m_accelerators.resize(m_buttons.size(), 0);
         int textWidth = Canvas::Width(caption) + 40;
         for (const std::string& line : m_lines)
@@ -368,12 +436,13 @@ public:
             std::min(kScreenW - 40, std::max({textWidth + 2 * kMargin, buttonsWidth + 20, 200}));
     }
 
-    // Runs on top of `under` until a button is taken; -1 when nobody can answer any more (a
-    // quit, the script's end).
-    int Run(const std::vector<uint32_t>& under) {
+    // Runs on `screen` until a button is taken; -1 when nobody can answer any more (a close,
+    // the script's end).
+    int Run(BoxScreen& screen) {
         const int h = 2 * kMargin + static_cast<int>(m_lines.size()) * kLineH + 40;
-        m_frame = WindowFrame::Placed(-1000, -1000, m_width, h, true);
-        return TestHooksKeysScripted() ? RunScripted(under) : RunLive(under);
+        m_frame = screen.Place(m_width, h);
+        if (!screen.Opened()) return -1;
+        return TestHooksKeysScripted() ? RunScripted(screen) : RunLive(screen);
     }
 
 private:
@@ -386,17 +455,18 @@ private:
         return text;
     }
 
-    void Draw(const std::vector<uint32_t>& under) const {
-        Canvas c(under);
-        m_frame.Draw(c, m_caption);
-        for (size_t i = 0; i < m_lines.size(); ++i)
-            c.Text(m_frame.client.x + kMargin,
-                   m_frame.client.y + kMargin + static_cast<int>(i) * kLineH, m_lines[i], kBlack);
-        for (size_t i = 0; i < m_buttons.size(); ++i)
-            DrawButton(c, ButtonRect(i), m_buttons[i], static_cast<int>(i) == m_focus,
-                       static_cast<int>(i) == m_focus,
-                       m_spaceDown && static_cast<int>(i) == m_focus);
-        c.Present();
+    void Draw(BoxScreen& screen) const {
+        screen.Show([&](Canvas& c) {
+            m_frame.Draw(c, m_caption);
+            for (size_t i = 0; i < m_lines.size(); ++i)
+                c.Text(m_frame.client.x + kMargin,
+                       m_frame.client.y + kMargin + static_cast<int>(i) * kLineH, m_lines[i],
+                       kBlack);
+            for (size_t i = 0; i < m_buttons.size(); ++i)
+                DrawButton(c, ButtonRect(i), m_buttons[i], static_cast<int>(i) == m_focus,
+                           static_cast<int>(i) == m_focus,
+                           m_spaceDown && static_cast<int>(i) == m_focus);
+        });
     }
 
     // A key going down or up: the button it takes, -1 for none (a move of the focus, a key the
@@ -421,17 +491,29 @@ private:
         return -1;
     }
 
-    int RunLive(const std::vector<uint32_t>& under) {
+    // What ends the box besides a button: kNone, or the answer (-1: unanswered).
+    static constexpr int kNone = -2;
+    int Ending(const platform::DialogInput& in) const {
+        using T = platform::DialogInputType;
+        if (in.type == T::Quit) {
+            platform::RepostQuit();  // the main loop still has to see it
+            return -1;
+        }
+        const bool closeBox = m_frame.caption && in.type == T::MouseUp && in.button == 1 &&
+                              m_frame.closeBox.Contains(in.x, in.y);
+        if (in.type == T::CloseButton || closeBox) return m_escape;
+        return kNone;
+    }
+
+    int RunLive(BoxScreen& screen) {
         for (;;) {
-            Draw(under);
+            // The close is taken by the window thread (or ends the start): nothing to repost.
+            if (AppClosedBySignal()) return -1;
+            Draw(screen);
             platform::DialogInput in;
-            if (!NextDialogInput(in, 50)) continue;
+            if (!screen.WaitInput(in, kInputWaitMs)) continue;
             using T = platform::DialogInputType;
-            if (in.type == T::Quit) {
-                platform::RepostQuit();
-                return -1;
-            }
-            if (in.type == T::CloseButton && m_escape >= 0) return m_escape;
+            if (const int end = Ending(in); end != kNone) return end;
             if (in.type == T::KeyDown && in.virtualKey == vk::kTab && in.shift) {
                 Key(vk::kLeft, true);
             } else if (in.type == T::KeyDown || in.type == T::KeyUp) {
@@ -447,7 +529,7 @@ private:
 
     // One frame a loop: the script's keys of the frame, then the box shown as the frame. The
     // keys the script holds when the box opens do not count as pressed for it.
-    int RunScripted(const std::vector<uint32_t>& under) {
+    int RunScripted(BoxScreen& screen) {
         static constexpr int kKeys[] = {vk::kReturn, vk::kSpace, vk::kEscape, vk::kTab, vk::kLeft,
                                         vk::kRight,  vk::kUp,    vk::kDown,   'Y',      'N'};
         bool held[std::size(kKeys)];
@@ -456,15 +538,18 @@ private:
         // The script's presses are the box's own while it is up (its Esc asks nothing more).
         const ScriptKeyPressHandler previous = SetScriptKeyPressHandler([](int) {});
         int taken = -1;
-        while (taken < 0) {
+        for (bool ended = false; taken < 0 && !ended;) {
+            if (AppClosedBySignal()) break;
+            // Real keys and the mouse are the script's to give; the window's own events end
+            // the box as they end it without a script.
             platform::DialogInput in;
-            bool quit = SignalCloseWaiting();
-            while (platform::WaitDialogInput(in, 0))
-                quit |= in.type == platform::DialogInputType::Quit;
-            if (quit) {
-                platform::RepostQuit();
-                break;
+            while (!ended && screen.WaitInput(in, 0)) {
+                if (const int end = Ending(in); end != kNone) {
+                    taken = end;
+                    ended = true;
+                }
             }
+            if (ended) break;
             TestHooksOnInputPoll();
             for (size_t i = 0; i < std::size(kKeys) && taken < 0; ++i) {
                 const bool down = (platform::GetAsyncKeyState(kKeys[i]) & 0x8000) != 0;
@@ -472,7 +557,7 @@ private:
                 held[i] = down;
             }
             if (taken >= 0) break;
-            Draw(under);
+            Draw(screen);
             TestHooksOnFramePresented();
             if (TestHooksRunEnded()) break;
             if (TestHooksScriptFinished()) {
@@ -495,6 +580,7 @@ private:
                 m_frame.client.y + m_frame.client.h - 32, kButtonW, 24};
     }
 
+    static constexpr int kInputWaitMs = 50;
     std::string m_caption;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_buttons;
@@ -938,8 +1024,10 @@ private:
     int Ask(const std::string& text, std::vector<std::string> buttons) {
         // Text input stays on: stopping it would drop keystrokes already queued.
         const int escape = static_cast<int>(buttons.size()) - 1;
+        const std::vector<uint32_t> under = LastShown();
+        GameWindowScreen screen(under);
         const int answer =
-            QuestionBox(m_spec.strTitle, text, std::move(buttons), escape).Run(LastShown());
+            QuestionBox(m_spec.strTitle, text, std::move(buttons), escape).Run(screen);
         if (answer < 0) m_done = true;
         Focus(m_focus);
         return answer;
@@ -1084,8 +1172,23 @@ int RunWindowQuestion(const std::string& caption, const std::string& text,
                       const std::vector<int>& accelerators) {
     if (buttons.empty()) return -1;
     const std::vector<uint32_t> background = CurrentPicture();
-    const int taken = QuestionBox(caption, text, buttons, escape, accelerators).Run(background);
+    GameWindowScreen screen(background);
+    const int taken = QuestionBox(caption, text, buttons, escape, accelerators).Run(screen);
     Canvas(background).Present();
+    return taken;
+}
+
+std::optional<int> RunDesktopQuestion(const std::string& caption, const std::string& text,
+                                      const std::vector<std::string>& buttons, int escape,
+                                      const std::vector<int>& accelerators, int focus) {
+    if (buttons.empty()) return std::nullopt;
+    // One box at a time: a second one asked for meanwhile (from another thread) waits for it.
+    static std::mutex oneAtATime;
+    std::lock_guard lock(oneAtATime);
+    DesktopScreen screen(caption);
+    QuestionBox box(caption, text, buttons, escape, accelerators, focus);
+    const int taken = box.Run(screen);
+    if (!screen.Opened()) return std::nullopt;
     return taken;
 }
 

@@ -1,7 +1,11 @@
 #include "app/frame_trace.h"
 
+#include <unistd.h>
+
 #include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <mutex>
 #include <utility>
 
@@ -182,13 +186,26 @@ FrameTrace::~FrameTrace() {
 }
 
 bool FrameTrace::Open(const std::string& path, std::string* error) {
-    FILE* file = std::fopen(path.c_str(), "w");
+    errno = 0;
+    FILE* file = nullptr;
+    if (path == kTraceToStandardOutput) {
+        // A copy of the descriptor: closing the trace leaves the process's own output open.
+        const int fd = ::dup(STDOUT_FILENO);
+        file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+        if (!file && fd >= 0) ::close(fd);
+    } else {
+        file = std::fopen(path.c_str(), "w");
+    }
     if (!file) {
-        if (error) *error = path + ": cannot be written";
+        const char* name = path == kTraceToStandardOutput ? "standard output" : path.c_str();
+        if (error)
+            *error = std::string(name) + ": cannot be written" +
+                     (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
         return false;
     }
     if (m_pFile) std::fclose(static_cast<FILE*>(m_pFile));
     m_pFile = file;
+    m_strFailure.clear();
     {
         std::lock_guard lock(Trace().mutex);
         Trace().feeds = Feeds{};
@@ -200,6 +217,28 @@ bool FrameTrace::Open(const std::string& path, std::string* error) {
 
 bool FrameTrace::IsOpen() const {
     return m_pFile != nullptr;
+}
+
+void FrameTrace::Fail(int error) {
+    if (m_strFailure.empty()) m_strFailure = error != 0 ? std::strerror(error) : "the write failed";
+    if (!m_pFile) return;
+    g_traceOn.store(false);
+    SetGameLogTap(nullptr);
+    std::fclose(static_cast<FILE*>(m_pFile));
+    m_pFile = nullptr;
+}
+
+bool FrameTrace::Put(std::string_view bytes) {
+    FILE* file = static_cast<FILE*>(m_pFile);
+    errno = 0;
+    // Each line reaches the file at once: a run that crashes keeps its trace up to the crash,
+    // and a file that does not take it (a full disk) is known at that line.
+    if (std::fwrite(bytes.data(), 1, bytes.size(), file) != bytes.size() ||
+        std::fflush(file) != 0) {
+        Fail(errno);
+        return false;
+    }
+    return true;
 }
 
 std::string FrameTrace::FrameLine(const TraceFrameHeader& header, uint64_t pix) const {
@@ -223,35 +262,28 @@ void FrameTrace::WriteFrame(const TraceFrameHeader& header, uint64_t pix) {
         feeds.logHeld = std::exchange(Trace().feeds.logHeld, 0);
         feeds.eventsHeld = std::exchange(Trace().feeds.eventsHeld, 0);
     }
-    const std::string line = ComposeLine(header, pix, feeds) + "\n";
-    FILE* file = static_cast<FILE*>(m_pFile);
-    std::fwrite(line.data(), 1, line.size(), file);
-    // Each line reaches the file at once: a run that crashes keeps its trace up to the crash.
-    std::fflush(file);
+    Put(ComposeLine(header, pix, feeds) + "\n");
 }
 
 void FrameTrace::WriteLine(std::string_view line) {
     if (!m_pFile) return;
-    FILE* file = static_cast<FILE*>(m_pFile);
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fputc('\n', file);
-    std::fflush(file);
+    Put(std::string(line) + "\n");
 }
 
 void FrameTrace::Close(std::string_view reason, uint64_t frames) {
     if (!m_pFile) return;
-    g_traceOn.store(false);
-    SetGameLogTap(nullptr);
     state::JsonWriter json;
     json.BeginObject({});
     json.Text("done", reason);
     json.UInt("frames", frames);
     json.EndObject();
-    const std::string line = json.Take() + "\n";
+    if (!Put(json.Take() + "\n")) return;
+    g_traceOn.store(false);
+    SetGameLogTap(nullptr);
     FILE* file = static_cast<FILE*>(m_pFile);
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
     m_pFile = nullptr;
+    errno = 0;
+    if (std::fclose(file) != 0) Fail(errno);
 }
 
 FrameTrace& GetFrameTrace() {

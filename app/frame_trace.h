@@ -60,12 +60,21 @@ struct TraceFrameHeader {
 // FNV-1a 64 of a frame as 0x00RRGGBB per pixel, 4 bytes little-endian, row by row.
 uint64_t HashFramePixels(const std::vector<uint32_t>& pixels);
 
-// The writer. Opened by the test hooks from QUORVEX_TRACE; tests open their own.
+// The path that stands for the standard output descriptor, written to as it is: a descriptor
+// the process was given may be one it could not open again by a name (/dev/stdout of a pipe
+// or a socket made before a change of user).
+inline constexpr const char* kTraceToStandardOutput = "-";
+
+// The writer. Opened by the test hooks from QUORVEX_TRACE; tests open their own. Every write is
+// checked: why the first that failed did ("No space left on device") is kept, and nothing more
+// is written.
 class FrameTrace {
 public:
     ~FrameTrace();
     bool Open(const std::string& path, std::string* error);
     bool IsOpen() const;
+    // The first failed write or close since Open, empty while every one succeeded.
+    const std::string& Failure() const { return m_strFailure; }
     // The line of the frame just presented; the frame's feeds start empty again.
     void WriteFrame(const TraceFrameHeader& header, uint64_t pix);
     // The line WriteFrame writes, without writing it or clearing the feeds.
@@ -76,7 +85,13 @@ public:
     void Close(std::string_view reason, uint64_t frames);
 
 private:
+    // Writes `bytes` and flushes them; false (and the failure kept, the file closed) when the
+    // file did not take them.
+    bool Put(std::string_view bytes);
+    void Fail(int error);
+
     void* m_pFile = nullptr;  // FILE*
+    std::string m_strFailure;
 };
 
 // The program's trace (open or not).

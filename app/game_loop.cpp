@@ -24,7 +24,7 @@ unsigned GameLoop(void*) {
             ok = SceneManager.RunFrame();
         }
         if (!ok) {
-            RequestAppClose(CloseReason::InternalError);
+            RequestAppCloseForFailure();
             return 1;
         }
     }

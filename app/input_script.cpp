@@ -2,9 +2,9 @@
 
 #include <cctype>
 #include <charconv>
-#include <fstream>
-#include <sstream>
+#include <vector>
 
+#include "platform/file_io.h"
 #include "platform/virtual_keys.h"
 
 const ScriptKeyName kScriptKeys[17] = {
@@ -237,14 +237,13 @@ std::optional<InputScript> ParseInputScript(std::string_view text, const std::st
 }
 
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Regular files only: a pipe with no writer would hold the start for ever.
+    std::vector<uint8_t> bytes;
+    if (!platform::ReadWholeFile(path, bytes)) {
         if (error) *error = path + ": cannot be read";
         return std::nullopt;
     }
-    std::ostringstream text;
-    text << in.rdbuf();
-    return ParseInputScript(text.str(), path, error);
+    return ParseInputScript(std::string(bytes.begin(), bytes.end()), path, error);
 }
 
 ScriptFrame InputScriptPlayer::NextFrame(const ScriptView& view) {

@@ -4,12 +4,6 @@
 #include "gfx/dd.h"
 #include "gfx/menu_cursor.h"
 
-namespace {
-
-constexpr uint32_t kClearColour = 16;
-
-}  // namespace
-
 bool SceneFadeInStep() {
     return DDFadeIn(BasePaletteTable, 0, 255, 0, 0, 0, SceneManager.m_nFadeStep, PaletteTable,
                     false);

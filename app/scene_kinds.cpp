@@ -2,6 +2,7 @@
 
 #include <array>
 #include <atomic>
+#include <vector>
 
 #include "app/scene.h"
 
@@ -69,14 +70,22 @@ void SetPlaySceneQuit() {
 namespace {
 std::atomic<int> g_modalDepth{0};
 std::atomic<int> g_modalQuit{0};
+// Each running loop's decide-key subject, innermost last; only the game thread runs loops.
+std::vector<const char*> g_modalKeyWaits;
 }  // namespace
 
-void EnterModalLoop() {
+void EnterModalLoop(const char* decideKeyFor) {
+    g_modalKeyWaits.push_back(decideKeyFor);
     if (g_modalDepth.fetch_add(1) == 0) g_modalQuit.store(0);
 }
 
 void LeaveModalLoop() {
+    if (!g_modalKeyWaits.empty()) g_modalKeyWaits.pop_back();
     if (g_modalDepth.fetch_sub(1) == 1) g_modalQuit.store(0);
+}
+
+const char* ModalLoopDecideKeyFor() {
+    return g_modalKeyWaits.empty() ? nullptr : g_modalKeyWaits.back();
 }
 
 bool ModalLoopRunning() {

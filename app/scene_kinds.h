@@ -42,10 +42,15 @@ int PlaySceneStageFps();
 void SetPlaySceneQuit();
 
 // The play scene's modal frame loops (its waits and the ranking viewer) hold the game thread
-// while they run; they mark themselves so that a close first ends the loop.
-void EnterModalLoop();
+// while they run; they mark themselves so that a close first ends the loop. `decideKeyFor`
+// names what waits for the decide key ("a message"); null for a loop that ends by itself
+// when its frames run out.
+void EnterModalLoop(const char* decideKeyFor = nullptr);
 void LeaveModalLoop();
 bool ModalLoopRunning();
+// What the innermost running loop waits for the decide key on; null when it ends by itself (or
+// no loop runs). Game thread.
+const char* ModalLoopDecideKeyFor();
 // How many modal loops are running, one inside the other.
 int ModalLoopDepth();
 // The close path asks the running loop to end; the loop checks this on every pass.

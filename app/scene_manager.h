@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "app/scene.h"
+#include "data/system/system_tables.h"
 
 class cInput;
 
@@ -54,10 +55,10 @@ public:
 
     // Read by the window thread's close path while the game thread changes it.
     std::atomic<int32_t> m_nKind{SCENE_TITLE};
-    int32_t m_nNextKind = 0;
-    int32_t m_nPrevKind = 0;
-    int32_t m_nTitleChoice = 0;
-    int32_t m_nGameType = 0;
+    int32_t m_nNextKind = SCENE_TITLE;
+    int32_t m_nPrevKind = SCENE_TITLE;
+    int32_t m_nTitleChoice = TITLE_NEWGAME;
+    int32_t m_nGameType = GAMETYPE_STORY;
     int32_t m_nChallengePage = 0;
     int32_t m_nChallengeRow = 0;
     int32_t m_bRanking = 0;

@@ -15,17 +15,17 @@ bool ReportStageLoad(const StageLoadResult& result) {
             return false;
         case StageLoadOutcome::Damaged:
             ErrorBoxF(SJ("ステージファイル %s が破損しています！").c_str(),
-                      BoxPath(result.path).c_str());
-            RequestAppClose(CloseReason::InternalError);
+                      BoxPath(result.named).c_str());
+            RequestAppCloseForFailure();
             return false;
         case StageLoadOutcome::ReadFailed:
             if (!result.status.detail.empty()) WriteReport("%s", result.status.detail.c_str());
             ErrorBoxF(SJ("ステージファイル %s の読み込みに失敗しました！").c_str(),
-                      BoxPath(result.path).c_str());
+                      BoxPath(result.named).c_str());
             return false;
         case StageLoadOutcome::NoHero:
             ErrorBoxF("%s", SJ("主人公が配置されていないのでプレイできません！").c_str());
-            RequestAppClose(CloseReason::InternalError);
+            RequestAppCloseForFailure();
             return false;
     }
     return false;

@@ -1,8 +1,10 @@
 #include "app/test_hooks.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
@@ -15,7 +17,9 @@
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
+#include "base/format_string.h"
 #include "base/report_log.h"
+#include "platform/dialog_script.h"
 #include "platform/input_devices.h"
 #include "platform/png_file.h"
 #include "platform/video/video.h"
@@ -41,6 +45,12 @@ struct Hooks {
     std::optional<int> exitCode;
     ScriptKeys nHeldKeys = 0;  // the script's keys of the last poll
     bool bFrameLimitReached = false;
+    std::string strHeldIn;  // what held the run when its frames ran out
+    std::string strTracePath;
+    std::string strRecordPath;
+    std::optional<TestHookOutputFailure> outputFailure;
+    uint64_t nPngWritten = 0;
+    bool bStopped = false;
 };
 
 Hooks g_hooks;
@@ -72,13 +82,51 @@ ScriptView CurrentView() {
     return view;
 }
 
-void TakeShot(const std::string& name, const std::vector<uint32_t>& pixels, int width, int height) {
+// A file of a hook did not take its bytes: the run ends at this frame, failed.
+void FailOutput(const char* hook, const std::string& path, const std::string& why) {
+    if (g_hooks.outputFailure) return;
+    g_hooks.outputFailure = TestHookOutputFailure{hook, path, why};
+    WriteReport("Test hooks : %s %s: %s", hook, path.c_str(), why.c_str());
+    if (!g_hooks.exitCode) g_hooks.exitCode = 1;
+    if (!g_hooks.pEndReason && !g_hooks.bEnded) g_hooks.pEndReason = "failed";
+}
+
+// The files written beside the frames: the trace, and the transcript of the dialog script.
+void CheckWrites() {
+    const std::string& why = GetFrameTrace().Failure();
+    if (!why.empty()) FailOutput("QUORVEX_TRACE", g_hooks.strTracePath, why);
+    if (platform::DialogScript* script = platform::DialogScript::Active()) {
+        const std::string failure = script->TranscriptFailure();
+        if (!failure.empty())
+            FailOutput("QUORVEX_DIALOG_SCRIPT", script->TranscriptPath(), failure);
+    }
+}
+
+// One line of the input recording, or the failure of the file that takes it.
+void RecordLine(const std::string& line) {
+    if (!g_hooks.pRecordFile) return;
+    errno = 0;
+    if (std::fprintf(g_hooks.pRecordFile, "%s\n", line.c_str()) < 0 ||
+        std::fflush(g_hooks.pRecordFile) != 0) {
+        FailOutput("QUORVEX_INPUT_RECORD", g_hooks.strRecordPath,
+                   errno != 0 ? std::strerror(errno) : "the write failed");
+        std::fclose(g_hooks.pRecordFile);
+        g_hooks.pRecordFile = nullptr;
+    }
+}
+
+// NAME.png in `folder` (made when missing); false when it could not be written.
+bool TakeShot(const char* hook, const std::string& folder, const std::string& name,
+              const std::vector<uint32_t>& pixels, int width, int height) {
     std::error_code ignored;
-    std::filesystem::create_directories(g_hooks.strShotDir, ignored);
-    const std::string path = (std::filesystem::path(g_hooks.strShotDir) / (name + ".png")).string();
+    std::filesystem::create_directories(folder, ignored);
+    const std::string path = (std::filesystem::path(folder) / (name + ".png")).string();
     std::string error;
-    if (!platform::WritePngFile(path, pixels, width, height, &error))
-        WriteReport("Input script : shot %s", error.c_str());
+    if (platform::WritePngFile(path, pixels, width, height, &error)) return true;
+    // The writer's text starts with the path.
+    if (error.rfind(path + ": ", 0) == 0) error.erase(0, path.size() + 2);
+    FailOutput(hook, path, error);
+    return false;
 }
 
 // The last frame a headless run may present was presented. Inside a wait no key will close
@@ -87,14 +135,19 @@ void TakeShot(const std::string& name, const std::vector<uint32_t>& pixels, int 
 void EndAtFrameLimit() {
     g_hooks.bFrameLimitReached = true;
     const bool keysToCome = g_hooks.pScript && !g_hooks.pScript->Finished();
-    if (!ModalLoopRunning() || keysToCome) {
+    const char* keyFor = ModalLoopRunning() ? ModalLoopDecideKeyFor() : nullptr;
+    if (!keyFor || keysToCome) {
         g_hooks.pEndReason = "frames";
         return;
     }
     const auto frames = static_cast<unsigned long long>(g_hooks.nFrameLimit);
-    WriteReport("Input script : the run's %llu frames ran out in a wait no key closes", frames);
-    std::fprintf(stderr, "quorvex: the run's %llu frames ran out in a wait no key closes\n",
-                 frames);
+    const std::string line = StringPrintf(
+        "the run's %llu frames ran out while %s waited for the decide key, and no "
+        "key was to come",
+        frames, keyFor);
+    WriteReport("Input script : %s", line.c_str());
+    std::fprintf(stderr, "quorvex: %s\n", line.c_str());
+    g_hooks.strHeldIn = keyFor;
     g_hooks.exitCode = 3;
     g_hooks.pEndReason = "timeout";
 }
@@ -163,13 +216,12 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
                 *error = "QUORVEX_INPUT_RECORD: " + settings.strInputRecord + ": cannot be written";
             return false;
         }
-        g_hooks.pRecorder = std::make_unique<InputRecorder>([](const std::string& line) {
-            std::fprintf(g_hooks.pRecordFile, "%s\n", line.c_str());
-            std::fflush(g_hooks.pRecordFile);
-        });
+        g_hooks.strRecordPath = settings.strInputRecord;
+        g_hooks.pRecorder = std::make_unique<InputRecorder>(&RecordLine);
         g_hooks.bActive = true;
     }
     if (!settings.strTrace.empty()) {
+        g_hooks.strTracePath = settings.strTrace;
         std::string why;
         if (!GetFrameTrace().Open(settings.strTrace, &why)) {
             if (error) *error = "QUORVEX_TRACE: " + why;
@@ -182,18 +234,29 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
 }
 
 void StopTestHooks() {
+    if (g_hooks.bStopped) return;
     if (g_hooks.pRecorder) g_hooks.pRecorder->Finish();
-    if (g_hooks.pRecordFile) std::fclose(g_hooks.pRecordFile);
+    if (g_hooks.pRecordFile) {
+        errno = 0;
+        if (std::fclose(g_hooks.pRecordFile) != 0)
+            FailOutput("QUORVEX_INPUT_RECORD", g_hooks.strRecordPath,
+                       errno != 0 ? std::strerror(errno) : "the write failed");
+    }
     g_hooks.pRecordFile = nullptr;
     g_hooks.pRecorder.reset();
-    GetFrameTrace().Close("closed", g_hooks.nFrames);
+    GetFrameTrace().Close(g_hooks.outputFailure ? "failed" : "closed", g_hooks.nFrames);
+    CheckWrites();
     if (g_hooks.pScript) platform::SetScriptedKeyboard(false);
     if (GetFrameClockMode() != FrameClockMode::Off) SetFrameClockMode(FrameClockMode::Off);
-    const std::optional<int> exitCode = g_hooks.exitCode;
-    const uint64_t runFrames = g_hooks.bEnded ? g_hooks.nRunFrames : g_hooks.nFrames;
-    g_hooks = Hooks{};
-    g_hooks.exitCode = exitCode;
-    g_hooks.nRunFrames = runFrames;
+    // What the run's caller asks afterwards stays.
+    Hooks ended;
+    ended.exitCode = g_hooks.exitCode;
+    ended.nRunFrames = g_hooks.bEnded ? g_hooks.nRunFrames : g_hooks.nFrames;
+    ended.strHeldIn = std::move(g_hooks.strHeldIn);
+    ended.outputFailure = std::move(g_hooks.outputFailure);
+    ended.nPngWritten = g_hooks.nPngWritten;
+    ended.bStopped = true;
+    g_hooks = std::move(ended);
 }
 
 void TestHooksOnInputPoll() {
@@ -235,6 +298,7 @@ void TestHooksOnFramePresented() {
         if (ModalLoopRunning()) RequestModalLoopQuit();
         return;
     }
+    CheckWrites();
     if (g_hooks.nFrameLimit > 0 && g_hooks.nFrames >= g_hooks.nFrameLimit && !g_hooks.pEndReason)
         EndAtFrameLimit();
     FrameTrace& trace = GetFrameTrace();
@@ -256,14 +320,14 @@ void TestHooksOnFramePresented() {
         header.state = view.state;
         header.modal = ModalLoopDepth();
         trace.WriteFrame(header, g_hooks.bHashPixels ? HashFramePixels(pixels) : 0);
-        for (const std::string& shot : g_hooks.pendingShots) TakeShot(shot, pixels, width, height);
+        CheckWrites();
+        for (const std::string& shot : g_hooks.pendingShots)
+            TakeShot("QUORVEX_SHOT_DIR", g_hooks.strShotDir, shot, pixels, width, height);
         if (png) {
             char name[32];
             std::snprintf(name, sizeof name, "frame_%05llu", static_cast<unsigned long long>(n));
-            const std::string keep = g_hooks.strShotDir;
-            g_hooks.strShotDir = g_hooks.strPngDir;
-            TakeShot(name, pixels, width, height);
-            g_hooks.strShotDir = keep;
+            if (TakeShot("QUORVEX_PNG_DIR", g_hooks.strPngDir, name, pixels, width, height))
+                ++g_hooks.nPngWritten;
         }
         g_hooks.pendingShots.clear();
     }
@@ -331,6 +395,18 @@ bool TestHooksFrameLimitReached() {
 
 uint64_t TestHooksRunFrames() {
     return g_hooks.bEnded ? g_hooks.nRunFrames : std::max(g_hooks.nFrames, g_hooks.nRunFrames);
+}
+
+std::string TestHooksHeldIn() {
+    return g_hooks.strHeldIn;
+}
+
+std::optional<TestHookOutputFailure> TestHooksOutputFailure() {
+    return g_hooks.outputFailure;
+}
+
+uint64_t TestHooksPngFramesWritten() {
+    return g_hooks.nPngWritten;
 }
 
 std::optional<int> TestHooksExitCode() {

@@ -4,7 +4,8 @@
 //   QUORVEX_INPUT_SCRIPT=FILE   keys from an input script (input_script.h); real keys ignored
 //   QUORVEX_INPUT_RECORD=FILE   the live keys written as an input script
 //   QUORVEX_FRAME_CLOCK=fast|paced   the millisecond clock reads frames x 1000 / 60
-//   QUORVEX_TRACE=FILE          one JSON line per presented frame (frame_trace.h)
+//   QUORVEX_TRACE=FILE          one JSON line per presented frame (frame_trace.h); "-": the
+//                               standard output descriptor itself
 //   QUORVEX_TRACE_PIX=0         the lines' pixel hash left at 0 (long runs compare states)
 //   QUORVEX_SHOT_DIR=DIR        where the script's "shot NAME" writes NAME.png (default ".")
 //   QUORVEX_PNG_DIR=DIR         every presented frame chosen below as DIR/frame_NNNNN.png:
@@ -47,7 +48,8 @@ TestHookSettings TestHookSettingsFromEnvironment();
 // used (an unreadable or malformed script, an unknown clock, a trace that cannot be written).
 bool StartTestHooks(const TestHookSettings& settings, std::string* error);
 // The run ends: the recorder's last line, the trace's last line ({"done":"closed"} unless the
-// script ended it), the system clock and keyboard back.
+// script ended it), the system clock and keyboard back. Once per start: a second call does
+// nothing.
 void StopTestHooks();
 
 // The frame hooks (game thread): before the pad is read, and after the frame was shown.
@@ -68,16 +70,34 @@ bool TestHooksRunEnded();
 
 // A headless run's bound on the frames presented, counting the frames of every loop, nested
 // ones too (0, the default after a start: none). After the last one the run ends: the trace's
-// last line says "frames", and a wait open then is told to end. When that wait is one no key
-// will close (no script, or its lines all played) the run was held in it: exit code 3, as for
-// a script's wait that timed out. Without a window a headless run has no other way out of a
-// wait nothing closes.
+// last line says "frames", and a wait open then is told to end. When that wait is one only the
+// decide key ends and no key will come (no script, or its lines all played) the run was held
+// in it: exit code 3, as for a script's wait that timed out. Without a window a headless run
+// has no other way out of such a wait. A wait of so many frames is no hold: it would end by
+// itself, and the run ends there as anywhere else.
 void SetRunFrameLimit(uint64_t frames);
 // The run presented its last frame: its loop stops.
 bool TestHooksFrameLimitReached();
 // The frames the run presented up to its end (also after StopTestHooks).
 uint64_t TestHooksRunFrames();
 
+// What the run was held in when its frames ran out (exit code 3): "a message", "a picture",
+// "the ranking list" waiting for the decide key; empty otherwise.
+std::string TestHooksHeldIn();
+
+// A file a hook writes (the trace, a frame's picture, a shot, the recording, the dialog script's
+// transcript) that did not take its bytes: the first such failure of the run. The run ends at that
+// frame with exit code 1, the trace's last line (when the trace is not the file that failed) saying
+// "failed".
+struct TestHookOutputFailure {
+    std::string hook;  // the variable that asked for the file: "QUORVEX_TRACE"
+    std::string path;  // the file ("-": standard output)
+    std::string why;   // "No space left on device"
+};
+std::optional<TestHookOutputFailure> TestHooksOutputFailure();
+// The frames of QUORVEX_PNG_FRAMES or QUORVEX_PNG_EVERY written as pictures.
+uint64_t TestHooksPngFramesWritten();
+
 // The exit code a hook asks for: 3 when a script's wait ran past its limit, or the run's
-// frames ran out in a wait no key closes.
+// frames ran out in a wait only a key ends; 1 when a file a hook writes failed.
 std::optional<int> TestHooksExitCode();

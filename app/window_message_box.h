@@ -7,3 +7,7 @@
 // any more (the program is asked to end, an input script has ended). Texts are CP932.
 int ShowMessageBoxInWindow(const std::string& text, const std::string& caption, int type,
                            bool english);
+// The same box in a window of its own on the desktop (any thread): kMesBoxNotShown when no
+// window can show it, kMesBoxUnanswered when nobody can answer any more.
+int ShowMessageBoxOnDesktop(const std::string& text, const std::string& caption, int type,
+                            bool english);

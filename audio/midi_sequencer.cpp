@@ -116,7 +116,7 @@ void MidiSequencer::DispatchDue(platform::MidiSink& sink) {
                 tempo_ = static_cast<uint32_t>(data[0]) << 16 | data[1] << 8 | data[2];
                 if (tempo_ == 0) tempo_ = 1;
             }
-            endOfTrack = type == 0x2F;
+            endOfTrack = type == 0x2F && count == 0;  // a 2F with data is passed over
             p += 1 + static_cast<size_t>(used) + count;
         } else if (status == 0xF0 || status == 0xF7) {
             uint32_t count = 0;

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 
+#include "base/format_string.h"
 #include "base/report_log.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
@@ -183,100 +184,158 @@ bool cSmfFile::ConvertToFormat0(const std::vector<uint8_t>& bytes, std::vector<u
     return WriteFormat0(bytes, events, image);
 }
 
-bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
-                           std::vector<std::vector<TimedEvent>>& tracks) {
+namespace {
+
+// Why a track's reading stopped before its end event, or why tracks are missing.
+enum class TrackStop { None, FileEnds, Broken, TooLong, TracksMissing };
+
+// One track's events, read from `pos` up to its end event. A track that has none ends at the
+// next track's chunk where its own length says, or at the end of the file. Reading also stops
+// at the first event that is not whole (the file ends inside it) or cannot be read; the events
+// before it stay.
+struct TrackRead {
+    size_t next = 0;         // where reading stopped: after the end event, or at the bad event
+    uint64_t endTime = 0;    // the end event's time, else the last whole event's
+    size_t wholeEvents = 0;  // the end event included
+    TrackStop stop = TrackStop::None;
+};
+
+TrackRead ReadTrackEvents(const std::vector<uint8_t>& bytes, size_t pos, uint64_t declaredEnd,
+                          std::vector<cSmfFile::TimedEvent>& list) {
     const size_t size = bytes.size();
     const uint8_t* data = bytes.data();
+    TrackRead read;
+    uint64_t time = 0;
+    uint8_t running = 0;
+    // Each check below decides where an event ends; failing one leaves `read.next` at the
+    // event's first byte, so the track keeps every event before it.
+    const auto stop = [&](size_t at, TrackStop why) {
+        read.next = at;
+        read.endTime = time;
+        read.stop = why;
+        return read;
+    };
+    // A variable-length quantity that does not end within four bytes: broken where the file
+    // still holds them, else cut by the end of the file.
+    const auto varLenStop = [&](size_t eventAt, size_t at) {
+        return stop(eventAt, size - at < 4 ? TrackStop::FileEnds : TrackStop::Broken);
+    };
+    for (;;) {
+        // Tools on Windows write track lengths that are 0 or a few bytes short, so a track
+        // runs to its end event; only one that has none ends at the next track's chunk where
+        // its own length says, or at the end of the file.
+        if (pos >= size || (pos == declaredEnd && TagAt(bytes, pos, "MTrk"))) {
+            return stop(pos, TrackStop::None);
+        }
+        const size_t eventAt = pos;
+        uint32_t delta = 0;
+        int used = ReadVarLen(data + pos, size - pos, &delta);
+        if (used == 0) return varLenStop(eventAt, pos);
+        pos += static_cast<size_t>(used);
+        if (time + delta > kMaxTicks) return stop(eventAt, TrackStop::TooLong);
+        if (pos >= size) return stop(eventAt, TrackStop::FileEnds);
+        uint8_t status;
+        uint8_t newRunning = running;
+        if (data[pos] & 0x80) {
+            status = data[pos++];
+            // Only channel messages carry over to data bytes without a status.
+            if (status < 0xF0) newRunning = status;
+        } else if (running != 0) {
+            status = running;
+        } else {
+            return stop(eventAt, TrackStop::Broken);
+        }
+        size_t length;
+        bool endOfTrack = false;
+        if (status == 0xF0 || status == 0xF7) {
+            uint32_t count = 0;
+            used = ReadVarLen(data + pos, size - pos, &count);
+            if (used == 0) return varLenStop(eventAt, pos);
+            length = static_cast<size_t>(used) + count;
+        } else if (status == 0xFF) {
+            if (pos >= size) return stop(eventAt, TrackStop::FileEnds);
+            const uint8_t type = data[pos];
+            uint32_t count = 0;
+            used = ReadVarLen(data + pos + 1, size - pos - 1, &count);
+            if (used == 0) return varLenStop(eventAt, pos + 1);
+            length = 1 + static_cast<size_t>(used) + count;
+            // The end of the track has no data; a type 2F with data is an event like any other
+            // meta event, passed over by its length.
+            endOfTrack = type == 0x2F && count == 0;
+        } else if (status >= 0xF1) {
+            // System common and real-time bytes have no place in a file.
+            return stop(eventAt, TrackStop::Broken);
+        } else {
+            length = (status >= 0xC0 && status <= 0xDF) ? 1 : 2;
+        }
+        if (length > size - pos) return stop(eventAt, TrackStop::FileEnds);
+        time += delta;
+        running = newRunning;
+        ++read.wholeEvents;
+        if (!endOfTrack) {
+            list.push_back(
+                {time, status, static_cast<uint32_t>(pos), static_cast<uint32_t>(length)});
+        }
+        pos += length;
+        if (endOfTrack) return stop(pos, TrackStop::None);
+    }
+}
+
+}  // namespace
+
+bool cSmfFile::SplitTracks(const std::vector<uint8_t>& bytes, int trackCount,
+                           std::vector<std::vector<TimedEvent>>& tracks) {
     size_t pos = 14;  // the header checked that the first track's chunk stands here
     uint64_t declaredEnd = 0;
     uint64_t endTime = 0;
-    tracks.assign(static_cast<size_t>(trackCount), {});
+    size_t wholeEvents = 0;
+    // The first place the file is cut or broken: the song is what was read before it.
+    TrackStop firstStop = TrackStop::None;
+    size_t stopTrack = 0;
+    size_t stopAt = 0;
+    tracks.clear();
+    tracks.reserve(static_cast<size_t>(trackCount));
     for (int t = 0; t < trackCount; ++t) {
         if (t > 0) pos = NextTrackChunk(bytes, pos, declaredEnd);
         if (pos == kNoTrack || !TrackChunkAt(bytes, pos)) {
-            Fail(SJ("トラックが足りません"));
+            if (firstStop == TrackStop::None) {
+                firstStop = TrackStop::TracksMissing;
+                stopTrack = static_cast<size_t>(t);
+            }
+            break;
+        }
+        declaredEnd = pos + 8 + static_cast<uint64_t>(Be32(bytes.data() + pos + 4));
+        tracks.emplace_back();
+        const TrackRead read = ReadTrackEvents(bytes, pos + 8, declaredEnd, tracks.back());
+        pos = read.next;
+        wholeEvents += read.wholeEvents;
+        endTime = std::max(endTime, read.endTime);
+        if (read.stop != TrackStop::None && firstStop == TrackStop::None) {
+            firstStop = read.stop;
+            stopTrack = static_cast<size_t>(t);
+            stopAt = read.next;
+        }
+    }
+    if (firstStop != TrackStop::None) {
+        // One line for the file, naming the first place it could not be read past: the track
+        // (from 1) and the byte, or how many tracks of the header's count were there.
+        static const char* const kStopTexts[] = {
+            "",
+            "トラック %zu の %zu バイト目でファイルが切れています",
+            "トラック %zu の %zu バイト目が壊れています",
+            "トラック %zu が %zu バイト目で長すぎます",
+            "トラックが足りません（%zu 個のうち %zu 個）",
+        };
+        const bool missing = firstStop == TrackStop::TracksMissing;
+        const size_t a = missing ? static_cast<size_t>(trackCount) : stopTrack + size_t{1};
+        const size_t b = missing ? static_cast<size_t>(stopTrack) : stopAt;
+        const std::string where = StringPrintf(
+            platform::Utf8ToCp932(kStopTexts[static_cast<size_t>(firstStop)]).c_str(), a, b);
+        if (wholeEvents == 0) {
+            Fail(where + SJ("：読めるイベントがありません"));
             return false;
         }
-        declaredEnd = pos + 8 + static_cast<uint64_t>(Be32(data + pos + 4));
-        pos += 8;
-        uint64_t time = 0;
-        uint8_t running = 0;
-        std::vector<TimedEvent>& list = tracks[static_cast<size_t>(t)];
-        for (;;) {
-            // Tools on Windows write track lengths that are 0 or a few bytes short, so a track
-            // runs to its end event; only one that has none ends at the next track's chunk
-            // where its own length says, or at the end of the file.
-            if (pos >= size || (pos == declaredEnd && TagAt(bytes, pos, "MTrk"))) break;
-            uint32_t delta = 0;
-            int used = ReadVarLen(data + pos, size - pos, &delta);
-            if (used == 0) {
-                Fail(SJ("トラックが壊れています"));
-                return false;
-            }
-            pos += static_cast<size_t>(used);
-            time += delta;
-            if (time > kMaxTicks) {
-                Fail(SJ("曲が長すぎます"));
-                return false;
-            }
-            if (pos >= size) {
-                Fail(SJ("トラックが壊れています"));
-                return false;
-            }
-            uint8_t status;
-            if (data[pos] & 0x80) {
-                status = data[pos++];
-                // Only channel messages carry over to data bytes without a status.
-                if (status < 0xF0) running = status;
-            } else if (running != 0) {
-                status = running;
-            } else {
-                Fail(SJ("トラックが壊れています"));
-                return false;
-            }
-            size_t length;
-            bool endOfTrack = false;
-            if (status == 0xF0 || status == 0xF7) {
-                uint32_t count = 0;
-                used = ReadVarLen(data + pos, size - pos, &count);
-                if (used == 0) {
-                    Fail(SJ("トラックが壊れています"));
-                    return false;
-                }
-                length = static_cast<size_t>(used) + count;
-            } else if (status == 0xFF) {
-                if (pos >= size) {
-                    Fail(SJ("トラックが壊れています"));
-                    return false;
-                }
-                const uint8_t type = data[pos];
-                uint32_t count = 0;
-                used = ReadVarLen(data + pos + 1, size - pos - 1, &count);
-                if (used == 0) {
-                    Fail(SJ("トラックが壊れています"));
-                    return false;
-                }
-                length = 1 + static_cast<size_t>(used) + count;
-                endOfTrack = type == 0x2F;
-            } else if (status >= 0xF1) {
-                // System common and real-time bytes have no place in a file.
-                Fail(SJ("トラックが壊れています"));
-                return false;
-            } else {
-                length = (status >= 0xC0 && status <= 0xDF) ? 1 : 2;
-            }
-            if (length > size - pos) {
-                Fail(SJ("トラックが壊れています"));
-                return false;
-            }
-            if (!endOfTrack) {
-                list.push_back(
-                    {time, status, static_cast<uint32_t>(pos), static_cast<uint32_t>(length)});
-            }
-            pos += length;
-            if (endOfTrack) break;
-        }
-        endTime = std::max(endTime, time);
+        Fail(where + SJ("：その前までを再生します"));
     }
     // One end of track for the merged song, at the latest end of any track.
     tracks.back().push_back({endTime, 0xFF, 0, 0});
@@ -311,10 +370,14 @@ void cSmfFile::ComputeLength(const std::vector<uint8_t>& bytes,
             continue;
         }
         const uint8_t* p = bytes.data() + e.offset;
-        if (p[0] == 0x51 && e.length == 5 && p[1] == 3) {
+        // The count may be written in more bytes than it needs (80 03): it is still 3.
+        uint32_t count = 0;
+        const int used = ReadVarLen(p + 1, e.length - 1, &count);
+        if (p[0] == 0x51 && used != 0 && count == 3) {
+            const uint8_t* t = p + 1 + used;
             length += SmfSecondsPerTick(division, tempo) * static_cast<double>(e.time - last);
             last = e.time;
-            tempo = static_cast<uint32_t>(p[2]) << 16 | static_cast<uint32_t>(p[3]) << 8 | p[4];
+            tempo = static_cast<uint32_t>(t[0]) << 16 | static_cast<uint32_t>(t[1]) << 8 | t[2];
         }
     }
     m_dLength = length;

@@ -1,8 +1,10 @@
 #pragma once
 // Standard MIDI file reader: a format 0 or 1 file becomes one format-0 image in memory, all
 // tracks merged by time and every status byte written out. Every count and length from the
-// file is checked against the bytes that are there; a broken file gives a report-log line
-// naming it and no image.
+// file is checked against the bytes that are there. A file cut short or broken inside a track
+// (or holding fewer tracks than its header counts) plays what was read before: the whole
+// tracks, and each other track up to its last whole event, with one report-log line naming the
+// file. A file with a bad header, or with no whole event at all, gives that line and no image.
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -28,8 +30,8 @@ public:
 
     // Reads a CP932 Windows path from the data, resolved on this machine.
     bool LoadFile(const std::string& fileName);
-    // Checks the header and converts; false (the reason logged) when the bytes are not a
-    // playable file.
+    // Checks the header and converts; false (the reason logged) when the bytes hold nothing
+    // playable.
     bool CheckHeader(const std::vector<uint8_t>& bytes, std::vector<uint8_t>& image);
 
     bool HasImage() const { return m_bHasImage; }

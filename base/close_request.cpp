@@ -11,14 +11,13 @@ namespace {
 // close the user could cancel.
 std::atomic<int> g_pending{0};
 static_assert(std::atomic<int>::is_always_lock_free, "raised from a signal handler");
-// 1 from a signal's close until the window thread takes the request.
-std::atomic<int> g_signalWaiting{0};
 // 1 once a signal asked for the close in this run.
 std::atomic<int> g_signalled{0};
 
 std::mutex g_errorMutex;
-std::string g_errorText;    // guarded by g_errorMutex
-bool g_errorClose = false;  // guarded by g_errorMutex
+std::string g_errorText;                               // guarded by g_errorMutex
+bool g_errorClose = false;                             // guarded by g_errorMutex
+CloseErrorVoice g_errorVoice = CloseErrorVoice::Game;  // guarded by g_errorMutex
 
 int Code(CloseReason reason) {
     return 1 + static_cast<int>(reason);
@@ -39,13 +38,8 @@ void RequestAppClose(CloseReason reason) {
 
 void RequestAppCloseOnSignal() {
     g_signalled.store(1);
-    g_signalWaiting.store(1);
     // As the window system's quit: the program goes without a question.
     RaisePending(CloseReason::InternalError);
-}
-
-bool SignalCloseWaiting() {
-    return g_signalWaiting.load() != 0;
 }
 
 bool AppClosedBySignal() {
@@ -64,33 +58,45 @@ CloseReason AppCloseReason() {
 bool TakeAppCloseRequest(CloseReason* reason) {
     const int code = g_pending.exchange(0);
     if (code == 0) return false;
-    g_signalWaiting.store(0);
     if (reason) *reason = static_cast<CloseReason>(code - 1);
     return true;
 }
 
 void ResetAppCloseRequest() {
     g_pending.store(0);
-    g_signalWaiting.store(0);
     g_signalled.store(0);
     std::lock_guard lock(g_errorMutex);
     g_errorText.clear();
     g_errorClose = false;
 }
 
-void RequestAppCloseForError(const std::string& why) {
+void RequestAppCloseForError(const std::string& why, CloseErrorVoice voice) {
     {
         std::lock_guard lock(g_errorMutex);
-        if (!g_errorClose) g_errorText = why;
+        if (!g_errorClose) {
+            g_errorText = why;
+            g_errorVoice = voice;
+        }
         g_errorClose = true;
     }
     RequestAppClose(CloseReason::InternalError);
 }
 
-std::string TakeCloseErrorText() {
+void RequestAppCloseForFailure() {
+    // A failure told after a close signal (a box the signal ended) is part of that close: the
+    // program ends as the signal asked, as a quit.
+    if (!AppClosedBySignal()) {
+        std::lock_guard lock(g_errorMutex);
+        g_errorClose = true;
+    }
+    RequestAppClose(CloseReason::InternalError);
+}
+
+std::string TakeCloseErrorText(CloseErrorVoice* voice) {
     std::lock_guard lock(g_errorMutex);
     std::string text;
     text.swap(g_errorText);
+    if (voice) *voice = g_errorVoice;
     return text;
 }
 

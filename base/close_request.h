@@ -9,12 +9,18 @@ enum class CloseReason {
 };
 
 void RequestAppClose(CloseReason reason = CloseReason::InternalError);
+// Whose words a close's line is: the game's own keep the game's box (caption "エラー"); a line
+// this player adds is boxed in the game's language, caption included.
+enum class CloseErrorVoice { Game, Player };
 // An internal-error close with the line that says why (CP932): the first such line of the run
 // is kept for the close path to show the player, and the program ends with a failure status.
-void RequestAppCloseForError(const std::string& why);
-// The kept line, once (empty when there is none or it was taken).
-std::string TakeCloseErrorText();
-// Whether a close for an error with its line was asked for in this run.
+void RequestAppCloseForError(const std::string& why, CloseErrorVoice voice = CloseErrorVoice::Game);
+// An internal-error close for a failure already told (its box shown, its line logged): the
+// program ends with a failure status all the same, unless a close signal came first.
+void RequestAppCloseForFailure();
+// The kept line, once (empty when there is none or it was taken), and whose it is.
+std::string TakeCloseErrorText(CloseErrorVoice* voice = nullptr);
+// Whether a close for an error or a failure was asked for in this run.
 bool AppClosedForError();
 bool IsAppCloseRequested();
 CloseReason AppCloseReason();

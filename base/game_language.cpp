@@ -15,3 +15,10 @@ std::string InGameLanguage(const GameLanguageText& text) {
 void ErrorBoxInGameLanguage(const std::string& text) {
     MesBox(text, InGameLanguage({"エラー", "Error"}), MB_OK);
 }
+
+void ErrorBoxInVoice(const std::string& text, CloseErrorVoice voice) {
+    if (voice == CloseErrorVoice::Player)
+        ErrorBoxInGameLanguage(text);
+    else
+        ErrorBox(text);
+}

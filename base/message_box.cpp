@@ -2,10 +2,12 @@
 
 #include <atomic>
 #include <cstdarg>
+#include <initializer_list>
 
 #include "base/close_request.h"
 #include "base/format_string.h"
 #include "base/report_log.h"
+#include "base/signal_close.h"
 #include "platform/message_box.h"
 #include "platform/text_encoding.h"
 
@@ -15,6 +17,8 @@ namespace {
 // full screen.
 std::atomic<MesBoxHook> g_inWindowBox{nullptr};
 std::atomic<MesBoxHook> g_fullScreenBox{nullptr};
+// Set by the program: the box in a window of its own.
+std::atomic<MesBoxHook> g_desktopBox{nullptr};
 
 platform::BoxButtons ButtonsOf(int type) {
     if (type == MB_YESNO) return platform::BoxButtons::YesNo;
@@ -46,21 +50,48 @@ MesBoxHook SetFullScreenMesBoxHook(MesBoxHook hook) {
     return g_fullScreenBox.exchange(hook);
 }
 
-int MesBoxOr(const std::string& text, const std::string& caption, int type, int unshown) {
+MesBoxHook SetDesktopMesBoxHook(MesBoxHook hook) {
+    return g_desktopBox.exchange(hook);
+}
+
+int DesktopMesBox(const std::string& text, const std::string& caption, int type) {
+    MesBoxHook hook = g_desktopBox.load();
+    if (!hook || AppClosedBySignal()) return kMesBoxNotShown;
+    return hook(text, caption, type);
+}
+
+namespace {
+
+// The ways tried in order after the script; the first that shows the box answers.
+int ShowBoxTheseWays(const std::string& text, const std::string& caption, int type, int unshown,
+                     std::initializer_list<const std::atomic<MesBoxHook>*> ways) {
     const std::string textUtf8 = platform::Cp932ToUtf8(text);
     const std::string captionUtf8 = platform::Cp932ToUtf8(caption);
-    const platform::BoxButtons buttons = ButtonsOf(type);
-    if (auto scripted = platform::ScriptedMessageBox(textUtf8, captionUtf8, buttons))
+    if (auto scripted = platform::ScriptedMessageBox(textUtf8, captionUtf8, ButtonsOf(type)))
         return ButtonId(*scripted);
-    for (const std::atomic<MesBoxHook>* way : {&g_inWindowBox, &g_fullScreenBox}) {
+    for (const std::atomic<MesBoxHook>* way : ways) {
+        // The system asked the program to end: nothing may wait for an answer any more.
+        if (AppClosedBySignal()) break;
         if (MesBoxHook hook = way->load()) {
-            if (int shown = hook(text, caption, type); shown >= 0) return shown;
+            const int shown = hook(text, caption, type);
+            if (shown >= 0) return shown;
+            if (shown == kMesBoxUnanswered) return unshown;
         }
     }
-    if (auto shown = platform::ShowDesktopMessageBox(textUtf8, captionUtf8, buttons))
-        return ButtonId(*shown);
     platform::WriteMessageBoxToStderr(textUtf8, captionUtf8);
     return unshown;
+}
+
+}  // namespace
+
+int MesBoxOr(const std::string& text, const std::string& caption, int type, int unshown) {
+    return ShowBoxTheseWays(text, caption, type, unshown,
+                            {&g_inWindowBox, &g_fullScreenBox, &g_desktopBox});
+}
+
+int MesBoxBesideTheGame(const std::string& text, const std::string& caption, int type) {
+    return ShowBoxTheseWays(text, caption, type, ButtonId(platform::DefaultAnswer(ButtonsOf(type))),
+                            {&g_desktopBox});
 }
 
 int MesBox(const std::string& text, const std::string& caption, int type) {
@@ -90,5 +121,5 @@ int DebugBoxF(const char* format, ...) {
 
 void OutOfMemoryQuit() {
     ErrorBox(SJ("メモリが不足しています！"));
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
 }

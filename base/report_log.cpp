@@ -234,7 +234,7 @@ void FatalErrorF(const char* format, ...) {
     std::string line = StringPrintfV(format, args);
     va_end(args);
     WriteGameLog(line);
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
 }
 
 bool IsGameLogOn() {

@@ -7,9 +7,6 @@
 // signal handler: lock-free atomics only, and nothing is woken (every wait of the window thread
 // and of the start looks again within milliseconds).
 void RequestAppCloseOnSignal();
-// Whether a signal's close waits for the window thread to take it: a box shown meanwhile ends
-// as it ends on a quit.
-bool SignalCloseWaiting();
 // Whether the system asked the program to end in this run (ResetAppCloseRequest forgets it): a
-// start it cuts short is a quit, not a failed start.
+// start it cuts short is a quit, not a failed start, and no box or dialog waits any more.
 bool AppClosedBySignal();

@@ -15,6 +15,7 @@
 
 #include "actors/attack.h"
 #include "actors/formation.h"
+#include "data/shot_kinds.h"
 #include "tests/actors/actor_fakes.cpp"
 
 namespace {
@@ -60,12 +61,13 @@ struct Stage {
         cEdShot rec;
         rec.nCount = 1;
         rec.bMirrorAngle = 0;
-        const int kinds[] = {0, 1, 4, 8, 9};
+        const int kinds[] = {TRAJ_STRAIGHT, TRAJ_AIM_HERO, TRAJ_HOME_HERO, TRAJ_WAVE, TRAJ_FALL};
         for (int i = 0; i < kShots; ++i) {
             cCharaBase& owner = *charas[static_cast<size_t>(i % kCharas)];
-            rec.nTrajectory = static_cast<uint8_t>(i < homing ? 5 : kinds[i % 5]);
+            rec.nTrajectory = static_cast<uint8_t>(i < homing ? TRAJ_HOME_NEAREST : kinds[i % 5]);
             rec.trajValues = {2, 40, static_cast<int16_t>(1 + i % 3)};
-            if (rec.nTrajectory == 8) rec.trajValues = {4, 4, static_cast<int16_t>(i % 360)};
+            if (rec.nTrajectory == TRAJ_WAVE)
+                rec.trajValues = {4, 4, static_cast<int16_t>(i % 360)};
             rec.nSpeed = static_cast<int16_t>(20 + i % 60);
             rec.nDirection = static_cast<uint8_t>(2 + i % 10);
             rec.bRangeOn = i % 2;

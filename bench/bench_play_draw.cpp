@@ -17,6 +17,7 @@
 #include "data/database/frame_tables.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/engine_host.h"
 #include "gfx/dd.h"
@@ -91,7 +92,7 @@ private:
             h.bIcon = 1;
             h.nValueWidth = 6;
         }
-        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         cStageData& s = LoadedStage();
         s = cStageData();
         s.nWidth = 40;

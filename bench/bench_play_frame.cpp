@@ -35,6 +35,7 @@
 #include "data/behaviour/command_kinds.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/engine_flow_runner.h"
 #include "play/play_scene.h"
@@ -132,7 +133,7 @@ void SetUpProcess() {
     SetFlowRunner(&EngineFlows());
     UserData.Reset();
     SystemData = cSystemData();
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
     SceneManager.m_nPrevKind = SCENE_TITLE;
 
     cStageData& s = LoadedStage();

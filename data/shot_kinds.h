@@ -18,3 +18,9 @@ enum ShotTrajectory : int {
     TRAJ_FALL = 9,                   // 落下
 };
 inline constexpr int kTrajectoryCount = 10;
+
+// The four homing trajectories (4..7), which files before version 212 kept in step with an
+// automatic scroll.
+inline constexpr bool IsHomingTrajectory(int trajectory) {
+    return trajectory >= TRAJ_HOME_HERO && trajectory <= TRAJ_HOME_NEAREST_RETARGET;
+}

@@ -17,7 +17,7 @@ using Spawner = void (*)(cCharaBase& owner, const cEdShot& rec, int inputCode);
 
 // The direction code the running flow's input gives a record whose direction is the input.
 int InputCode(const cCharaBase& chara) {
-    return ToDirCode(StoredInputDir(), 0, chara.mv.nFacing, World().PlayingReplayVersion());
+    return ToDirCode(StoredInputDir(), 0, chara.mv.nFacing, World().PlayRulesVersion());
 }
 
 int RepeatEveryTenth(cCharaBase& chara, cCmdInst& cmd, Spawner spawn) {

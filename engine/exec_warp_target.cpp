@@ -13,7 +13,6 @@
 
 namespace {
 
-enum WarpMode : uint8_t { WARP_BY_DIRECTION = 0, WARP_FROM_TARGET_LAST = 4, WARP_TO_POINT = 5 };
 enum WarpCoords : uint8_t { COORDS_RELATIVE = 0, COORDS_ABSOLUTE = 1, COORDS_SCREEN = 2 };
 
 void SetX(cCharaBase& c, double x) {

@@ -26,7 +26,7 @@ constexpr StatusRow kCharaStatusRows[kCharaStatusCount] = {
     {"倒したら獲得するスコア", -999999, 999999, -999999, 999999, 0, 1},
 };
 
-constexpr StatusRow kSystemStatusRows[kSystemStatusCount] = {
+constexpr StatusRow kSystemStatusRows[kSystemValueCount] = {
     {"時間", 0, 999, -999, 999, 0, 1},
     {"横スクロール速度", -480, 480, -480, 480, 0, 1},
     {"縦スクロール速度", -480, 480, -480, 480, 0, 1},
@@ -52,7 +52,7 @@ const std::vector<cParamDesc>& CharaStatusDescs() {
 }
 
 const std::vector<cParamDesc>& SystemStatusDescs() {
-    static const std::vector<cParamDesc> descs = DescView(kSystemStatusRows, kSystemStatusCount);
+    static const std::vector<cParamDesc> descs = DescView(kSystemStatusRows, kSystemValueCount);
     return descs;
 }
 

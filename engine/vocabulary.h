@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "data/behaviour/trigger_kinds.h"
+#include "engine/status_op_fields.h"
 
 using LabelList = std::vector<std::string>;
 
@@ -90,8 +91,6 @@ struct cChoiceParam {
     LabelList choices;  // the label of value v is choice v - min
     int32_t def = 0;
 };
-inline constexpr int kCharaStatusCount = 15;
-inline constexpr int kSystemStatusCount = 5;
 inline constexpr int kStatus2Count = 7;
 
 const std::vector<cParamDesc>& CharaStatusDescs();

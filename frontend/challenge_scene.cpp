@@ -13,6 +13,7 @@
 #include "base/guarded_access.h"
 #include "base/path_table.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/ranking_file.h"
 #include "data/user/user_data.h"
 #include "frontend/front_draw.h"
@@ -28,13 +29,10 @@ namespace {
 
 constexpr int kListX = 32;
 constexpr int kListY = 160;
-constexpr int kRowHeight = 32;
-constexpr int kMaxRows = 10;
+constexpr int kListRowHeight = 32;
+constexpr int kRowsPerPage = 10;
 constexpr int kRankingX = 292;
 constexpr int kRankingY = 108;
-constexpr int kRowLabelText = 0;  // "ワールド"
-constexpr int kBestText = 3;      // "ハイスコア"
-constexpr int kTotalText = 4;     // "トータルスコア"
 
 bool RankingsOn() {
     return cVector::At(SystemData.RankRules, GAMETYPE_CHALLENGE).bRanking != 0;
@@ -64,8 +62,8 @@ void cChallengeScene::Init() {
     UpdatePage();
     MenuCursorLevel& cursor = *MenuCursor.Top();
     cursor.row = std::clamp(SceneManager.m_nChallengeRow, 0, std::max(m_nCount - 1, 0));
-    MenuCursor.MoveList(0, cMenuCursor::kAxisRow, &m_nFirst, kListY, kRowHeight, kListX, m_nRows,
-                        m_nCount, 1);
+    MenuCursor.MoveList(0, cMenuCursor::kAxisRow, &m_nFirst, kListY, kListRowHeight, kListX,
+                        m_nRows, m_nCount, 1);
     if (m_nCount > 0) PreviewStage(cursor.row + 1);
     SetupScreen();
 }
@@ -74,7 +72,7 @@ void cChallengeScene::UpdatePage() {
     const int32_t all = std::max(SystemData.nChallengeCount, 0);
     m_nCount =
         SystemData.bChallengeAllOpen != 0 ? all : std::clamp(UserData.nChallengeOpen, 0, all);
-    m_nRows = m_nCount >= m_nFirst + kMaxRows ? kMaxRows : std::max(m_nCount - m_nFirst, 0);
+    m_nRows = m_nCount >= m_nFirst + kRowsPerPage ? kRowsPerPage : std::max(m_nCount - m_nFirst, 0);
 }
 
 void cChallengeScene::PreviewStage(int n) {
@@ -98,15 +96,16 @@ void cChallengeScene::Draw() {
     if (SystemData.bChallengeTotal != 0 && total > 0)
         DrawCentred(
             small, &m_Work, 88,
-            StringPrintf("%s%d", cVector::At(SystemData.SystemTexts, kTotalText).c_str(), total));
+            StringPrintf("%s%d", cVector::At(SystemData.SystemTexts, SYSTEXT_TOTAL_SCORE).c_str(),
+                         total));
     const bool overlay = RankingsOn() && UserData.bRankView != 0;
     if (!overlay && SystemData.bChallengeBest != 0)
         large.DrawF(&m_Work, 32, 128, "         %s",
-                    cVector::At(SystemData.SystemTexts, kBestText).c_str());
-    const std::string& label = cVector::At(SystemData.SystemTexts, kRowLabelText);
+                    cVector::At(SystemData.SystemTexts, SYSTEXT_HIGH_SCORE).c_str());
+    const std::string& label = cVector::At(SystemData.SystemTexts, SYSTEXT_WORLD);
     const int markX = 32 * (CountChars(label) + 4);
     for (int i = 0; i < m_nRows; ++i) {
-        const int y = kListY + kRowHeight * i;
+        const int y = kListY + kListRowHeight * i;
         const int stage = m_nFirst + i + 1;
         large.DrawF(&m_Work, 64, y, "%s%d", label.c_str(), stage);
         // One result per challenge stage: the record keeps its list as long as the count.
@@ -173,7 +172,7 @@ void cChallengeScene::StateSelect() {
     const bool empty = m_nCount <= 0;
     // An empty list has nothing to move over or start.
     if (!empty) {
-        MenuCursor.MoveList(Dir(), cMenuCursor::kAxisRow, &m_nFirst, kListY, kRowHeight, kListX,
+        MenuCursor.MoveList(Dir(), cMenuCursor::kAxisRow, &m_nFirst, kListY, kListRowHeight, kListX,
                             m_nRows, m_nCount, 1);
         if (Dir() & kDirAny) {
             PlaySystemSound(SE_CURSOR);

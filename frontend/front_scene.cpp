@@ -27,7 +27,7 @@ bool cFrontScene::StartInit(int bgmSlot, std::initializer_list<int> surfaces) {
     const bool loaded =
         DDLoadSurfaces(FixedSurface, entries.data(), static_cast<int>(entries.size()));
     MenuCursor.Reset();
-    if (!loaded) RequestAppClose(CloseReason::InternalError);
+    if (!loaded) RequestAppCloseForFailure();
     return loaded;
 }
 
@@ -57,6 +57,6 @@ bool CreateWorkSurface(DDSURFACEDATA* sd, int width, int height) {
     DDReleaseSurface(sd);
     if (DDCreateSurface(sd, width, height, 1, DDMEMORY_SYSTEM, DTMEMORYTYPE_VIDEO_RT, 0, 0))
         return true;
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
     return false;
 }

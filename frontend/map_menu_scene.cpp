@@ -13,6 +13,7 @@
 #include "base/guarded_access.h"
 #include "base/number_text.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/save_slots.h"
 #include "data/user/user_data.h"
 #include "frontend/front_draw.h"
@@ -24,8 +25,8 @@ namespace {
 
 constexpr int kMenuX = 264;
 constexpr int kMenuY = 192;
-constexpr int kSlotX = 152;
-constexpr int kSlotY = 160;
+constexpr int kSaveSlotsX = 152;
+constexpr int kSaveSlotsY = 160;
 constexpr int kSaveConfirmY = 400;
 constexpr int kAutoSaveY = 224;
 constexpr int kNoSlotY = 232;
@@ -34,11 +35,6 @@ constexpr int kTotalY = 260;
 constexpr int kCentre = 320;
 
 // System texts of the sub-screens.
-constexpr int kTotalText = 4;
-constexpr int kSaveText = 12;      // "セーブする", "やっぱりやめる"
-constexpr int kAutoSaveText = 14;  // "オートセーブＯＮ", "オートセーブＯＦＦ"
-constexpr int kNoSlotText = 16;
-constexpr int kToTitleText = 17;  // "タイトルへ戻る", "やっぱりやめる"
 
 // Steps of the save and auto-save states.
 enum : int { STEP_ENTRY = 0, STEP_LIST = 1, STEP_CONFIRM = 2 };
@@ -70,7 +66,7 @@ void cMapMenuScene::DrawMenu() {
 void cMapMenuScene::DrawTotal() {
     const int32_t total = UserData.nResultTotal;
     if (SystemData.bMenuShowTotal == 0 || total <= 0) return;
-    const std::string& label = cVector::At(SystemData.SystemTexts, kTotalText);
+    const std::string& label = cVector::At(SystemData.SystemTexts, SYSTEXT_TOTAL_SCORE);
     const int width = (CountChars(label) + CountDigits(total) + 1) * 16;
     SysFont[1].DrawBoxF(&BackBuffer, kCentre - width / 2, kTotalY, width, 16, "%s%d", label.c_str(),
                         total);
@@ -153,7 +149,7 @@ void cMapMenuScene::StateMenu() {
 void cMapMenuScene::StateSave() {
     if (m_nStep == STEP_ENTRY) {
         // A game without a slot yet opens the list at its first slot.
-        m_Slots.Open(std::max(UserData.nSlot, 0), kSlotX, kSlotY);
+        m_Slots.Open(std::max(UserData.nSlot, 0), kSaveSlotsX, kSaveSlotsY);
         m_nStep = STEP_LIST;
     }
     if (m_nStep == STEP_CONFIRM) {
@@ -179,7 +175,7 @@ void cMapMenuScene::StateSave() {
 }
 
 void cMapMenuScene::StateSaveConfirm() {
-    const int x = SystemData.GetTextWindowX(kCentre, kSaveText, 2, 1);
+    const int x = SystemData.GetTextWindowX(kCentre, SYSTEXT_SAVE_FIRST, 2, 1);
     MenuCursor.Move(Dir(), x, kSaveConfirmY, 0, 16, 1, 2);
     PlayCursorSound(Dir(), 2);
     const int buttons = Buttons();
@@ -201,7 +197,7 @@ void cMapMenuScene::StateSaveConfirm() {
     const MenuCursorLevel& cursor = *MenuCursor.Top();
     const MenuCursorLevel* list = MenuCursor.Below();
     m_Slots.DrawList();
-    DrawTextWindow(&BackBuffer, x, kSaveConfirmY, kSaveText, 2, 1);
+    DrawTextWindow(&BackBuffer, x, kSaveConfirmY, SYSTEXT_SAVE_FIRST, 2, 1);
     if (list) DrawSelectionMark(list->x, list->y);
     DrawListCursor(cursor.x, cursor.y);
 }
@@ -220,11 +216,11 @@ void cMapMenuScene::StateAutoSave() {
             return;
         }
         Draw();
-        const int x = SystemData.GetTextWindowX(kCentre, kNoSlotText, 1, 0);
-        DrawTextWindow(&BackBuffer, x, kNoSlotY, kNoSlotText, 1, 0);
+        const int x = SystemData.GetTextWindowX(kCentre, SYSTEXT_NO_SLOT, 1, 0);
+        DrawTextWindow(&BackBuffer, x, kNoSlotY, SYSTEXT_NO_SLOT, 1, 0);
         return;
     }
-    const int x = SystemData.GetTextWindowX(kCentre, kAutoSaveText, 2, 1);
+    const int x = SystemData.GetTextWindowX(kCentre, SYSTEXT_AUTOSAVE_FIRST, 2, 1);
     MenuCursor.Move(Dir(), x, kAutoSaveY, 0, 16, 1, 2);
     PlayCursorSound(Dir(), 2);
     if (buttons & kButtonDecide) {
@@ -245,7 +241,7 @@ void cMapMenuScene::StateAutoSave() {
         return;
     }
     Draw();
-    DrawTextWindow(&BackBuffer, x, kAutoSaveY, kAutoSaveText, 2, 1);
+    DrawTextWindow(&BackBuffer, x, kAutoSaveY, SYSTEXT_AUTOSAVE_FIRST, 2, 1);
     const MenuCursorLevel& cursor = *MenuCursor.Top();
     DrawListCursor(cursor.x, cursor.y);
 }
@@ -255,7 +251,7 @@ void cMapMenuScene::StateToTitle() {
         MenuCursor.Top()->row = 1;
         m_nStep = STEP_LIST;
     }
-    const int x = SystemData.GetTextWindowX(kCentre, kToTitleText, 2, 1);
+    const int x = SystemData.GetTextWindowX(kCentre, SYSTEXT_TO_TITLE_FIRST, 2, 1);
     MenuCursor.Move(Dir(), x, kToTitleY, 0, 16, 1, 2);
     PlayCursorSound(Dir(), 2);
     const int buttons = Buttons();
@@ -271,7 +267,7 @@ void cMapMenuScene::StateToTitle() {
         return;
     }
     Draw();
-    DrawTextWindow(&BackBuffer, x, kToTitleY, kToTitleText, 2, 1);
+    DrawTextWindow(&BackBuffer, x, kToTitleY, SYSTEXT_TO_TITLE_FIRST, 2, 1);
     const MenuCursorLevel& cursor = *MenuCursor.Top();
     DrawListCursor(cursor.x, cursor.y);
 }

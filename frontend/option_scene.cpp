@@ -116,7 +116,7 @@ int cOptionScene::FadeIn() {
 
 int cOptionScene::FadeOut() {
     if (!SceneFadeOutStep()) return 0;
-    DDClear(&BackBuffer, 16);
+    DDClear(&BackBuffer, kClearColour);
     ApplyBgmSetting();
     // A write that fails keeps the old file; the report log has the reason.
     SaveOptionData(PathTable[PATH_OPTION], OptionData);

@@ -6,12 +6,12 @@
 #include "frontend/front_draw.h"
 #include "frontend/slot_list_draw.h"
 #include "gfx/dd.h"
+#include "gfx/menu_cmd.h"
 #include "gfx/menu_cursor.h"
 
 namespace {
 
-constexpr int kMaxRows = 10;
-constexpr int kRowHeight = 16;
+constexpr int kShownSlots = 10;
 
 int SlotCount() {
     return static_cast<int>(SlotList.size());
@@ -27,13 +27,13 @@ void SlotListView::Open(int row, int x, int y) {
     cursor.row = std::clamp(row, 0, std::max(SlotCount() - 1, 0));
     m_nFirst = cursor.row;
     // A zero move places the cursor and keeps the first row inside the list.
-    MenuCursor.MoveList(0, cMenuCursor::kAxisRow, &m_nFirst, m_nY, kRowHeight, m_nX, Rows(),
+    MenuCursor.MoveList(0, cMenuCursor::kAxisRow, &m_nFirst, m_nY, kCmdRowHeight, m_nX, Rows(),
                         SlotCount(), 1);
 }
 
 bool SlotListView::Move(int dirBits) {
-    MenuCursor.MoveList(dirBits, cMenuCursor::kAxisRow, &m_nFirst, m_nY, kRowHeight, m_nX, Rows(),
-                        SlotCount(), 1);
+    MenuCursor.MoveList(dirBits, cMenuCursor::kAxisRow, &m_nFirst, m_nY, kCmdRowHeight, m_nX,
+                        Rows(), SlotCount(), 1);
     return (dirBits & 15) != 0;
 }
 
@@ -52,5 +52,5 @@ int SlotListView::Row() const {
 }
 
 int SlotListView::Rows() const {
-    return std::min(kMaxRows, SlotCount());
+    return std::min(kShownSlots, SlotCount());
 }

@@ -33,8 +33,8 @@ namespace {
 constexpr int kMenuY = 240;
 constexpr int kMenuTextX = 192;
 constexpr int kRowHeight = 32;
-constexpr int kSlotX = 160;
-constexpr int kSlotY = 160;
+constexpr int kContinueSlotsX = 160;
+constexpr int kContinueSlotsY = 160;
 
 bool PictureMode() {
     return SystemData.bTitlePictures != 0;
@@ -212,7 +212,7 @@ void cTitleScene::Decide(int kind) {
 
 int cTitleScene::RunSlotList() {
     if (m_nStep == 0) {
-        m_Slots.Open(0, kSlotX, kSlotY);
+        m_Slots.Open(0, kContinueSlotsX, kContinueSlotsY);
         m_nStep = 1;
     }
     if (m_Slots.Move(Dir())) PlaySystemSound(SE_CURSOR);

@@ -16,6 +16,7 @@
 #include "base/guarded_access.h"
 #include "base/number_text.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/ranking_file.h"
 #include "data/user/save_slots.h"
 #include "data/user/user_data.h"
@@ -41,10 +42,8 @@ constexpr int kHeroX = kHeroColumn * kCell;
 constexpr int kHeroY = kHeroRow * kCell;
 constexpr int kConfirmY = 260;
 constexpr int kConfirmCentre = 304;
-constexpr int kConfirmText = 10;  // "ステージに挑む", "やっぱりやめる"
 constexpr int kRankingX = 367;
 constexpr int kRankingY = 64;
-constexpr int kScoreText = 2;
 
 bool RankingsOn() {
     return cVector::At(SystemData.RankRules, GAMETYPE_STORY).bRanking != 0;
@@ -226,7 +225,7 @@ int cWorldMapScene::FadeIn() {
     if (!PlaySceneAvailable()) return 0;
     std::string loaded;
     if (!LoadStageForPlay(m_pEntry->strStageFile, &loaded)) {
-        RequestAppClose(CloseReason::InternalError);
+        RequestAppCloseForFailure();
         return 0;
     }
     PrepareStage(loaded.c_str());
@@ -317,7 +316,7 @@ void cWorldMapScene::StateConfirm() {
         MenuCursor.Top()->row = 1;
         m_nStep = 1;
     }
-    const int x = SystemData.GetTextWindowX(kConfirmCentre, kConfirmText, 2, 1);
+    const int x = SystemData.GetTextWindowX(kConfirmCentre, SYSTEXT_CHALLENGE_FIRST, 2, 1);
     MenuCursor.Move(Dir(), x, kConfirmY, 0, 16, 1, 2);
     PlayCursorSound(Dir(), 2);
     if (Buttons() & kButtonDecide) {
@@ -340,7 +339,7 @@ void cWorldMapScene::StateConfirm() {
     }
     RankingButtons();
     Draw(true);
-    DrawTextWindow(&BackBuffer, x, kConfirmY, kConfirmText, 2, 1);
+    DrawTextWindow(&BackBuffer, x, kConfirmY, SYSTEXT_CHALLENGE_FIRST, 2, 1);
     const MenuCursorLevel& cursor = *MenuCursor.Top();
     DrawListCursor(cursor.x, cursor.y);
 }
@@ -432,7 +431,7 @@ void cWorldMapScene::Draw(bool overlays) {
         }
         if (best) {
             std::string text;
-            FormatString(text, "%s%d", cVector::At(SystemData.SystemTexts, kScoreText).c_str(),
+            FormatString(text, "%s%d", cVector::At(SystemData.SystemTexts, SYSTEXT_SCORE).c_str(),
                          m_nBest);
             const int chars = CountChars(text);
             font.DrawBox(&BackBuffer, kConfirmCentre - chars * 8, y + 20, chars * 16, 16, text);

@@ -31,6 +31,8 @@ class SoftDevice;
 
 // ---- Layer state ---------------------------------------------------------------------------
 constexpr int FIXED_SURFACE_COUNT = 71;
+// The gauges of the accessory sheet (a character's HP and SP bars, the status bar's gauges).
+inline constexpr int kGaugeWidth = 50;
 
 // Our stand-in for the DirectDraw object: the display palette and the primary's state.
 struct DirectDrawObject {
@@ -131,7 +133,7 @@ enum FixedSurfaceId : int {
     FS_STATUS_WINDOW,  // the play screen's status bar
     FS_TITLE,
     FS_GAME_MODE,  // title items drawn as pictures
-    FS_ACCESSORY,  // cursor, icons, gauges
+    FS_ACCESSORY,  // cursor, icons, gauges (kGaugeWidth dots wide)
     FS_SYMBOL,     // symbol cells of the fonts
     FS_WORD,       // big digits and words
     FS_WORLD_MAP_CHIP,
@@ -301,6 +303,9 @@ void DDResolveAlias(DDSURFACEDATA** sd);
 void DDWrapTileRect(DDSURFACEDATA* src, int* sx, int* sy, int* sw, int* sh);
 void DDFillRect(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t index);
 void DDClear(DDSURFACEDATA* sd, uint32_t index);
+// Palette colour 16: what a cleared screen, a stage without background and the dark of a
+// sight show.
+inline constexpr uint32_t kClearColour = 16;
 void DDFillRectEx(DDSURFACEDATA* sd, int x, int y, int w, int h, uint32_t argb);
 void DDClearEx(DDSURFACEDATA* sd, uint32_t argb);
 void DDSetPixel(DDSURFACEDATA* sd, int x, int y, uint32_t index);

@@ -156,16 +156,20 @@ void CpuBlt(DDSURFACEDATA* dst, int x, int y, int w, int h, DDSURFACEDATA* src, 
     const PixelLayout& sl = SurfaceLayout;
     const PixelLayout& bl = BackBufferLayout;
     const int sWidth = ls.Buffer()->width, sHeight = ls.Buffer()->height;
-    for (int j = 0; j < h; ++j) {
-        const int dy = y + j;
-        if (dy < 0 || dy >= ld.Height()) continue;
-        const int64_t offY = static_cast<int64_t>(j) * Abs64(sh) / h;
+    // Only the rows and columns inside the destination are walked: a stretch far larger than
+    // the screen costs what it shows.
+    const int64_t j0 = std::max<int64_t>(0, -int64_t{y});
+    const int64_t j1 = std::min<int64_t>(h, int64_t{ld.Height()} - y);
+    const int64_t i0 = std::max<int64_t>(0, -int64_t{x});
+    const int64_t i1 = std::min<int64_t>(w, int64_t{ld.Width()} - x);
+    for (int64_t j = j0; j < j1; ++j) {
+        const int dy = static_cast<int>(y + j);
+        const int64_t offY = j * Abs64(sh) / h;
         const int srow = static_cast<int>(sh > 0 ? sy + offY : sy - 1 - offY);
         if (srow < 0 || srow >= sHeight) continue;
-        for (int i = 0; i < w; ++i) {
-            const int dx = x + i;
-            if (dx < 0 || dx >= ld.Width()) continue;
-            const int64_t offX = static_cast<int64_t>(i) * Abs64(sw) / w;
+        for (int64_t i = i0; i < i1; ++i) {
+            const int dx = static_cast<int>(x + i);
+            const int64_t offX = i * Abs64(sw) / w;
             const int scol = static_cast<int>(sw > 0 ? sx + offX : sx - 1 - offX);
             if (scol < 0 || scol >= sWidth) continue;
             uint32_t p = ls.Get(scol, srow);

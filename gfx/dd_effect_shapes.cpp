@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "gfx/dd_effect_pixels.h"
 #include "gfx/dd_effects.h"
@@ -10,8 +11,6 @@
 #include "gfx/soft_device.h"
 
 namespace {
-
-constexpr double kPi = 3.14159265358979323846;
 
 int64_t ISqrt(int64_t v) {
     if (v <= 0) return 0;
@@ -163,7 +162,7 @@ bool RotateCpu(DDSURFACEDATA* dst, int x, int y, int w, int h, int px, int py, i
     cSurfaceLock ld, ls;
     if (!ld.Lock(dst) || !ls.Lock(src)) return false;
     if (w <= 0 || h <= 0) return true;
-    const double rad = angle * kPi / 180.0;
+    const double rad = angle * std::numbers::pi / 180.0;
     const int64_t Sf = static_cast<int64_t>(std::sin(rad) * 1024);
     const int64_t Cf = static_cast<int64_t>(std::cos(rad) * 1024);
     const int64_t Si = static_cast<int64_t>(std::sin(-rad) * 1024);
@@ -227,7 +226,7 @@ bool DDBltRotate(DDSURFACEDATA* dst, int x, int y, int w, int h, int pivotX, int
         return RotateCpu(dst, x, y, w, h, pivotX, pivotY, angle, src, sx, sy, colorKey == 1, sw < 0,
                          sh < 0);
     }
-    const float rad = static_cast<float>(angle) * static_cast<float>(kPi) / 180.0f;
+    const float rad = static_cast<float>(angle) * static_cast<float>(std::numbers::pi) / 180.0f;
     const float c = std::cos(rad), s = std::sin(rad);
     const float tw =
         static_cast<float>(src->nTexWidth > 0 ? src->nTexWidth : src->lpDT->lpSurface->width);

@@ -4,14 +4,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "gfx/dd_effects.h"
 
-namespace {
-
-constexpr double kPi = 3.14159265358979323846;
-
-}  // namespace
+namespace {}  // namespace
 
 int DDBltStripShift(DDSURFACEDATA* dst, int x, int y, int w, int h, int stripSize, int offset,
                     DDSURFACEDATA* src, int sx, int sy, int colorKey, int vertical) {
@@ -50,7 +47,8 @@ void DDBltWave(DDSURFACEDATA* dst, int x, int y, int w, int h, int waves, double
         // The first strip already has one strip's step of the wave.
         const double degrees =
             waves * (phase + static_cast<double>((k + 1) * linesPerStrip) * step);
-        const int shift = static_cast<int>(amplitude * std::sin(degrees * kPi / 180.0));
+        const int shift =
+            static_cast<int>(amplitude * std::sin(degrees * std::numbers::pi / 180.0));
         if (vertical) {
             DDBlt(dst, x + at, y + shift, size, h, src, sx + at, sy, colorKey);
         } else {

@@ -71,7 +71,9 @@ int KeyOf(DDSURFACEDATA* src) {
 void MakeQuad(D3DVERTEX v[4], int x, int y, int w, int h, float u0, float v0, float u1, float v1,
               uint32_t color) {
     const float l = static_cast<float>(x) - 0.5f, t = static_cast<float>(y) - 0.5f;
-    const float r = static_cast<float>(x + w) - 0.5f, b = static_cast<float>(y + h) - 0.5f;
+    // The far edges summed in 64 bits: a stretch as large as an int reaches past one.
+    const float r = static_cast<float>(int64_t{x} + w) - 0.5f;
+    const float b = static_cast<float>(int64_t{y} + h) - 0.5f;
     v[0] = {l, t, 0, 1, color, u0, v0};
     v[1] = {l, b, 0, 1, color, u0, v1};
     v[2] = {r, t, 0, 1, color, u1, v0};

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "base/report_log.h"
 #include "gfx/dd.h"
@@ -12,13 +13,12 @@
 
 namespace {
 
-constexpr double kPi = 3.14159265358979323846;
 double g_fadeOutAngle = 90.0;
 double g_fadeInAngle = 0.0;
 
 // One fade step in Direct3D: a black quad whose alpha hides the picture.
 bool FadeQuadD3D(double angle) {
-    const int a = static_cast<int>(std::sin(angle * kPi / 180.0) * 255.0);
+    const int a = static_cast<int>(std::sin(angle * std::numbers::pi / 180.0) * 255.0);
     DDSURFACEDATA* target = &BackBuffer;
     DDRedirectBackBuffer(&target);
     const float w = static_cast<float>(target->nWidth), h = static_cast<float>(target->nHeight);
@@ -36,7 +36,7 @@ bool FadeQuadD3D(double angle) {
 
 void FadeDirectDraw(double angle, PALETTEENTRY* out, int first, int last, uint8_t r, uint8_t g,
                     uint8_t b, const PALETTEENTRY* in) {
-    const int level = static_cast<int>(std::sin(angle * kPi / 180.0) * 256.0);
+    const int level = static_cast<int>(std::sin(angle * std::numbers::pi / 180.0) * 256.0);
     if (nDDBpp == 8) {
         DDTintPalette(out, first, last, level, r, g, b, in);
         if (out && first <= last) DDSetPaletteEntries(first, last - first + 1, out);

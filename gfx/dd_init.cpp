@@ -131,7 +131,7 @@ bool DDInit(int useD3D, int width, int height, int depth, int vsync, int windowM
         WriteReport("WindowMode Err %d", windowMode);
         return false;
     }
-    if (bDDInitOnce && (lpDTCon || lpDDCon)) DDRelease();
+    if (bDDInitOnce && (DDIsD3D() || lpDDCon)) DDRelease();
 
     if (useD3D) {
         if (!DDInitD3D(width, height, depth, backBufferCount)) return false;
@@ -310,7 +310,7 @@ int DDInitWindow() {
 }
 
 void DDGetMaskShifts(PixelLayout* layout) {
-    if (lpDTCon || !layout) return;
+    if (DDIsD3D() || !layout) return;
     uint32_t masks[3] = {0, 0, 0};
     int bits = 0;
     if (PrimarySD.lpDDS && PrimarySD.lpDDS->lpSurface) {
@@ -347,7 +347,7 @@ void DDGetMaskShifts(PixelLayout* layout) {
 
 void DDRelease() {
     DDResetBatches();
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         for (int i = 0; lpFixedSurfaces && i < nFixedSurfaceCount; ++i)
             DDReleaseSurface(&lpFixedSurfaces[i]);
         DDReleaseSurface(&WorkSD);

@@ -37,8 +37,9 @@ void DDShowPendingMessageAndClose();
 // The restore target becomes the render target again after a device operation.
 void DDRestoreRenderTarget();
 // A message box shown with the full screen left for it; the button pressed (IDOK 1, IDCANCEL 2,
-// IDYES 6, IDNO 7), or -1 when the dialog mode could not be entered or, `desktopOnly`, the
-// desktop could not show its own box (otherwise a box only stderr shows answers its default).
+// IDYES 6, IDNO 7), or kMesBoxNotShown when the dialog mode could not be entered or,
+// `desktopOnly`, no desktop box could show it (otherwise a box only stderr shows answers its
+// default); kMesBoxUnanswered when a close ended the box.
 int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, int type,
                           bool desktopOnly);
 

@@ -111,7 +111,7 @@ DTSURFACEDATA& DDStartTextureSurface(DDSURFACEDATA* sd, const std::string& name,
 
 void DDShowPendingMessageAndClose() {
     if (DDIsD3D() && !lpDTCon->strPendingMessage.empty()) ErrorBox(lpDTCon->strPendingMessage);
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
 }
 
 namespace {

@@ -29,7 +29,7 @@ namespace {
 // buffer number and its place in the live list in load order, and an index map locks the
 // surface, so those are made in the loop.
 bool MadeAlone(const DDSURFACEFILE& entry) {
-    return !lpDTCon && entry.szFile != DD_NOFILE && !entry.szFile.empty() && entry.nIndexMap == 0;
+    return !DDIsD3D() && entry.szFile != DD_NOFILE && !entry.szFile.empty() && entry.nIndexMap == 0;
 }
 
 // What a DirectDraw surface from a picture takes from the display besides its record: the
@@ -120,7 +120,7 @@ void DDCreateSurfacesFromFiles(const std::vector<DDSurfaceJob>& jobs,
 
 void DDMakeSurfacesAhead(const std::vector<DDEntryRecord>& entries, const std::atomic<bool>* stop) {
     DDDropSurfacesMadeAhead();
-    if (!bDDInitialized || lpDTCon) return;
+    if (!bDDInitialized || DDIsD3D()) return;
     const DisplayState display = CurrentDisplay();
     std::vector<std::unique_ptr<SurfaceMadeEarly>> made;
     std::vector<DDSurfaceJob> jobs;
@@ -169,7 +169,7 @@ std::vector<MadeAhead> TakeSurfacesMadeAhead(const std::vector<DDSurfaceJob>& jo
         display = e.display;
     }
     // Made for another display (a mode or palette changed since) they would be wrong.
-    if (made.empty() || lpDTCon || display != CurrentDisplay()) return taken;
+    if (made.empty() || DDIsD3D() || display != CurrentDisplay()) return taken;
     for (size_t k = 0; k < jobs.size(); ++k) {
         const DDSurfaceJob& job = jobs[k];
         if (!job.surface || !job.record) continue;

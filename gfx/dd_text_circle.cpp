@@ -1,14 +1,13 @@
 // Surface locks of DirectDraw, text from a glyph sheet, circle outlines and the message box
 // shown while the layer holds the full screen.
 #include <cstdarg>
-#include <optional>
 #include <string>
 
 #include "base/format_string.h"
+#include "base/message_box.h"
 #include "base/report_log.h"
 #include "gfx/dd.h"
 #include "gfx/dd_internal.h"
-#include "platform/message_box.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 
@@ -114,28 +113,12 @@ int DDShowBoxInDialogMode(const std::string& text, const std::string& caption, i
                           bool desktopOnly) {
     if (!DDSetDialogMode(1)) {
         WriteGameLogF(SJ("DDMesBox 失敗! %s, %s").c_str(), text.c_str(), caption.c_str());
-        return -1;
+        return kMesBoxNotShown;
     }
-    platform::BoxButtons buttons = platform::BoxButtons::Ok;
-    if (type == 1) buttons = platform::BoxButtons::OkCancel;
-    if (type == 4) buttons = platform::BoxButtons::YesNo;
-    const std::string textUtf8 = platform::Cp932ToUtf8(text);
-    const std::string captionUtf8 = platform::Cp932ToUtf8(caption);
-    const std::optional<platform::BoxAnswer> answer =
-        desktopOnly ? platform::ShowDesktopMessageBox(textUtf8, captionUtf8, buttons)
-                    : platform::ShowMessageBox(textUtf8, captionUtf8, buttons);
+    const int answer =
+        desktopOnly ? DesktopMesBox(text, caption, type) : MesBoxBesideTheGame(text, caption, type);
     DDSetDialogMode(0);
-    if (!answer) return -1;
-    switch (*answer) {
-        case platform::BoxAnswer::Cancel:
-            return 2;
-        case platform::BoxAnswer::Yes:
-            return 6;
-        case platform::BoxAnswer::No:
-            return 7;
-        default:
-            return 1;
-    }
+    return answer;
 }
 
 int DDMesBox(const std::string& text, const std::string& caption, int type) {

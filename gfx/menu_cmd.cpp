@@ -26,9 +26,9 @@ void DrawCmdWindow(DDSURFACEDATA* dst, int x, int y, const std::vector<std::stri
     if (widest == 0) return;
     const int n = static_cast<int>(captions.size());
     Font& font = SysFont[1];
-    font.DrawWindow(dst, x, y, WindowWidth(widest), n * 16);
+    font.DrawWindow(dst, x, y, WindowWidth(widest), n * kCmdRowHeight);
     for (int j = 0; j < n; ++j)
-        font.Draw(dst, x + 16, y + 16 * j, captions[static_cast<size_t>(j)], 0);
+        font.Draw(dst, x + 16, y + kCmdRowHeight * j, captions[static_cast<size_t>(j)], 0);
 }
 
 int GetCmdWindowX(int x, const std::vector<std::string>& captions) {

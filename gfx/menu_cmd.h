@@ -6,6 +6,9 @@
 
 struct DDSURFACEDATA;
 
+// A row of a command window (and of the lists drawn like one).
+inline constexpr int kCmdRowHeight = 16;
+
 // Nothing when no caption has a character.
 void DrawCmdWindow(DDSURFACEDATA* dst, int x, int y, const std::vector<std::string>& captions);
 // The left edge that centres the command window on `x` (x itself when nothing is shown).

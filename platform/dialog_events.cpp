@@ -4,6 +4,8 @@
 
 #include <cstring>
 
+#include "platform/dialog_events_sdl.h"
+
 #include "platform/input_devices.h"
 #include "platform/input_events.h"
 
@@ -12,6 +14,10 @@ namespace platform {
 bool WaitDialogInput(DialogInput& out, int timeoutMs) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
+    return DialogInputFromEvent(event, out);
+}
+
+bool DialogInputFromEvent(const SDL_Event& event, DialogInput& out) {
     HandleInputEvent(event);  // joysticks and key snapshots stay current
     out = DialogInput{};
     switch (event.type) {

@@ -1,9 +1,15 @@
 #include "platform/dialog_script.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdlib>
+#include <cstring>
 #include <fstream>
 #include <memory>
+#include <sstream>
+#include <vector>
+
+#include "platform/file_io.h"
 
 namespace platform {
 
@@ -26,14 +32,30 @@ DialogScript* DialogScript::Active() {
 }
 
 DialogScript::DialogScript(const std::string& path) : transcriptPath_(path + ".transcript") {
-    std::ifstream in(path, std::ios::binary);
-    loaded_ = static_cast<bool>(in);
+    // Regular files only: a pipe with no writer would hold the program for ever.
+    std::vector<uint8_t> bytes;
+    loaded_ = ReadWholeFile(path, bytes);
+    std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
         if (!line.empty() && line.back() == '\r') line.pop_back();
         answers_.push_back(line);
     }
-    std::ofstream(transcriptPath_, std::ios::trunc);
+    AppendLocked({}, std::ios::trunc);
+}
+
+void DialogScript::AppendLocked(const std::string& text, std::ios::openmode mode) {
+    errno = 0;
+    std::ofstream out(transcriptPath_, mode | std::ios::binary);
+    out << text;
+    out.close();
+    if (!out && transcriptFailure_.empty())
+        transcriptFailure_ = errno != 0 ? std::strerror(errno) : "the write failed";
+}
+
+std::string DialogScript::TranscriptFailure() {
+    std::lock_guard lock(mutex_);
+    return transcriptFailure_;
 }
 
 std::string DialogScript::Answer(const std::string& kind, const std::string& text,
@@ -41,19 +63,18 @@ std::string DialogScript::Answer(const std::string& kind, const std::string& tex
     std::lock_guard lock(mutex_);
     const bool exhausted = next_ >= answers_.size();
     std::string answer = exhausted ? std::string() : answers_[next_++];
-    std::ofstream out(transcriptPath_, std::ios::app | std::ios::binary);
-    out << kind << " [" << choices << "] " << text << "\n-> "
-        << (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)"
-                                            : "(unexpected: no script file)")
-                      : answer)
-        << "\n";
+    AppendLocked(kind + " [" + choices + "] " + text + "\n-> " +
+                     (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)"
+                                                      : "(unexpected: no script file)")
+                                : answer) +
+                     "\n",
+                 std::ios::app);
     return answer;
 }
 
 void DialogScript::Note(const std::string& kind, const std::string& text) {
     std::lock_guard lock(mutex_);
-    std::ofstream out(transcriptPath_, std::ios::app | std::ios::binary);
-    out << kind << " " << text << "\n";
+    AppendLocked(kind + " " + text + "\n", std::ios::app);
 }
 
 }  // namespace platform

@@ -3,6 +3,7 @@
 // QUORVEX_DIALOG_SCRIPT holds one answer a line; each question shown is appended with its
 // answer to "<file>.transcript". An exhausted script answers with an empty line (each box then
 // takes its default answer) and the transcript marks the question as unexpected.
+#include <ios>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -25,12 +26,20 @@ public:
     // Records a line in the transcript without taking an answer (an answer that was refused).
     void Note(const std::string& kind, const std::string& text);
 
+    const std::string& TranscriptPath() const { return transcriptPath_; }
+    // Why the first write of the transcript that failed did; empty while all succeeded.
+    std::string TranscriptFailure();
+
 private:
+    // Writes `text` to the transcript (opened with `mode`), checked to its close.
+    void AppendLocked(const std::string& text, std::ios::openmode mode);
+
     std::mutex mutex_;
     std::string transcriptPath_;
     bool loaded_ = false;
     std::vector<std::string> answers_;
     size_t next_ = 0;
+    std::string transcriptFailure_;
 };
 
 }  // namespace platform

@@ -104,6 +104,14 @@ ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& 
 
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error,
                    int* errorCode) {
+    // A folder is nobody's damaged file: moving it would hide what the player put there.
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        SetError(error, path, "a folder has the file's name");
+        SetErrorCode(errorCode);
+        return false;
+    }
     for (int n = 1; n <= 999; ++n) {
         const std::string aside = path + ".damaged-" + std::to_string(n);
         // link() never replaces an existing name, so an earlier copy kept aside stays whole.

@@ -39,7 +39,7 @@ inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8
 // Renames `path` to the first free "<path>.damaged-<n>" (n from 1) in the same folder, so that a
 // file the program could not use is kept whole before a new one takes its name. `keptAs` gets
 // the new path. False (nothing moved, `error` naming the file, `errorCode` as above) when no
-// name is free or the rename fails.
+// name is free, the rename fails, or `path` is a folder (EISDIR: a folder is never moved).
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error = nullptr,
                    int* errorCode = nullptr);
 

@@ -1,8 +1,8 @@
 #pragma once
-// The message-box service. Texts are UTF-8 here (the caller converts from CP932).
-// With QUORVEX_DIALOG_SCRIPT set, answers come from that file, one a line, and every box
-// shown is appended to "<file>.transcript"; otherwise the desktop's own box is shown, and where
-// none can be (no display, no helper program) the box goes to stderr.
+// The message-box answers that need no window. Texts are UTF-8 here (the caller converts from
+// CP932). With QUORVEX_DIALOG_SCRIPT set, answers come from that file, one a line, and every
+// box shown is appended to "<file>.transcript". A box is drawn, in the game's window or in one
+// of its own on the desktop, above this floor; where none can be, the box goes to stderr.
 #include <optional>
 #include <string>
 
@@ -11,17 +11,9 @@ namespace platform {
 enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
-// The script's answer, else the desktop box's; the box's default button when only stderr
-// could show it.
-BoxAnswer ShowMessageBox(const std::string& textUtf8, const std::string& captionUtf8,
-                         BoxButtons buttons);
-
 // The script's answer when a dialog script runs, else nothing.
 std::optional<BoxAnswer> ScriptedMessageBox(const std::string& textUtf8,
                                             const std::string& captionUtf8, BoxButtons buttons);
-// The desktop's own box; nothing when it cannot be shown (nothing is written then).
-std::optional<BoxAnswer> ShowDesktopMessageBox(const std::string& textUtf8,
-                                               const std::string& captionUtf8, BoxButtons buttons);
 // The last resort: the box's caption and text on stderr.
 void WriteMessageBoxToStderr(const std::string& textUtf8, const std::string& captionUtf8);
 // The answer taken for a box that only stderr showed: OK, Cancel or No.

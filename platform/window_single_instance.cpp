@@ -70,7 +70,7 @@ SingleInstanceLock::Result SingleInstanceLock::Acquire() {
     return Result::Failed;
 }
 
-bool SingleInstanceLock::EndOtherAndAcquire(int gracefulWaitMs) {
+bool SingleInstanceLock::EndOtherAndAcquire(int gracefulWaitMs, bool (*givenUp)()) {
     if (fd_ < 0) return false;
     if (TryLock()) return true;  // it ended meanwhile
     const pid_t other = ReadOwner(fd_);
@@ -81,11 +81,13 @@ bool SingleInstanceLock::EndOtherAndAcquire(int gracefulWaitMs) {
     auto waitForLock = [&](int ms) {
         for (int waited = 0; waited < ms; waited += 20) {
             if (TryLock()) return true;
+            if (givenUp && givenUp()) return false;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return TryLock();
     };
     if (waitForLock(gracefulWaitMs)) return true;
+    if (givenUp && givenUp()) return false;
     // It did not close on request: only now is it forced.
     kill(other, SIGKILL);
     return waitForLock(2000);

@@ -18,8 +18,9 @@ public:
     // folder in $XDG_RUNTIME_DIR (or /tmp).
     Result Acquire();
     // Asks the running copy to end and takes the lock once it has; false when it cannot be
-    // ended (not ours to signal, or it did not end even when forced).
-    bool EndOtherAndAcquire(int gracefulWaitMs = 5000);
+    // ended (not ours to signal, or it did not end even when forced), or when `givenUp` turns
+    // true meanwhile (looked at every 20 ms: this program is asked to end itself).
+    bool EndOtherAndAcquire(int gracefulWaitMs = 5000, bool (*givenUp)() = nullptr);
     void Release();
     bool Held() const { return fd_ >= 0; }
 

@@ -7,7 +7,6 @@
 #include "play/play_scene.h"
 
 namespace {
-constexpr uint32_t kEmptyColour = 16;
 constexpr int kMaxBackgroundSurfaces = 8;
 constexpr int kMaxTiles = 1000;
 
@@ -66,7 +65,7 @@ void cPlayScene::DrawBackground(DDSURFACEDATA* target, int layer) {
     bool anyShown = false;
     for (const cEdBackground& b : stage.backgrounds) anyShown = anyShown || b.bEnabled;
     if (layer == 0 && !anyShown) {
-        DDClear(target, kEmptyColour);
+        DDClear(target, kClearColour);
         return;
     }
     int drawn = 0;
@@ -94,5 +93,5 @@ void cPlayScene::DrawBackground(DDSURFACEDATA* target, int layer) {
         const int key = layer == 0 && drawn == 1 ? 0 : 1;
         Tile(target, picture, ox, oy, key);
     }
-    if (layer == 0 && drawn == 0) DDClear(target, kEmptyColour);
+    if (layer == 0 && drawn == 0) DDClear(target, kClearColour);
 }

@@ -17,7 +17,6 @@ namespace {
 constexpr int kBarWidth = 640;
 constexpr int kBarHeight = 20;
 constexpr int kRow = 3;
-constexpr int kGaugeWidth = 50;
 constexpr int kGaugeHeight = 16;
 constexpr int kGaugeFrameY = 128;
 constexpr int kGaugeFillY = 144;

@@ -157,7 +157,7 @@ void cMessage::AllocSurface(MessageSurfaces& surfaces) {
     surfaces.Remove(m_pSurface);
     m_pSurface = surfaces.Create(m_nWidth, m_nHeight);
     // A message without its surface stays and draws nothing; the program closes meanwhile.
-    if (!m_pSurface) RequestAppClose(CloseReason::InternalError);
+    if (!m_pSurface) RequestAppCloseForFailure();
 }
 
 void cMessage::Render() {

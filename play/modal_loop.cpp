@@ -21,8 +21,8 @@
 namespace {
 
 constexpr int kGenreButton = kButtonFourth;
-constexpr int kRankingX = 184;
-constexpr int kRankingY = 64;
+constexpr int kViewerRankingX = 184;
+constexpr int kViewerRankingY = 64;
 
 bool Pressed(const cInput& in, int bit) {
     return (in.m_nButton & bit) != 0 && (in.GetPastInput(1, 1) & bit) == 0;
@@ -37,8 +37,8 @@ void BeginPass(std::vector<cInput>& inputs) {
 
 }  // namespace
 
-ModalLoopScope::ModalLoopScope() {
-    EnterModalLoop();
+ModalLoopScope::ModalLoopScope(const char* decideKeyFor) {
+    EnterModalLoop(decideKeyFor);
 }
 
 ModalLoopScope::~ModalLoopScope() {
@@ -65,7 +65,9 @@ int cPlayScene::WaitLoop() {
     pad.ResetDirection();
     pad.ClearButtons();
     cShowTime& t = m_showTime;
-    ModalLoopScope scope;
+    const char* keyFor = nullptr;
+    if (t.bWaitKey != 0) keyFor = t.nSoundMode == kShowTimeMessage ? "a message" : "a picture";
+    ModalLoopScope scope(keyFor);
     while (scope.KeepGoing()) {
         if (!bAppActive.load()) {
             cThread::SleepOrQuit(1);
@@ -99,7 +101,7 @@ int cPlayScene::WaitLoop() {
 int cPlayScene::RankingLoop() {
     const int32_t type = SceneManager.m_nGameType;
     UserData.StepRankingGenre(type, 0);
-    ModalLoopScope scope;
+    ModalLoopScope scope("the ranking list");
     while (scope.KeepGoing()) {
         if (!bAppActive.load()) {
             cThread::SleepOrQuit(1);
@@ -120,7 +122,7 @@ int cPlayScene::RankingLoop() {
         }
         DrawModalFrame();
         const int genre = UserData.nGenre >= 0 && UserData.nGenre < 5 ? UserData.nGenre : 0;
-        DrawRankingTable(RankingSet, genre, &BackBuffer, kRankingX, kRankingY,
+        DrawRankingTable(RankingSet, genre, &BackBuffer, kViewerRankingX, kViewerRankingY,
                          Ranking().positions[genre]);
         SceneManager.PresentFrame();
     }

@@ -7,7 +7,8 @@
 // Marks a modal loop for the close path while it lives.
 class ModalLoopScope {
 public:
-    ModalLoopScope();
+    // `decideKeyFor` as for EnterModalLoop: what waits for the decide key, null for a timed wait.
+    explicit ModalLoopScope(const char* decideKeyFor);
     ~ModalLoopScope();
     ModalLoopScope(const ModalLoopScope&) = delete;
     ModalLoopScope& operator=(const ModalLoopScope&) = delete;

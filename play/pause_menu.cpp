@@ -15,6 +15,7 @@
 #include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "gfx/dd.h"
+#include "gfx/menu_cmd.h"
 #include "gfx/menu_cursor.h"
 #include "platform/input_devices.h"
 #include "play/play_scene.h"
@@ -26,8 +27,6 @@ constexpr int kVkSpace = 0x20;
 
 constexpr int kMenuCentreX = 320;
 constexpr int kMenuY = 272;
-constexpr int kRowHeight = 16;
-constexpr int kFirstPauseText = 19;
 
 enum PauseEntry : int { PAUSE_QUIT = 0, PAUSE_RESUME = 1, PAUSE_RETRY = 2, PAUSE_TO_MAP = 3 };
 constexpr int kPauseEntries = 4;
@@ -59,7 +58,7 @@ void cPlayScene::BuildPauseMenu() {
     for (int i = 0; i < kPauseEntries; ++i) {
         cCmd& entry = m_pauseMenu[static_cast<size_t>(i)];
         entry.bEnabled = 1;
-        entry.strCaption = cVector::At(SystemData.SystemTexts, kFirstPauseText + i);
+        entry.strCaption = cVector::At(SystemData.SystemTexts, SYSTEXT_PAUSE_FIRST + i);
     }
     cCmd& retry = m_pauseMenu[PAUSE_RETRY];
     cCmd& toMap = m_pauseMenu[PAUSE_TO_MAP];
@@ -104,7 +103,7 @@ int cPlayScene::StatePause() {
     pad.UpdateKeyRepeat();
     pad.UpdateKeyEdges(0);
     const int x = GetCmdWindowX(kMenuCentreX, m_pauseMenu);
-    MenuCursor.Move(pad.m_nDir, x, kMenuY, 0, kRowHeight, 1, CountEnabledCmds(m_pauseMenu));
+    MenuCursor.Move(pad.m_nDir, x, kMenuY, 0, kCmdRowHeight, 1, CountEnabledCmds(m_pauseMenu));
     PlayCursorSound(pad.m_nDir, 2);
 
     if (pad.m_nButton & kButtonDecide) {

@@ -66,8 +66,9 @@ public:
     double dLastY = 0;
     DDSURFACEDATA surface;
 
-    // The drawn size is the surface size scaled (0..10000 %), rounded half away from zero: a
-    // scale of 0 or less draws nothing.
+    // The drawn size is the surface size x the scale / 100, rounded half away from zero, for
+    // every scale whose size an int holds (above, the largest int): a scale of 0 or less draws
+    // nothing.
     void Init(const PictureInit& init);
     // The stage position of a character's picture's top-left corner, from the followed
     // character's centre or, when it is gone, its last known centre.

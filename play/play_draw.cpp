@@ -13,6 +13,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 #include "play/effect_obj.h"
@@ -27,8 +28,6 @@ namespace {
 constexpr int kObjectLayers = 8;
 constexpr int kCaptionFont = 1;
 constexpr int kCaptionY = 456;
-constexpr size_t kTextQuitToTitle = 26;
-constexpr size_t kTextQuit = 27;
 
 // Counts the scene's nested draws; the outermost one frees what the others removed.
 struct DrawDepth {
@@ -168,9 +167,9 @@ int cPlayScene::DrawChara(DDSURFACEDATA* target, cCharaBase& chara, int freeze) 
 void cPlayScene::DrawCaption(DDSURFACEDATA* target) {
     size_t text;
     if (bDirectStage)
-        text = kTextQuit;
+        text = SYSTEXT_QUIT;
     else if (bFromTool.load())
-        text = kTextQuitToTitle;
+        text = SYSTEXT_QUIT_TO_TITLE;
     else
         return;
     if (text >= SystemData.SystemTexts.size()) return;

@@ -149,7 +149,7 @@ int32_t cPlayScene::ShowPictureCmd(cCharaBase& chara, const cEdCommand& cmd) {
             ErrorBoxF(line.c_str(), file.c_str());
             WriteGameLogF(line.c_str(), file.c_str());
             m_pictures.Remove(picture);
-            RequestAppClose(CloseReason::InternalError);
+            RequestAppCloseForFailure();
             return 0;
         }
         picture->surface.strFile = file;

@@ -13,10 +13,11 @@
 #include "app/scene_fade.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "base/box_path.h"
 #include "base/close_request.h"
 #include "base/format_string.h"
+#include "base/game_language.h"
 #include "base/report_log.h"
-#include "base/system_ini.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_tables.h"
 #include "data/user/user_data.h"
@@ -69,14 +70,14 @@ namespace {
 // A stage's characters and flows are made by its files: one that asks for more memory than
 // there is ends the program with a line naming it, never by an abort.
 void ReportStageOutOfMemory() {
-    const std::string& stage = LoadedStage().strPath;
+    const std::string stage = BoxPath(LoadedStage().strPath);
     const std::string why =
-        SystemSettings.nEnglish != 0
-            ? StringPrintf("There is not enough memory to play the stage %s.", stage.c_str())
-            : StringPrintf(SJ("ステージ %s の実行中にメモリが不足しました！").c_str(),
-                           stage.c_str());
+        StringPrintf(InGameLanguage({"ステージ %s の実行中にメモリが不足しました！",
+                                     "There is not enough memory to play the stage %s."})
+                         .c_str(),
+                     stage.c_str());
     WriteReport("%s", why.c_str());
-    RequestAppCloseForError(why);
+    RequestAppCloseForError(why, CloseErrorVoice::Player);
 }
 
 }  // namespace

@@ -174,7 +174,7 @@ public:
     void SetStageScore(int32_t score) override;
     int SubStepIndex() override { return m_control.nSubStep; }
     // The data version of the replay in playback, 0 outside playback (replay_playback.cpp).
-    int32_t PlayingReplayVersion() override;
+    int32_t PlayRulesVersion() override;
     // The logic state as one number: equal in a recording and its playback (replay_digest.cpp).
     uint64_t LogicDigest() const;
     // The whole logic state as one JSON object, the fields the digest hashes.
@@ -209,8 +209,8 @@ public:
     int SweepDefeated();
     // Tests compare the grid-assisted pass with the plain list walk it must equal.
     void UseLiteralContactPass(bool literal) { m_contacts.bLiteral = literal; }
-    // Solid characters against a moving character or the hero: 0, or 2 when it is destroyed
-    // or crushed.
+    // Solid characters against a moving character or the hero: BLOCK_TEST_OK, or
+    // BLOCK_TEST_DESTROYED when it is destroyed or crushed.
     int ResolveContacts(cCharaBase& object);
     int ResolveOtherAxis(cCharaBase& object, int axis);
     int CarryRider(cCharaBase& object);

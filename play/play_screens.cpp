@@ -34,13 +34,11 @@ constexpr int kVkF3 = 0x72;
 constexpr int kEndCounterStep = 4;
 constexpr int kBannerSettled = 100;
 constexpr int kEndReady = 200;
-constexpr int kRegisterHintText = 28;
 constexpr int kResultPanelX = 336;
 constexpr int kResultPanelY = 224;
 
 constexpr int kContinueCentreX = 320;
 constexpr int kContinueY = 272;
-constexpr int kContinueFirstText = 23;
 constexpr int kContinueRows = 2;
 
 bool ManualRegistration() {
@@ -96,7 +94,7 @@ int cPlayScene::StateEnd() {
 
     if (!autoFinish && r.bRegistered == 0 && AnyRank(r) && ManualRegistration()) {
         Draw(0, 1, 0, 0);
-        const std::string& hint = cVector::At(SystemData.SystemTexts, kRegisterHintText);
+        const std::string& hint = cVector::At(SystemData.SystemTexts, SYSTEXT_REGISTER_HINT);
         SysFont[1].Draw(&BackBuffer, 320 - 8 * CountChars(hint), 456, hint);
     } else {
         Draw(0, 1, 0, 1);
@@ -134,7 +132,8 @@ int cPlayScene::StateContinue() {
     cInput& pad = PadZero();
     pad.UpdateKeyRepeat();
     pad.UpdateKeyEdges(0);
-    const int x = SystemData.GetTextWindowX(kContinueCentreX, kContinueFirstText, kContinueRows, 1);
+    const int x =
+        SystemData.GetTextWindowX(kContinueCentreX, SYSTEXT_CONTINUE_FIRST, kContinueRows, 1);
     MenuCursor.Move(pad.m_nDir, x, kContinueY, 0, 16, 1, kContinueRows);
     PlayCursorSound(pad.m_nDir, 2);
     // No cancel: the player either plays on or goes back to the map.
@@ -154,7 +153,7 @@ int cPlayScene::StateContinue() {
         return 0;
     }
     Draw(0, 1, 0, 1);
-    DrawTextWindow(&BackBuffer, x, kContinueY, kContinueFirstText, kContinueRows, 1);
+    DrawTextWindow(&BackBuffer, x, kContinueY, SYSTEXT_CONTINUE_FIRST, kContinueRows, 1);
     DrawPointer(cursor.x, cursor.y);
     return 0;
 }

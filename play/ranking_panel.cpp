@@ -8,12 +8,12 @@
 #include "base/number_text.h"
 #include "data/stage/stage.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "gfx/dd.h"
 #include "gfx/font.h"
 
 namespace {
 
-constexpr int kFirstGenreLabel = 5;
 constexpr int kTimeWidth = 8;  // "MM:SS.hh"
 
 }  // namespace
@@ -24,7 +24,7 @@ RankGenreMask ShownRankingGenres(const cStageData& stage, int32_t gameType, bool
         gameType >= 0 && static_cast<size_t>(gameType) < SystemData.RankRules.size()
             ? &SystemData.RankRules[static_cast<size_t>(gameType)]
             : nullptr;
-    for (int g = 0; g < kRankGenres; ++g) {
+    for (int g = 0; g < RANK_GENRE_COUNT; ++g) {
         const size_t i = static_cast<size_t>(g);
         const bool stageOn = i < stage.genres.size() && stage.genres[i] != 0;
         const bool typeOn = rule != nullptr && i < rule->Genres.size() && rule->Genres[i] != 0;
@@ -36,10 +36,10 @@ RankGenreMask ShownRankingGenres(const cStageData& stage, int32_t gameType, bool
 void DrawResultPanel(DDSURFACEDATA* dst, int x, int y, const ResultPanel& panel) {
     int rows = 0;
     int labelWidth = 1;
-    for (int g = 0; g < kRankGenres; ++g) {
+    for (int g = 0; g < RANK_GENRE_COUNT; ++g) {
         if (!panel.shown[static_cast<size_t>(g)]) continue;
         ++rows;
-        const std::string& label = cVector::At(SystemData.SystemTexts, kFirstGenreLabel + g);
+        const std::string& label = cVector::At(SystemData.SystemTexts, SYSTEXT_GENRE_FIRST + g);
         labelWidth = std::max(labelWidth, CountChars(label));
     }
     if (rows == 0) return;
@@ -54,12 +54,12 @@ void DrawResultPanel(DDSURFACEDATA* dst, int x, int y, const ResultPanel& panel)
     Font& font = SysFont[1];
     font.DrawWindow(dst, x, y, (valueWidth + labelWidth + 3) * 16, rows * 16);
     int row = y;
-    for (int g = 0; g < kRankGenres; ++g) {
+    for (int g = 0; g < RANK_GENRE_COUNT; ++g) {
         const size_t i = static_cast<size_t>(g);
         if (!on[i]) continue;
-        font.Draw(dst, x + 16, row, cVector::At(SystemData.SystemTexts, kFirstGenreLabel + g));
+        font.Draw(dst, x + 16, row, cVector::At(SystemData.SystemTexts, SYSTEXT_GENRE_FIRST + g));
         const int vx = x + 32 + 16 * labelWidth;
-        if (g == kClearTimeGenre)
+        if (g == RANK_CLEARTIME)
             font.Draw(dst, vx, row, FormatTime(v[i]));
         else
             font.DrawF(dst, vx, row, "%d", v[i]);

@@ -4,21 +4,20 @@
 #include <array>
 #include <cstdint>
 
+#include "data/system/system_tables.h"
+
 struct DDSURFACEDATA;
 struct cStageData;
 
-inline constexpr int kRankGenres = 5;
-inline constexpr int kClearTimeGenre = 2;
-
-using RankGenreMask = std::array<bool, kRankGenres>;
+using RankGenreMask = std::array<bool, RANK_GENRE_COUNT>;
 
 // The genres a stage shows: its own ranking flags and, except for a stage started on the
 // command line, the game type's.
 RankGenreMask ShownRankingGenres(const cStageData& stage, int32_t gameType, bool fromCommandLine);
 
 struct ResultPanel {
-    std::array<int32_t, kRankGenres> values{};
-    std::array<int32_t, kRankGenres> positions{-1, -1, -1, -1, -1};
+    std::array<int32_t, RANK_GENRE_COUNT> values{};
+    std::array<int32_t, RANK_GENRE_COUNT> positions{-1, -1, -1, -1, -1};
     RankGenreMask shown{};
 };
 

@@ -125,7 +125,7 @@ bool ReloadReplayFile() {
     const std::string path = LoadedStage().strPath;
     if (path.empty()) return false;
     if (ReadReplayFile(path)) return true;
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
     return false;
 }
 
@@ -133,8 +133,8 @@ int32_t LoadedReplayVersion() {
     return g_loadedVersion;
 }
 
-int32_t cPlayScene::PlayingReplayVersion() {
-    return PlayingReplay() ? g_loadedVersion : 0;
+int32_t cPlayScene::PlayRulesVersion() {
+    return PlayingReplay() ? g_loadedVersion : DATA_VERSION;
 }
 
 std::string ReplayFileName() {

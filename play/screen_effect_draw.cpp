@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <numbers>
 
 #include "base/guarded_access.h"
 #include "data/database/database.h"
@@ -11,10 +12,8 @@
 namespace {
 constexpr int kW = 640;
 constexpr int kH = 480;
-constexpr uint32_t kClearColour = 16;
 constexpr int kWorkA = 67;  // moves, shakes, strips, waves, circle
 constexpr int kWorkB = 68;  // rotation, lens, mosaic
-constexpr double kSqrt2 = 1.4142135623730951;
 
 int Trunc(double v) {
     return static_cast<int>(std::trunc(std::clamp(v, -2.0e9, 2.0e9)));
@@ -186,7 +185,7 @@ int StepZoom(cScrEffectInst& fx, const ScreenEffectView& view, int frozen) {
 
 int StepLens(cScrEffectInst& fx, const ScreenEffectView& view, int frozen) {
     const int ex = view.heroCentreX + fx.P(3), ey = view.heroCentreY + fx.P(4);
-    const double h = kSqrt2 * std::max(HalfReach(ex, kW), HalfReach(ey, kH));
+    const double h = std::numbers::sqrt2 * std::max(HalfReach(ex, kW), HalfReach(ey, kH));
     const int side = Trunc(nDDBpp == 16 ? 4 * h : 2 * h);
     DDSURFACEDATA* work = &FixedSurface[kWorkB];
     DDFillRect(work, 0, 0, side, side, 0);

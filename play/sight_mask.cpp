@@ -12,7 +12,6 @@
 #include "play/play_scene.h"
 
 namespace {
-constexpr uint32_t kDark = 16;
 constexpr int kMaxSight = 640;  // dots: beyond this the view has no dark edge left anyway
 constexpr uint8_t kCircleA = 1;
 constexpr uint8_t kCircleB = 2;
@@ -28,7 +27,7 @@ uint32_t TransmitArgb() {
 bool CreateBlank(DDSURFACEDATA* sd, int w, int h) {
     if (DDKeepOrCreateSurface(sd, w, h, 1, 1)) return true;
     OutOfMemoryQuit();
-    RequestAppClose(CloseReason::InternalError);
+    RequestAppCloseForFailure();
     return false;
 }
 }  // namespace
@@ -61,7 +60,7 @@ void cPlayScene::MakeSightMask(DDSURFACEDATA* mask, DDSURFACEDATA* pattern, int 
         DDReleaseSurface(pattern);
         return;
     }
-    DDClear(mask, kDark);
+    DDClear(mask, kClearColour);
     if (r == 0) return;
     if (!circle) {
         DDFillRect(mask, w / 2 - r, h / 2 - r, 2 * r, 2 * r, 0);

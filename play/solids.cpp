@@ -4,11 +4,10 @@
 #include "play/solids.h"
 #include "actors/flow_runner.h"
 #include "data/stage/stage.h"
+#include "play/block_tests.h"
 #include "play/play_scene.h"
 
 namespace {
-
-constexpr int kCrushed = 2;
 
 // A push candidate on one side: the extreme position seen and the pushing character's speed
 // along the push.
@@ -159,7 +158,8 @@ int cPlayScene::ResolveContacts(cCharaBase& o) {
         }
     }
     if (any) Flows().FireTrigger(o, TRIG_HIT_BLOCK_CHARA);
-    if (o.mv.nBlockMode == BLOCK_DESTROY) return l.set || r.set || t.set || b.set ? kCrushed : 0;
+    if (o.mv.nBlockMode == BLOCK_DESTROY)
+        return l.set || r.set || t.set || b.set ? BLOCK_TEST_DESTROYED : 0;
 
     if (l.set) {
         o.mv.dImpulseX = 0;

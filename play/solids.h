@@ -28,8 +28,8 @@ inline bool IsLiveSolid(const cCharaBase& c) {
 }
 
 class cPlayScene;
-// The solid characters against an object under gravity (solids_gravity.cpp): 0, or 2 when it
-// is crushed.
+// The solid characters against an object under gravity (solids_gravity.cpp): BLOCK_TEST_OK,
+// or BLOCK_TEST_DESTROYED when it is crushed.
 int ResolveSolidsUnderGravity(cPlayScene& scene, cCharaBase& object);
 // Whether a live solid character other than `ownId` and `excludedId` touches `box`.
 bool SolidOverlapsBox(cPlayScene& scene, const cDRect& box, int32_t ownId, int32_t excludedId);

@@ -12,12 +12,12 @@
 #include "actors/hero.h"
 #include "data/stage/stage.h"
 #include "data/system/behaviour_switches.h"
+#include "play/block_tests.h"
 #include "play/play_scene.h"
 #include "play/solids.h"
 
 namespace {
 
-constexpr int kCrushed = 2;
 constexpr int kUnstickTries = 15;
 constexpr double kUnstickStep = 0.1;
 
@@ -442,7 +442,7 @@ int GravityResolver::Run() {
             if (auto* hero = dynamic_cast<cHero*>(&m_o)) hero->hs.bSpringJump = 0;
         }
     }
-    if (Crushed()) return kCrushed;
+    if (Crushed()) return BLOCK_TEST_DESTROYED;
     Unstick();
     KeepRiding();
     return 0;

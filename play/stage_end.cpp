@@ -68,7 +68,7 @@ void cPlayScene::EndStage() {
     const cRankRule* rule = type >= 0 && static_cast<size_t>(type) < SystemData.RankRules.size()
                                 ? &SystemData.RankRules[static_cast<size_t>(type)]
                                 : nullptr;
-    for (size_t i = 0; i < static_cast<size_t>(kRankGenres); ++i) {
+    for (size_t i = 0; i < static_cast<size_t>(RANK_GENRE_COUNT); ++i) {
         const bool typeOn = rule && i < rule->Genres.size() && rule->Genres[i] != 0;
         const bool stageOn = i < stage.genres.size() && stage.genres[i] != 0;
         if (!typeOn || !stageOn || i >= RankingSet.Tables.size()) continue;

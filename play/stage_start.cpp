@@ -5,11 +5,11 @@
 #include "base/path_helpers.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 
 namespace {
 cEdChara g_savedHero;
-constexpr int kFreePlay = 2;
 }  // namespace
 
 const cEdChara& SavedHeroRecord() {
@@ -30,11 +30,11 @@ bool StartStageFile(const std::string& path, bool fromCommandLine) {
     UserData.Reset();
     UserData.nStageIndex = 1;
     UserData.nStageNumber = 1;
-    if (fromCommandLine || cVector::At(SystemData.UnlimitedByType, kFreePlay) != 0) {
+    if (fromCommandLine || cVector::At(SystemData.UnlimitedByType, GAMETYPE_FREE) != 0) {
         UserData.nStartLives = UNLIMITED_LIVES;
         UserData.nLives = UNLIMITED_LIVES;
     } else {
-        UserData.nStartLives = cVector::At(SystemData.LivesByType, kFreePlay);
+        UserData.nStartLives = cVector::At(SystemData.LivesByType, GAMETYPE_FREE);
         UserData.nLives = UserData.nStartLives - 1;
     }
     std::string relative = loaded.path;

@@ -77,7 +77,10 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
         // The bound counts presented frames, those of a wait inside a frame too: the hooks
         // count them and end the run at the last.
         for (;;) {
-            if (!SceneManager.RunFrame()) break;
+            if (!SceneManager.RunFrame()) {
+                RequestAppCloseForFailure();
+                break;
+            }
             ++result.frames;
             // The window's part of the frame: requests, the frame shown, a close asked for.
             if (!PumpWindowThreadOnce(0)) break;
@@ -94,6 +97,9 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     platform::QuitWindowSystem();
     StopTestHooks();
     result.presented = TestHooksRunFrames();
+    // A close for an error (a stage out of memory, a scene that could not start) is a failure,
+    // as it is for the player.
+    if (result.exitCode == 0 && AppClosedForError()) result.exitCode = 1;
     result.exitCode = TestHooksExitCode().value_or(result.exitCode);
     return result;
 }

@@ -18,7 +18,9 @@ struct HeadlessResult {
 // once the test hooks are up, before the program starts; `afterInit` once it started, before the
 // first frame (a tool choosing the scene to begin with): false from it ends the run with exit
 // code 1. `afterFrame` runs after every frame with the frames run so far (a benchmark timing a
-// frame); false from it ends the run there.
+// frame); false from it ends the run there. A run closed for an error (a stage out of memory, a
+// scene that could not start) ends with exit code 1, as the player does; the hooks' own codes
+// (3 held in a wait, 1 a file that did not take its bytes) come first.
 HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFrames,
                                  const std::function<void()>& afterStart = {},
                                  const std::function<bool()>& afterInit = {},

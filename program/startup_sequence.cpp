@@ -105,8 +105,9 @@ bool StartFreeStage(AppLinks& links) {
     bDirectStage = 1;
     if (!links.StartStageFile(path, true)) {
         // The player named this stage: the starter has told them which file and why, in the
-        // window, before the program ends (one box, not a second one without the reason).
-        ReportStartFailure("%s : the stage does not start", path.c_str());
+        // window, before the program ends (one box, not a second one without the reason). A
+        // close the system asked for while that box waited is a quit, no failure.
+        if (!QuitDuringStart()) ReportStartFailure("%s : the stage does not start", path.c_str());
         return false;
     }
     links.ClearChallengeStage();
@@ -284,8 +285,10 @@ int RunPlayer(const std::string& commandLine) {
                       "Would you like to restart the game?"),
                    SJ("二重起動"), MB_YESNO);
         if (answer != IDYES) return 0;
-        if (!instance.EndOtherAndAcquire()) {
-            MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
+        // A close asked for while the other copy is waited for ends this one at once.
+        if (!instance.EndOtherAndAcquire(5000, &AppClosedBySignal)) {
+            if (!AppClosedBySignal())
+                MesBox(SJ("プログラムの終了に失敗しました。"), SJ("二重起動"), MB_OK);
             return 0;
         }
     }
@@ -323,7 +326,9 @@ int RunPlayer(const std::string& commandLine) {
         ExitApplication();
     } else if (!started) {
         // A guarded access that failed during the start says why before the window goes.
-        if (const std::string why = TakeCloseErrorText(); !why.empty()) ErrorBox(why);
+        CloseErrorVoice voice = CloseErrorVoice::Game;
+        if (const std::string why = TakeCloseErrorText(&voice); !why.empty())
+            ErrorBoxInVoice(why, voice);
         CloseAppRequests();
         thGame.Exit();
         ExitApplication();
@@ -341,5 +346,11 @@ int RunPlayer(const std::string& commandLine) {
     platform::QuitWindowSystem();
     // A close for an internal error is a failure, whatever the way out.
     if (exitCode == 0 && AppClosedForError()) exitCode = 1;
+    // The trace's last line and the recording's last run are written before the status is
+    // known: a file that did not take them fails the run.
+    StopTestHooks();
+    if (const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure())
+        std::fprintf(stderr, "quorvex: %s %s: cannot be written: %s\n", failed->hook.c_str(),
+                     failed->path.c_str(), failed->why.c_str());
     return TestHooksExitCode().value_or(exitCode);
 }

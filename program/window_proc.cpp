@@ -8,6 +8,7 @@
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
 #include "app/window_message_box.h"
+#include "base/game_language.h"
 #include "base/guarded_access.h"
 #include "base/message_box.h"
 #include "base/path_table.h"
@@ -84,23 +85,26 @@ AppAnswer FileRequest(int mode, const std::string& initial) {
 }
 
 // Every box while the window exists is drawn in it, by the window thread; a box asked for
-// from another thread waits for it there. -1 (the next way of showing it) when the window is
-// gone or closing, or when nobody could answer: headless without an input script.
+// from another thread waits for it there. The next way of showing it when the window is gone or
+// closing, or headless without an input script (nobody could answer); a box shown that nobody
+// can answer any more (a close, the input script's end) is not shown again elsewhere.
 int WindowMessageBox(const std::string& text, const std::string& caption, int type) {
-    if (!g_windowAlive.load() || !platform::video::IsWindowOpen()) return -1;
-    if (platform::video::IsHeadless() && !TestHooksKeysScripted()) return -1;
+    if (!g_windowAlive.load() || !platform::video::IsWindowOpen()) return kMesBoxNotShown;
+    if (platform::video::IsHeadless() && !TestHooksKeysScripted()) return kMesBoxNotShown;
     const MessageBoxRequest box{text, caption, type};
     const AppAnswer answer = SendAppRequest(WM_APP_MESSAGE_BOX, reinterpret_cast<intptr_t>(&box));
-    return answer.bServed && answer.nResult >= 0 ? static_cast<int>(answer.nResult) : -1;
+    if (!answer.bServed) return kMesBoxNotShown;
+    return answer.nResult >= 0 ? static_cast<int>(answer.nResult) : kMesBoxUnanswered;
 }
 
 // A close for a failure the program cannot go on from shows its line (the guarded access's
 // "err V[...]", say) before the window goes, so the game never just vanishes.
 void ShowCloseError() {
-    const std::string text = TakeCloseErrorText();
+    CloseErrorVoice voice = CloseErrorVoice::Game;
+    const std::string text = TakeCloseErrorText(&voice);
     if (text.empty()) return;
     RunDialog([&] {
-        ErrorBox(text);
+        ErrorBoxInVoice(text, voice);
         return 0;
     });
 }

@@ -6,7 +6,10 @@
 #include "app/frame_timing.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
+#include "app/window_message_box.h"
 #include "audio/sound_load_hook.h"
+#include "base/message_box.h"
+#include "base/system_ini.h"
 #include "data/stage/definition.h"
 #include "data/user/option_data.h"
 #include "engine/engine_flow_runner.h"
@@ -57,4 +60,8 @@ void InstallWiring() {
     SetSoundLoadHook([] { ElapsedTime(1); });
     // The name dialog of the option scene opens on the name kept in the options.
     SetRankingNameTargets({.optionFixedName = &OptionData.strFixedName, .playEntryName = nullptr});
+    // A box while the game's window cannot draw it is the same box in a window of its own.
+    SetDesktopMesBoxHook([](const std::string& text, const std::string& caption, int type) {
+        return ShowMessageBoxOnDesktop(text, caption, type, SystemSettings.nEnglish != 0);
+    });
 }

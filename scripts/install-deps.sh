@@ -11,6 +11,9 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev nlohmann-json3-dev
   clang lld libclang-rt-14-dev clang-format-14
   xvfb x11-apps imagemagick
+  # The close tests under a real X display: xwininfo lists the windows, and the core fonts let
+  # a box of the window system's own show there as it would on a desktop.
+  x11-utils xfonts-base
 )
 
 missing=()

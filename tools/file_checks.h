@@ -1,7 +1,9 @@
 #pragma once
 // What a tool checks of the files and folders it is given before it does any work, so that a
 // run never ends with nothing written and nothing said. Each answer is the reason in words
-// ("no such folder", "Permission denied"), empty when the path can be used.
+// ("no such folder", "Permission denied"), empty when the path can be used. Nothing here
+// throws: a path that cannot even be looked at (a folder on the way the user cannot enter) is
+// answered with why.
 #include <unistd.h>
 
 #include <cerrno>
@@ -13,8 +15,9 @@ namespace tools {
 
 // A folder to read from.
 inline std::string FolderProblem(const std::string& path) {
-    std::error_code ignored;
-    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::status_known(status)) return error.message();
     if (!std::filesystem::exists(status)) return "no such folder";
     if (!std::filesystem::is_directory(status)) return "not a folder";
     return {};
@@ -22,10 +25,13 @@ inline std::string FolderProblem(const std::string& path) {
 
 // A file to read.
 inline std::string InputFileProblem(const std::string& path) {
-    std::error_code ignored;
-    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::status_known(status)) return error.message();
     if (!std::filesystem::exists(status)) return "no such file";
     if (std::filesystem::is_directory(status)) return "a folder, not a file";
+    // A pipe with no writer would hold the tool for ever, a device may act on being read.
+    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
     if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
     return {};
 }
@@ -36,8 +42,9 @@ enum class WriteKind { InPlace, Beside };
 // A file to write: an existing one must take writes, a new one (or, written beside, any)
 // needs a folder that takes new files.
 inline std::string OutputFileProblem(const std::string& path, WriteKind kind) {
-    std::error_code ignored;
-    const std::filesystem::file_status status = std::filesystem::status(path, ignored);
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    if (!std::filesystem::status_known(status)) return error.message();
     if (std::filesystem::is_directory(status)) return "a folder, not a file";
     const bool exists = std::filesystem::exists(status);
     if (exists && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
@@ -55,9 +62,12 @@ inline std::string OutputFileProblem(const std::string& path, WriteKind kind) {
 inline std::string MakeOutputFolder(const std::string& path) {
     std::error_code error;
     std::filesystem::create_directories(path, error);
-    if (!std::filesystem::is_directory(path)) {
-        if (std::filesystem::exists(path)) return "not a folder";
-        return error ? error.message() : "cannot be made";
+    std::error_code looked;
+    const std::filesystem::file_status status = std::filesystem::status(path, looked);
+    if (!std::filesystem::is_directory(status)) {
+        if (std::filesystem::exists(status)) return "not a folder";
+        if (error) return error.message();
+        return looked ? looked.message() : "cannot be made";
     }
     if (::access(path.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
     return {};

@@ -1,5 +1,7 @@
 #include "data/behaviour/move_shot.h"
 
+#include "data/shot_kinds.h"
+
 int ResolveDirCode(int code, int facing) {
     const bool right = facing != 0;
     switch (code) {
@@ -39,15 +41,15 @@ int DirCodeAngle(int code) {
     }
 }
 
-int ToDirCode(int input, int choiceFlag, int facing, int replayVersion) {
+int ToDirCode(int input, int choiceFlag, int facing, int rulesVersion) {
     static const int kInputCodes[9] = {
         -1,          DIR_LEFT,      DIR_RIGHT,    DIR_UP,        DIR_DOWN,
         DIR_UP_LEFT, DIR_DOWN_LEFT, DIR_UP_RIGHT, DIR_DOWN_RIGHT};
     const int facingCode = facing != 0 ? DIR_RIGHT : DIR_LEFT;
     if (input >= 1 && input <= 8) return kInputCodes[input];
     if (input == 9) {
-        if (replayVersion > 0 && replayVersion <= 777) return DIR_FRONT;
-        if (replayVersion == 778 || replayVersion == 779) return facingCode;
+        if (rulesVersion <= 777) return DIR_FRONT;
+        if (rulesVersion == 778 || rulesVersion == 779) return facingCode;
         return choiceFlag != 0 ? DIR_FRONT : facingCode;
     }
     // Input 0 (and anything a damaged state could hold) faces the way the object faces.
@@ -82,8 +84,8 @@ void cEdMove::AfterRead(const ReadContext& ctx) {
 
 void cEdMove::KeepInRange(const ReadContext& ctx) {
     ClampIndex(nDirection, kDirCodeCount - 1, "movement direction", ctx);
-    // Warp modes 1 to 4 pick a target slot; 5 is the last mode there is.
-    ClampIndex(nMoveMode, 5, "movement mode", ctx);
+    // A warp has the most movement modes; its last is the largest any movement takes.
+    ClampIndex(nMoveMode, WARP_TO_POINT, "movement mode", ctx);
     ClampIndex(nTargetSlot, 3, "movement target slot", ctx);
 }
 
@@ -93,7 +95,7 @@ void cEdShot::AfterRead(const ReadContext& ctx) {
         if (v < 158) bMirrorAngle = 0;
         if (v < 197) bClearOfChars = bClearOfHero;
         // Below 212, not 211: a version-211 file's stored value is replaced too.
-        if (v < 212) bAutoScrollSync = (nTrajectory >= 4 && nTrajectory <= 7) ? 1 : 0;
+        if (v < 212) bAutoScrollSync = IsHomingTrajectory(nTrajectory) ? 1 : 0;
         if (v < 213) {
             bAccelOn = 0;
             nAccel = 0;
@@ -108,7 +110,7 @@ void cEdShot::AfterRead(const ReadContext& ctx) {
 
 void cEdShot::KeepInRange(const ReadContext& ctx) {
     ClampIndex(nDirection, kDirCodeCount - 1, "shot direction", ctx);
-    ClampIndex(nFormation, 5, "shot formation", ctx);
+    ClampIndex(nFormation, kFormationCount - 1, "shot formation", ctx);
     ClampIndex(nPlaceRef, 2, "shot placement reference", ctx);
     ClampIndex(nAimSlot, 3, "shot aim target slot", ctx);
     ClampIndex(nAttackSlot, 3, "shot attack target slot", ctx);

@@ -28,10 +28,14 @@ inline constexpr int kDirCodeCount = 13;
 int ResolveDirCode(int code, int facing);
 // The angle in degrees of a resolved code 2, 3, 6..11 (0 points left, 90 up); -1 for others.
 int DirCodeAngle(int code);
-// An input direction captured by a running flow (0..9) as a direction code. While a replay
-// plays, `replayVersion` is the replay file's data version (else 0): replays of 777 and
+// An input direction captured by a running flow (0..9) as a direction code. `rulesVersion` is
+// the data version whose rules hold (a replay's own while it plays back): replays of 777 and
 // earlier turn input 9 into code 0, those of 778 and 779 into the facing code.
-int ToDirCode(int input, int choiceFlag, int facing, int replayVersion = 0);
+int ToDirCode(int input, int choiceFlag, int facing, int rulesVersion = DATA_VERSION);
+
+// The movement modes of a warp: by direction and distance, from target 1 to 4 (modes 1..4), or
+// to coordinates.
+enum WarpMode : uint8_t { WARP_BY_DIRECTION = 0, WARP_FROM_TARGET_LAST = 4, WARP_TO_POINT = 5 };
 
 struct cEdMove : cSaveObject<cEdMove> {
     uint8_t nMoveMode = 0;     // 直線移動: 0 by angle, 1 to a point; ワープ: 0..5

@@ -27,9 +27,6 @@ LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fi
                             " is newer than " + std::to_string(DATA_VERSION);
             return status;
         }
-        if (status.version < kOldestDataVersion) {
-            in.Fail("data version %d", status.version);
-        }
         in.ctx.version = status.version;
         readContent(in);
         if (in.Remaining() > 0) {
@@ -60,8 +57,9 @@ LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
         platform::ReadWholeFileOutcome(DataFilePath(name), bytes, &error);
     if (read != platform::ReadOutcome::Ok) {
         LoadStatus status;
-        status.result =
-            read == platform::ReadOutcome::Missing ? LoadResult::Missing : LoadResult::Unreadable;
+        status.result = read == platform::ReadOutcome::Missing ? LoadResult::Missing
+                        : platform::DirectoryExists(name)      ? LoadResult::Folder
+                                                               : LoadResult::Unreadable;
         status.detail = platform::Utf8ToCp932(error);
         return status;
     }

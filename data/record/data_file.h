@@ -14,6 +14,7 @@ enum class LoadResult {
     Ok,
     Missing,     // the file does not exist
     Unreadable,  // the file is there but cannot be read (permission, I/O error, not a file)
+    Folder,      // a folder has the file's name: no file of any kind, and nothing to keep aside
     Newer,       // its version is above DATA_VERSION
     Damaged,     // its contents do not hold together (detail says where)
 };

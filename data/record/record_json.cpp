@@ -14,33 +14,41 @@ void JsonFail(const std::string& path, const std::string& what) {
 Json TextToJson(const std::string& cp932) {
     const std::string utf8 = platform::Cp932ToUtf8(cp932);
     if (platform::Utf8ToCp932(utf8) == cp932) return Json(utf8);
+    Json j = Json::object();
+    j["cp932"] = HexOfBytes(cp932);
+    return j;
+}
+
+std::string HexOfBytes(std::string_view bytes) {
     static const char kHex[] = "0123456789abcdef";
     std::string hex;
-    for (unsigned char c : cp932) {
+    hex.reserve(bytes.size() * 2);
+    for (unsigned char c : bytes) {
         hex += kHex[c >> 4];
         hex += kHex[c & 15];
     }
-    Json j = Json::object();
-    j["cp932"] = hex;
-    return j;
+    return hex;
+}
+
+std::string BytesOfHex(const std::string& hex, const std::string& path) {
+    if (hex.size() % 2 != 0) JsonFail(path, "odd number of hex digits");
+    auto digit = [&](char c) -> int {
+        if (c >= '0' && c <= '9') return c - '0';
+        if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+        if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+        JsonFail(path, "bad hex digit");
+    };
+    std::string bytes;
+    bytes.reserve(hex.size() / 2);
+    for (size_t i = 0; i < hex.size(); i += 2)
+        bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
+    return bytes;
 }
 
 std::string TextFromJson(const Json& j, const std::string& path) {
     if (j.is_string()) return platform::Utf8ToCp932(j.get<std::string>());
     if (j.is_object() && j.size() == 1 && j.contains("cp932") && j["cp932"].is_string()) {
-        const std::string hex = j["cp932"].get<std::string>();
-        if (hex.size() % 2 != 0) JsonFail(path, "odd number of hex digits");
-        std::string bytes;
-        for (size_t i = 0; i < hex.size(); i += 2) {
-            auto digit = [&](char c) -> int {
-                if (c >= '0' && c <= '9') return c - '0';
-                if (c >= 'a' && c <= 'f') return c - 'a' + 10;
-                if (c >= 'A' && c <= 'F') return c - 'A' + 10;
-                JsonFail(path, "bad hex digit");
-            };
-            bytes += static_cast<char>(digit(hex[i]) * 16 + digit(hex[i + 1]));
-        }
-        return bytes;
+        return BytesOfHex(j["cp932"].get<std::string>(), path);
     }
     JsonFail(path, "expected a text");
 }

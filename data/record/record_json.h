@@ -10,6 +10,7 @@
 #include <limits>
 #include <set>
 #include <string>
+#include <string_view>
 
 #include <nlohmann/json.hpp>
 
@@ -18,6 +19,10 @@
 namespace rec {
 
 Json TextToJson(const std::string& cp932);
+// Bytes as two lower-case hex digits each, and back; a digit that is not hex, or an odd count,
+// fails naming `path`.
+std::string HexOfBytes(std::string_view bytes);
+std::string BytesOfHex(const std::string& hex, const std::string& path);
 std::string TextFromJson(const Json& j, const std::string& path);
 Json DoubleToJson(double value);
 double DoubleFromJson(const Json& j, const std::string& path);

@@ -40,9 +40,10 @@ namespace rec {
 
 using Json = nlohmann::ordered_json;
 
-// The versions that store a field: from <= version < below.
+// The versions that store a field: from <= version < below. Files of version 0 and below are
+// read too, at the oldest layout: a field stored from the start is stored at every version.
 struct Ver {
-    int32_t from = 0;
+    int32_t from = INT32_MIN;
     int32_t below = INT32_MAX;
     constexpr bool Has(int32_t v) const { return v >= from && v < below; }
 };
@@ -50,7 +51,7 @@ constexpr Ver Since(int32_t v) {
     return Ver{v, INT32_MAX};
 }
 constexpr Ver Before(int32_t v) {
-    return Ver{0, v};
+    return Ver{INT32_MIN, v};
 }
 constexpr Ver Between(int32_t from, int32_t below) {
     return Ver{from, below};

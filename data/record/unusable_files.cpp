@@ -14,7 +14,8 @@ namespace {
 
 struct Notes {
     std::mutex mutex;
-    std::set<std::string> noted;  // real paths of files to keep aside before a save
+    std::set<std::string> noted;    // real paths of files to keep aside before a save
+    std::set<std::string> folders;  // real paths where a folder has a user file's name (told)
 };
 
 Notes& TheNotes() {
@@ -29,7 +30,10 @@ void NoteUnusableFile(const std::string& path, const LoadStatus& status) {
     const std::string real = DataFilePath(path);
     Notes& notes = TheNotes();
     std::lock_guard lock(notes.mutex);
-    if (!notes.noted.insert(real).second) return;
+    // A folder is no damaged file: it is told once and left where it is; a save to its name
+    // fails and says the folder is in the way.
+    std::set<std::string>& told = status.result == LoadResult::Folder ? notes.folders : notes.noted;
+    if (!told.insert(real).second) return;
     WriteReport("%s", status.detail.empty() ? path.c_str() : status.detail.c_str());
     PostUserFileNotice(UnusableFileText(path, status.result));
 }
@@ -66,5 +70,6 @@ void ForgetUnusableFiles() {
     Notes& notes = TheNotes();
     std::lock_guard lock(notes.mutex);
     notes.noted.clear();
+    notes.folders.clear();
     TakeUserFileNotices();
 }

@@ -2,7 +2,9 @@
 // User files the program could not use. A save file, ranking file or option file that is there
 // but does not load (damaged, from a newer version, unreadable) is never replaced in silence:
 // the failure is noted once (a report-log line and a notice for the player naming the file),
-// and the next save to that name first keeps the old file aside as "<name>.damaged-<n>".
+// and the next save to that name first keeps the old file aside as "<name>.damaged-<n>". A folder
+// at a user file's name is no damaged file: it is told once and never moved; a save to that name
+// fails, telling the folder in the way.
 #include <string>
 
 #include "data/record/data_file.h"

@@ -34,6 +34,17 @@ constexpr WriteError kWriteErrors[] = {
 }  // namespace
 
 std::string UnusableFileText(const std::string& path, LoadResult result) {
+    if (result == LoadResult::Folder) {
+        return BoxPath(path) + InGameLanguage({" が読み込めません！\n", " cannot be read!\n"}) +
+               StringPrintf(InGameLanguage({"%s という名前のフォルダーがあります。",
+                                            "A folder named %s is in the way."})
+                                .c_str(),
+                            BoxPath(path).c_str()) +
+               InGameLanguage(
+                   {"\nフォルダーはそのまま残します。移動するまで、この名前では保存できません。",
+                    "\nThe folder is left as it is; nothing can be saved under this "
+                    "name until it is moved."});
+    }
     static constexpr GameLanguageText kNewer = {
         "ソフトより上位のバージョンのファイルです。",
         "The file is from a newer version of the software."};

@@ -8,7 +8,8 @@
 
 #include "data/record/data_file.h"
 
-// A user file that is there but did not load: the file, why, and that it will be kept.
+// A user file that is there but did not load: the file, why, and that it will be kept; for a
+// folder at its name, that the folder is in the way and stays.
 std::string UnusableFileText(const std::string& path, LoadResult result);
 // Where such a file was kept before a save took its name.
 std::string KeptAsideText(const std::string& from, const std::string& to);

@@ -79,30 +79,16 @@ void cReplayFile::WriteProgress(DataWriter& out, cReplayFile& f) {
 }
 
 void cReplayFile::ProgressToJson(const cReplayFile& f, rec::Json& j) {
-    static const char kHex[] = "0123456789abcdef";
-    std::string hex;
-    for (uint8_t b : f.progress) {
-        hex += kHex[b >> 4];
-        hex += kHex[b & 15];
-    }
-    j["progress"] = hex;
+    j["progress"] = rec::HexOfBytes(
+        std::string_view(reinterpret_cast<const char*>(f.progress.data()), f.progress.size()));
 }
 
 void cReplayFile::ProgressFromJson(cReplayFile& f, const rec::Json& j) {
     const auto it = j.find("progress");
     if (it == j.end()) return;
-    if (!it->is_string() || it->get<std::string>().size() % 2) {
-        rec::JsonFail(".progress", "expected hex bytes");
-    }
-    const std::string hex = it->get<std::string>();
-    f.progress.clear();
-    for (size_t i = 0; i < hex.size(); i += 2) {
-        unsigned value = 0;
-        if (std::sscanf(hex.c_str() + i, "%2x", &value) != 1) {
-            rec::JsonFail(".progress", "bad hex digit");
-        }
-        f.progress.push_back(static_cast<uint8_t>(value));
-    }
+    if (!it->is_string()) rec::JsonFail(".progress", "expected hex bytes");
+    const std::string bytes = rec::BytesOfHex(it->get<std::string>(), ".progress");
+    f.progress.assign(bytes.begin(), bytes.end());
 }
 
 bool ReadReplayProgress(const std::vector<uint8_t>& bytes, int32_t version, cUserData& out) {

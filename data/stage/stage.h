@@ -167,7 +167,7 @@ struct cStageData : cSaveObject<cStageData> {
                 1,  0,  1,  0,  28, 28, 16, 16, 16, 16, 16, 16, 16, 16, 1};
     }
     static std::array<cEdScreenOut, 5> DefaultScreenOut();
-    // The version from which each geometry entry is stored.
+    // The version from which each geometry entry is stored (0: in every file).
     static constexpr std::array<int32_t, kGeometryCount> kGeometryFrom = {
         200, 200, 200, 200, 0, 0, 155, 155, 0,   0,   0,   0, 200, 200, 155, 155, 200,
         0,   0,   0,   200, 0, 0, 0,   200, 200, 200, 200, 0, 0,   155, 155, 0,   0,
@@ -176,7 +176,8 @@ struct cStageData : cSaveObject<cStageData> {
     template <size_t... I>
     static constexpr auto GeometryFields(std::index_sequence<I...>) {
         return std::tuple{
-            rec::Elem("geometry", &cStageData::geometry, I, rec::Since(kGeometryFrom[I]))...};
+            rec::Elem("geometry", &cStageData::geometry, I,
+                      kGeometryFrom[I] == 0 ? rec::Ver{} : rec::Since(kGeometryFrom[I]))...};
     }
 
     static constexpr auto Layout() {

@@ -49,11 +49,12 @@ StageLoadWait SetStageLoadWait(StageLoadWait wait) {
     return g_wait.exchange(wait ? wait : &DefaultWait);
 }
 
-bool HasStageTrailer(const std::vector<uint8_t>& bytes) {
-    int32_t version = -1;
-    if (bytes.size() >= 4) std::memcpy(&version, bytes.data(), 4);
-    if (version >= 0 && version < kFirstCheckedTrailerVersion) return true;
-    if (bytes.size() < 8) return false;
+bool PassesStageTrailerCheck(const std::vector<uint8_t>& bytes) {
+    if (bytes.size() < 4) return true;  // no version: the read refuses it
+    int32_t version = 0;
+    std::memcpy(&version, bytes.data(), 4);
+    if (version > DATA_VERSION || version < kFirstCheckedTrailerVersion) return true;
+    // A file of 4 to 7 bytes ends inside its version, which is never the trailer.
     int32_t last = 0;
     std::memcpy(&last, bytes.data() + bytes.size() - 4, 4);
     return last == kStageTrailer;
@@ -73,6 +74,7 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
         result.outcome = StageLoadOutcome::NoNumberedFile;
         return result;
     }
+    result.named = path;
     MakeRelativePathStr(path);
     result.path = path;
 
@@ -92,7 +94,7 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
         if (!platform::ReadWholeFile(DataFilePath(path), bytes, &error)) {
             job->status.result = LoadResult::Missing;
             job->status.detail = platform::Utf8ToCp932(error);
-        } else if (!HasStageTrailer(bytes)) {
+        } else if (!PassesStageTrailerCheck(bytes)) {
             job->trailerMissing = true;
         } else {
             TakeLoopsCut();

@@ -13,11 +13,12 @@ cStageData& LoadedStage();
 // The play copy: header, genres, rules, backgrounds and variable names of the stage in play.
 cStageData& StagePlayCopy();
 
-// Whether stage bytes end with the trailer, checked before anything else of the file: only
-// bytes that begin with an older version (0 to 173) pass without it. Bytes of no version at all
-// (a text, a picture, too short for a version and a trailer) are damaged; a newer file that
-// ends with the trailer passes, and the read that follows tells it is newer.
-bool HasStageTrailer(const std::vector<uint8_t>& bytes);
+// Whether stage bytes pass the trailer check, made before the file is read: only a file of a
+// version the read takes that carries the trailer (174 to 842) must end with it. A file the
+// read refuses by its first int32 (above 842: a newer file, a text, a picture) or that is too
+// short to hold one passes, and the read that follows tells it does not load; so do files of
+// versions below 174 (0 and below included), which never had the trailer.
+bool PassesStageTrailerCheck(const std::vector<uint8_t>& bytes);
 
 // Reads a stage file into `out`, on the calling thread.
 LoadStatus ReadStageFile(const std::string& path, cStageData& out, const ReadContext& options = {});
@@ -28,7 +29,7 @@ enum class StageLoadOutcome {
     Loaded,
     NoNumberedFile,  // `findNewest` found no "<name>.stg4_NNN": no message
     Stopped,         // the program is closing: no message
-    Damaged,         // no trailer where one must be (HasStageTrailer)
+    Damaged,         // no trailer where one must be (PassesStageTrailerCheck)
     ReadFailed,      // missing, unreadable or broken file (`status` says why)
     NoHero,          // the stage has no hero placed
 };
@@ -36,6 +37,7 @@ enum class StageLoadOutcome {
 struct StageLoadResult {
     StageLoadOutcome outcome = StageLoadOutcome::ReadFailed;
     std::string path;   // the file as loaded (relative to the game folder)
+    std::string named;  // the file as the caller named it (full or relative): what a box shows
     LoadStatus status;  // the read's status
     bool Ok() const { return outcome == StageLoadOutcome::Loaded; }
 };

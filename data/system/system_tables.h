@@ -66,6 +66,27 @@ constexpr int32_t SCENE_BGM_COUNT = 4;
 enum : int32_t { HUD_TOTAL_SCORE = 0, HUD_STAGE_SCORE = 1, HUD_HP = 2, HUD_SP = 3, HUD_LIVES = 4 };
 constexpr int32_t HUD_ITEM_COUNT = 5;
 
+// The project's system texts (`SystemTexts`) by index; a name ending in _FIRST starts a run of
+// texts shown together (choices of one window, one label per ranking genre in RANK_ order).
+enum : int32_t {
+    SYSTEXT_WORLD = 0,             // "ワールド"
+    SYSTEXT_STAGE = 1,             // "ステージ"
+    SYSTEXT_SCORE = 2,             // "スコア"
+    SYSTEXT_HIGH_SCORE = 3,        // "ハイスコア"
+    SYSTEXT_TOTAL_SCORE = 4,       // "トータルスコア"
+    SYSTEXT_GENRE_FIRST = 5,       // "スコア" .. "残りSP"
+    SYSTEXT_CHALLENGE_FIRST = 10,  // "ステージに挑む", "やっぱりやめる"
+    SYSTEXT_SAVE_FIRST = 12,       // "セーブする", "やっぱりやめる"
+    SYSTEXT_AUTOSAVE_FIRST = 14,   // "オートセーブＯＮ", "オートセーブＯＦＦ"
+    SYSTEXT_NO_SLOT = 16,          // "保存先が不明です！…"
+    SYSTEXT_TO_TITLE_FIRST = 17,   // "タイトルへ戻る", "やっぱりやめる"
+    SYSTEXT_PAUSE_FIRST = 19,  // "しゅうりょう", "つづける", "リトライ", "マップへ戻る"
+    SYSTEXT_CONTINUE_FIRST = 23,  // "リトライ", "マップへ戻る"
+    SYSTEXT_GENRE_HINT = 25,      // "Vキーでジャンルの切り替え"
+    SYSTEXT_QUIT_TO_TITLE = 26,   // "スペースキーでタイトルへ戻る"
+    SYSTEXT_QUIT = 27,            // "スペースキーで終了"
+    SYSTEXT_REGISTER_HINT = 28,   // "F3キーでランキングへ登録"
+};
 constexpr int32_t SYSTEM_TEXT_COUNT = 29;
 constexpr int32_t CARRY_GROUP_COUNT = 25;
 // Face names by index (CP932); the last entry is empty. The project's `nFontFace` picks one.

@@ -200,7 +200,7 @@ std::vector<uint8_t> ProgressRecordBytes(cUserData& data) {
 }
 
 bool ReadProgressRecordBytes(const std::vector<uint8_t>& bytes, int32_t version, cUserData& data) {
-    if (version < kOldestDataVersion || version > DATA_VERSION) return false;
+    if (version > DATA_VERSION) return false;
     DataReader in(bytes, "progress");
     in.ctx.version = version;
     in.ctx.reader = &in;

@@ -95,7 +95,7 @@ public:
         spawns.push_back({'i', x, y, facing, -1, nullptr});
     }
     void ClearToggledCells() override { log.push_back("toggles cleared"); }
-    int32_t PlayingReplayVersion() override { return replayVersion; }
+    int32_t PlayRulesVersion() override { return rulesVersion; }
 
     cStageData stage;
     cScrollAxis axisX;
@@ -115,7 +115,7 @@ public:
     int32_t score = 0;
     int subStep = 1;
     std::vector<Spawn> spawns;
-    int32_t replayVersion = 0;
+    int32_t rulesVersion = DATA_VERSION;
     cInput pad;  // the pad the logic reads
 
 private:

@@ -119,14 +119,14 @@ TEST(AreaCond, OldReplaysAndTheProjectSwitchKeepTheTargetsOldScreenBox) {
     c.nValue = 1;
     fx.hero->CalcScreenRect();  // screen box at (500, 600): inside
     fx.hero->mv.dX = 1500;      // moved away without a new screen box
-    fx.world.replayVersion = 781;
+    fx.world.rulesVersion = 781;  // a replay of 781 plays back
     EXPECT_TRUE(fx.self.TestAreaCond(c));
-    fx.world.replayVersion = 782;
+    fx.world.rulesVersion = 782;
     EXPECT_FALSE(fx.self.TestAreaCond(c));
     fx.hero->mv.dX = 500;
     fx.hero->CalcScreenRect();
     fx.hero->mv.dX = 1500;
-    fx.world.replayVersion = 0;
+    fx.world.rulesVersion = DATA_VERSION;  // no replay
     SystemData.bCompat782 = 1;
     const bool kept = fx.self.TestAreaCond(c);
     SystemData.bCompat782 = 0;

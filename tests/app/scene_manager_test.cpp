@@ -148,7 +148,7 @@ protected:
         TestScene::leaveTo = -1;
         TestScene::throwInInit = false;
         ResetAppCloseRequest();
-        SceneManager.m_nKind = 0;
+        SceneManager.m_nKind = SCENE_TITLE;
         SceneManager.m_bKeepScenes = 0;
         SceneManager.m_nShowFps = 0;
         SceneManager.m_nLastBgm = 0;
@@ -206,7 +206,7 @@ TEST_F(SceneManagerTest, PlaySceneHooksHearOfThePlaySlotAndPaceAFastStage) {
     } hooks;
     {
         quorvex::test::ScopedOverride installed(SetPlaySceneHooks, &hooks);
-        SceneManager.m_nKind = 4;
+        SceneManager.m_nKind = SCENE_PLAY;
         ASSERT_TRUE(SceneManager.RunFrame());
         ASSERT_EQ(hooks.seen.size(), 1u);
         EXPECT_EQ(hooks.seen[0], SceneManager.Scene(4));
@@ -304,7 +304,7 @@ TEST_F(SceneManagerTest, FailuresOfScenesCloseTheProgram) {
     // A scene that cannot be allocated: no object, no tick, close requested.
     ResetAppCloseRequest();
     SetSceneCreator(1, CreateOutOfMemory);
-    SceneManager.m_nKind = 1;
+    SceneManager.m_nKind = SCENE_WORLDMAP;
     SceneManager.RunFrame();
     EXPECT_EQ(SceneManager.Scene(1), nullptr);
     EXPECT_TRUE(IsAppCloseRequested());

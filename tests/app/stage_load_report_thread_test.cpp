@@ -77,10 +77,10 @@ TEST_F(StageLoad, TrailerIsReadFrom173AndCheckedFrom174) {
         folder_.WriteFile("t" + std::to_string(v) + ".stg4", AsString(bytes));
     }
     ScriptedDialogs dialogs({"ok", "ok"});
-    EXPECT_TRUE(HasStageTrailer(FileBytes(SmallStage(), 172)));
+    EXPECT_TRUE(PassesStageTrailerCheck(FileBytes(SmallStage(), 172)));
     std::vector<uint8_t> untrailed = FileBytes(SmallStage(), 174);
     PutI32(untrailed, untrailed.size() - 4, 987654321);
-    EXPECT_FALSE(HasStageTrailer(untrailed));
+    EXPECT_FALSE(PassesStageTrailerCheck(untrailed));
     EXPECT_TRUE(LoadStageAndReport("t172.stg4", false, nullptr, nullptr));
     EXPECT_TRUE(LoadStageAndReport("t173.stg4", false, nullptr, nullptr));
     EXPECT_EQ(dialogs.Transcript(), "");
@@ -97,23 +97,28 @@ TEST_F(StageLoad, TrailerIsReadFrom173AndCheckedFrom174) {
     EXPECT_THAT(shown, HasSubstr("ステージファイル t842.stg4 が破損しています！"));
 }
 
-// The trailer is checked before anything else of the file: only bytes that begin with an older
-// data version (0 to 173) may lack it. Whatever begins with no version at all (a text, a
-// picture, a file too short for a version and a trailer) is a damaged stage file; a newer
-// version's file that ends with the trailer is read, and the read says it is newer.
-TEST_F(StageLoad, WhatIsNoStageFileIsToldDamagedBeforeItIsRead) {
+// Before the trailer is looked at, the file's first int32 must be a version the read takes:
+// anything up to 842. Above it (a newer file, and most texts and pictures: "The " is
+// 0x20656854, "BM\x36\x03" 0x03364D42) the read refuses the file, and so it does one too
+// short to hold a version; both are files that did not load, not damaged ones. Only a file of
+// 174 to 842 that does not end with the trailer is damaged. Versions 0 and below are older than
+// every layout change and the trailer: their stages load as the oldest layout stores them.
+TEST_F(StageLoad, OnlyAFileTheReadTakesCanBeDamagedAndEveryOlderVersionLoads) {
     const auto bytesOf = [](const std::string& text) {
         return std::vector<uint8_t>(text.begin(), text.end());
     };
-    std::vector<uint8_t> newer = FileBytes(SmallStage(), DATA_VERSION);
-    PutI32(newer, 0, DATA_VERSION + 1);  // ends with 123456789 as every save does
-    std::vector<uint8_t> newerUntrailed = newer;
-    PutI32(newerUntrailed, newerUntrailed.size() - 4, 0);
+    const auto withVersion = [](int32_t version, std::vector<uint8_t> bytes) {
+        PutI32(bytes, 0, version);
+        return bytes;
+    };
+    const auto untrailed = [](std::vector<uint8_t> bytes) {
+        PutI32(bytes, bytes.size() - 4, 0);
+        return bytes;
+    };
+    const std::vector<uint8_t> current = FileBytes(SmallStage(), DATA_VERSION);
     std::vector<uint8_t> bitmap = bytesOf(std::string("BM\x36\x03\x00\x00\x00\x00", 8));
     bitmap.resize(0x336, 0x7f);  // a 16 x 16 picture's size, pixels of one colour
-    // -1 as a version: 0xFF bytes, as a JPEG or a UTF-8 text with a byte-order mark begins.
-    std::vector<uint8_t> negative = FileBytes(SmallStage(), 172);
-    PutI32(negative, 0, -1);
+    using O = StageLoadOutcome;
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
@@ -121,29 +126,54 @@ TEST_F(StageLoad, WhatIsNoStageFileIsToldDamagedBeforeItIsRead) {
     };
     const Case cases[] = {
         {"notes.txt", bytesOf("The Meadow, second draft.\r\nMore slimes near the end.\r\n"),
-         StageLoadOutcome::Damaged},
-        {"picture.bmp", bitmap, StageLoadOutcome::Damaged},
-        {"empty.stg4", {}, StageLoadOutcome::Damaged},
-        {"three.stg4", bytesOf("abc"), StageLoadOutcome::Damaged},
-        {"seven.stg4", bytesOf(std::string("\x4a\x03\x00\x00\x15\xcd\x5b", 7)),
-         StageLoadOutcome::Damaged},
-        {"negative.stg4", negative, StageLoadOutcome::Damaged},
-        {"newer-untrailed.stg4", newerUntrailed, StageLoadOutcome::Damaged},
-        {"newer.stg4", newer, StageLoadOutcome::ReadFailed},
-        {"old.stg4", FileBytes(SmallStage(), 172), StageLoadOutcome::Loaded},
+         O::ReadFailed},
+        {"picture.bmp", bitmap, O::ReadFailed},
+        {"empty.stg4", {}, O::ReadFailed},
+        {"three.stg4", bytesOf("abc"), O::ReadFailed},
+        {"v843.stg4", withVersion(DATA_VERSION + 1, current), O::ReadFailed},
+        {"v843-untrailed.stg4", untrailed(withVersion(DATA_VERSION + 1, current)), O::ReadFailed},
+        {"v900-untrailed.stg4", untrailed(withVersion(900, current)), O::ReadFailed},
+        {"vmax.stg4", withVersion(INT32_MAX, current), O::ReadFailed},
+        // Version 842 (4A 03 00 00) and three bytes: its last int32 is 00 15 CD 5B.
+        {"seven.stg4", bytesOf(std::string("\x4a\x03\x00\x00\x15\xcd\x5b", 7)), O::Damaged},
+        {"four.stg4", bytesOf(std::string("\x4a\x03\x00\x00", 4)), O::Damaged},
+        {"v842-untrailed.stg4", untrailed(current), O::Damaged},
+        {"v174-untrailed.stg4", untrailed(FileBytes(SmallStage(), 174)), O::Damaged},
+        {"v842.stg4", current, O::Loaded},
+        {"v172.stg4", FileBytes(SmallStage(), 172), O::Loaded},
+        {"v1.stg4", FileBytes(SmallStage(), 1), O::Loaded},
+        {"v0.stg4", FileBytes(SmallStage(), 0), O::Loaded},
+        {"v1-as-0.stg4", withVersion(0, FileBytes(SmallStage(), 1)), O::Loaded},
+        {"v-1.stg4", FileBytes(SmallStage(), -1), O::Loaded},
+        {"vmin.stg4", FileBytes(SmallStage(), INT32_MIN), O::Loaded},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         folder_.WriteFile(c.name, AsString(c.bytes));
-        EXPECT_EQ(HasStageTrailer(c.bytes), c.outcome != StageLoadOutcome::Damaged);
+        EXPECT_EQ(PassesStageTrailerCheck(c.bytes), c.outcome != O::Damaged);
+        LoadedStage().strHeaderText = "previous";
         const StageLoadResult result = LoadStage(c.name, false, nullptr, nullptr);
         EXPECT_EQ(result.outcome, c.outcome);
+        EXPECT_EQ(LoadedStage().strHeaderText, c.outcome == O::Loaded ? "header" : "previous");
     }
-    // As the player is told: the damaged-file box, which ends the program.
-    ScriptedDialogs dialogs({"ok"});
+    // The bytes of a version-1 file read at version 0: the same stage.
+    cStageData zero;
+    cStageData one;
+    ASSERT_TRUE(ReadStageFile("v1-as-0.stg4", zero).Ok());
+    ASSERT_TRUE(ReadStageFile("v1.stg4", one).Ok());
+    EXPECT_EQ(zero.ToFileBytes(), one.ToFileBytes());
+
+    // As the player is told: a text did not load (the game goes on), a stage of 842 without
+    // its trailer is damaged (the program ends).
+    ScriptedDialogs dialogs({"ok", "ok"});
     EXPECT_FALSE(LoadStageAndReport("notes.txt", false, nullptr, nullptr));
     EXPECT_EQ(dialogs.Transcript(),
-              "message-box [OK] エラー: ステージファイル notes.txt が破損しています！\n-> ok\n");
+              "message-box [OK] エラー: ステージファイル notes.txt の読み込みに失敗しました！\n"
+              "-> ok\n");
+    EXPECT_FALSE(IsAppCloseRequested());
+    EXPECT_FALSE(LoadStageAndReport("v842-untrailed.stg4", false, nullptr, nullptr));
+    EXPECT_THAT(dialogs.Transcript(),
+                HasSubstr("ステージファイル v842-untrailed.stg4 が破損しています！"));
     EXPECT_TRUE(IsAppCloseRequested());
 }
 

@@ -4,6 +4,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
@@ -229,23 +230,28 @@ TEST_F(TestHooksTest, AWaitPastItsLimitEndsWithExitCodeThree) {
 }
 
 // A headless run's bound counts every presented frame, those of a wait inside a frame too.
-// Where the last one falls decides how the run ends: outside a wait, or in a wait a script
-// still has keys for, the frames simply ran out; in a wait no key will close, the run was held
-// there (exit code 3, as a script's timed-out wait).
+// Where the last one falls decides how the run ends: outside a wait, in a wait that ends by
+// itself after its frames, or in a wait a script still has keys for, the frames simply ran
+// out; in a wait only the decide key ends and no key will come, the run was held there (exit
+// code 3, as a script's timed-out wait), and what held it is named.
 TEST_F(TestHooksTest, TheFrameLimitCountsTheFramesOfWaitsToo) {
     struct Case {
         const char* name;
         const char* script;    // empty: no input script
         int framesBeforeWait;  // presented before a wait opens (all of them without a wait)
         bool wait;
+        const char* decideKeyFor;  // what the wait waits for the decide key on; null: timed
         const char* done;
         std::optional<int> exitCode;
     };
     const Case cases[] = {
-        {"no wait", "", 4, false, "frames", std::nullopt},
-        {"a wait nothing answers", "", 1, true, "timeout", 3},
-        {"a wait the script's keys may answer", "9 -\n1 Z\n", 1, true, "frames", std::nullopt},
-        {"a wait after the script's last line", "1 -\n", 1, true, "timeout", 3},
+        {"no wait", "", 4, false, nullptr, "frames", std::nullopt},
+        {"a message nothing answers", "", 1, true, "a message", "timeout", 3},
+        {"a picture nothing answers", "", 1, true, "a picture", "timeout", 3},
+        {"a timed wait", "", 1, true, nullptr, "frames", std::nullopt},
+        {"a wait the script's keys may answer", "9 -\n1 Z\n", 1, true, "a message", "frames",
+         std::nullopt},
+        {"a wait after the script's last line", "1 -\n", 1, true, "a message", "timeout", 3},
     };
     constexpr int kLimit = 4;
     for (const Case& c : cases) {
@@ -267,7 +273,7 @@ TEST_F(TestHooksTest, TheFrameLimitCountsTheFramesOfWaitsToo) {
         };
         for (int i = 0; i < c.framesBeforeWait; ++i) present();
         if (c.wait) {
-            EnterModalLoop();
+            EnterModalLoop(c.decideKeyFor);
             for (int i = c.framesBeforeWait; i < kLimit - 1; ++i) present();
             EXPECT_FALSE(TestHooksFrameLimitReached());
             EXPECT_FALSE(ModalLoopQuitRequested());
@@ -285,8 +291,68 @@ TEST_F(TestHooksTest, TheFrameLimitCountsTheFramesOfWaitsToo) {
                   (nlohmann::json{{"done", c.done}, {"frames", kLimit}}));
         EXPECT_EQ(TestHooksRunFrames(), kLimit);
         EXPECT_EQ(TestHooksExitCode(), c.exitCode);
+        EXPECT_EQ(TestHooksHeldIn(), c.exitCode ? c.decideKeyFor : "");
         // The run's own loop stops; no close path runs.
         EXPECT_FALSE(IsAppCloseRequested());
+    }
+}
+
+// A file a hook writes that does not take its bytes ends the run at that frame, failed, with
+// the file and the reason; the trace says so in its last line when it is not the file that
+// failed. A character device that is always full stands for a full disk.
+TEST_F(TestHooksTest, AFileThatDoesNotTakeItsBytesFailsTheRun) {
+    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    struct Case {
+        const char* name;
+        std::string trace;
+        std::string pngDir;
+        std::string record;
+        const char* hook;
+        std::string path;
+        const char* why;
+        int frames;  // presented before the run ended
+    };
+    dir_.MakeDir("shots/frame_00002.png");
+    const Case cases[] = {
+        {"a full trace", "/dev/full", "", "", "QUORVEX_TRACE", "/dev/full",
+         "No space left on device", 1},
+        {"a folder in a picture's place", dir_ / "trace.jsonl", dir_ / "shots", "",
+         "QUORVEX_PNG_DIR", dir_ / "shots/frame_00002.png", "Is a directory", 2},
+        {"a full recording", dir_ / "trace.jsonl", "", "/dev/full", "QUORVEX_INPUT_RECORD",
+         "/dev/full", "No space left on device", 1},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ResetAppCloseRequest();
+        TestHookSettings settings;
+        settings.strFrameClock = "fast";
+        settings.strTrace = c.trace;
+        settings.strPngDir = c.pngDir;
+        settings.strInputRecord = c.record;
+        std::string error;
+        ASSERT_TRUE(StartTestHooks(settings, &error)) << error;
+        int frames = 0;
+        while (!TestHooksRunEnded() && frames < 5) {
+            TestHooksOnInputPoll();
+            platform::video::PresentPixels(Picture(frames + 1), 640, 480);
+            TestHooksOnFramePresented();
+            ++frames;
+        }
+        StopTestHooks();
+        EXPECT_EQ(frames, c.frames);
+        EXPECT_EQ(TestHooksExitCode(), 1);
+        const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure();
+        ASSERT_TRUE(failed.has_value());
+        EXPECT_EQ(failed->hook, c.hook);
+        EXPECT_EQ(failed->path, c.path);
+        EXPECT_EQ(failed->why, c.why);
+        EXPECT_TRUE(IsAppCloseRequested()) << "the run ends at once";
+        if (c.trace != "/dev/full") {
+            const std::vector<std::string> lines = SplitLines(dir_.ReadFile("trace.jsonl"));
+            ASSERT_EQ(lines.size(), c.frames + 1u);
+            EXPECT_EQ(nlohmann::json::parse(lines.back()),
+                      (nlohmann::json{{"done", "failed"}, {"frames", c.frames}}));
+        }
     }
 }
 
@@ -304,7 +370,8 @@ TEST_F(TestHooksTest, UnusableSettingsSayWhich) {
     cases[2].settings.strInputScript = dir_ / "none.txt";
     cases[2].error = dir_ / "none.txt: cannot be read";
     cases[3].settings.strTrace = dir_ / "no/folder/t.jsonl";
-    cases[3].error = "QUORVEX_TRACE: " + (dir_ / "no/folder/t.jsonl") + ": cannot be written";
+    cases[3].error = "QUORVEX_TRACE: " + (dir_ / "no/folder/t.jsonl") +
+                     ": cannot be written: No such file or directory";
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(StartTestHooks(c.settings, &error));

@@ -45,6 +45,14 @@ const Case kCases[] = {
      "このファイルは上書きせずに、別の名前で残します。",
      "Error: user_data\\story\\Meadow.rkg cannot be read!\nThe file cannot be read.\nThe file "
      "will not be overwritten; it will be kept under another name."},
+    {"a folder at the file's name, read",
+     [] { return UnusableFileText("user_data/story/Story03.dat", LoadResult::Folder); },
+     "エラー: user_data\\story\\Story03.dat が読み込めません！\nuser_data\\story\\Story03.dat "
+     "という名前のフォルダーがあります。\nフォルダーはそのまま残します。移動するまで、この名前では"
+     "保存できません。",
+     "Error: user_data\\story\\Story03.dat cannot be read!\nA folder named "
+     "user_data\\story\\Story03.dat is in the way.\nThe folder is left as it is; nothing can be "
+     "saved under this name until it is moved."},
     {"kept aside",
      [] {
          return KeptAsideText("user_data/challenge/Challenge.dat",

@@ -197,3 +197,53 @@ TEST(MidiSequencer, DamagedImagesStopWithoutReadingPastThem) {
     }
     EXPECT_EQ(rig.sink->Notes().size(), 1u);
 }
+
+// What the reader makes of a cut file and of meta counts written long is what plays. At 480
+// ticks per quarter and 120 per minute, 480 ticks are 24000 frames.
+TEST(MidiSequencer, ACutSongAndLongMetaCountsPlayAsRead) {
+    struct Case {
+        const char* name;
+        std::vector<uint8_t> smf;
+        std::vector<SinkEvent> notes;
+        uint64_t allOffAt;  // the song's end: every note released
+    };
+    // Two tracks: on 60 @0 and off @480; on 64 @240 whose off @720 is cut in its data. The
+    // song ends at track 1's end @480 (24000), which also releases 64, struck @240 (12000).
+    auto cut = Smf(1, 480,
+                   {Join({Ev(0, {0x90, 60, 100}), Ev(480, {0x80, 60, 0}), EndOfTrack()}),
+                    Join({Ev(240, {0x91, 64, 100}), Ev(480, {0x81, 64, 0}), EndOfTrack()})});
+    cut.resize(cut.size() - 6);  // the off's two data bytes and the end event gone
+    const Case cases[] = {
+        {"cut inside track 2",
+         cut,
+         {{0, {0x90, 60, 100}}, {12000, {0x91, 64, 100}}, {24000, {0x80, 60, 0}}},
+         24000},
+        // FF 2F 01 00 @0 is passed over: the off @480 still plays.
+        {"2F with data",
+         Smf(0, 480,
+             {Join({Ev(0, {0x90, 60, 100}), Ev(0, {0xFF, 0x2F, 0x01, 0x00}), Ev(480, {0x80, 60, 0}),
+                    EndOfTrack()})}),
+         {{0, {0x90, 60, 100}}, {24000, {0x80, 60, 0}}},
+         24000},
+        // Tempo 250000 (count 80 03) @0: 480 ticks are 0.25 s, 12000 frames.
+        {"tempo count in two bytes",
+         Smf(0, 480,
+             {Join({Ev(0, {0xFF, 0x51, 0x80, 0x03, 0x03, 0xD0, 0x90}), Ev(0, {0x90, 60, 100}),
+                    Ev(480, {0x80, 60, 0}), EndOfTrack()})}),
+         {{0, {0x90, 60, 100}}, {12000, {0x80, 60, 0}}},
+         12000},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        Rig rig;
+        rig.Play(c.smf);
+        rig.Render(kRate * 2);
+        EXPECT_EQ(rig.sink->Notes(), c.notes);
+        std::vector<uint64_t> allOff;
+        for (const auto& e : rig.sink->events) {
+            if (e.bytes == std::vector<uint8_t>{0xB0, 123}) allOff.push_back(e.frame);
+        }
+        EXPECT_EQ(allOff, std::vector<uint64_t>{c.allOffAt});
+        EXPECT_EQ(rig.sequencer.GetState(), MidiSequencer::State::Stopped);
+    }
+}

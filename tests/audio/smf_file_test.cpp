@@ -193,33 +193,25 @@ TEST(SmfFile, TrackWithoutEndEventEndsWithItsChunk) {
     EXPECT_EQ(Events(smf.Image()), expected);
 }
 
+// Files with a bad header, or with no whole event to play, give one line and no image.
 TEST(SmfFile, BrokenFilesGiveOneLineAndNoImage) {
     auto good = Smf(0, 480, {Join({Note(0, 0x90, 60, 100), EndOfTrack(10)})});
     auto cut = good;
-    cut.resize(good.size() - 5);  // inside the note-off... inside the end event
+    cut.resize(good.size() - 5);  // inside its only note (00 90 3C)
     auto zeroTracks = Smf(0, 480, {});
     zeroTracks.insert(zeroTracks.end(), {'M', 'T', 'r', 'k', 0, 0, 0, 0});
-    auto moreTracks = good;
-    moreTracks[11] = 3;  // three tracks announced, one present
     auto hugeSysEx = Smf(0, 480, {{0x00, 0xF0, 0x8F, 0xFF, 0xFF, 0x7F, 0x01}});
     auto hugeMeta = Smf(0, 480, {{0x00, 0xFF, 0x01, 0x8F, 0xFF, 0x7F}});
     auto longVarLen = Smf(0, 480, {{0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 100}});
     auto noStatus = Smf(0, 480, {Join({{0x00, 60, 100}, EndOfTrack()})});
     auto zeroDivision = Smf(0, 0, {EndOfTrack()});
-    auto tooLong =
-        Smf(0, 480, {Join({Note(0x0FFFFFFF, 0x90, 60, 1), Note(0x0FFFFFFF, 0x80, 60, 0)})});
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"cut in a track", cut},
-                 {"zero tracks", zeroTracks},
-                 {"missing tracks", moreTracks},
-                 {"SysEx past the end", hugeSysEx},
-                 {"meta past the end", hugeMeta},
-                 {"five-byte delta", longVarLen},
-                 {"data byte first", noStatus},
-                 {"division 0", zeroDivision},
-                 {"beyond the longest delta", tooLong}};
+    } cases[] = {{"cut inside its first event", cut}, {"zero tracks", zeroTracks},
+                 {"SysEx past the end", hugeSysEx},   {"meta past the end", hugeMeta},
+                 {"five-byte delta", longVarLen},     {"data byte first", noStatus},
+                 {"division 0", zeroDivision}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempGameFolder folder;
@@ -400,4 +392,228 @@ TEST(SmfFile, NextTrackStartsRightAfterTheEndEvent) {
         SCOPED_TRACE(c.name);
         ExpectConverts(c.bytes, threeTracks, 0.75);
     }
+}
+
+namespace {
+
+// A header line of a song that plays, in the report log.
+std::string CutLine(const char* file, const char* where) {
+    return std::string("Midi ") + file + " Init " + where + "：その前までを再生します\n";
+}
+
+struct PlayedCase {
+    const char* name;
+    std::vector<uint8_t> bytes;
+    std::vector<std::pair<uint32_t, std::vector<uint8_t>>> events;
+    double seconds;
+    std::string report;  // the whole report log
+};
+
+void ExpectPlays(const PlayedCase& c) {
+    SCOPED_TRACE(c.name);
+    TempGameFolder folder;
+    folder.Write("song.mid", c.bytes);
+    cSmfFile smf("song.mid");
+    ASSERT_TRUE(smf.HasImage()) << folder.ReportLog();
+    EXPECT_EQ(Events(smf.Image()), c.events);
+    EXPECT_NEAR(smf.Length(), c.seconds, 1e-12);
+    EXPECT_EQ(folder.ReportLog(), c.report);
+}
+
+std::vector<uint8_t> Cut(std::vector<uint8_t> bytes, size_t size) {
+    bytes.resize(size);
+    return bytes;
+}
+
+}  // namespace
+
+// A file cut short, or broken inside a track, plays what was read before: the whole tracks and
+// each other track up to its last whole event, with one line naming the file and the first
+// place it could not be read past. Every song below is at 480 ticks per quarter and the default
+// 120 per minute unless it says otherwise: 480 ticks are 0.5 s.
+TEST(SmfFile, ACutOrBrokenFilePlaysWhatWasReadBeforeIt) {
+    // The whole song, two tracks:
+    //   track 1 at 14, events from 22: on 60 @0 (00 90 3C 64), off 60 @480 (83 60 80 3C 00),
+    //     end @480 (00 FF 2F 00): 13 bytes, ending at 35;
+    //   track 2 at 35, events from 43: on 64 @240 (81 70 91 40 64, bytes 43..47), off 64 @720
+    //     (83 60 81 40 00, bytes 48..52), end @720 (00 FF 2F 00, bytes 53..56): 57 bytes.
+    const auto t1 = Join({Note(0, 0x90, 60, 100), Note(480, 0x80, 60, 0), EndOfTrack()});
+    const auto t2 = Join({Note(240, 0x91, 64, 100), Note(480, 0x81, 64, 0), EndOfTrack()});
+    const auto song = Smf(1, 480, {t1, t2});
+    ASSERT_EQ(song.size(), 57u);
+    const std::pair<uint32_t, std::vector<uint8_t>> on60 = {0, {0x90, 60, 100}};
+    const std::pair<uint32_t, std::vector<uint8_t>> on64 = {240, {0x91, 64, 100}};
+    const std::pair<uint32_t, std::vector<uint8_t>> off60 = {480, {0x80, 60, 0}};
+    const std::pair<uint32_t, std::vector<uint8_t>> off64 = {720, {0x81, 64, 0}};
+    const auto end = [](uint32_t tick) {
+        return std::pair<uint32_t, std::vector<uint8_t>>{tick, {0xFF, 0x2F, 0x00}};
+    };
+    // The header counts three tracks, the file holds two.
+    auto threeCounted = song;
+    threeCounted[11] = 3;
+    // Track 1's off is F4 (83 60 F4 3C 00): no status of a file. Track 1 keeps its on @0 and
+    // ends there; track 2 stands at its chunk's declared place (35) and plays whole.
+    auto broken = song;
+    broken[28] = 0xF4;
+    // One track with running status, at 96 ticks per quarter (96 ticks = 0.5 s): on 60 @0
+    // (00 90 3C 64, bytes 22..25), on 60 velocity 0 @96 (60 3C 00, 26..28), on 64 @96
+    // (00 40 64, 29..31), then 60 40 with its velocity cut: the song ends @96.
+    const auto running = Smf(0, 96, {{0x00, 0x90, 60, 100, 0x60, 60, 0, 0x00, 64, 100, 0x60, 64}});
+    // At 96 ticks per quarter: on 60 @0 (00 90 3C 64, bytes 22..25), off 60 @96 (60 80 3C 00,
+    // 26..29), then a text meta whose five bytes of text are cut after two (00 FF 01 05 'a' 'b',
+    // from 30).
+    const auto metaCut =
+        Smf(0, 96, {{0x00, 0x90, 60, 100, 0x60, 0x80, 60, 0, 0x00, 0xFF, 0x01, 0x05, 'a', 'b'}});
+    // A SysEx of five bytes cut after two: 00 F0 05 7E 7F.
+    const auto sysExCut = Smf(0, 96, {{0x00, 0x90, 60, 100, 0x00, 0xF0, 0x05, 0x7E, 0x7F}});
+    // A delta of five bytes after on 60 @0 (81 80 80 80 00 from 26) and more bytes after it:
+    // broken, not cut.
+    const auto longDelta =
+        Smf(0, 96, {{0x00, 0x90, 60, 100, 0x81, 0x80, 0x80, 0x80, 0x00, 0x80, 60, 0}});
+    // On 60 at the last tick an image holds (FF FF FF 7F 90 3C 01, bytes 22..28), then an off
+    // one tick later (from 29).
+    const auto tooLong = Smf(0, 480, {Join({Note(0x0FFFFFFF, 0x90, 60, 1), Note(1, 0x80, 60, 0)})});
+    const std::vector<PlayedCase> cases = {
+        // Track 2's end event lost its count (file ends at 56): its notes are whole, end @720.
+        {"cut inside the end event's count",
+         Cut(song, 56),
+         {on60, on64, off60, off64, end(720)},
+         0.75,
+         CutLine("song.mid", "トラック 2 の 53 バイト目でファイルが切れています")},
+        // Cut after FF (55): the same.
+        {"cut after the end event's status",
+         Cut(song, 55),
+         {on60, on64, off60, off64, end(720)},
+         0.75,
+         CutLine("song.mid", "トラック 2 の 53 バイト目でファイルが切れています")},
+        // Off 64 cut in its data (81 40, file ends at 52): track 2 ends @240 with its on, the
+        // song at track 1's end @480; 0.5 s.
+        {"cut inside a note",
+         Cut(song, 52),
+         {on60, on64, off60, end(480)},
+         0.5,
+         CutLine("song.mid", "トラック 2 の 48 バイト目でファイルが切れています")},
+        // Cut after off 64's delta, before its status (file ends at 50).
+        {"cut after a delta",
+         Cut(song, 50),
+         {on60, on64, off60, end(480)},
+         0.5,
+         CutLine("song.mid", "トラック 2 の 48 バイト目でファイルが切れています")},
+        // Cut inside off 64's delta (83, file ends at 49).
+        {"cut inside a delta",
+         Cut(song, 49),
+         {on60, on64, off60, end(480)},
+         0.5,
+         CutLine("song.mid", "トラック 2 の 48 バイト目でファイルが切れています")},
+        // Track 2's first event cut (81 70 91, ends at 46): track 2 gives nothing.
+        {"cut inside a track's first event",
+         Cut(song, 46),
+         {on60, off60, end(480)},
+         0.5,
+         CutLine("song.mid", "トラック 2 の 43 バイト目でファイルが切れています")},
+        // Track 2's chunk header cut (MTrk and two bytes of its length, ends at 41).
+        {"cut inside a track's chunk header",
+         Cut(song, 41),
+         {on60, off60, end(480)},
+         0.5,
+         "Midi song.mid Init トラックが足りません（2 個のうち 1 個）：その前までを再生します\n"},
+        {"fewer tracks than the header counts",
+         threeCounted,
+         {on60, on64, off60, off64, end(720)},
+         0.75,
+         "Midi song.mid Init トラックが足りません（3 個のうち 2 個）：その前までを再生します\n"},
+        {"a status no file holds",
+         broken,
+         {on60, on64, off64, end(720)},
+         0.75,
+         CutLine("song.mid", "トラック 1 の 26 バイト目が壊れています")},
+        {"cut inside running-status data",
+         running,
+         {{0, {0x90, 60, 100}}, {96, {0x90, 60, 0}}, {96, {0x90, 64, 100}}, end(96)},
+         0.5,
+         CutLine("song.mid", "トラック 1 の 32 バイト目でファイルが切れています")},
+        {"cut inside a meta event's data",
+         metaCut,
+         {{0, {0x90, 60, 100}}, {96, {0x80, 60, 0}}, end(96)},
+         0.5,
+         CutLine("song.mid", "トラック 1 の 30 バイト目でファイルが切れています")},
+        // On 60 @0 (22..25), then the SysEx from 26.
+        {"cut inside a SysEx's data",
+         sysExCut,
+         {{0, {0x90, 60, 100}}, end(0)},
+         0.0,
+         CutLine("song.mid", "トラック 1 の 26 バイト目でファイルが切れています")},
+        {"a delta of five bytes",
+         longDelta,
+         {{0, {0x90, 60, 100}}, end(0)},
+         0.0,
+         CutLine("song.mid", "トラック 1 の 26 バイト目が壊れています")},
+        // 0x0FFFFFFF ticks at 480 a quarter and 0.5 s a quarter: about 279620.27 s.
+        {"a tick past the longest delta",
+         tooLong,
+         {{0x0FFFFFFF, {0x90, 60, 1}}, end(0x0FFFFFFF)},
+         SmfSecondsPerTick(480, kSmfDefaultTempo) * 0x0FFFFFFF,
+         CutLine("song.mid", "トラック 1 が 29 バイト目で長すぎます")},
+    };
+    for (const PlayedCase& c : cases) ExpectPlays(c);
+}
+
+// Meta counts are values: the end of a track is type 2F with a count of 0, however many bytes
+// the count takes, and a tempo is type 51 with a count of 3, however written. A 2F with data
+// is an event like any other meta event, passed over by its length.
+TEST(SmfFile, MetaCountsAreReadAsValues) {
+    const auto on60 = Note(0, 0x90, 60, 100);
+    const auto off60 = Note(480, 0x80, 60, 0);
+    const std::vector<PlayedCase> cases = {
+        // On 60 @0, FF 2F 01 00 @0 (kept, not the end), off 60 @480, end @480: 0.5 s.
+        {"2F with one byte of data",
+         Smf(0, 480, {Join({on60, {0x00, 0xFF, 0x2F, 0x01, 0x00}, off60, EndOfTrack()})}),
+         {{0, {0x90, 60, 100}},
+          {0, {0xFF, 0x2F, 0x01, 0x00}},
+          {480, {0x80, 60, 0}},
+          {480, {0xFF, 0x2F, 0x00}}},
+         0.5,
+         ""},
+        // FF 2F 80 00: a count of 0 in two bytes ends the track @0; off 60 after it is not read.
+        {"2F with its count 0 in two bytes",
+         Smf(0, 480, {Join({on60, {0x00, 0xFF, 0x2F, 0x80, 0x00}, off60})}),
+         {{0, {0x90, 60, 100}}, {0, {0xFF, 0x2F, 0x00}}},
+         0.0,
+         ""},
+        // Tempo 250000 (03 D0 90) @0 with its count as 80 03: 960 ticks are two quarters of
+        // 0.25 s, 0.5 s (1.0 s if the tempo were not taken).
+        {"tempo count in two bytes",
+         Smf(0, 480,
+             {Join({{0x00, 0xFF, 0x51, 0x80, 0x03, 0x03, 0xD0, 0x90},
+                    on60,
+                    off60,
+                    EndOfTrack(480)})}),
+         {{0, {0xFF, 0x51, 0x80, 0x03, 0x03, 0xD0, 0x90}},
+          {0, {0x90, 60, 100}},
+          {480, {0x80, 60, 0}},
+          {960, {0xFF, 0x2F, 0x00}}},
+         0.5,
+         ""},
+        // Tempo 1000000 (0F 42 40) @480 with its count as 80 80 03: 480 ticks at 0.5 s a
+        // quarter, then 480 at 1 s: 1.5 s.
+        {"tempo count in three bytes",
+         Smf(0, 480,
+             {Join({on60,
+                    {0x83, 0x60, 0xFF, 0x51, 0x80, 0x80, 0x03, 0x0F, 0x42, 0x40},
+                    off60,
+                    EndOfTrack()})}),
+         {{0, {0x90, 60, 100}},
+          {480, {0xFF, 0x51, 0x80, 0x80, 0x03, 0x0F, 0x42, 0x40}},
+          {960, {0x80, 60, 0}},
+          {960, {0xFF, 0x2F, 0x00}}},
+         1.5,
+         ""},
+        // FF 51 04 with four bytes is no tempo: 960 ticks stay at 0.5 s a quarter, 1.0 s.
+        {"type 51 with four bytes",
+         Smf(0, 480, {Join({{0x00, 0xFF, 0x51, 0x04, 0x03, 0xD0, 0x90, 0x00}, EndOfTrack(960)})}),
+         {{0, {0xFF, 0x51, 0x04, 0x03, 0xD0, 0x90, 0x00}}, {960, {0xFF, 0x2F, 0x00}}},
+         1.0,
+         ""},
+    };
+    for (const PlayedCase& c : cases) ExpectPlays(c);
 }

@@ -7,7 +7,7 @@
 #include "platform/text_encoding.h"
 #include "support/temp_dir.h"
 
-TEST(BoxPath, EveryPathIsNamedRelativeToTheGameFolderTheWindowsWay) {
+TEST(BoxPath, EveryPathInsideTheGameFolderIsNamedRelativeToItTheWindowsWay) {
     quorvex::test::TempDir game;  // the current folder: the game folder
     const std::string inside = game.Path().string();
     struct Case {
@@ -21,8 +21,13 @@ TEST(BoxPath, EveryPathIsNamedRelativeToTheGameFolderTheWindowsWay) {
         {"user_data/story/Story01.dat", "user_data\\story\\Story01.dat"},
         {"user_data\\story/Story01.dat.damaged-1", "user_data\\story\\Story01.dat.damaged-1"},
         {inside + "/user_data/Option.dat", "user_data\\Option.dat"},
-        // Outside the game folder: the relative form the data would store.
-        {game.Path().parent_path().string() + "/other/x.stg4_000", "..\\other\\x.stg4_000"},
+        // A full path outside the game folder: as given, never a "..\\..\\" form.
+        {game.Path().parent_path().string() + "/other/x.stg4_000",
+         game.Path().parent_path().string() + "/other/x.stg4_000"},
+        {"/tmp/Outside.stg4_000", "/tmp/Outside.stg4_000"},
+        {inside + "/../Outside.stg4_000", inside + "/../Outside.stg4_000"},
+        // Typed relative: the "..\\" a player typed stays.
+        {"../Outside.stg4_000", "..\\Outside.stg4_000"},
         // As typed on a command line or in System.ini: one file, one name.
         {"./data/stg4/Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},
         {".\\data\\stg4\\Meadow.stg4_000", "data\\stg4\\Meadow.stg4_000"},

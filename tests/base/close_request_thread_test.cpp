@@ -41,8 +41,8 @@ TEST(CloseRequest, RequestsFromManyThreadsAreOneClose) {
 }
 
 // SIGINT, SIGTERM and SIGHUP, taken by the program's one handler, ask for a close that asks
-// nothing (as the window system's quit) and that boxes end on until the window thread takes it;
-// the run remembers that the system asked, so a start cut short by it is a quit.
+// nothing (as the window system's quit); the run remembers that the system asked, so a start
+// cut short by it is a quit and no box waits any more, even after the window thread took it.
 TEST(CloseRequest, EverySignalThatEndsTheProgramIsACloseWithoutQuestions) {
     platform::InstallCloseSignals(&RequestAppCloseOnSignal);
     for (const int signal : {SIGINT, SIGTERM, SIGHUP}) {
@@ -51,13 +51,12 @@ TEST(CloseRequest, EverySignalThatEndsTheProgramIsACloseWithoutQuestions) {
         RequestAppClose(CloseReason::User);
         ASSERT_EQ(::raise(signal), 0);
         EXPECT_TRUE(IsAppCloseRequested());
-        EXPECT_TRUE(SignalCloseWaiting());
         EXPECT_TRUE(AppClosedBySignal());
         EXPECT_FALSE(AppClosedForError());
         CloseReason reason = CloseReason::User;
         ASSERT_TRUE(TakeAppCloseRequest(&reason));
         EXPECT_EQ(reason, CloseReason::InternalError) << "the user's close is not asked about";
-        EXPECT_FALSE(SignalCloseWaiting()) << "taken";
+        EXPECT_FALSE(IsAppCloseRequested()) << "taken";
         EXPECT_TRUE(AppClosedBySignal()) << "remembered for the run";
     }
     platform::RestoreCloseSignals();

@@ -180,16 +180,18 @@ TEST(Direction, InputDirectionsBecomeCodes) {
     // Inputs 1..8 whatever the rest.
     const int expected[] = {2, 3, 6, 7, 8, 9, 10, 11};
     for (int input = 1; input <= 8; ++input) {
-        for (int replay : {0, 777, 842}) {
+        for (int replay : {-1, 0, 777, 842}) {
             EXPECT_EQ(ToDirCode(input, 1, 0, replay), expected[input - 1]);
         }
     }
+    // `replay` is the version whose rules hold: 842 outside a replay. Replays of version 0 and
+    // below are of 777 and earlier too.
     struct Case {
         int input, choice, facing, replay, code;
     } cases[] = {
-        {0, 0, 0, 0, 2},   {0, 1, 1, 0, 3},   {9, 0, 1, 0, 3},   {9, 1, 1, 0, 0},
+        {0, 0, 0, 842, 2}, {0, 1, 1, 842, 3}, {9, 0, 1, 842, 3}, {9, 1, 1, 842, 0},
         {9, 0, 1, 777, 0}, {9, 0, 0, 600, 0}, {9, 1, 1, 778, 3}, {9, 1, 0, 779, 2},
-        {9, 1, 1, 780, 0}, {9, 0, 1, 842, 3}, {0, 1, 1, 777, 3},
+        {9, 1, 1, 780, 0}, {9, 0, 1, 0, 0},   {9, 0, 0, -5, 0},  {0, 1, 1, 777, 3},
     };
     for (const auto& c : cases) {
         EXPECT_EQ(ToDirCode(c.input, c.choice, c.facing, c.replay), c.code)

@@ -1,6 +1,7 @@
 // The record base: body layout, versions, texts, bounded reading, files, copies and JSON.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <fstream>
 
 #include "behaviour_test_util.h"
@@ -120,9 +121,10 @@ TEST(RecordVersions, OldLayoutsReadWithDefaultsAndResaveWhole) {
         int16_t late;
         const char* lateName;
         bool hasSub;
-    } cases[] = {{49, 55, "late", false},  {50, 55, "late", false},  {99, 55, "late", false},
-                 {100, 99, "late", false}, {199, 99, "late", false}, {200, 99, "late", true},
-                 {299, 99, "late", true},  {300, 99, "y", true},     {842, 99, "y", true}};
+    } cases[] = {{INT32_MIN, 55, "late", false}, {-5, 55, "late", false},  {0, 55, "late", false},
+                 {49, 55, "late", false},        {50, 55, "late", false},  {99, 55, "late", false},
+                 {100, 99, "late", false},       {199, 99, "late", false}, {200, 99, "late", true},
+                 {299, 99, "late", true},        {300, 99, "y", true},     {842, 99, "y", true}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.version);
         Grown loaded;
@@ -143,8 +145,16 @@ TEST(RecordVersions, OldLayoutsReadWithDefaultsAndResaveWhole) {
         EXPECT_EQ(again.nLate, c.late);
         EXPECT_EQ(again.strLate, c.lateName);
     }
-    // The old scratch pair is in the bytes of a version-49 file only.
+    // The old scratch pair is in the bytes of files before version 50 only, 0 and below too.
     EXPECT_EQ(WriteAt(source, 49).size(), WriteAt(source, 50).size() + 4);
+    EXPECT_EQ(WriteAt(source, -5), [&] {
+        auto bytes = WriteAt(source, 49);
+        const int32_t version = -5;
+        std::memcpy(bytes.data(), &version, 4);
+        return bytes;
+    }());
+    EXPECT_EQ(rec::CountEntries<Grown>(INT32_MIN), 4);
+    EXPECT_EQ(rec::CountEntries<Grown>(0), 4);
     EXPECT_EQ(rec::CountEntries<Grown>(49), 4);
     EXPECT_EQ(rec::CountEntries<Grown>(99), 3);
     EXPECT_EQ(rec::CountEntries<Grown>(842), 4);
@@ -152,18 +162,28 @@ TEST(RecordVersions, OldLayoutsReadWithDefaultsAndResaveWhole) {
     EXPECT_EQ(rec::CountTexts<Grown>(300), 2);
 }
 
-TEST(RecordVersions, NewerAndInvalidVersionsAreRefused) {
-    MenuEntry entry;
-    entry.strCaption = "keep";
-    auto bytes = Bytes().I32(843).I32(1).I32(0).I32(1).Text("new").data;
-    LoadStatus status = ReadInto(bytes, entry);
-    EXPECT_EQ(status.result, LoadResult::Newer);
-    EXPECT_EQ(status.version, 843);
-    for (int version : {0, -5}) {
-        bytes = Bytes().I32(version).I32(1).I32(0).I32(1).Text("x").data;
-        status = ReadInto(bytes, entry);
-        EXPECT_EQ(status.result, LoadResult::Damaged);
+// Only a version above the program's own is refused; every lower one, 0 and below included,
+// reads at the oldest layout.
+TEST(RecordVersions, OnlyNewerVersionsAreRefused) {
+    for (int32_t version : {843, 900, INT32_MAX}) {
+        SCOPED_TRACE(version);
+        MenuEntry entry;
+        entry.strCaption = "keep";
+        const auto bytes = Bytes().I32(version).I32(1).I32(0).I32(1).Text("new").data;
+        const LoadStatus status = ReadInto(bytes, entry);
+        EXPECT_EQ(status.result, LoadResult::Newer);
+        EXPECT_EQ(status.version, version);
         EXPECT_NE(status.detail.find("fixture.dat"), std::string::npos);
+        EXPECT_EQ(entry.strCaption, "keep");
+    }
+    for (int32_t version : {842, 1, 0, -5, INT32_MIN}) {
+        SCOPED_TRACE(version);
+        MenuEntry entry;
+        const auto bytes = Bytes().I32(version).I32(1).I32(0).I32(1).Text("x").data;
+        const LoadStatus status = ReadInto(bytes, entry);
+        EXPECT_TRUE(status.Ok()) << status.detail;
+        EXPECT_EQ(status.version, version);
+        EXPECT_EQ(entry.strCaption, "x");
     }
 }
 

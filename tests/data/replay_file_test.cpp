@@ -6,6 +6,7 @@
 #include <ctime>
 
 #include "data/data_file_kinds.h"
+#include "data/record/record_json.h"
 #include "data/user/user_data.h"
 #include "platform/input_devices.h"
 #include "stage_test_util.h"
@@ -217,6 +218,47 @@ std::tm When() {
     t.tm_hour = 3;
     t.tm_min = 4;
     return t;
+}
+
+// A replay's progress record in a dump is hex bytes, two digits each; anything else is
+// refused with the field named (a scanf of "%2x" once took " f", "+f" and "0x" as bytes).
+TEST(ReplayFile, TheProgressOfADumpIsTakenOnlyAsHexDigits) {
+    struct Case {
+        const char* hex;
+        std::vector<uint8_t> bytes;  // what it reads as, when it is taken
+        bool taken;
+    };
+    const Case cases[] = {
+        {"", {}, true},
+        {"2a00ff", {0x2a, 0x00, 0xff}, true},
+        {"2A00FF", {0x2a, 0x00, 0xff}, true},
+        {" f", {}, false},
+        {"+f", {}, false},
+        {"0x", {}, false},
+        {"abc", {}, false},
+        {"zz", {}, false},
+    };
+    for (const Case& c : cases) {
+        cReplayFile f;
+        f.progress = {9};
+        try {
+            cReplayFile::ProgressFromJson(f, rec::Json{{"progress", c.hex}});
+            EXPECT_TRUE(c.taken) << c.hex;
+            EXPECT_EQ(f.progress, c.bytes) << c.hex;
+        } catch (const DataError& e) {
+            EXPECT_FALSE(c.taken) << c.hex;
+            EXPECT_NE(std::string(e.what()).find(".progress"), std::string::npos) << e.what();
+        }
+    }
+    // And back: what a dump writes is what it reads.
+    cReplayFile f;
+    f.progress = {0, 1, 0x7f, 0x80, 0xff};
+    rec::Json j;
+    cReplayFile::ProgressToJson(f, j);
+    EXPECT_EQ(j["progress"], "00017f80ff");
+    cReplayFile back;
+    cReplayFile::ProgressFromJson(back, j);
+    EXPECT_EQ(back.progress, f.progress);
 }
 
 TEST(ReplayFile, DefaultNameIsDatedAndNumberedButNeverOverwrites) {

@@ -13,6 +13,7 @@
 #include "base/system_ini.h"
 #include "data/record/unusable_files.h"
 #include "data/record/user_file_notices.h"
+#include "data/stage/replay.h"
 #include "data/system/system_data.h"
 #include "data/user/option_data.h"
 #include "data/user/ranking_file.h"
@@ -36,6 +37,51 @@ std::string Joined(const std::vector<std::string>& lines) {
     std::string all;
     for (const std::string& line : lines) all += line + "\n";
     return all;
+}
+
+// Each kind of user file, loaded and saved as the program does.
+struct UserFileKind {
+    const char* name;
+    const char* file;            // relative to the game folder
+    std::function<bool()> load;  // true when the file was read as the program reads it
+    std::function<bool()> save;
+};
+
+std::vector<UserFileKind> UserFileKinds(cRankingSet& ranking) {
+    // A stage's rank name keeps the dot its extension left ("Meadow." of "Meadow.stg4").
+    static const char* const rankName = "Meadow.";
+    return {
+        {"story slot", "user_data/story/Story02.dat",
+         [] {
+             LoadSlotList();
+             return SlotList[1].bUsed == 1 && SlotList[1].bUnreadable == 0;
+         },
+         [] {
+             cUserData r;
+             return SaveStorySlot(1, r);
+         }},
+        {"challenge save", "user_data/challenge/Challenge.dat",
+         [] {
+             cUserData r;
+             return LoadChallengeData(r);
+         },
+         [] {
+             cUserData r;
+             return SaveChallengeData(r);
+         }},
+        {"ranking", "user_data/story/Meadow.rkg",
+         [&ranking] { return LoadRanking(ranking, GAMETYPE_STORY, rankName) == 1; },
+         [&ranking] { return SaveRanking(ranking, GAMETYPE_STORY, rankName) == 1; }},
+        {"options", "user_data/Option.dat",
+         [] {
+             cOptionData options;
+             return LoadOptionData(PathTable[PATH_OPTION], options);
+         },
+         [] {
+             cOptionData options;
+             return SaveOptionData(PathTable[PATH_OPTION], options);
+         }},
+    };
 }
 
 class UserFilesKeptTest : public ::testing::Test {
@@ -77,7 +123,7 @@ TEST_F(UserFilesKeptTest, OnlyAFileThatIsNotThereCountsAsMissing) {
     // A folder where the file should be cannot be read: it is there, so it is no empty slot.
     dir.MakeDir("user_data/story/Story07.dat");
     EXPECT_FALSE(record.LoadFromFile("user_data\\story\\Story07.dat", &status));
-    EXPECT_EQ(status.result, LoadResult::Unreadable);
+    EXPECT_EQ(status.result, LoadResult::Folder);
     EXPECT_NE(status.detail.find("Story07.dat"), std::string::npos) << status.detail;
 
     std::vector<cSlotInfo> slots(SLOT_COUNT);
@@ -91,53 +137,14 @@ TEST_F(UserFilesKeptTest, OnlyAFileThatIsNotThereCountsAsMissing) {
 // bytes stay whole under "<name>.damaged-1", the new file loads, and two notices name the file
 // (what failed, then where it was kept).
 TEST_F(UserFilesKeptTest, AnUnusableFileIsKeptAsideBeforeTheSaveThatReplacesIt) {
-    struct Kind {
-        const char* name;
-        const char* file;            // relative to the game folder
-        std::function<bool()> load;  // true when the file was read as the program reads it
-        std::function<bool()> save;
-    };
     cRankingSet ranking;
-    // A stage's rank name keeps the dot its extension left ("Meadow." of "Meadow.stg4").
-    const char* const rankName = "Meadow.";
-    const std::vector<Kind> kinds = {
-        {"story slot", "user_data/story/Story02.dat",
-         [] {
-             LoadSlotList();
-             return SlotList[1].bUsed == 1 && SlotList[1].bUnreadable == 0;
-         },
-         [] {
-             cUserData r;
-             return SaveStorySlot(1, r);
-         }},
-        {"challenge save", "user_data/challenge/Challenge.dat",
-         [] {
-             cUserData r;
-             return LoadChallengeData(r);
-         },
-         [] {
-             cUserData r;
-             return SaveChallengeData(r);
-         }},
-        {"ranking", "user_data/story/Meadow.rkg",
-         [&] { return LoadRanking(ranking, GAMETYPE_STORY, rankName) == 1; },
-         [&] { return SaveRanking(ranking, GAMETYPE_STORY, rankName) == 1; }},
-        {"options", "user_data/Option.dat",
-         [] {
-             cOptionData options;
-             return LoadOptionData(PathTable[PATH_OPTION], options);
-         },
-         [] {
-             cOptionData options;
-             return SaveOptionData(PathTable[PATH_OPTION], options);
-         }},
-    };
+    const std::vector<UserFileKind> kinds = UserFileKinds(ranking);
     const std::vector<std::pair<const char*, std::string>> damages = {
         {"truncated", Truncated()},
         {"newer version", Newer()},
         {"random bytes", FixtureBytes("damaged/Meadow-random.rkg")},
     };
-    for (const Kind& kind : kinds) {
+    for (const UserFileKind& kind : kinds) {
         for (const auto& [how, bytes] : damages) {
             SCOPED_TRACE(std::string(kind.name) + ", " + how);
             ForgetUnusableFiles();
@@ -205,17 +212,110 @@ TEST_F(UserFilesKeptTest, TheBoxesSpeakTheGamesLanguage) {
     SystemSettings.nEnglish = setting;
 }
 
-TEST_F(UserFilesKeptTest, AnEarlierCopyKeptAsideIsNeverReplacedAndAFolderIsKeptToo) {
+TEST_F(UserFilesKeptTest, AnEarlierCopyKeptAsideIsNeverReplaced) {
     dir.WriteFile("user_data/challenge/Challenge.dat.damaged-1", "older");
-    dir.MakeDir("user_data/challenge/Challenge.dat");  // unreadable: a folder in its place
-    dir.WriteFile("user_data/challenge/Challenge.dat/inside", "x");
+    dir.WriteFile("user_data/challenge/Challenge.dat", Truncated());
     cUserData r;
     EXPECT_FALSE(LoadChallengeData(r));
     ASSERT_TRUE(SaveChallengeData(r));
     EXPECT_EQ(dir.ReadFile("user_data/challenge/Challenge.dat.damaged-1"), "older");
-    EXPECT_EQ(dir.ReadFile("user_data/challenge/Challenge.dat.damaged-2/inside"), "x");
+    EXPECT_EQ(dir.ReadFile("user_data/challenge/Challenge.dat.damaged-2"), Truncated());
     cUserData loaded;
     EXPECT_TRUE(LoadChallengeData(loaded));
+}
+
+// A folder at a user file's own name is no damaged file: the load tells it once as a folder in
+// the way that stays, every save to the name fails saying so, and the folder with what it holds
+// is never moved. Also when the file was damaged at the load and a folder took its name before
+// the save. Replays are saved the same way (their dialog refuses a folder's name before that).
+TEST_F(UserFilesKeptTest, AFolderAtAUserFilesNameIsToldInTheWayAndNeverMoved) {
+    cRankingSet ranking;
+    std::vector<UserFileKind> kinds = UserFileKinds(ranking);
+    kinds.push_back({"replay", "user_data/rpl4/meadow.rpl4_842", [] { return false; },
+                     [] {
+                         cStageData stage;
+                         return SaveReplayFile(cReplay(), "user_data\\rpl4\\meadow.rpl4_842", stage,
+                                               stage, {});
+                     }});
+    struct Way {
+        int32_t english;
+        bool damagedFirst;  // a damaged file at the load, a folder in its place at the save
+        std::string (*told)(const std::string& boxPath);  // at the load (UTF-8)
+        std::string (*refused)(const std::string& boxPath);
+    };
+    const Way ways[] = {
+        {1, false,
+         [](const std::string& file) {
+             return file + " cannot be read!\nA folder named " + file +
+                    " is in the way.\nThe folder is left as it is; nothing can be saved under "
+                    "this name until it is moved.";
+         },
+         [](const std::string& file) {
+             return file + " could not be saved!\nA folder named " + file +
+                    " is in the way.\nAny file saved before is left as it was.";
+         }},
+        {0, false,
+         [](const std::string& file) {
+             return file + " が読み込めません！\n" + file +
+                    " という名前のフォルダーがあります。\nフォルダーはそのまま残します。移動"
+                    "するまで、この名前では保存できません。";
+         },
+         [](const std::string& file) {
+             return file + " を保存できませんでした！\n" + file +
+                    " という名前のフォルダーがあるため、書き込めません。\n前に保存したファイル"
+                    "は、そのまま残っています。";
+         }},
+        {1, true, nullptr,
+         [](const std::string& file) {
+             return file + " could not be saved!\nA folder named " + file +
+                    " is in the way.\nAny file saved before is left as it was.";
+         }},
+    };
+    const int32_t setting = SystemSettings.nEnglish;
+    for (const Way& way : ways) {
+        SystemSettings.nEnglish = way.english;
+        for (const UserFileKind& kind : kinds) {
+            SCOPED_TRACE(std::string(kind.name) + (way.english ? ", English" : ", Japanese") +
+                         (way.damagedFirst ? ", damaged at the load" : ""));
+            ForgetUnusableFiles();
+            const std::string file = kind.file;
+            std::filesystem::remove_all(dir / file);
+            if (way.damagedFirst) {
+                dir.WriteFile(file, Truncated());
+                EXPECT_FALSE(kind.load());
+                std::filesystem::remove(dir / file);
+                TakeUserFileNotices();
+            }
+            dir.WriteFile(file + "/mine.txt", "kept");
+            std::string boxPath = file;
+            std::replace(boxPath.begin(), boxPath.end(), '/', '\\');
+            if (way.told) {
+                EXPECT_FALSE(kind.load());
+                EXPECT_FALSE(kind.load()) << "a second load tells nothing new";
+                const std::vector<std::string> told = TakeUserFileNotices();
+                // A replay is loaded only when chosen in its dialog, which refuses a folder.
+                if (std::string(kind.name) != "replay") {
+                    ASSERT_EQ(told.size(), 1u) << Joined(told);
+                    EXPECT_EQ(platform::Cp932ToUtf8(told[0]), way.told(boxPath));
+                }
+            }
+            for (int attempt = 0; attempt < 2; ++attempt) {
+                EXPECT_FALSE(kind.save());
+                const std::vector<std::string> refused = TakeUserFileNotices();
+                ASSERT_EQ(refused.size(), 1u) << Joined(refused);
+                EXPECT_EQ(platform::Cp932ToUtf8(refused[0]), way.refused(boxPath));
+            }
+            EXPECT_EQ(dir.ReadFile(file + "/mine.txt"), "kept");
+            EXPECT_FALSE(dir.Exists(file + ".damaged-1"));
+            EXPECT_FALSE(dir.Exists(file + ".tmp"));
+            // Once the folder is moved away, the next save goes ahead.
+            std::filesystem::remove_all(dir / file);
+            EXPECT_TRUE(kind.save());
+            EXPECT_FALSE(dir.Exists(file + ".damaged-1"));
+            TakeUserFileNotices();
+        }
+    }
+    SystemSettings.nEnglish = setting;
 }
 
 TEST_F(UserFilesKeptTest, AMissingFileIsNoFaultAndNothingIsKeptAside) {

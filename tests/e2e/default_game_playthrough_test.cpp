@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "app/scene_manager.h"
 #include "default_game_run.h"
 
 namespace default_game {
@@ -92,9 +93,9 @@ void ExpectEverySceneAndStageToPlayItsMusic(const GameRun& run) {
 }
 
 void ExpectTheMissOnPurposeToShowTheContinueMenu(const GameRun& run) {
-    constexpr int kPlayScene = 4, kContinueState = 5;
+    constexpr int kContinueState = 5;
     const std::vector<std::pair<int, int>> steps = run.Steps();
-    EXPECT_NE(std::find(steps.begin(), steps.end(), std::make_pair(kPlayScene, kContinueState)),
+    EXPECT_NE(std::find(steps.begin(), steps.end(), std::make_pair(SCENE_PLAY, kContinueState)),
               steps.end());
 }
 

@@ -1,4 +1,6 @@
 #include "default_game_run.h"
+
+#include "app/scene_manager.h"
 #include "built_game.h"
 #include "support/built_programs.h"
 
@@ -87,12 +89,12 @@ std::vector<std::pair<int, int>> GameRun::Steps() const {
 }
 
 std::vector<int> GameRun::StageEndPlayFrames() const {
-    constexpr int kPlayScene = 4, kEndState = 4;
+    constexpr int kEndState = 4;
     std::vector<int> ends;
     for (size_t i = 0; i < frames.size(); ++i) {
-        const bool end = frames[i].scene == kPlayScene && frames[i].state == kEndState;
+        const bool end = frames[i].scene == SCENE_PLAY && frames[i].state == kEndState;
         const bool before =
-            i > 0 && frames[i - 1].scene == kPlayScene && frames[i - 1].state == kEndState;
+            i > 0 && frames[i - 1].scene == SCENE_PLAY && frames[i - 1].state == kEndState;
         if (end && !before) ends.push_back(frames[i].playFrames);
     }
     return ends;

@@ -88,8 +88,8 @@ TEST(FailureBoxes, EachBoxNamesTheFileAndWhyInTheGamesLanguage) {
          {{"エラー: "
            "「data\\stg4\\NotThere.stg4_000」の読み込みに失敗しました！\nファイルがありません。",
            "Error: data\\stg4\\NotThere.stg4_000 could not be loaded!\nThe file does not exist."}}},
-        // The game's own text, in either language: a text is no stage file, its trailer is
-        // checked first.
+        // The game's own text, in either language: a text's first int32 is above 842, so the
+        // read refuses it and the stage did not load.
         {"a stage named by FreeStage that is a text",
          [](const DefaultGame& game) {
              Put(game, "data/stg4/Broken.stg4_000", "not a stage at all");
@@ -98,8 +98,8 @@ TEST(FailureBoxes, EachBoxNamesTheFileAndWhyInTheGamesLanguage) {
          kWaitAndQuit,
          "",
          1,
-         {{"エラー: ステージファイル data\\stg4\\Broken.stg4_000 が破損しています！",
-           "エラー: ステージファイル data\\stg4\\Broken.stg4_000 が破損しています！"}}},
+         {{"エラー: ステージファイル data\\stg4\\Broken.stg4_000 の読み込みに失敗しました！",
+           "エラー: ステージファイル data\\stg4\\Broken.stg4_000 の読み込みに失敗しました！"}}},
         {"a palette picture that is no bitmap",
          [](const DefaultGame& game) { Put(game, "bmp/plt/Palette.bmp", "BM but nothing more"); },
          kWaitAndQuit,

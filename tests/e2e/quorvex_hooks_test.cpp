@@ -262,16 +262,19 @@ TEST(WindowMessageBox, NoKeepsThePlayGoing) {
 
 TEST(WindowMessageBox, AQuestionNobodyCanAnswerDoesNotRefuseTheQuit) {
     TempDir out(false);
-    // The script ends while the question is up: nobody is left to answer it in the window and
-    // headless there is no desktop box, so only stderr shows it. The player asked to quit; the
-    // program ends as a Yes would end it rather than play on with no keys.
+    // The script ends while the question is up in the window: nobody is left to answer it,
+    // and it is not shown again another way (stderr, the desktop). The player asked to quit;
+    // the program ends as a Yes would end it rather than play on with no keys.
     const HookedRun run = PlayScript(kEscThenAnswer, out, OnTheMeadow());
     EXPECT_EQ(run.exitCode, 0) << run.stderrText;
     const std::vector<nlohmann::json> frames = TraceFrames(run);
     ASSERT_FALSE(frames.empty());
     EXPECT_EQ(frames.back()["done"], "closed");
     EXPECT_TRUE(ReportHas(run, "FPS : ")) << ::testing::PrintToString(run.report);
-    EXPECT_EQ(run.stderrText, "[End confirmation] Would you like to quit?\n\n");
+    EXPECT_TRUE(
+        ReportHas(run, "Input script : it ended with the box \"End confirmation\" unanswered"))
+        << ::testing::PrintToString(run.report);
+    EXPECT_EQ(run.stderrText.find("End confirmation"), std::string::npos) << run.stderrText;
     ExpectABoxIn(ReadShot(out, "question"));
 }
 

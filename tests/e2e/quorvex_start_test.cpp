@@ -19,6 +19,8 @@
 #include <vector>
 
 #include "built_game.h"
+#include "data/record/data_file.h"
+#include "data/stage/stage.h"
 #include "platform/audio/fluid_synth.h"
 #include "support/built_programs.h"
 #include "support/temp_dir.h"
@@ -376,18 +378,21 @@ TEST(QuorvexStart, AFailedStartSaysWhyNamingTheFile) {
 }
 
 // A stage named on the command line that does not load is told in the one box play shows for
-// any stage that does not load, naming the file relative to the game folder with backslashes
-// however it was typed, and the start ends. The trailer is checked first: a file whose first
-// int32 is no data version (a text, a picture) or a file of version 842 (4A 03 00 00) whose last
-// int32 is not the stage trailer 123456789 is "…が破損しています！". A file of version 172
-// (AC 00 00 00, older than the trailer) cut short, and a name that is there but is no file (a
-// pipe nobody writes to, a device, a folder), are "…の読み込みに失敗しました！": the pipe is
-// never opened, so nothing waits on it.
+// any stage that does not load, naming a file inside the game folder relative to it with
+// backslashes however it was typed (a full path outside it as typed), and the start ends. Only a
+// file of version 842 (4A 03 00 00) whose last int32 is not the stage trailer 123456789 is
+// "…が破損しています！". A file whose first int32 is above 842 (a text, a picture, a version-900
+// file without the trailer) is refused by the read, and with a file of version 172 (AC 00 00 00,
+// older than the trailer) cut short and a name that is there but is no file (a pipe nobody
+// writes to, a device, a folder) is
+// "…の読み込みに失敗しました！": the pipe is never opened, so nothing waits on it.
 TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
     const std::string damaged = "が破損しています！\n-> ok\n";
     const std::string unread = "の読み込みに失敗しました！\n-> ok\n";
     std::string bitmap("BM\x36\x03\x00\x00\x00\x00\x00\x00\x36\x00\x00\x00", 14);
     bitmap.resize(0x336, '\x7f');  // a 16 x 16 picture's size
+    // "{game}" in a name stands for the game folder's full path, "{outside}" for a folder
+    // beside it: a full path inside the game folder is named relative to it, one outside as typed.
     struct Case {
         const char* typed;
         std::function<void(const std::filesystem::path&)> put;
@@ -405,8 +410,10 @@ TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
         {"./data/stg4/damaged.stg4_000", write(std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8)),
          "data\\stg4\\damaged.stg4_000", damaged},
         {"data/stg4/notes.stg4_000", write("not a stage, a note about one\n"),
-         "data\\stg4\\notes.stg4_000", damaged},
-        {"data//stg4/./picture.bmp", write(bitmap), "data\\stg4\\picture.bmp", damaged},
+         "data\\stg4\\notes.stg4_000", unread},
+        {"data//stg4/./picture.bmp", write(bitmap), "data\\stg4\\picture.bmp", unread},
+        {"data/stg4/v900.stg4_000", write(std::string("\x84\x03\x00\x00\x00\x00\x00\x00", 8)),
+         "data\\stg4\\v900.stg4_000", unread},
         {"data/stg4/pipe.stg4_000",
          [](const std::filesystem::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); },
          "data\\stg4\\pipe.stg4_000", unread},
@@ -416,20 +423,82 @@ TEST(QuorvexStart, ACommandLineStageThatDoesNotLoadIsToldAsPlayTellsIt) {
         {"data/stg4/folder.stg4_000",
          [](const std::filesystem::path& p) { std::filesystem::create_directory(p); },
          "data\\stg4\\folder.stg4_000", unread},
+        {"data/../data/stg4/back.stg4_000", write("not a stage\n"), "data\\stg4\\back.stg4_000",
+         unread},
+        {"{game}/data/stg4/full.stg4_000", write("not a stage\n"), "data\\stg4\\full.stg4_000",
+         unread},
+        {"{outside}/Outside.stg4_000", write("not a stage\n"), "{outside}/Outside.stg4_000",
+         unread},
+        {"{game}/../{outside-name}/./Outside.stg4_000", write("not a stage\n"),
+         "{game}/../{outside-name}/./Outside.stg4_000", unread},
+    };
+    TempDir outside(false);
+    const auto fill = [&](std::string text, const std::filesystem::path& game) {
+        for (const auto& [mark, value] :
+             {std::pair<std::string, std::string>{"{game}", game.string()},
+              {"{outside-name}", outside.Path().filename().string()},
+              {"{outside}", outside.Path().string()}}) {
+            for (size_t at; (at = text.find(mark)) != std::string::npos;)
+                text.replace(at, mark.size(), value);
+        }
+        return text;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.typed);
         TempDir folder(false);
         builtgame::CopyGameFiles(folder.Path());
-        std::string file = c.typed;
+        const std::string typed = fill(c.typed, folder.Path());
+        std::string file = typed;
         std::replace(file.begin(), file.end(), '\\', '/');
-        c.put(folder.Path() / std::filesystem::path(file).lexically_normal());
+        c.put((folder.Path() / std::filesystem::path(file)).lexically_normal());
         const std::vector<std::string> answers{"ok", "ok"};
-        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {c.typed});
+        const PlayerRun run = StartPlayer(folder.Path(), &answers, 20, SIGTERM, {typed});
         EXPECT_TRUE(run.stoppedEarly);
         EXPECT_EQ(run.exitCode, 1);
-        EXPECT_EQ(run.transcript, std::string("message-box [OK] エラー: ステージファイル ") +
-                                      c.named + " " + c.told);
+        EXPECT_EQ(run.transcript, "message-box [OK] エラー: ステージファイル " +
+                                      fill(c.named, folder.Path()) + " " + c.told);
+    }
+}
+
+// Stage files of every data version up to 842 load, 0 and below included. The game's first
+// stage is written at versions 1, 0 and -1, and version 1's bytes are headed by 0: each, named
+// on the command line, reaches play (the input script waits for the play scene, then quits) with
+// no box, and the run ends as a quit does.
+TEST(QuorvexStart, ACommandLineStageOfEveryOlderVersionPlays) {
+    struct Case {
+        const char* name;
+        int32_t layout;  // the version the stage is written at
+        int32_t header;  // the version its first int32 says
+    };
+    const Case cases[] = {{"version 1", 1, 1},
+                          {"version 0", 0, 0},
+                          {"version -1", -1, -1},
+                          {"version 1 headed by 0", 1, 0}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir folder(false);
+        builtgame::CopyGameFiles(folder.Path());
+        const std::string shipped = folder.ReadFile("data/stg4/Meadow.stg4_000");
+        cStageData stage;
+        const LoadStatus read = ReadDataBytes(reinterpret_cast<const uint8_t*>(shipped.data()),
+                                              shipped.size(), "Meadow.stg4_000", {},
+                                              [&](DataReader& in) { rec::ReadRecord(in, stage); });
+        ASSERT_TRUE(read.Ok()) << read.detail;
+        WriteContext options;
+        options.version = c.layout;
+        options.bRepair = false;
+        std::vector<uint8_t> old = stage.ToFileBytes(options);
+        std::memcpy(old.data(), &c.header, 4);
+        folder.WriteFile("data/stg4/Old.stg4_000", std::string(old.begin(), old.end()));
+        folder.WriteFile("play.qvin", "wait scene play max 600\nquit\n");
+        ::setenv("QUORVEX_INPUT_SCRIPT", (folder / "play.qvin").c_str(), 1);
+        const std::vector<std::string> answers;
+        const PlayerRun run =
+            StartPlayer(folder.Path(), &answers, 60, SIGTERM, {"data\\stg4\\Old.stg4_000"});
+        ::unsetenv("QUORVEX_INPUT_SCRIPT");
+        EXPECT_TRUE(run.stoppedEarly);
+        EXPECT_EQ(run.exitCode, 0) << ::testing::PrintToString(run.report);
+        EXPECT_EQ(run.transcript, "");
     }
 }
 

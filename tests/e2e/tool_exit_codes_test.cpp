@@ -285,7 +285,8 @@ TEST(ToolExitCodes, QvplayPresentsTheFramesItIsToldAndNoMore) {
         // Held in the message no key answers: the run ends at its 300th frame all the same,
         // with the message's frames counted, and says why it ended there.
         {"held", "300", "", 3, "timeout", true,
-         "quorvex: the run's 300 frames ran out in a wait no key closes"},
+         "quorvex: the run's 300 frames ran out while a message waited for the decide key, and no "
+         "key was to come"},
         // The script still has keys to give when the frames run out: the run simply ends.
         {"scripted", "300", "400 -\n", 0, "frames", true, ""},
     };
@@ -302,9 +303,10 @@ TEST(ToolExitCodes, QvplayPresentsTheFramesItIsToldAndNoMore) {
         EXPECT_EQ(run.exitCode, c.exitCode) << run.stderrText;
         EXPECT_NE(run.stderrText.find(c.says), std::string::npos) << run.stderrText;
         // Held without a script: the tool says how to answer.
-        EXPECT_EQ(run.stderrText.find("qvplay: the game waited for a message to be answered") !=
-                      std::string::npos,
-                  c.exitCode == 3)
+        EXPECT_EQ(
+            run.stderrText.find("qvplay: the run was held where a message waited for the "
+                                "decide key; give the keys that answer it") != std::string::npos,
+            c.exitCode == 3)
             << run.stderrText;
         const uint64_t frames = std::stoull(c.frames);
         // The header, a line for each frame, the last line.
@@ -344,7 +346,8 @@ TEST(ToolExitCodes, QvplayKeepsTheRecordingOfARunThatEndsInAWait) {
         game, {"--frames", "150", "--no-pix", "--record", "meadow.rpl4_842", kMeadow},
         "meadow.jsonl");
     EXPECT_EQ(run.exitCode, 3);
-    EXPECT_NE(run.stderrText.find("the run's 150 frames ran out in a wait no key closes"),
+    EXPECT_NE(run.stderrText.find("the run's 150 frames ran out while a message waited for the "
+                                  "decide key"),
               std::string::npos)
         << run.stderrText;
     EXPECT_NE(run.stderrText.find("in an input script (--input FILE)"), std::string::npos)

@@ -8,6 +8,7 @@
 #include "base/close_request.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/flow_cmds.h"
 #include "engine/flow_setup.h"
@@ -22,7 +23,7 @@ MoveRig::MoveRig(int width, int height, int stepsPerFrame) : stage(LoadedStage()
     });
     UserData.Reset();
     SystemData = cSystemData();
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
     SceneManager.m_nPrevKind = SCENE_TITLE;
     stage = cStageData();
     stage.nWidth = width;

@@ -2,9 +2,11 @@
 // the return to the same row.
 #include <gtest/gtest.h>
 
+#include "app/input.h"
 #include "app/scene_manager.h"
 #include "data/stage_test_util.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "front_fixture.h"
 #include "frontend/challenge_scene.h"
@@ -15,7 +17,6 @@ using fronttest::FrontTest;
 
 namespace {
 
-constexpr int kDecide = 1, kCancel = 2;
 constexpr int kRight = 2, kUp = 4, kDown = 8;
 
 class ChallengeTest : public FrontTest {
@@ -25,7 +26,7 @@ protected:
         SystemData.nChallengeCount = 25;
         SystemData.bChallengeAllOpen = 1;
         UserData.Normalize(ProjectUserDataLimits());
-        SceneManager.m_nGameType = 1;
+        SceneManager.m_nGameType = GAMETYPE_CHALLENGE;
     }
     cChallengeScene* Scene() { return CurrentAs<cChallengeScene>(); }
     void Open() {
@@ -71,7 +72,7 @@ TEST_F(ChallengeTest, AnEmptyListRefusesDecideAndMoves) {
     Open();
     EXPECT_EQ(Scene()->Rows(), 0);
     Tap(kDown);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{3});
     EXPECT_TRUE(starter_.started.empty());
     EXPECT_EQ(Scene()->m_nState, cChallengeScene::STATE_SELECT);
@@ -82,7 +83,7 @@ TEST_F(ChallengeTest, AMissingStageFileIsRefusedWithItsName) {
     Open();
     for (int i = 0; i < 6; ++i) Tap(kDown);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{3});
     EXPECT_EQ(Scene()->m_nState, cChallengeScene::STATE_SELECT);
     EXPECT_NE(
@@ -93,15 +94,15 @@ TEST_F(ChallengeTest, AMissingStageFileIsRefusedWithItsName) {
 
 TEST_F(ChallengeTest, AStageStartsAndTheListReopensOnItsRowAndPage) {
     stagetest::SmallStage().SaveToFile("data\\stg4\\c12-1.stg4_000");
-    SystemData.UnlimitedByType[1] = 0;
-    SystemData.LivesByType[1] = 3;
+    SystemData.UnlimitedByType[GAMETYPE_CHALLENGE] = 0;
+    SystemData.LivesByType[GAMETYPE_CHALLENGE] = 3;
     Open();
     Tap(kRight);
     Tap(kDown);
     Tap(kDown);
     ASSERT_EQ(Row(), 11);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(SceneManager.m_nNextKind, 4);
     EXPECT_EQ(UserData.nStageIndex, 12);
@@ -121,7 +122,7 @@ TEST_F(ChallengeTest, AStageStartsAndTheListReopensOnItsRowAndPage) {
     EXPECT_EQ(Scene()->First(), 9);
     Tap(kUp);
     EXPECT_EQ(Row(), 10);
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     ASSERT_TRUE(RunUntil(0, 0, 30));
 }
 

@@ -8,6 +8,7 @@
 #include "app/scene_manager.h"
 #include "base/path_table.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/option_data.h"
 #include "data/user/ranking_set.h"
 #include "data/user/save_slots.h"
@@ -55,11 +56,11 @@ void FrontTest::SetUp() {
     MenuCursor.Reset();
     DDResetFades();
     SceneManager.DeleteScenes();
-    SceneManager.m_nKind.store(0);
-    SceneManager.m_nNextKind = 0;
-    SceneManager.m_nPrevKind = 0;
-    SceneManager.m_nTitleChoice = 0;
-    SceneManager.m_nGameType = 0;
+    SceneManager.m_nKind.store(SCENE_TITLE);
+    SceneManager.m_nNextKind = SCENE_TITLE;
+    SceneManager.m_nPrevKind = SCENE_TITLE;
+    SceneManager.m_nTitleChoice = TITLE_NEWGAME;
+    SceneManager.m_nGameType = GAMETYPE_STORY;
     SceneManager.m_nChallengeRow = 0;
     SceneManager.m_nChallengePage = 0;
     SceneManager.m_bRanking = 0;

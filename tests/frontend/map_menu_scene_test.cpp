@@ -2,6 +2,7 @@
 // to the title.
 #include <gtest/gtest.h>
 
+#include "app/input.h"
 #include "app/scene_manager.h"
 #include "data/system/system_data.h"
 #include "data/user/save_slots.h"
@@ -14,7 +15,6 @@ using fronttest::FrontTest;
 
 namespace {
 
-constexpr int kDecide = 1, kCancel = 2;
 constexpr int kUp = 4, kDown = 8;
 
 class MapMenuTest : public FrontTest {
@@ -40,7 +40,7 @@ TEST_F(MapMenuTest, SavingIntoAnotherSlotMakesItTheCurrentOne) {
     UserData.nSlot = 4;
     UserData.bAutoSave = 1;
     Open();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     ASSERT_EQ(Menu()->m_nState, cMapMenuScene::STATE_SAVE);
     Frame();
     // The list opens on the current slot.
@@ -48,18 +48,18 @@ TEST_F(MapMenuTest, SavingIntoAnotherSlotMakesItTheCurrentOne) {
     EXPECT_EQ(Menu()->Slots().First(), 4);
     Tap(kDown);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(MenuCursor.Top()->row, 1);  // "やっぱりやめる" first
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_FALSE(folder_.Exists("user_data/story/Story06.dat"));
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kUp);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), (std::vector<int>{1, 1, 1, 0, 5}));
     EXPECT_EQ(UserData.nSlot, 5);
     EXPECT_EQ(ReadSlot(5).nSlot, 5);
     EXPECT_EQ(Menu()->m_nState, cMapMenuScene::STATE_SAVE);  // the list stays open
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(Menu()->m_nState, cMapMenuScene::STATE_MENU);
     EXPECT_EQ(MenuCursor.Depth(), 1u);
 }
@@ -67,7 +67,7 @@ TEST_F(MapMenuTest, SavingIntoAnotherSlotMakesItTheCurrentOne) {
 TEST_F(MapMenuTest, WithoutACurrentSlotTheListStartsAtTheFirstSlot) {
     UserData.nSlot = -1;
     Open();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Frame();
     EXPECT_EQ(MenuCursor.Top()->row, 0);
     EXPECT_EQ(Menu()->Slots().First(), 0);
@@ -78,19 +78,19 @@ TEST_F(MapMenuTest, AutoSaveOnWritesTheSlotWithTheFlagSet) {
     UserData.bAutoSave = 0;
     Open();
     ToRow(1);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(MenuCursor.Top()->row, 1);  // off now
     Tap(kUp);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(UserData.bAutoSave, 1);
     EXPECT_EQ(ReadSlot(2).bAutoSave, 1);
     EXPECT_EQ(Menu()->m_nState, cMapMenuScene::STATE_MENU);
     // Switching it off changes the flag only.
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kDown);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(UserData.bAutoSave, 0);
 }
 
@@ -98,12 +98,12 @@ TEST_F(MapMenuTest, AutoSaveWithoutASlotOnlyShowsTheMessage) {
     UserData.nSlot = -1;
     Open();
     ToRow(1);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Frame();
     EXPECT_EQ(Menu()->m_nState, cMapMenuScene::STATE_AUTO_SAVE);
     Tap(kUp);
     TakeSounds();
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(TakeSounds(), std::vector<int>{2});
     EXPECT_EQ(Menu()->m_nState, cMapMenuScene::STATE_MENU);
     EXPECT_EQ(UserData.bAutoSave, 0);
@@ -112,19 +112,19 @@ TEST_F(MapMenuTest, AutoSaveWithoutASlotOnlyShowsTheMessage) {
 TEST_F(MapMenuTest, ToTitleOpensOnStayAndBackReturnsToTheMap) {
     Open();
     ToRow(3);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(MenuCursor.Top()->row, 1);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(Menu()->m_nState, cMapMenuScene::STATE_MENU);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kUp);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     ASSERT_TRUE(RunUntil(0, 0, 30));
     EXPECT_EQ(SceneManager.m_nPrevKind, 2);
 
     SceneManager.DeleteScenes();
     Open();
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(TakeSounds(), std::vector<int>{2});
     ASSERT_TRUE(RunUntil(1, 0, 30));
 }

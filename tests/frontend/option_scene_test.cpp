@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "app/input.h"
 #include "app/scene_manager.h"
 #include "audio/bgm.h"
 #include "data/system/system_data.h"
@@ -16,7 +17,6 @@ using fronttest::FrontTest;
 
 namespace {
 
-constexpr int kDecide = 1, kCancel = 2;
 constexpr int kUp = 4, kDown = 8;
 
 std::string Hex(const std::string& bytes) {
@@ -49,7 +49,7 @@ protected:
         while (MenuCursor.Top()->row != row) Tap(kDown);
     }
     void Leave() {
-        TapButton(kCancel);
+        TapButton(kButtonCancel);
         for (int i = 0; i < 30 && SceneManager.m_nKind.load() == 5; ++i) Frame();
         ASSERT_EQ(SceneManager.m_nKind.load(), 0);
     }
@@ -72,38 +72,38 @@ TEST_F(OptionTest, EveryEntryEditedOneCancelledAndTheFileHoldsTheChoices) {
     nameAnswers_ = {"ABC"};
     Open();
     // Colour set: up twice, accept.
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kUp);
     Tap(kUp);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(OptionData.nColorSet, 2);
     // BGM: down wraps from 0 to 1, then cancel restores 0.
     ToRow(1);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kDown);
     EXPECT_EQ(OptionData.bBgm, 1);
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(OptionData.bBgm, 0);
     // Sound level: 7 up to 9.
     ToRow(2);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kUp);
     Tap(kUp);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     // Registration mode: down wraps from 0 to 3.
     ToRow(3);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kDown);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     // Ranking name from the dialog.
     ToRow(4);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(OptionData.strFixedName, "ABC");
     // "もどる".
     ToRow(5);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     for (int i = 0; i < 30 && SceneManager.m_nKind.load() == 5; ++i) Frame();
     EXPECT_EQ(Hex(folder_.ReadFile("user_data/Option.dat")),
               "4a030000 04000000 02000000 00000000 09000000 03000000 01000000 04000000 41424300");
@@ -114,12 +114,12 @@ TEST_F(OptionTest, SoundLevelWrapsAndCancelRestoresIt) {
     Open();
     ToRow(2);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kUp);
     EXPECT_EQ(OptionData.nSeLevel, 0);
     EXPECT_EQ(TakeSounds(), (std::vector<int>{1, 0}));
     EXPECT_EQ(MenuCursor.Depth(), 2u);
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(OptionData.nSeLevel, 10);
     EXPECT_EQ(TakeSounds(), std::vector<int>{2});
     EXPECT_EQ(MenuCursor.Depth(), 1u);
@@ -130,7 +130,7 @@ TEST_F(OptionTest, AllEntriesDisabledStillShowTheColourSet) {
     for (cCmd& cmd : SystemData.OptionMenu) cmd.bEnabled = 0;
     Open();
     EXPECT_EQ(Scene()->Kinds(), std::vector<int>{0});
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Tap(kDown);
     EXPECT_EQ(OptionData.nColorSet, 23);
 }

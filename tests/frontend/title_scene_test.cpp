@@ -4,9 +4,11 @@
 
 #include <filesystem>
 
+#include "app/input.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/save_slots.h"
 #include "data/user/user_data.h"
 #include "data/worldmap/world_map.h"
@@ -20,7 +22,6 @@ using fronttest::FrontTest;
 
 namespace {
 
-constexpr int kDecide = 1, kCancel = 2;
 constexpr int kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
 
 class TitleTest : public FrontTest {
@@ -39,7 +40,7 @@ protected:
             static_cast<int>(std::find(kinds.begin(), kinds.end(), kind) - kinds.begin());
         while (MenuCursor.Top()->row != row) Tap(kDown);
         TakeSounds();
-        TapButton(kDecide);
+        TapButton(kButtonDecide);
     }
     int Row() const { return MenuCursor.Top()->row; }
 };
@@ -49,17 +50,17 @@ TEST_F(TitleTest, NewGameOnAFreeSlotStartsTheStoryThere) {
     WorldMap.nStartX = 3;
     WorldMap.nStartY = 4;
     OpenMenu();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     ASSERT_EQ(Title()->m_nState, cTitleScene::STATE_NEW_GAME);
     // Slots 1 and 2 are taken: a decide there is refused and the list stays.
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{3});
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_NEW_GAME);
     Tap(kDown);
     Tap(kDown);
     EXPECT_EQ(TakeSounds(), (std::vector<int>{0, 0}));
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(UserData.nSlot, 2);
     EXPECT_EQ(UserData.bAutoSave, 1);
@@ -74,11 +75,11 @@ TEST_F(TitleTest, NewGameOnAFreeSlotStartsTheStoryThere) {
 
 TEST_F(TitleTest, WithoutSaveSlotsANewGameGoesStraightToTheMap) {
     SystemData.bSaveSlots = 0;
-    SystemData.UnlimitedByType[0] = 0;
-    SystemData.LivesByType[0] = 4;
+    SystemData.UnlimitedByType[GAMETYPE_STORY] = 0;
+    SystemData.LivesByType[GAMETYPE_STORY] = 4;
     UserData.nSlot = 7;
     OpenMenu();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     ASSERT_TRUE(RunUntil(1, 0, 30));
     EXPECT_EQ(UserData.nSlot, -1);
     EXPECT_EQ(UserData.bAutoSave, 0);
@@ -88,7 +89,7 @@ TEST_F(TitleTest, WithoutSaveSlotsANewGameGoesStraightToTheMap) {
 
 TEST_F(TitleTest, NinetyNineSlotsPageByNineRows) {
     OpenMenu();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Frame();
     ASSERT_EQ(Title()->Slots().Rows(), 10);
     Tap(0, 0);
@@ -120,18 +121,18 @@ TEST_F(TitleTest, ContinueRefusesEmptyAndDamagedSlotsAndTakesTheChosenSlotNumber
     Tap(kDown);  // the damaged slot
     TakeSounds();
     UserData.nMapX = 12;
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{3});
     EXPECT_EQ(UserData.nMapX, 12);  // untouched
     Tap(kDown);
     Tap(kDown);  // slot 4, empty
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{3});
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_CONTINUE);
     Tap(kUp);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(UserData.nSlot, 2);
     EXPECT_EQ(UserData.nMapX, 0);
@@ -144,7 +145,7 @@ TEST_F(TitleTest, CancelLeavesTheListForTheMenuRow) {
     Frame();
     Tap(kDown);
     TakeSounds();
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(TakeSounds(), std::vector<int>{2});
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     EXPECT_EQ(MenuCursor.Depth(), 1u);
@@ -191,11 +192,11 @@ TEST_F(TitleTest, FreePlayStartsOnlyAStageThatLoads) {
     Choose(TITLE_FREE);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     starter_.loads = false;
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     EXPECT_EQ(starter_.started, std::vector<std::string>{"data\\stg4\\a.stg4"});
     starter_.loads = true;
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(SceneManager.m_nGameType, 2);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_FADE_OUT);
     for (int i = 0; i < 30; ++i) Frame();
@@ -224,7 +225,7 @@ TEST_F(TitleTest, AFreePlayFileThatDoesNotLoadLeavesTheProgressAsItWas) {
                     std::string("data\\stg4\\missing.stg4_000")};
     quorvex::test::ScriptedDialogs dialogs({"ok", "ok"});
     Choose(TITLE_FREE);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
     // Each failure names its file.
     const std::string shown = dialogs.Transcript();

@@ -2,6 +2,7 @@
 // of a stage by stepping on it or through the confirmation, the lives window, auto-save.
 #include <gtest/gtest.h>
 
+#include "app/input.h"
 #include "app/scene_manager.h"
 #include "data/stage/stage_loader.h"
 #include "data/stage_test_util.h"
@@ -19,7 +20,6 @@ using fronttest::FrontTest;
 
 namespace {
 
-constexpr int kDecide = 1, kCancel = 2;
 constexpr int kLeft = 1, kRight = 2, kUp = 4, kDown = 8;
 
 cWorldMapStage Entry(int kind, int stageNumber, int button, const char* file = "") {
@@ -156,20 +156,20 @@ TEST_F(WorldMapTest, ANoButtonEntryStartsAfterANewGameButNotFromTheMenu) {
 
 TEST_F(WorldMapTest, ConfirmationStartsTheStageOrPutsTheHeroBack) {
     Open();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     ASSERT_EQ(Map()->m_nState, cWorldMapScene::STATE_CONFIRM);
     Frame();
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(MenuCursor.Top()->row, 1);
     // "やっぱりやめる": back to the map, the hero where it was.
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_MAP);
     EXPECT_EQ(MenuCursor.Depth(), 1u);
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     Frame();
     Tap(kUp);
     TakeSounds();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_FADE_OUT);
     EXPECT_EQ(SceneManager.m_nNextKind, 4);
@@ -178,10 +178,10 @@ TEST_F(WorldMapTest, ConfirmationStartsTheStageOrPutsTheHeroBack) {
 TEST_F(WorldMapTest, SteppingOnAnEntryWinsOverACancelOfTheSameFrame) {
     At(2).bButtonOnly = 0;
     Open();
-    Tap(kDown, kCancel);
+    Tap(kDown, kButtonCancel);
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_CONFIRM);
     Frame();
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     // The hero steps back off the entry, so the confirmation does not open again.
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_MAP);
     EXPECT_EQ(Map()->CursorY(), 7);
@@ -203,16 +203,16 @@ TEST_F(WorldMapTest, BackToMapPutsTheHeroOnThePreMoveCell) {
 TEST_F(WorldMapTest, ClearedEntryWithoutReentryIgnoresDecide) {
     UserData.ClearFlags[1] = 1;
     Open();
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_MAP);
     At(0).bReenter = 1;
-    TapButton(kDecide);
+    TapButton(kButtonDecide);
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_CONFIRM);
 }
 
 TEST_F(WorldMapTest, CancelOpensTheMenu) {
     Open();
-    TapButton(kCancel);
+    TapButton(kButtonCancel);
     EXPECT_EQ(TakeSounds(), std::vector<int>{4});
     ASSERT_TRUE(RunUntil(2, 0, 30));
 }

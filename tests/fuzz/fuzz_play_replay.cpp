@@ -16,13 +16,12 @@ namespace {
 
 constexpr size_t kKeyBytes = 16;
 constexpr uint64_t kFrames = 400;
-constexpr int kTitleChoiceReplay = 4;
 const char* const kReplay = "user_data/rpl4/fuzz.rpl4_842";
 
 // The title's replay choice, made before the first frame.
 bool ChooseReplayAtTitle() {
     SetGameType(GAMETYPE_REPLAY);
-    SceneManager.m_nTitleChoice = kTitleChoiceReplay;
+    SceneManager.m_nTitleChoice = TITLE_REPLAY;
     if (!StartReplayFile(kReplay)) return false;
     bDirectStage = 0;
     SceneManager.m_nPrevKind = SCENE_TITLE;

@@ -43,7 +43,7 @@ TEST(DDInitTest, LayoutsAndLayerSurfacesPerMode) {
             EXPECT_EQ(BackBufferLayout.nGMax, c.back.nGMax);
             EXPECT_EQ(BackBufferLayout.nAMax, c.back.nAMax);
         }
-        EXPECT_EQ(lpDTCon != nullptr, c.d3d != 0);
+        EXPECT_EQ(DDIsD3D(), c.d3d != 0);
         EXPECT_EQ(BackBuffer.nWidth, 640);
         EXPECT_EQ(BackBuffer.nHeight, 480);
         EXPECT_EQ(BackBuffer.strName, "BackBuffer");
@@ -57,7 +57,7 @@ TEST(DDInitTest, LayoutsAndLayerSurfacesPerMode) {
             EXPECT_EQ(FadeSD.nMemory, DDMEMORY_SYSTEM);
         }
         DDRelease();
-        EXPECT_EQ(lpDTCon, nullptr);
+        EXPECT_FALSE(DDIsD3D());
         EXPECT_EQ(lpDDCon, nullptr);
         EXPECT_EQ(bDDInitialized, 0);
     }
@@ -78,9 +78,9 @@ TEST(DDInitTest, FailuresReportFailureAndLeaveNothing) {
     DDSetTestCaps(caps);
     EXPECT_FALSE(DDInit(1, 640, 480, 32, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable, 71));
     DDRelease();
-    EXPECT_EQ(lpDTCon, nullptr);
+    EXPECT_FALSE(DDIsD3D());
     EXPECT_TRUE(DDInit(0, 640, 480, 32, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable, 71));
-    EXPECT_EQ(lpDTCon, nullptr);
+    EXPECT_FALSE(DDIsD3D());
     EXPECT_NE(lpDDCon, nullptr);
     DDRelease();
     // Every DirectDraw start code fails the start.

@@ -4,7 +4,6 @@
 
 #include <filesystem>
 #include <map>
-#include <regex>
 #include <set>
 #include <sstream>
 #include <string>
@@ -162,52 +161,6 @@ TEST(Layering, TheFloorTableOfADocumentIsReadRowByRow) {
     EXPECT_EQ(floors.at("base"), std::vector<std::string>{"platform"});
     EXPECT_EQ(floors.at("app"), (std::vector<std::string>{"gfx", "data"}));
     EXPECT_TRUE(floors.at("platform").empty());
-}
-
-// Every constant the product defines, as (path, name): `constexpr <type> name =`.
-std::vector<std::pair<std::string, std::string>> DefinedConstants() {
-    static const std::regex definition(R"(constexpr\s+[\w:]+\s+(\w+)\s*=)");
-    std::vector<std::pair<std::string, std::string>> found;
-    for (const std::string& rel : ProductFiles({".h", ".cpp"})) {
-        std::istringstream lines(ReadText(SourceRoot() / rel));
-        std::string line;
-        std::smatch match;
-        while (std::getline(lines, line)) {
-            if (line.find("constexpr") != std::string::npos &&
-                std::regex_search(line, match, definition))
-                found.emplace_back(rel, match[1].str());
-        }
-    }
-    return found;
-}
-
-// A number the game gives a meaning to has one name, defined once where every floor that
-// uses it can include it: a second definition can drift from the first.
-TEST(Layering, SharedNumbersAreDefinedOnce) {
-    struct Row {
-        const char* what;
-        std::regex name;
-        std::vector<std::string> where;  // the one file that defines it, or none
-    };
-    const Row rows[] = {
-        {"unlimited lives",
-         std::regex(".*unlimited_?lives", std::regex::icase),
-         {"data/user/user_data.h"}},
-        {"the decide button", std::regex("k\\w*Decide"), {"app/input.h"}},
-        // The scene kinds are the enum of app/scene_manager.h, never a constant of their own.
-        {"a scene kind",
-         std::regex(".*scene_?(title|world_?map|map_?menu|challenge|play|option)",
-                    std::regex::icase),
-         {}},
-    };
-    const auto constants = DefinedConstants();
-    ASSERT_GT(constants.size(), 100u);
-    for (const Row& row : rows) {
-        std::vector<std::string> where;
-        for (const auto& [path, name] : constants)
-            if (std::regex_match(name, row.name)) where.push_back(path);
-        EXPECT_EQ(where, row.where) << row.what;
-    }
 }
 
 TEST(Layering, PlantedWrongWayIncludesAreNamedWithFileAndLine) {

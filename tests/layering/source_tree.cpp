@@ -29,11 +29,14 @@ fs::path SourceRoot() {
     return QUORVEX_SOURCE_DIR;
 }
 
-std::vector<std::string> ProductFiles(const std::vector<std::string>& extensions) {
+namespace {
+
+std::vector<std::string> FilesOf(const std::vector<std::string>& folders,
+                                 const std::vector<std::string>& extensions) {
     const fs::path root = SourceRoot();
     std::vector<std::string> files;
-    for (const auto& [floor, below] : FloorList()) {
-        const fs::path dir = root / floor;
+    for (const std::string& folder : folders) {
+        const fs::path dir = root / folder;
         if (!fs::exists(dir)) continue;
         for (const auto& entry : fs::recursive_directory_iterator(dir)) {
             const std::string ext = entry.path().extension().string();
@@ -43,6 +46,18 @@ std::vector<std::string> ProductFiles(const std::vector<std::string>& extensions
     }
     std::sort(files.begin(), files.end());
     return files;
+}
+
+}  // namespace
+
+std::vector<std::string> ProductFiles(const std::vector<std::string>& extensions) {
+    std::vector<std::string> floors;
+    for (const auto& [floor, below] : FloorList()) floors.push_back(floor);
+    return FilesOf(floors, extensions);
+}
+
+std::vector<std::string> OutsideFiles(const std::vector<std::string>& extensions) {
+    return FilesOf({"tools", "tests", "bench"}, extensions);
 }
 
 }  // namespace quorvex::test

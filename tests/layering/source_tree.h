@@ -19,4 +19,7 @@ std::filesystem::path SourceRoot();
 // root ("app/frame_backend.h"), in a stable order.
 std::vector<std::string> ProductFiles(const std::vector<std::string>& extensions);
 
+// The same for the folders outside the floors: tools/, tests/ and bench/.
+std::vector<std::string> OutsideFiles(const std::vector<std::string>& extensions);
+
 }  // namespace quorvex::test

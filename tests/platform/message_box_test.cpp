@@ -26,26 +26,30 @@ TEST(MessageBox, ScriptedAnswersMapToTheBoxButtons) {
     };
     for (const Case& c : cases) {
         ScriptedDialogs dialogs({c.answer});
-        EXPECT_EQ(platform::ShowMessageBox("text", "caption", c.buttons), c.expected) << c.answer;
+        EXPECT_EQ(platform::ScriptedMessageBox("text", "caption", c.buttons), c.expected)
+            << c.answer;
     }
 }
 
 TEST(MessageBox, TranscriptRecordsEveryBoxAndAnExhaustedScript) {
     ScriptedDialogs dialogs({"yes"});
-    EXPECT_EQ(platform::ShowMessageBox("データが存在しません！\n", "確認", BoxButtons::YesNo),
+    EXPECT_EQ(platform::ScriptedMessageBox("データが存在しません！\n", "確認", BoxButtons::YesNo),
               BoxAnswer::Yes);
-    EXPECT_EQ(platform::ShowMessageBox("second", "エラー", BoxButtons::YesNo), BoxAnswer::No);
+    EXPECT_EQ(platform::ScriptedMessageBox("second", "エラー", BoxButtons::YesNo), BoxAnswer::No);
     EXPECT_EQ(dialogs.Transcript(),
               "message-box [Yes/No] 確認: データが存在しません！\n\n-> yes\n"
               "message-box [Yes/No] エラー: second\n-> (unexpected: script exhausted)\n");
 }
 
-TEST(MessageBox, WithoutDisplayTheBoxGoesToStderrWithItsDefault) {
-    // Tests run with SDL's dummy video driver: no display.
+TEST(MessageBox, WithoutAScriptNothingIsAnsweredHere) {
+    EXPECT_EQ(platform::ScriptedMessageBox("text", "caption", BoxButtons::YesNo), std::nullopt);
+}
+
+TEST(MessageBox, TheLastResortWritesCaptionAndTextToStderr) {
     testing::internal::CaptureStderr();
-    const BoxAnswer answer =
-        platform::ShowMessageBox("line one\nline two", "エラー", BoxButtons::YesNo);
-    const std::string printed = testing::internal::GetCapturedStderr();
-    EXPECT_EQ(answer, BoxAnswer::No);
-    EXPECT_EQ(printed, "[エラー] line one\nline two\n");
+    platform::WriteMessageBoxToStderr("line one\nline two", "エラー");
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "[エラー] line one\nline two\n");
+    EXPECT_EQ(platform::DefaultAnswer(BoxButtons::YesNo), BoxAnswer::No);
+    EXPECT_EQ(platform::DefaultAnswer(BoxButtons::OkCancel), BoxAnswer::Cancel);
+    EXPECT_EQ(platform::DefaultAnswer(BoxButtons::Ok), BoxAnswer::Ok);
 }

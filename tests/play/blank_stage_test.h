@@ -10,6 +10,7 @@
 #include "data/stage/stage.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 
@@ -33,7 +34,7 @@ protected:
     }
     // The stage is played as a free play chosen on the title.
     static void AsFreePlayFromTitle() {
-        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         SceneManager.m_nPrevKind = SCENE_TITLE;
     }
     // The stage as built becomes the one the scene plays.

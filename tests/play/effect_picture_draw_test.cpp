@@ -73,13 +73,30 @@ PictureInit Timed(int frames, int wait) {
     return in;
 }
 
-TEST(PictureObjDraw, ScaleRoundsHalfAwayAndIsKeptInRange) {
+// The drawn size is the surface's x the scale / 100, rounded half away from zero, for every
+// scale whose size an int holds; a size that would pass INT32_MAX stays there (for the largest
+// bitmap side, 8192 dots: 8192 x 26214400 / 100 = 2^31, one past it).
+TEST(PictureObjDraw, ScaleRoundsHalfAwayUpToTheLargestSize) {
     struct Case {
-        int scale, width, height, scaled;
+        int32_t surfaceWidth, surfaceHeight, scale, width, height, scaled;
     };
-    for (const Case& c : {Case{50, 17, 10, 1}, Case{100, 33, 20, 0}, Case{0, 0, 0, 1},
-                          Case{-50, 0, 0, 1}, Case{1'000'000, 3300, 2000, 1}}) {
+    for (const Case& c : {
+             Case{33, 20, 50, 17, 10, 1},
+             Case{33, 20, 100, 33, 20, 0},
+             Case{33, 20, 0, 0, 0, 1},
+             Case{33, 20, -50, 0, 0, 1},
+             Case{33, 20, 10001, 3300, 2000, 1},  // 3300.33 and 2000.2
+             Case{33, 20, 10002, 3301, 2000, 1},  // 3300.66 and 2000.4
+             Case{33, 20, 1'000'000, 330000, 200000, 1},
+             // 708669603.51 and 429496729.4
+             Case{33, 20, 2147483647, 708669604, 429496729, 1},
+             Case{8192, 1, 26214399, 2147483566, 262144, 1},  // 2147483566.58
+             Case{8192, 1, 26214400, 2147483647, 262144, 1},
+             Case{8192, 8192, 2147483647, 2147483647, 2147483647, 1},
+         }) {
         PictureInit in = Timed(1, 0);
+        in.nSurfaceWidth = c.surfaceWidth;
+        in.nSurfaceHeight = c.surfaceHeight;
         in.nScale = c.scale;
         cPictureObj p;
         p.Init(in);

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <chrono>
+#include <ostream>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,6 +22,7 @@
 #include "data/database/frame_tables.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/engine_host.h"
 #include "engine/exec_picture.h"
@@ -79,7 +81,7 @@ protected:
         UserData.Reset();
         SystemData = cSystemData();
         previousDrawer = SetBlockIconDrawer(&DrawBlockIcon);
-        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         SceneManager.m_nPrevKind = SCENE_TITLE;
         WriteSheets();
         cStageData& s = LoadedStage();
@@ -630,6 +632,123 @@ TEST_P(PlayDraw, APictureScaledToZeroOrLessDrawsNothing) {
     }
 }
 
+// Which row of a striped picture each screen row shows down the column x = 320, as runs
+// {first screen row, picture row}; -1 where no picture row shows.
+struct PictureRun {
+    int screenRow;
+    int pictureRow;
+    bool operator==(const PictureRun&) const = default;
+};
+
+void PrintTo(const PictureRun& run, std::ostream* os) {
+    *os << "{" << run.screenRow << ": " << run.pictureRow << "}";
+}
+
+// Scales around 10,000 % and up to where the drawn size would pass an int, each drawn as its
+// own size. The picture is 4 x 200 dots, picture row r in palette colour 20 + r, placed by
+// screen position with its top at y (x = 0), in front of everything. j = screen row - y is the
+// row of the scaled picture, h its height: 200 x scale / 100 rounded half away from zero.
+//
+// Direct3D draws a quad through the pixel centres: screen row p shows picture row
+// floor((p - top) x 200 / (bottom - top)) with top = y - 0.5 and bottom = y + h - 0.5 as the
+// device's floats hold them (exact below 2^23).
+// DirectDraw first clips the stretch to the screen in whole source rows: the part above the
+// screen removes floor(-y x 200 / h) rows (the destination starts at 0, n = h + y rows of it
+// left), the part below removes floor((n - 480) x rows left / n) more, and the 480 screen rows
+// show what is left: p shows first + floor(p x rows / 480).
+struct ScaleCase {
+    int32_t scale;
+    int32_t top;     // y
+    int32_t height;  // h
+    std::vector<PictureRun> d3d;
+    std::vector<PictureRun> dd;
+};
+
+const ScaleCase kScaleCases[] = {
+    // h = 19998 (1999800 / 100). D3D: (j + 0.5) / 99.99, j = p + 5100: p = 0 shows
+    // 5100.5 / 99.99 = 51.01; row k from j >= 99.99k - 0.5: k = 52 at 5198.98 -> j 5199, p 99,
+    // then p 199, 299, 399 (k = 53..55). DD: 51 rows off the top (1020000 / 19998 = 51.005),
+    // n = 14898, 144 more off the bottom (14418 x 149 / 14898 = 144.2), 5 rows left: p 0, 96,
+    // 192, 288, 384 show rows 51..55.
+    {9999,
+     -5100,
+     19998,
+     {{0, 51}, {99, 52}, {199, 53}, {299, 54}, {399, 55}},
+     {{0, 51}, {96, 52}, {192, 53}, {288, 54}, {384, 55}}},
+    // h = 20000: D3D row k from j = 100k, p = 100k - 5100. DD: 51 off the top, n = 14900,
+    // 14420 x 149 / 14900 = 144.2 -> 144 off the bottom, 5 left.
+    {10000,
+     -5100,
+     20000,
+     {{0, 51}, {100, 52}, {200, 53}, {300, 54}, {400, 55}},
+     {{0, 51}, {96, 52}, {192, 53}, {288, 54}, {384, 55}}},
+    // h = 20002 (2000200 / 100 + 0.5 rounded away). D3D: (j + 0.5) / 100.01: p = 0 shows
+    // 5100.5 / 100.01 = 50.9999 -> 50; row k from j >= 100.01k - 0.5: k = 51 at 5100.01 ->
+    // j 5101, p 1, and so on one row below where 10,000 % puts them. DD: 1020000 / 20002 =
+    // 50.995 -> 50 off the top, n = 14902, 14422 x 150 / 14902 = 145.2 -> 145 off the bottom,
+    // 5 left: rows 50..54.
+    {10001,
+     -5100,
+     20002,
+     {{0, 50}, {1, 51}, {101, 52}, {201, 53}, {301, 54}, {401, 55}},
+     {{0, 50}, {96, 51}, {192, 52}, {288, 53}, {384, 54}}},
+    // h = 40000: D3D (j + 0.5) / 200: p = 0 shows 25.5 -> 25, row 26 from j = 5200 (p 100),
+    // 27 from 5400 (p 300). DD: 25 off the top (25.5), n = 34900, 34420 x 175 / 34900 = 172.6
+    // -> 172 off the bottom, 3 left: p 0, 160, 320.
+    {20000, -5100, 40000, {{0, 25}, {100, 26}, {300, 27}}, {{0, 25}, {160, 26}, {320, 27}}},
+    // h = 2000000, each row 10000 dots: D3D (p + 9900.5) / 10000 reaches 1 at p = 100. DD: 0 off
+    // the top (0.99), n = 1990100, 1989620 x 200 / 1990100 = 199.95 -> 199 off the bottom: the
+    // one whole row left fills the screen.
+    {1000000, -9900, 2000000, {{0, 0}, {100, 1}}, {{0, 0}}},
+    // The largest scale whose size an int holds: h = 2147483646. D3D: y = -10737178 is exact
+    // in a float and y - 0.5 rounds to even, so top = -10737178; y + h = 2136746468 rounds to
+    // the float 2136746496 (multiples of 128 there); row 1 from p + 10737178 >= 2147483674 /
+    // 200 = 10737418.37, p = 241 (240 in exact arithmetic). DD: 0 off the top (0.99998),
+    // 199 off the bottom (199.99996): row 0 fills the screen.
+    {1073741823, -10737178, 2147483646, {{0, 0}, {241, 1}}, {{0, 0}}},
+    // One more and the size would be 2^31: it stays at 2147483647, and the frame is the one
+    // above (the same floats, the same whole rows); the largest scale draws it too.
+    {1073741824, -10737178, 2147483647, {{0, 0}, {241, 1}}, {{0, 0}}},
+    {2147483647, -10737178, 2147483647, {{0, 0}, {241, 1}}, {{0, 0}}},
+};
+
+TEST_P(PlayDraw, PictureScalesAreDrawnUpToTheLargestSize) {
+    std::vector<uint8_t> stripes(4 * 200);
+    for (int r = 0; r < 200; ++r)
+        for (int c = 0; c < 4; ++c)
+            stripes[static_cast<size_t>(r * 4 + c)] = static_cast<uint8_t>(20 + r);
+    gfxtest::WriteBmp8(dir_, "bmp/stripes.bmp", 4, 200, stripes);
+    cDbPicture p;
+    p.strBitmap = "bmp\\stripes.bmp";
+    Database.Picture = {cDbPicture(), p};
+    for (const ScaleCase& c : kScaleCases) {
+        SCOPED_TRACE(c.scale);
+        Start();
+        cEdCommand cmd;
+        cmd.params.assign(15, 0);
+        cmd.params[PIC_NUMBER] = 1;
+        cmd.params[PIC_POSITION] = SHOWPOS_SCREEN;
+        cmd.params[PIC_OFFSET_Y] = c.top;
+        cmd.params[PIC_LAYER] = 1;
+        cmd.params[PIC_SCALE] = c.scale;
+        cmd.params[PIC_TIME_MODE] = PICTIME_UNTIL_STAGE_END;
+        cmd.params[PIC_POS_LOCK] = 1;
+        ASSERT_NE(scene->ShowPictureCmd(Hero(), cmd), 0);
+        ASSERT_NE(scene->Pictures().At(0), nullptr);
+        EXPECT_EQ(scene->Pictures().At(0)->nHeight, c.height);
+        Draw();
+        std::vector<PictureRun> runs;
+        for (int y = 0; y < 480; ++y) {
+            int row = -1;
+            for (int r = 0; r < 200 && row < 0; ++r)
+                if (At(320, y) == Colour(20 + r)) row = r;
+            if (runs.empty() || runs.back().pictureRow != row) runs.push_back({y, row});
+        }
+        EXPECT_EQ(runs, Mode().d3d ? c.d3d : c.dd);
+        if (c.scale == 10001) playdraw::WritePng(std::string("picture_10001_") + Mode().name);
+    }
+}
+
 // A picture's time is 6 frames a tenth, as the waiting command counts it:
 //   400000000 tenths are 2400000000 frames, more than the counter holds (2147483647), so the
 //   picture keeps the largest count and is still there after a frame (2147483646 left);
@@ -691,7 +810,7 @@ TEST_P(PlayDraw, ScreenEffectMovesThePictureUntilItEnds) {
         ++frames;
     }
     EXPECT_EQ(scene->ScreenEffect().nEffect, 0);
-    if (lpDTCon) {
+    if (DDIsD3D()) {
         EXPECT_EQ(lpDTCon->bVirtualBackBuffer, 0);
     }
     Draw();
@@ -799,7 +918,7 @@ TEST_P(PlayDraw, PlaybackShowsOnlyTheReplayBanner) {
     LoadedStage().nStartBanner1 = 1;
     LoadedStage().nStartBanner2 = 1;
     Start();
-    SceneManager.m_nTitleChoice = 4;
+    SceneManager.m_nTitleChoice = TITLE_REPLAY;
     scene->m_nState = PLAY_START;
     for (int frame = 1; frame <= 79; ++frame) {
         scene->StateStart();
@@ -808,7 +927,7 @@ TEST_P(PlayDraw, PlaybackShowsOnlyTheReplayBanner) {
     }
     scene->StateStart();
     EXPECT_EQ(scene->m_nState, PLAY_PLAY);
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
 }
 
 // 8-bit DirectDraw tints through the display palette (the back buffer keeps its indices). A

@@ -12,6 +12,7 @@
 #include "base/path_table.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/option_data.h"
 #include "data/user/ranking_set.h"
 #include "data/user/user_data.h"
@@ -42,8 +43,8 @@ void PlayFlowTest::SetUp() {
     UserData.Reset();
     OptionData = cOptionData();
     RankingSet.Reset();
-    SceneManager.m_nTitleChoice = 3;
-    SceneManager.m_nGameType = 2;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
+    SceneManager.m_nGameType = GAMETYPE_FREE;
     SceneManager.m_bRanking = 1;
     if (InputDevices.empty()) InputDevices.resize(1);
     InputDevices[0] = cInput();

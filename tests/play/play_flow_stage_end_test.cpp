@@ -11,6 +11,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
 #include "data/system/system_sounds.h"
+#include "data/system/system_tables.h"
 #include "data/user/ranking_set.h"
 #include "data/user/save_slots.h"
 #include "data/user/user_data.h"
@@ -114,7 +115,7 @@ protected:
             folder_.WriteFile(std::string("data/stg4/") + f, "x");
         UserData.bMultiPart = 1;
         UserData.strStageName = "data\\stg4\\Meadow.";
-        SceneManager.m_nGameType = 2;
+        SceneManager.m_nGameType = GAMETYPE_FREE;
         bDirectStage = 0;
     }
     void ClearWithNext(int32_t number) {
@@ -146,7 +147,7 @@ TEST_F(PlayFlowEnd, RankingValuesOnlyAtTheLastStageOfASeries) {
     EXPECT_EQ(r.bNewRecord, 1);
 
     // A genre the game type does not rank gets no position.
-    SystemData.RankRules[2].Genres[0] = 0;
+    SystemData.RankRules[GAMETYPE_FREE].Genres[0] = 0;
     scene.EndStage();
     EXPECT_EQ(r.positions[0], -1);
     EXPECT_EQ(r.positions[1], 0);
@@ -154,8 +155,8 @@ TEST_F(PlayFlowEnd, RankingValuesOnlyAtTheLastStageOfASeries) {
 
 TEST_F(PlayFlowEnd, ChallengeClearWritesTheChallengeFile) {
     cPlayScene& scene = Scene();
-    SceneManager.m_nTitleChoice = 2;
-    SceneManager.m_nGameType = 1;
+    SceneManager.m_nTitleChoice = TITLE_CHALLENGE;
+    SceneManager.m_nGameType = GAMETYPE_CHALLENGE;
     SystemData.nChallengeCount = 5;
     UserData.bMultiPart = 0;
     UserData.nStageIndex = 2;
@@ -182,7 +183,7 @@ TEST_F(PlayFlowEnd, ChallengeClearWritesTheChallengeFile) {
 
 TEST_F(PlayFlowEnd, FreePlayOfASingleStagePlaysItAgain) {
     cPlayScene& scene = Scene();
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
     UserData.bMultiPart = 0;
     UserData.bNextPos = 1;
     EXPECT_EQ(scene.FinishStage(), 4);
@@ -197,8 +198,8 @@ TEST_F(PlayFlowEnd, FreePlayOfASingleStagePlaysItAgain) {
 
 TEST_F(PlayFlowEnd, StoryClearRecordsTheFlagAndFollowsTheEntrysAction) {
     cPlayScene& scene = Scene();
-    SceneManager.m_nTitleChoice = 0;
-    SceneManager.m_nGameType = 0;
+    SceneManager.m_nTitleChoice = TITLE_NEWGAME;
+    SceneManager.m_nGameType = GAMETYPE_STORY;
     UserData.bMultiPart = 0;
     UserData.nStageIndex = 7;
     UserData.nStageNumber = 1;

@@ -14,6 +14,7 @@
 #include "app/scene_manager.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
@@ -37,7 +38,7 @@ protected:
             });
         UserData.Reset();
         SystemData = cSystemData();
-        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         SceneManager.m_nPrevKind = SCENE_TITLE;
         CountEvery(0, 60);
         ResetStage();

@@ -6,6 +6,7 @@
 #include "actors/chara_effect.h"
 #include "data/database/database.h"
 #include "data/stage/replay.h"
+#include "data/system/system_tables.h"
 #include "play_frame_fixture.h"
 
 namespace {
@@ -171,7 +172,7 @@ TEST_F(PlayFrameStage, NoJumpFloorHoldsTheHeroAndConveyorsCarryIt) {
 
 TEST_F(PlayFrameStage, ReplayPlayedToItsEndStartsTheStageAgain) {
     AddFloor(6);
-    SceneManager.m_nTitleChoice = 4;
+    SceneManager.m_nTitleChoice = TITLE_REPLAY;
     ReplayBuffer(0).Reset();
     ReplayBuffer(0).nSeed = 77;
     for (int i = 0; i < 3; ++i) ReplayBuffer(0).AddInput(0, 0);
@@ -183,7 +184,7 @@ TEST_F(PlayFrameStage, ReplayPlayedToItsEndStartsTheStageAgain) {
     EXPECT_EQ(scene.Control().nSeed, 77u);
     scene.m_nState = PLAY_PLAY;
     EXPECT_EQ(Play(scene, 10), 4);  // the same log once more
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
 }
 
 }  // namespace

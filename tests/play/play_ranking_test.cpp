@@ -178,7 +178,7 @@ TEST_F(PlayRankingScene, ARecordEntersEveryTableItReachedOnceAndShowsTheTables) 
     OptionData.nRankMode = RANKREG_AUTO_FIXED;
     OptionData.strFixedName = "fix";
     SystemData.RankRules.resize(4);
-    SystemData.RankRules[2].Genres = {1, 0, 1, 0, 0};
+    SystemData.RankRules[GAMETYPE_FREE].Genres = {1, 0, 1, 0, 0};
     ::PlayRanking& r = s.Ranking();
     for (int i = 0; i < 5; ++i) r.values[i] = 100 + i;
     r.positions[0] = 0;
@@ -218,7 +218,7 @@ TEST_F(PlayRankingScene, TheResultPanelPicture) {
     cStageData stage;
     stage.genres = {1, 1, 1, 0, 1};
     SystemData.RankRules.resize(4);
-    SystemData.RankRules[2].Genres = {1, 1, 1, 1, 0};
+    SystemData.RankRules[GAMETYPE_FREE].Genres = {1, 1, 1, 1, 0};
     ResultPanel panel;
     panel.shown = ShownRankingGenres(stage, 2, false);
     EXPECT_EQ(panel.shown, (RankGenreMask{true, true, true, false, false}));

@@ -7,6 +7,7 @@
 #include "app/scene_manager.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "gfx/menu_cursor.h"
 #include "platform/input_devices.h"
@@ -16,8 +17,7 @@
 namespace {
 
 constexpr int kVkSpace = 0x20;
-constexpr int kDecide = 1;
-constexpr int kCancel = 2;
+constexpr int kButtonCancel = 2;
 
 class PlayScreens : public PlayFlowTest {
 protected:
@@ -108,7 +108,7 @@ TEST_F(PlayScreens, CancelResumesLikeTheResumeEntryWithItsOwnSound) {
     struct Case {
         int button, sound;
     };
-    for (const Case c : {Case{kCancel, 2}, Case{kDecide, 1}}) {
+    for (const Case c : {Case{kButtonCancel, 2}, Case{kButtonDecide, 1}}) {
         cPlayScene& scene = Paused();
         Press(c.button);
         scene.StatePause();
@@ -119,19 +119,19 @@ TEST_F(PlayScreens, CancelResumesLikeTheResumeEntryWithItsOwnSound) {
 }
 
 TEST_F(PlayScreens, PauseRetryRestartsAndQuitLeavesForTheTitle) {
-    SceneManager.m_nGameType = 2;
+    SceneManager.m_nGameType = GAMETYPE_FREE;
     cPlayScene& scene = Paused();
     PressDir(KEY_DOWN);
     scene.StatePause();
     EXPECT_EQ(MenuCursor.Top()->row, 2);
-    Press(kDecide);
+    Press(kButtonDecide);
     scene.StatePause();
     EXPECT_EQ(scene.m_nState, PLAY_START);
 
     Paused();
     PressDir(KEY_UP);
     scene.StatePause();
-    Press(kDecide);
+    Press(kButtonDecide);
     scene.StatePause();
     EXPECT_EQ(scene.m_nState, PLAY_FADE_OUT);
     EXPECT_EQ(SceneManager.m_nNextKind, 0);
@@ -150,7 +150,7 @@ TEST_F(PlayScreens, AutoFinishEndsIn51stFrameWithABannerAnd2ndWithout) {
         {1, 0, true, 51},
         {0, 0, true, 2},
     };
-    SceneManager.m_nTitleChoice = 3;
+    SceneManager.m_nTitleChoice = TITLE_FREE;
     UserData.bMultiPart = 0;
     for (const Case& c : cases) {
         cPlayScene& scene = Scene();
@@ -161,7 +161,7 @@ TEST_F(PlayScreens, AutoFinishEndsIn51stFrameWithABannerAnd2ndWithout) {
         SceneManager.m_nNextKind = -1;
         int frames = 0;
         while (scene.m_nState == PLAY_END && frames < 500) {
-            Press(c.pressEveryFrame ? kDecide : 0);
+            Press(c.pressEveryFrame ? kButtonDecide : 0);
             scene.StateEnd();
             ++frames;
         }
@@ -178,10 +178,10 @@ TEST_F(PlayScreens, ContinueMenuHasNoCancel) {
     Press(0);
     scene.StateContinue();
     EXPECT_EQ(MenuCursor.Top()->row, 0);
-    Press(kCancel);
+    Press(kButtonCancel);
     scene.StateContinue();
     EXPECT_EQ(scene.m_nState, PLAY_CONTINUE);
-    Press(kDecide);
+    Press(kButtonDecide);
     scene.StateContinue();
     EXPECT_EQ(scene.m_nState, PLAY_START);
 
@@ -192,7 +192,7 @@ TEST_F(PlayScreens, ContinueMenuHasNoCancel) {
     scene.StateContinue();
     PressDir(KEY_DOWN);
     scene.StateContinue();
-    Press(kDecide);
+    Press(kButtonDecide);
     scene.StateContinue();
     EXPECT_EQ(scene.m_nState, PLAY_FADE_OUT);
     EXPECT_EQ(SceneManager.m_nNextKind, 1);
@@ -206,7 +206,7 @@ TEST_F(PlayScreens, GameOverEndsOnAHeldDecide) {
     for (int i = 0; i < 5; ++i) scene.StateGameOver();
     EXPECT_EQ(scene.m_nState, PLAY_GAME_OVER);
     // Held since long before: no fresh press is needed.
-    InputDevices[0].m_nButton = kDecide;
+    InputDevices[0].m_nButton = kButtonDecide;
     InputDevices[0].m_bEdgeLatch = 1;
     TakeSounds();
     scene.StateGameOver();

@@ -13,6 +13,7 @@
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 
@@ -39,7 +40,7 @@ protected:
         });
         UserData.Reset();
         SystemData = cSystemData();
-        SceneManager.m_nTitleChoice = 3;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         SceneManager.m_nPrevKind = SCENE_TITLE;
         cStageData& s = LoadedStage();
         s = cStageData();

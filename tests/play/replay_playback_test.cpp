@@ -16,6 +16,7 @@
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_data.h"
+#include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "play/play_scene.h"
 #include "play/replay_playback.h"
@@ -64,7 +65,7 @@ protected:
         UserDataSnapshot[1].nLives = 3;
     }
     void TearDown() override {
-        SceneManager.m_nTitleChoice = 0;
+        SceneManager.m_nTitleChoice = TITLE_NEWGAME;
         SetAppRequestHandler(nullptr);
         for (int b = 0; b < 2; ++b) ReplayBuffer(b).Reset();
     }
@@ -131,7 +132,7 @@ TEST_F(ReplayPlayback, EachLapStartsFromTheRecordedProgress) {
     recorded.nTotalSPLeft = 2;
     ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
     ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
-    SceneManager.m_nTitleChoice = 4;
+    SceneManager.m_nTitleChoice = TITLE_REPLAY;
     {
         cPlayScene scene;
         ASSERT_TRUE(scene.SetStage(0, 1));
@@ -181,7 +182,7 @@ TEST_F(ReplayPlayback, ALapWhoseFileNoLongerLoadsAsksToCloseAndGoesOn) {
     AnswerAppRequests();
     ASSERT_TRUE(SaveReplayBuffer(0, "user_data/rpl4/a.rpl4_842"));
     ASSERT_TRUE(StartReplayFile("user_data/rpl4/a.rpl4_842"));
-    SceneManager.m_nTitleChoice = 4;
+    SceneManager.m_nTitleChoice = TITLE_REPLAY;
     cPlayScene scene;
     ASSERT_TRUE(scene.SetStage(0, 1));
     ASSERT_FALSE(IsAppCloseRequested());

@@ -23,7 +23,8 @@ TEST(StageStart, AStageThatDoesNotLoadIsToldOnlyWhenStartedAtOnce) {
     dir.WriteFile("data/stg4/broken.stg4_000", std::string("\xac\x00\x00\x00\x07", 5));
     // Data version 842 (4A 03 00 00) but the last int32 is not the stage trailer 123456789.
     dir.WriteFile("data/stg4/damaged.stg4_000", std::string("\x4a\x03\x00\x00\x00\x00\x00\x00", 8));
-    // Its first int32 is no data version at all: a text is a damaged stage file.
+    // Its first int32 ("not " is 0x20746F6E) is above 842: the read refuses the file, which is
+    // then one that did not load, not a damaged one.
     dir.WriteFile("data/stg4/text.stg4_000", "not a stage");
     struct Case {
         const char* file;
@@ -40,8 +41,8 @@ TEST(StageStart, AStageThatDoesNotLoadIsToldOnlyWhenStartedAtOnce) {
          true},
         {"data\\stg4\\text.stg4_000",
          "message-box [OK] エラー: ステージファイル data\\stg4\\text.stg4_000 "
-         "が破損しています！\n-> ok\n",
-         true},
+         "の読み込みに失敗しました！\n-> ok\n",
+         false},
     };
     for (const Case& c : cases) {
         for (const bool atOnce : {false, true}) {

@@ -12,9 +12,8 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <initializer_list>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -27,6 +26,9 @@
 #include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "tools/file_checks.h"
+#include "tools/file_writes.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace {
@@ -34,6 +36,7 @@ namespace {
 std::string g_prefix;
 std::atomic<bool> g_driverDone{false};
 int g_shot = 0;
+std::atomic<int> g_shotsMissed{0};
 
 void Pause(int ms) {
     std::this_thread::sleep_for(std::chrono::milliseconds(ms));
@@ -43,7 +46,15 @@ void Shot() {
     Pause(400);
     const std::string file = g_prefix + "-" + std::to_string(++g_shot) + ".png";
     const std::string command = "import -window root '" + file + "'";
-    if (std::system(command.c_str()) == 0) std::printf("screenshot %s\n", file.c_str());
+    const int status = std::system(command.c_str());
+    if (status == 0) {
+        std::printf("screenshot %s\n", file.c_str());
+        return;
+    }
+    // The screenshots are what the demo is for: one not taken fails it.
+    std::fprintf(stderr, "dialogdemo: %s: the screenshot was not taken (import exit status %d)\n",
+                 file.c_str(), status);
+    ++g_shotsMissed;
 }
 
 // Each synthetic input is followed by a pause, so the screenshots show the dialog at work.
@@ -88,9 +99,15 @@ void PresentGamePicture() {
     platform::video::PresentPixels(px, 640, 480);
 }
 
+// A file of the scratch game folder the dialogs list; the demo cannot go on without it.
 void WriteFile(const std::string& path, const std::string& bytes) {
-    std::filesystem::create_directories(std::filesystem::path(path).parent_path());
-    std::ofstream(path, std::ios::binary) << bytes;
+    const std::string problem = tools::WriteWholeFile(path, {bytes.begin(), bytes.end()});
+    if (!problem.empty()) throw std::runtime_error(problem);
+}
+
+void MakeFolder(const std::string& path) {
+    const std::string problem = tools::MakeOutputFolder(path);
+    if (!problem.empty()) throw std::runtime_error(path + ": " + problem);
 }
 
 constexpr char kUsage[] =
@@ -99,7 +116,8 @@ constexpr char kUsage[] =
     "  file selector to open or to save) in Japanese or English in the player's window, drives\n"
     "  it to its answer with synthetic events and saves screenshots as SHOT-PREFIX-N.png\n"
     "  (ImageMagick's import; run it under Xvfb); works in the current folder as a game folder\n"
-    "exit status: 0 the dialog was answered, 1 the window did not open, 2 a wrong command line\n";
+    "exit status: 0 the dialog was answered, 1 the window did not open, a file could not be\n"
+    "written or a screenshot was not taken, 2 a wrong command line\n";
 
 bool OneOf(const std::string& value, std::initializer_list<const char*> choices) {
     for (const char* choice : choices)
@@ -109,8 +127,11 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> choices)
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
+    for (int i = 1; i < argc; ++i)
+        if (tools::LooksLikeOption(argv[i]))
+            return tools::RefuseUnknownOption("dialogdemo", argv[i]);
     if (argc != 4 || !OneOf(argv[1], {"name", "launcher", "open", "save"}) ||
         !OneOf(argv[2], {"ja", "en"}))
         return tools::ShowUsage(kUsage, tools::UsageFor::Error);
@@ -136,7 +157,7 @@ int main(int argc, char** argv) {
     WriteFile("data/stg4/stage02.stg4_001", "x");
     WriteFile("data/stg4/boss.stg4_000", "x");
     WriteFile("data/stg4/readme.txt", "x");
-    std::filesystem::create_directories("data/stg4/old_ver");
+    MakeFolder("data/stg4/old_ver");
     WriteFile("user_data/rpl4/stage01__2026__12_12__13_00.rpl4_842", "x");
 
     std::thread driver([&] {
@@ -186,7 +207,7 @@ int main(int argc, char** argv) {
         const int result = dialog.DoModal(0);
         std::printf("name dialog: %d \"%s\"\n", result, platform::Cp932ToUtf8(name).c_str());
     } else if (which == "launcher") {
-        std::filesystem::create_directories("user_data");
+        MakeFolder("user_data");
         const std::optional<int> mode = RunLauncherStep("Quorvex Demo", english);
         std::printf("launcher: %s, do-not-ask %d\n",
                     mode ? (*mode ? "Direct3D" : "DirectDraw") : "cancelled",
@@ -207,5 +228,9 @@ int main(int argc, char** argv) {
     driver.join();
     platform::video::CloseWindow();
     SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
-    return 0;
+    return g_shotsMissed == 0 ? 0 : 1;
+}
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("dialogdemo", argc, argv, &Main);
 }

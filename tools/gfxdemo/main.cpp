@@ -13,8 +13,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <optional>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -28,6 +28,9 @@
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
 #include "tools/checked_number.h"
+#include "tools/file_checks.h"
+#include "tools/file_writes.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace gfxdemo {
@@ -72,12 +75,10 @@ std::vector<uint32_t> MakePalette() {
     return table;
 }
 
+// A file of the scratch game folder; the demo cannot go on without it.
 void Write(const std::string& path, const std::vector<uint8_t>& bytes) {
-    std::filesystem::path p(path);
-    if (p.has_parent_path()) std::filesystem::create_directories(p.parent_path());
-    std::ofstream(p, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    const std::string problem = tools::WriteWholeFile(path, bytes);
+    if (!problem.empty()) throw std::runtime_error(problem);
 }
 
 // The scratch game folder: palette, glyph sheet, blocks and a character sheet.
@@ -349,28 +350,35 @@ constexpr tools::WholeRange kFadeSteps{0, 36};
 
 int Run(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
-    if (argc < 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-    const std::string mode = argv[1], out = std::filesystem::absolute(argv[2]).string();
-    int fadeSteps = 0;
+    // Options may stand anywhere; the mode, the file and the steps are the other arguments in
+    // that order.
+    std::vector<const char*> args;
     bool fullScreen = false, textCard = false, effects = false;
-    for (int i = 3; i < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         if (std::strcmp(argv[i], "--fullscreen") == 0) {
             fullScreen = true;
         } else if (std::strcmp(argv[i], "--text") == 0) {
             textCard = true;
         } else if (std::strcmp(argv[i], "--effects") == 0) {
             effects = true;
-        } else if (argv[i][0] == '-') {
-            std::fprintf(stderr, "gfxdemo: unknown option %s\n", argv[i]);
-            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-        } else if (const std::optional<int64_t> steps = tools::ParseWhole(argv[i], kFadeSteps)) {
-            fadeSteps = static_cast<int>(*steps);
+        } else if (tools::LooksLikeOption(argv[i])) {
+            return tools::RefuseUnknownOption("gfxdemo", argv[i]);
         } else {
-            const std::string complaint =
-                tools::WholeNumberComplaint("FADE_STEPS", kFadeSteps, argv[i]);
-            std::fprintf(stderr, "gfxdemo: %s\n", complaint.c_str());
-            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+            args.push_back(argv[i]);
         }
+    }
+    if (args.size() < 2 || args.size() > 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+    const std::string mode = args[0], out = std::filesystem::absolute(args[1]).string();
+    int fadeSteps = 0;
+    if (args.size() == 3) {
+        const std::optional<int64_t> steps = tools::ParseWhole(args[2], kFadeSteps);
+        if (!steps) {
+            const std::string complaint =
+                tools::WholeNumberComplaint("FADE_STEPS", kFadeSteps, args[2]);
+            std::fprintf(stderr, "gfxdemo: %s\n", complaint.c_str());
+            return 2;
+        }
+        fadeSteps = static_cast<int>(*steps);
     }
     if (textCard && effects) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     int d3d, depth;
@@ -385,11 +393,21 @@ int Run(int argc, char** argv) {
     else if (mode == "D3D32")
         d3d = 1, depth = 32;
     else {
-        std::fprintf(stderr, "gfxdemo: unknown mode %s\n", mode.c_str());
-        return tools::ShowUsage(kUsage, tools::UsageFor::Error);
+        std::fprintf(stderr, "gfxdemo: unknown mode %s (DD8, DD16, DD32, D3D16 or D3D32)\n",
+                     mode.c_str());
+        return 2;
+    }
+    // The picture is what the demo is for: a place that cannot take it is said before the work.
+    if (const std::string problem = tools::OutputFileProblem(out, tools::WriteKind::InPlace);
+        !problem.empty()) {
+        std::fprintf(stderr, "gfxdemo: %s: cannot be written: %s\n", out.c_str(), problem.c_str());
+        return 1;
     }
     const std::filesystem::path work = std::filesystem::temp_directory_path() / ("gfxdemo-" + mode);
-    std::filesystem::create_directories(work);
+    if (const std::string problem = tools::MakeOutputFolder(work.string()); !problem.empty()) {
+        std::fprintf(stderr, "gfxdemo: %s: %s\n", work.c_str(), problem.c_str());
+        return 1;
+    }
     std::filesystem::current_path(work);
     WriteGameFolder();
 
@@ -432,7 +450,8 @@ int Run(int argc, char** argv) {
     }
     std::string error;
     const bool saved = platform::video::SaveFrameBmp(out, &error);
-    if (!saved) std::fprintf(stderr, "gfxdemo: %s\n", error.c_str());
+    if (!saved)
+        std::fprintf(stderr, "gfxdemo: %s: cannot be written: %s\n", out.c_str(), error.c_str());
     // Leave the window up a moment so a screen grab sees it.
     for (int i = 0; i < 180; ++i) {
         platform::video::PumpPresent(true);
@@ -449,5 +468,5 @@ int Run(int argc, char** argv) {
 }  // namespace gfxdemo
 
 int main(int argc, char** argv) {
-    return gfxdemo::Run(argc, argv);
+    return tools::RunToolMain("gfxdemo", argc, argv, &gfxdemo::Run);
 }

@@ -5,6 +5,8 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <type_traits>
+#include <utility>
 
 #include "platform/text_encoding.h"
 #include "tools/checked_number.h"
@@ -13,11 +15,12 @@ namespace qvcode {
 namespace {
 
 using nlohmann::json;
+using tools::WholeRange;
 
-constexpr tools::WholeRange kVarRange = tools::RangeOf<int32_t>();
+constexpr WholeRange kVarRange = tools::RangeOf<int32_t>();
 
 // A whole number the field's type holds; anything else is refused with the field's name.
-int64_t WholeNumber(const json& value, const std::string& name, tools::WholeRange range) {
+int64_t WholeNumber(const json& value, const std::string& name, WholeRange range) {
     std::optional<int64_t> whole;
     if (value.is_number_unsigned()) {
         const uint64_t number = value.get<uint64_t>();
@@ -35,11 +38,74 @@ int64_t WholeNumber(const json& value, const std::string& name, tools::WholeRang
     return *whole;
 }
 
-template <class T>
-void ReadNumber(const json& in, const char* key, T& field, const std::string& where = {}) {
-    if (in.contains(key))
-        field = static_cast<T>(WholeNumber(in.at(key), where + key, tools::RangeOf<T>()));
+// "an array", "a number", "null": what a value is, for a complaint.
+std::string KindOf(const json& value) {
+    if (value.is_null()) return "null";
+    const std::string name = value.type_name();
+    return (name == "array" || name == "object" ? "an " : "a ") + name;
 }
+
+// true or false, and nothing the JSON library would read as one.
+bool Flag(const json& value, const std::string& name) {
+    if (!value.is_boolean())
+        throw std::runtime_error(name + " takes true or false, not \"" + value.dump() + "\"");
+    return value.get<bool>();
+}
+
+template <class T>
+void ReadNumber(const json& in, const char* key, T& field) {
+    if (in.contains(key)) field = static_cast<T>(WholeNumber(in.at(key), key, tools::RangeOf<T>()));
+}
+
+void ReadFlag(const json& in, const char* key, bool& field) {
+    if (in.contains(key)) field = Flag(in.at(key), key);
+}
+
+// A number field of a character: its name in the JSON form, the range it takes (the width the
+// characters store it in, or the values it has a meaning for), and its member.
+struct CharaField {
+    const char* name;
+    WholeRange range;
+    void (*store)(CodeSandboxChara&, int64_t);
+    int64_t (*load)(const CodeSandboxChara&);
+};
+
+template <auto kMember>
+constexpr CharaField Field(const char* name) {
+    using T = std::remove_reference_t<decltype(std::declval<CodeSandboxChara&>().*kMember)>;
+    return {name, tools::RangeOf<T>(),
+            [](CodeSandboxChara& chara, int64_t value) { chara.*kMember = static_cast<T>(value); },
+            [](const CodeSandboxChara& chara) { return static_cast<int64_t>(chara.*kMember); }};
+}
+
+template <auto kMember>
+constexpr CharaField Field(const char* name, WholeRange meaning) {
+    CharaField field = Field<kMember>(name);
+    field.range = meaning;
+    return field;
+}
+
+using C = CodeSandboxChara;
+const CharaField kCharaFields[] = {
+    Field<&C::nHp>("hp"),
+    Field<&C::nSp>("sp"),
+    Field<&C::nMaxHp>("mhp"),
+    Field<&C::nMaxSp>("msp"),
+    Field<&C::nCharaId>("cid"),
+    Field<&C::nZ>("z"),
+    Field<&C::nMark>("mark"),
+    Field<&C::nSightRange>("sight"),
+    Field<&C::nBodyPower>("power"),
+    Field<&C::nBodyImpact>("imp"),
+    Field<&C::nDefence>("def"),
+    Field<&C::nImpactResist>("impd"),
+    Field<&C::nStopEase>("stop"),
+    Field<&C::nScore>("getsc"),
+    // Only 0 and 1 mean something: a 2 would be read as computer-operated and written back
+    // as a number no character has.
+    Field<&C::nOperator>("operator", {0, 1}),
+    Field<&C::nSightRadius>("sightRadius"),
+};
 
 json WriteChara(const CodeSandboxChara& chara);
 
@@ -54,57 +120,47 @@ void RefuseUnknownFields(const json& in, const json& written, const std::string&
 
 void ReadChara(const json& in, CodeSandboxChara& chara, const std::string& where) {
     if (!in.is_object()) throw std::runtime_error(where + "a character must be an object");
-    // The gauges are the world's record of what a text started: accepted, and started afresh.
     RefuseUnknownFields(in, WriteChara(CodeSandboxChara()), where);
     if (in.contains("vars")) {
         const json& vars = in.at("vars");
         if (!vars.is_array() || vars.size() > chara.vars.size())
-            throw std::runtime_error(where + "\"vars\" must be an array of at most 9 numbers");
+            throw std::runtime_error(where + "vars must be an array of at most 9 numbers");
         for (size_t i = 0; i < vars.size(); ++i) {
             const std::string name = where + "vars[" + std::to_string(i) + "]";
             chara.vars[i] = static_cast<int32_t>(WholeNumber(vars[i], name, kVarRange));
         }
     }
-    ReadNumber(in, "hp", chara.nHp, where);
-    ReadNumber(in, "sp", chara.nSp, where);
-    ReadNumber(in, "mhp", chara.nMaxHp, where);
-    ReadNumber(in, "msp", chara.nMaxSp, where);
-    ReadNumber(in, "cid", chara.nCharaId, where);
-    ReadNumber(in, "z", chara.nZ, where);
-    ReadNumber(in, "mark", chara.nMark, where);
-    ReadNumber(in, "sight", chara.nSightRange, where);
-    ReadNumber(in, "power", chara.nBodyPower, where);
-    ReadNumber(in, "imp", chara.nBodyImpact, where);
-    ReadNumber(in, "def", chara.nDefence, where);
-    ReadNumber(in, "impd", chara.nImpactResist, where);
-    ReadNumber(in, "stop", chara.nStopEase, where);
-    ReadNumber(in, "getsc", chara.nScore, where);
-    ReadNumber(in, "operator", chara.nOperator, where);
-    ReadNumber(in, "sightRadius", chara.nSightRadius, where);
+    for (const CharaField& field : kCharaFields) {
+        if (in.contains(field.name))
+            field.store(chara, WholeNumber(in.at(field.name), where + field.name, field.range));
+    }
+    // The gauges a text started: checked as written, then left for the text to start anew.
+    for (const char* gauges : {"hpGauges", "spGauges"}) {
+        if (!in.contains(gauges)) continue;
+        const json& list = in.at(gauges);
+        if (!list.is_array())
+            throw std::runtime_error(where + gauges + " must be an array of numbers");
+        for (size_t i = 0; i < list.size(); ++i)
+            WholeNumber(list[i], where + gauges + "[" + std::to_string(i) + "]", kVarRange);
+    }
 }
 
 json WriteChara(const CodeSandboxChara& chara) {
-    return json{
-        {"vars", chara.vars},
-        {"hp", chara.nHp},
-        {"sp", chara.nSp},
-        {"mhp", chara.nMaxHp},
-        {"msp", chara.nMaxSp},
-        {"cid", chara.nCharaId},
-        {"z", chara.nZ},
-        {"mark", chara.nMark},
-        {"sight", chara.nSightRange},
-        {"power", chara.nBodyPower},
-        {"imp", chara.nBodyImpact},
-        {"def", chara.nDefence},
-        {"impd", chara.nImpactResist},
-        {"stop", chara.nStopEase},
-        {"getsc", chara.nScore},
-        {"operator", chara.nOperator},
-        {"sightRadius", chara.nSightRadius},
-        {"hpGauges", chara.hpGauges},
-        {"spGauges", chara.spGauges},
-    };
+    json out = json::object();
+    out["vars"] = chara.vars;
+    for (const CharaField& field : kCharaFields) out[field.name] = field.load(chara);
+    out["hpGauges"] = chara.hpGauges;
+    out["spGauges"] = chara.spGauges;
+    return out;
+}
+
+// The number a variable key names, written as the written form writes it: plain digits with
+// no sign, space or leading zero ("01" and " 5" name no variable).
+std::optional<size_t> VarNumber(const std::string& key, size_t count) {
+    const std::optional<int64_t> number =
+        tools::ParseWhole(key, {0, static_cast<int64_t>(count) - 1});
+    if (!number || std::to_string(*number) != key) return std::nullopt;
+    return static_cast<size_t>(*number);
 }
 
 // Sparse variables: {"number": value}; numbers outside the list are refused here (inside a
@@ -113,21 +169,16 @@ void ReadVars(const json& in, const char* key, std::vector<int32_t>& vars) {
     if (!in.contains(key)) return;
     const json& object = in.at(key);
     if (!object.is_object())
-        throw std::runtime_error(std::string("\"") + key + "\" must be an object");
+        throw std::runtime_error(std::string(key) + " must be an object of {\"number\": value}");
     for (const auto& [number, value] : object.items()) {
-        size_t used = 0;
-        int index = -1;
-        try {
-            index = std::stoi(number, &used);
-        } catch (const std::exception&) {
-        }
-        if (used != number.size() || index < 0 || index >= static_cast<int>(vars.size())) {
-            throw std::runtime_error(std::string("\"") + key + "\": no variable \"" + number +
-                                     "\" (0..1000)");
+        const std::optional<size_t> index = VarNumber(number, vars.size());
+        if (!index) {
+            throw std::runtime_error(std::string(key) + ": no variable \"" + number +
+                                     "\" (the numbers are 0 to " + std::to_string(vars.size() - 1) +
+                                     ", in plain digits)");
         }
         const std::string name = std::string(key) + "[" + number + "]";
-        vars[static_cast<size_t>(index)] =
-            static_cast<int32_t>(WholeNumber(value, name, kVarRange));
+        vars[*index] = static_cast<int32_t>(WholeNumber(value, name, kVarRange));
     }
 }
 
@@ -142,12 +193,12 @@ json WriteVars(const std::vector<int32_t>& vars) {
 }  // namespace
 
 void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
-    if (!in.is_object()) throw std::runtime_error("the world must be a JSON object");
+    if (!in.is_object())
+        throw std::runtime_error("the world must be a JSON object ({...}), not " + KindOf(in));
     RefuseUnknownFields(in, WriteWorld(CodeSandbox(), 0), "");
     ReadNumber(in, "seed", seed);
-    if (in.contains("compatCodeLegacy")) world.bLegacyCode = in.at("compatCodeLegacy").get<bool>();
-    if (in.contains("compatUnlimitedLives"))
-        world.bUnlimitedLivesRule = in.at("compatUnlimitedLives").get<bool>();
+    ReadFlag(in, "compatCodeLegacy", world.bLegacyCode);
+    ReadFlag(in, "compatUnlimitedLives", world.bUnlimitedLivesRule);
     ReadVars(in, "common", world.commonVars);
     ReadVars(in, "stage", world.stageVars);
     ReadNumber(in, "time", world.nTime);
@@ -159,7 +210,7 @@ void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
     if (in.contains("targets")) {
         const json& targets = in.at("targets");
         if (!targets.is_array() || targets.size() > world.targets.size())
-            throw std::runtime_error("\"targets\" must be an array of at most 4 entries");
+            throw std::runtime_error("targets must be an array of at most 4 entries");
         for (size_t i = 0; i < targets.size(); ++i) {
             if (targets[i].is_null()) continue;
             world.targets[i].emplace();
@@ -173,7 +224,7 @@ void ReadWorld(const json& in, CodeSandbox& world, uint32_t& seed) {
             ReadChara(in.at("hero"), *world.hero, "hero: ");
         }
     }
-    if (in.contains("selfIsHero")) world.bSelfIsHero = in.at("selfIsHero").get<bool>();
+    ReadFlag(in, "selfIsHero", world.bSelfIsHero);
 }
 
 json WriteWorld(const CodeSandbox& world, uint32_t seed) {

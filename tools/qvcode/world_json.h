@@ -8,7 +8,8 @@
 namespace qvcode {
 
 // Fills world from the input form; a field left out keeps the fresh stage's value. Throws
-// nlohmann::json::exception for a field of the wrong type, std::runtime_error for a bad one.
+// std::runtime_error naming the field for a field it does not know, of the wrong type or out
+// of its range.
 void ReadWorld(const nlohmann::json& in, CodeSandbox& world, uint32_t& seed);
 
 // The world in the input form, every field written.

@@ -13,12 +13,15 @@
 #include <string>
 #include <vector>
 
+#include "base/format_string.h"
 #include "data/data_file_kinds.h"
 #include "data/project_data.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "tools/file_checks.h"
+#include "tools/json_text.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace qvdata {
@@ -34,8 +37,9 @@ constexpr char kUsage[] =
     "exit status: 0 done, 1 a file is missing, does not read or cannot be written, 2 a wrong\n"
     "command line or an unknown kind of file\n";
 
+// A reason the data layer gives (CP932, naming the file) as one line of this tool's.
 void PrintError(const std::string& cp932) {
-    std::fprintf(stderr, "%s\n", platform::Cp932ToUtf8(cp932).c_str());
+    std::fprintf(stderr, "qvdata: %s\n", platform::Cp932ToUtf8(cp932).c_str());
 }
 
 // The player's records live relative to its game folder: load them from there, with the file
@@ -90,10 +94,13 @@ int Dump(const std::string& file, const std::string& forced) {
         case platform::ReadOutcome::Missing:
             std::fprintf(stderr, "qvdata: %s: no such file\n", file.c_str());
             return 1;
-        case platform::ReadOutcome::Failed:
-            std::fprintf(stderr, "%s\n", error.c_str());
-            PrintError(platform::Utf8ToCp932(file) + SJ(" の読み込みに失敗しました！"));
+        case platform::ReadOutcome::Failed: {
+            // The file checks say it in the tool's words ("a folder, not a file").
+            const std::string problem = tools::InputFileProblem(file);
+            std::fprintf(stderr, "qvdata: %s: %s\n", file.c_str(),
+                         problem.empty() ? error.c_str() : problem.c_str());
             return 1;
+        }
     }
     const DataFileKind* kind = ChooseKind(forced, file);
     if (!kind) return 2;
@@ -101,20 +108,16 @@ int Dump(const std::string& file, const std::string& forced) {
     const std::string name = platform::Utf8ToCp932(file);
     const LoadStatus status = kind->dump(bytes, name, record);
     if (!status.Ok()) {
-        if (status.result == LoadResult::Newer) {
-            PrintError(name + SJ(" の読み込みに失敗しました！\nソフトより上位のバージョンのファイル"
-                                 "は使用できません。"));
-        } else {
-            PrintError(name + SJ(" の読み込みに失敗しました！"));
-        }
-        if (!status.detail.empty()) PrintError(status.detail);
+        // The reason names the file: "a.stg4_000: data version 900 is newer than 842".
+        PrintError(status.detail.empty() ? name + ": does not read as a " + kind->name + " file"
+                                         : status.detail);
         return 1;
     }
     rec::Json out = rec::Json::object();
     out["kind"] = kind->name;
     out["version"] = status.version;
     out["record"] = std::move(record);
-    std::printf("%s\n", out.dump(1).c_str());
+    tools::WriteAnswer(out.dump(1) + "\n");
     return 0;
 }
 
@@ -132,10 +135,9 @@ int Build(const std::string& jsonFile, const std::string& file, const std::strin
             return 1;
     }
     rec::Json json;
-    try {
-        json = rec::Json::parse(text.begin(), text.end());
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "qvdata: %s: %s\n", jsonFile.c_str(), e.what());
+    const std::string problem = tools::JsonTextProblem(std::string(text.begin(), text.end()), json);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "qvdata: %s %s\n", jsonFile.c_str(), problem.c_str());
         return 1;
     }
     std::string kindName = forced;
@@ -166,7 +168,7 @@ int Build(const std::string& jsonFile, const std::string& file, const std::strin
 
 int Kinds() {
     for (const DataFileKind& kind : DataFileKinds()) {
-        std::printf("%-12s %s\n", kind.name, kind.description);
+        tools::WriteAnswer(StringPrintf("%-12s %s\n", kind.name, kind.description));
     }
     return 0;
 }
@@ -174,17 +176,22 @@ int Kinds() {
 }  // namespace
 }  // namespace qvdata
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv))
         return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Help);
     std::vector<std::string> args;
     std::string forced;
     std::string project;
     for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--kind") == 0 && i + 1 < argc) {
-            forced = argv[++i];
-        } else if (std::strcmp(argv[i], "--project") == 0 && i + 1 < argc) {
-            project = argv[++i];
+        const bool kind = std::strcmp(argv[i], "--kind") == 0;
+        if (kind || std::strcmp(argv[i], "--project") == 0) {
+            if (i + 1 == argc) {
+                std::fprintf(stderr, "qvdata: %s needs a value\n", argv[i]);
+                return 2;
+            }
+            (kind ? forced : project) = argv[++i];
+        } else if (tools::LooksLikeOption(argv[i])) {
+            return tools::RefuseUnknownOption("qvdata", argv[i]);
         } else {
             args.push_back(argv[i]);
         }
@@ -198,4 +205,8 @@ int main(int argc, char** argv) {
     }
     if (args.size() == 3 && args[0] == "build") return qvdata::Build(args[1], args[2], forced);
     return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Error);
+}
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("qvdata", argc, argv, &Main);
 }

@@ -113,12 +113,21 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& outPath, s
         error = gameDir + ": " + ec.message();
         return false;
     }
+    // Every game has its palette: a folder without one is no game, whatever else it holds.
+    const char* const palette = "bmp\\plt\\Palette.bmp";
+    if (!platform::FileExists(palette)) {
+        error = gameDir + ": not a game folder: bmp/plt/Palette.bmp is missing";
+        return false;
+    }
     platform::video::SetHeadless(true);
     if (!DDInit(0, 640, 480, 32, 0, 1, 1, 60, 0, FixedSurface, SurfaceFileTable,
-                FIXED_SURFACE_COUNT) ||
-        !DDLoadPaletteFromFile(PaletteTable, "bmp\\plt\\Palette.bmp") ||
-        DDSetTransmitFromFile("bmp\\plt\\Palette.bmp") != 1) {
-        error = "the drawing layer did not start with bmp\\plt\\Palette.bmp";
+                FIXED_SURFACE_COUNT)) {
+        error = "the drawing layer did not start";
+        return false;
+    }
+    if (!DDLoadPaletteFromFile(PaletteTable, palette) || DDSetTransmitFromFile(palette) != 1) {
+        error = gameDir + ": bmp/plt/Palette.bmp does not load as the game's palette";
+        DDRelease();
         return false;
     }
     std::vector<Tile> tiles;

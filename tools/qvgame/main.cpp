@@ -19,6 +19,7 @@
 
 #include "platform/file_io.h"
 #include "tools/file_checks.h"
+#include "tools/json_text.h"
 #include "tools/qvgame/blend_table.h"
 #include "tools/qvgame/bmp_writer.h"
 #include "tools/qvgame/contact_sheet.h"
@@ -29,6 +30,7 @@
 #include "tools/qvgame/score.h"
 #include "tools/qvgame/sheets.h"
 #include "tools/qvgame/wav_synth.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace fs = std::filesystem;
@@ -140,9 +142,10 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
         std::fprintf(stderr, "qvgame: %s\n", error.c_str());
         return 1;
     }
-    nlohmann::json json = nlohmann::json::parse(text, nullptr, false, true);
-    if (json.is_discarded()) {
-        std::fprintf(stderr, "qvgame: %s: not valid JSON\n", source.string().c_str());
+    nlohmann::json json;
+    const std::string problem = tools::JsonTextProblem(text, json, true);
+    if (!problem.empty()) {
+        std::fprintf(stderr, "qvgame: %s %s\n", source.string().c_str(), problem.c_str());
         return 1;
     }
     if (!ExpandRecordSource(json, error)) {
@@ -159,12 +162,37 @@ int ExpandCommand(const fs::path& source, const fs::path& out) {
     return 0;
 }
 
+// What a source folder holds: one without them is named as such before any part of the build
+// says something about a file inside it.
+struct SourcePart {
+    const char* name;
+    bool folder;
+};
+constexpr SourcePart kSourceParts[] = {
+    {"sprites", true}, {"sounds.json", false}, {"music", true}, {"System.ini", false}};
+
+bool IsGameSource(const fs::path& source) {
+    for (const SourcePart& part : kSourceParts) {
+        const std::string path = (source / part.name).string();
+        const std::string problem =
+            part.folder ? tools::FolderProblem(path) : tools::InputFileProblem(path);
+        if (!problem.empty()) {
+            std::fprintf(stderr, "qvgame: %s: not a game source folder: %s: %s\n",
+                         source.string().c_str(), part.name, problem.c_str());
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 }  // namespace qvgame
 
-int main(int argc, char** argv) {
+static int Main(int argc, char** argv) {
     if (tools::AsksForHelp(argc, argv))
         return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Help);
+    for (int i = 1; i < argc; ++i)
+        if (tools::LooksLikeOption(argv[i])) return tools::RefuseUnknownOption("qvgame", argv[i]);
     if (argc == 4 && std::string(argv[1]) == "expand")
         return qvgame::ExpandCommand(argv[2], argv[3]);
     // A folder that is not there is said so before any part of the work blames something else.
@@ -184,7 +212,7 @@ int main(int argc, char** argv) {
         return 0;
     }
     if (argc != 3) return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Error);
-    if (folderMissing("", argv[1])) return 1;
+    if (folderMissing("", argv[1]) || !qvgame::IsGameSource(argv[1])) return 1;
     const fs::path source = argv[1], game = argv[2];
     std::string error;
     if (!qvgame::BuildBitmaps(source, game, error) || !qvgame::BuildSounds(source, game, error) ||
@@ -193,4 +221,8 @@ int main(int argc, char** argv) {
         return 1;
     }
     return 0;
+}
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("qvgame", argc, argv, &Main);
 }

@@ -82,7 +82,7 @@ bool LoadPixelMapFolder(const std::string& folder, SpriteSet& out, std::string& 
         if (entry.is_regular_file() && entry.path().extension() == ".txt")
             files.push_back(entry.path());
     if (ec) {
-        error = folder + ": cannot list sprite folder";
+        error = folder + ": cannot list sprite folder (" + ec.message() + ")";
         return false;
     }
     std::sort(files.begin(), files.end());

@@ -1,6 +1,7 @@
 #include "tools/qvgame/sheets.h"
 
 #include <cmath>
+#include <numbers>
 
 #include "tools/qvgame/palette.h"
 
@@ -747,7 +748,7 @@ Image SwordSheet() {
         const int cx = f * 64 + 48, cy = 16;
         for (int r = 10 + f * 4; r < 14 + f * 4; ++r)
             for (int a = 100; a <= 260; a += 2) {
-                double t = a * 3.141592653589793 / 180.0;
+                double t = a * std::numbers::pi / 180.0;
                 img.Set(cx + int(std::lround(r * 1.6 * std::cos(t))),
                         cy + int(std::lround(r * std::sin(t))),
                         r == 10 + f * 4 ? kText : S(Ramp::Sky, 12 - (r - 10 - f * 4)));
@@ -762,7 +763,7 @@ Image HitEffect() {
     for (int k = 0; k < 4; ++k) {
         const int cx = k * 32 + 16, r = 4 + k * 3;
         for (int a = 0; a < 8; ++a) {
-            double t = a * 3.141592653589793 / 4.0;
+            double t = a * std::numbers::pi / 4.0;
             int x1 = cx + int(std::lround(r * std::cos(t))),
                 y1 = 16 + int(std::lround(r * std::sin(t)));
             int x0 = cx + int(std::lround((r / 2) * std::cos(t))),

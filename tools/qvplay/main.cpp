@@ -1,6 +1,8 @@
 // qvplay: plays one stage headless in the current game folder through the program's own
 // start-up and frames, and writes the frame trace. Only the edges differ from a normal run:
 // dummy video and audio drivers, the fast frame clock, keys from a script, a fixed seed.
+#include <fcntl.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -31,6 +33,7 @@
 #include "program/wiring.h"
 #include "tools/checked_number.h"
 #include "tools/file_checks.h"
+#include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
 namespace {
@@ -40,9 +43,6 @@ uint32_t g_seed = 1;
 uint32_t FixedSeed() {
     return g_seed;
 }
-
-constexpr int kTitleChoiceFreePlay = 3;
-constexpr int kTitleChoiceReplay = 4;
 
 std::string HeaderLine(const std::string& stage, const std::string& mode, uint32_t seed, int fps,
                        int steps) {
@@ -89,18 +89,20 @@ constexpr char kUsage[] =
     "(faster); --substeps adds the logic "
     "steps, the order objects step in and the hero's misses to the events;\n"
     "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
-    "told)\n"
+    "told);\n"
+    "  --trace FILE takes the trace (standard output unless told; - is standard output too)\n"
     "exit status: 0 the run ended, 1 the stage, the replay or the game folder is missing or "
-    "does not load, or a file of an option cannot be read or written (or the dump was not "
-    "written), 2 a wrong command line, 3 the run was held in a wait (a message nobody "
-    "answered when the frames ran out, an input script's wait that timed out)\n";
+    "does not load, the run ended through an error, or a file of an option cannot be read or "
+    "written (or a dump or a frame asked for was not written), 2 a wrong command line, 3 the "
+    "run was held in a wait (a message or a picture waiting for the decide key when the "
+    "frames ran out, an input script's wait that timed out)\n";
 
 enum class StartAs { Direct, Free, Replay };
 
 struct Options {
     uint64_t frames = 600;
     std::string input;
-    std::string trace = "/dev/stdout";
+    std::string trace = kTraceToStandardOutput;
     std::string mode = "D3D32";
     std::string stage;
     std::string replay;
@@ -108,6 +110,7 @@ struct Options {
     std::string png;
     std::string pngEvery;
     std::string pngFrames;
+    std::vector<uint64_t> pngFrameList;
     StartAs as = StartAs::Direct;
     bool substeps = false;
     bool digest = false;
@@ -154,7 +157,7 @@ enum class ParseResult { Run, Help, Wrong };
 
 ParseResult Parse(int argc, char** argv, Options& o) {
     const ParseResult wrong = ParseResult::Wrong;
-    std::vector<uint64_t> pngFrames;
+    std::vector<uint64_t>& pngFrames = o.pngFrameList;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
         const auto value = [&]() -> const char* {
@@ -182,6 +185,9 @@ ParseResult Parse(int argc, char** argv, Options& o) {
             if (!text(o.input)) return wrong;
         } else if (a == "--trace") {
             if (!text(o.trace)) return wrong;
+            // The name of the standard output stands for the descriptor: opened by the name it
+            // may be refused (a pipe or a socket given before a change of user).
+            if (o.trace == "/dev/stdout") o.trace = kTraceToStandardOutput;
         } else if (a == "--replay") {
             if (!text(o.replay)) return wrong;
             o.as = StartAs::Replay;
@@ -297,14 +303,14 @@ bool EnterPlay(const Options& o) {
     if (o.as == StartAs::Direct) return true;
     if (o.as == StartAs::Free) {
         SetGameType(GAMETYPE_FREE);
-        SceneManager.m_nTitleChoice = kTitleChoiceFreePlay;
+        SceneManager.m_nTitleChoice = TITLE_FREE;
         if (!StartStageFile(o.stage, false)) {
             std::fprintf(stderr, "qvplay: %s does not load\n", o.stage.c_str());
             return false;
         }
     } else {
         SetGameType(GAMETYPE_REPLAY);
-        SceneManager.m_nTitleChoice = kTitleChoiceReplay;
+        SceneManager.m_nTitleChoice = TITLE_REPLAY;
         if (!StartReplayFile(o.replay)) {
             std::fprintf(stderr, "qvplay: the replay %s does not load\n", o.replay.c_str());
             return false;
@@ -327,18 +333,20 @@ bool CheckFiles(const Options& o) {
                      "default folder (run qvplay in a game's folder, e.g. build/game)\n");
         return false;
     }
-    if (o.as == StartAs::Replay) {
-        if (platform::FileExists(o.replay)) return true;
-        std::fprintf(stderr, "qvplay: %s: no such replay file\n", o.replay.c_str());
+    // A name that is there but is no file (a folder, a pipe) is said to be what it is.
+    const auto refuse = [](const std::string& given, const std::string& path, const char* what) {
+        std::string problem = tools::InputFileProblem(path);
+        if (problem.empty() || problem == "no such file") problem = std::string("no such ") + what;
+        std::fprintf(stderr, "qvplay: %s: %s\n", given.c_str(), problem.c_str());
         return false;
-    }
+    };
+    if (o.as == StartAs::Replay)
+        return platform::FileExists(o.replay) || refuse(o.replay, o.replay, "replay file");
     // A stage name stands for its newest numbered file, as on the player's command line.
     std::string path = o.stage;
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    if (platform::FileExists(path)) return true;
-    std::fprintf(stderr, "qvplay: %s: no such stage file\n", o.stage.c_str());
-    return false;
+    return platform::FileExists(path) || refuse(o.stage, path, "stage file");
 }
 
 // The files the run reads and writes beside the stage, each named by its option: a run whose
@@ -354,10 +362,22 @@ bool CheckOptionFiles(const Options& o) {
         return path.empty() ||
                fine(option, path, "cannot be written", tools::OutputFileProblem(path, kind));
     };
+    const auto traceWritable = [&] {
+        if (o.trace != kTraceToStandardOutput)
+            return writable("--trace", o.trace, tools::WriteKind::InPlace);
+        // The descriptor the process was given, whatever it is.
+        const int flags = ::fcntl(STDOUT_FILENO, F_GETFL);
+        const char* problem = flags < 0                         ? "it is closed"
+                              : (flags & O_ACCMODE) == O_RDONLY ? "it is open for reading only"
+                                                                : nullptr;
+        if (!problem) return true;
+        std::fprintf(stderr, "qvplay: the trace goes to standard output: cannot be written: %s\n",
+                     problem);
+        return false;
+    };
     return (o.input.empty() ||
             fine("--input", o.input, "cannot be read", tools::InputFileProblem(o.input))) &&
-           writable("--trace", o.trace, tools::WriteKind::InPlace) &&
-           writable("--record", o.record, tools::WriteKind::Beside) &&
+           traceWritable() && writable("--record", o.record, tools::WriteKind::Beside) &&
            (o.dumpFrame == 0 || writable("--dump", o.dumpFile, tools::WriteKind::InPlace)) &&
            (o.png.empty() ||
             fine("--png", o.png, "cannot take the frames", tools::MakeOutputFolder(o.png)));
@@ -385,6 +405,41 @@ int CheckDump(const Options& o, const HeadlessResult& result) {
     return 1;
 }
 
+// A file the run wrote frame by frame that did not take its bytes, named by the option that
+// asked for it.
+int CheckRunOutput(const Options& o) {
+    const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure();
+    if (!failed) return 0;
+    std::string asker = failed->hook;  // a variable of the environment qvplay was given
+    if (failed->hook == "QUORVEX_TRACE")
+        asker = o.trace == kTraceToStandardOutput ? "the trace on standard output"
+                                                  : "--trace " + o.trace;
+    else if (failed->hook == "QUORVEX_PNG_DIR")
+        asker = "--png " + o.png;
+    std::string file = failed->path + ": ";
+    if (failed->hook == "QUORVEX_TRACE") file.clear();  // the option names it
+    std::fprintf(stderr, "qvplay: %s: %scannot be written: %s\n", asker.c_str(), file.c_str(),
+                 failed->why.c_str());
+    return 1;
+}
+
+// The frames --png asked for that the run did not reach: it ended before them.
+int CheckPictures(const Options& o, const HeadlessResult& result) {
+    if (o.png.empty() || TestHooksOutputFailure()) return 0;
+    std::string option;  // as the command line asked for the frames not written
+    if (!o.pngFrameList.empty()) {
+        for (const uint64_t frame : o.pngFrameList)
+            if (frame > result.presented)
+                option += (option.empty() ? "--png-frames " : ",") + std::to_string(frame);
+    } else if (TestHooksPngFramesWritten() == 0) {
+        option = o.pngEvery.empty() ? "--png" : "--png-every " + o.pngEvery;
+    }
+    if (option.empty()) return 0;
+    std::fprintf(stderr, "qvplay: %s: nothing written to %s: the run ended at frame %llu\n",
+                 option.c_str(), o.png.c_str(), static_cast<unsigned long long>(result.presented));
+    return 1;
+}
+
 // The attempt in play when the run ended, as a replay file.
 int SaveRecording(const std::string& path) {
     if (ReplayBuffer(0).Empty()) {
@@ -402,9 +457,7 @@ int SaveRecording(const std::string& path) {
     return 0;
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
+int Main(int argc, char** argv) {
     Options o;
     switch (Parse(argc, argv, o)) {
         case ParseResult::Run:
@@ -449,16 +502,26 @@ int main(int argc, char** argv) {
     const std::string commandLine = o.as == StartAs::Direct ? o.stage : std::string();
     const HeadlessResult result =
         RunPlayerHeadless(commandLine, o.frames, header, [&] { return EnterPlay(o); });
-    if (result.exitCode == kExitWaitOutlasted && o.input.empty()) {
+    const std::string heldIn = TestHooksHeldIn();
+    if (result.exitCode == kExitWaitOutlasted && !heldIn.empty() && o.input.empty()) {
         std::fprintf(stderr,
-                     "qvplay: the game waited for a message to be answered; give the keys that "
-                     "answer it in an input script (--input FILE)\n");
+                     "qvplay: the run was held where %s waited for the decide key; give the keys "
+                     "that answer it in an input script (--input FILE)\n",
+                     heldIn.c_str());
     }
-    // A run that ended early still keeps what it recorded.
-    const bool ran = result.exitCode == 0 || result.exitCode == kExitWaitOutlasted;
+    // A run that ended early, held in a wait or through an error, still keeps what it recorded.
+    const bool ran = result.frames > 0;
     // A file asked for and not written is the answer that matters most: 1.
     int exitCode = result.exitCode;
+    if (CheckRunOutput(o) != 0) exitCode = 1;
     if (!o.record.empty() && ran && SaveRecording(o.record) != 0) exitCode = 1;
     if (ran && CheckDump(o, result) != 0) exitCode = 1;
+    if (ran && CheckPictures(o, result) != 0) exitCode = 1;
     return exitCode;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    return tools::RunToolMain("qvplay", argc, argv, &Main);
 }

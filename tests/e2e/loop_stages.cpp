@@ -1,0 +1,457 @@
+#include "loop_stages.h"
+
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <iterator>
+#include <stdexcept>
+#include <utility>
+
+#include "support/sanitized_build.h"
+
+namespace loopstages {
+
+namespace {
+
+constexpr int kCharaCmdSet = 0;
+constexpr int kItemCmdSet = 1;
+// Character command kinds, and the item command kinds, used here.
+constexpr int kWaitKind = 1;
+constexpr int kJumpKind = 10;
+constexpr int kSummonKind = 14;
+constexpr int kStatusOpKind = 22;
+constexpr int kGetItemKind = 25;
+constexpr int kArrangeKind = 38;
+constexpr int kCharaLoopKind = 39;
+constexpr int kItemFlowChangeKind = 1;
+constexpr int kItemLoopKind = 24;
+constexpr int kStatusOpParams = 18;
+
+bool IsLoop(const json& cmd) {
+    const int set = cmd.value("cmdSet", 0);
+    const int kind = cmd.value("kind", 0);
+    return (set == kCharaCmdSet && kind == kCharaLoopKind) ||
+           (set == kItemCmdSet && kind == kItemLoopKind);
+}
+
+int Param(const json& cmd, size_t i) {
+    const json& params = cmd["params"];
+    return i < params.size() ? params[i].get<int>() : 0;
+}
+
+// A status operation on stage variable `var`: operator 1 "＋", operand from `source` (0 the
+// constant, 1 a random number from the bounds).
+json StageVarOp(const json& wait, int var, int source, int constant, int low, int high) {
+    json cmd = wait;
+    cmd["kind"] = kStatusOpKind;
+    cmd["time"] = 0;
+    std::vector<int> params(kStatusOpParams, 0);
+    params[0] = 1;  // a variable
+    params[1] = 1;  // of the stage
+    params[2] = var;
+    params[5] = 1;
+    params[6] = source;
+    params[7] = constant;
+    params[8] = low;
+    params[9] = high;
+    cmd["params"] = params;
+    return cmd;
+}
+
+constexpr int64_t kSaturated = int64_t{1} << 62;
+
+int64_t SaturatingMul(int64_t a, int64_t b) {
+    if (a == 0 || b == 0) return 0;
+    return a > kSaturated / b ? kSaturated : a * b;
+}
+
+int64_t LengthOf(const json& commands, size_t from, size_t to) {
+    int64_t length = 0;
+    for (size_t i = from; i < to; ++i) {
+        const json& cmd = commands[i];
+        if (!IsLoop(cmd)) {
+            length = std::min(kSaturated, length + 1);
+            continue;
+        }
+        const int64_t covered =
+            std::clamp<int64_t>(Param(cmd, 1), 0, static_cast<int64_t>(to - i - 1));
+        const int64_t repeat = std::max(1, Param(cmd, 0));
+        const int64_t inner = LengthOf(commands, i + 1, i + 1 + static_cast<size_t>(covered));
+        length = std::min(kSaturated, length + SaturatingMul(repeat, inner));
+        i += static_cast<size_t>(covered);
+    }
+    return length;
+}
+
+}  // namespace
+
+Commands::Commands(const json& palette) {
+    const json& charas = palette["record"]["charas"];
+    // The Bat's second flow waits, then shoots; the Red slime's first flow ends with a jump.
+    wait_ = charas[kBatDef]["flows"][1]["commands"][0];
+    jump_ = charas[kRedSlimeDef]["flows"][0]["commands"][1];
+    itemCommand_ = palette["record"]["items"][kCoinItem]["commands"][0];
+    flow_ = charas[kBatDef]["flows"][0];
+    flow_["commands"] = json::array();
+    flow_["trigger"] = 0;
+    wait_["flows"] = json::array();
+    wait_["params"] = json::array();
+}
+
+json Commands::Wait(int tenths) const {
+    json cmd = wait_;
+    cmd["kind"] = kWaitKind;
+    cmd["time"] = tenths;
+    return cmd;
+}
+
+json Commands::AddToStageVar(int var, int amount) const {
+    return StageVarOp(wait_, var, 0, amount, 0, 0);
+}
+
+json Commands::AddRandomToStageVar(int var, int low, int high) const {
+    return StageVarOp(wait_, var, 1, 0, low, high);
+}
+
+json Commands::ArrangeToStageVar(int kind, int param, int var) const {
+    json cmd = wait_;
+    cmd["kind"] = kArrangeKind;
+    cmd["time"] = 0;
+    // Target kind, parameter number, operator 0 "＝", operand a stage variable (kind 1).
+    cmd["params"] = {kind, param, 0, 1, var};
+    return cmd;
+}
+
+json Commands::Jump(int height) const {
+    json cmd = jump_;
+    cmd["kind"] = kJumpKind;
+    json params = cmd["params"];
+    params[2] = height;
+    cmd["params"] = params;
+    return cmd;
+}
+
+json Commands::GetItem(int item) const {
+    json cmd = wait_;
+    cmd["kind"] = kGetItemKind;
+    cmd["time"] = 0;
+    cmd["params"] = {0, item};  // the common palette's item
+    return cmd;
+}
+
+json Commands::Loop(int repeat, int covered) const {
+    json cmd = wait_;
+    cmd["kind"] = kCharaLoopKind;
+    cmd["time"] = 0;
+    cmd["params"] = {repeat, covered};
+    return cmd;
+}
+
+json Commands::ItemLoop(int repeat, int covered) const {
+    json cmd = itemCommand_;
+    cmd["kind"] = kItemLoopKind;
+    cmd["params"] = {repeat, covered};
+    cmd["flows"] = json::array();
+    return cmd;
+}
+
+json Commands::ItemAddFlows(const json& flows) const {
+    json cmd = itemCommand_;
+    cmd["kind"] = kItemFlowChangeKind;
+    cmd["params"] = {0, 0};  // "追加"
+    cmd["flows"] = flows;
+    return cmd;
+}
+
+json Commands::Flow(const json& commands) const {
+    json flow = flow_;
+    flow["commands"] = commands;
+    return flow;
+}
+
+json ExpandLoopsLiterally(const json& commands, size_t limit) {
+    std::vector<json> list(commands.begin(), commands.end());
+    for (;;) {
+        const auto loop = std::find_if(list.begin(), list.end(), IsLoop);
+        if (loop == list.end()) break;
+        const size_t j = static_cast<size_t>(loop - list.begin());
+        const int repeat = Param(*loop, 0);
+        const int64_t covered =
+            std::min<int64_t>(Param(*loop, 1), static_cast<int64_t>(list.size() - j - 1));
+        if (repeat > 1 && covered > 0) {
+            const auto first = list.begin() + static_cast<ptrdiff_t>(j + 1);
+            const std::vector<json> range(first, first + static_cast<ptrdiff_t>(covered));
+            if (list.size() + range.size() * static_cast<size_t>(repeat - 1) > limit)
+                throw std::length_error("the literal expansion passes its limit");
+            for (int n = 1; n < repeat; ++n)
+                list.insert(list.begin() + static_cast<ptrdiff_t>(j + 1), range.begin(),
+                            range.end());
+        }
+        list.erase(list.begin() + static_cast<ptrdiff_t>(j));
+    }
+    json out = json::array();
+    for (json& cmd : list) {
+        if (cmd.contains("flows") && !cmd["flows"].empty())
+            cmd["flows"] = ExpandFlowsLiterally(cmd["flows"], limit);
+        out.push_back(std::move(cmd));
+    }
+    return out;
+}
+
+json ExpandFlowsLiterally(const json& flows, size_t limit) {
+    json out = flows;
+    for (json& flow : out) flow["commands"] = ExpandLoopsLiterally(flow["commands"], limit);
+    return out;
+}
+
+int64_t ExpandedLength(const json& commands) {
+    return LengthOf(commands, 0, commands.size());
+}
+
+int AddCharaDef(json& palette, int model, const json& flows) {
+    json& charas = palette["record"]["charas"];
+    json def = charas[model];
+    def["flows"] = flows;
+    def["bodyPower"] = 0;
+    def["name"] = def["name"].get<std::string>() + " " + std::to_string(charas.size());
+    charas.push_back(def);
+    return static_cast<int>(charas.size()) - 1;
+}
+
+void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed) {
+    json& s = stage["record"];
+    s["timeLimitOn"] = 0;
+    s["hitLevel"] = hitLevel;
+    json charas = json::array();
+    for (const json& chara : s["charas"])
+        if (chara["inheritIndex"] == kHeroDef) charas.push_back(chara);
+    for (const json& chara : placed) charas.push_back(chara);
+    s["charas"] = charas;
+    s["items"] = json::array();
+}
+
+json Placed(const json& stage, int def, int cellX, int cellY) {
+    for (const json& chara : stage["record"]["charas"]) {
+        if (chara["inheritIndex"] != kSlimeDef) continue;
+        json placed = chara;
+        placed["inheritIndex"] = def;
+        placed["cellX"] = cellX;
+        placed["cellY"] = cellY;
+        return placed;
+    }
+    throw std::runtime_error("the stage places no Slime to copy");
+}
+
+std::vector<json> Crowd(const json& stage, int def, int count) {
+    const int width = stage["record"]["width"];
+    std::vector<json> placed;
+    for (int n = 0; n < count; ++n)
+        placed.push_back(Placed(stage, def, 8 + n % (width - 16), 2 + n / (width - 16)));
+    return placed;
+}
+
+bool WriteGame(const GameCopy& game, const json& palette, const json& stage) {
+    return replaytest::BuildRecord(game, palette, kPalette) &&
+           replaytest::BuildRecord(game, stage, kMeadow);
+}
+
+namespace {
+
+constexpr int kGuideDef = 6;
+
+// The guide's message holds play until a key answers it; the stages that keep the Meadow's own
+// characters go without it, so that they play on.
+void WithoutTheGuide(json& stage) {
+    json kept = json::array();
+    for (const json& chara : stage["record"]["charas"])
+        if (chara["inheritIndex"] != kGuideDef) kept.push_back(chara);
+    stage["record"]["charas"] = kept;
+}
+
+// One placed character of each definition, on the first screen above the ground, ten a row.
+std::vector<json> OnTheFirstScreen(const json& stage, const std::vector<int>& defs) {
+    std::vector<json> placed;
+    for (size_t i = 0; i < defs.size(); ++i)
+        placed.push_back(Placed(stage, defs[i], kHeroCellX + 4 + static_cast<int>(i % 10),
+                                kGroundCellY - 6 + 2 * static_cast<int>(i / 10)));
+    return placed;
+}
+
+bool TwentyLoopDefinitions(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    std::vector<int> defs;
+    for (int d = 0; d < 20; ++d) {
+        const json flow = c.Flow({c.Loop(9999, 2), c.AddToStageVar(3 * d + 1),
+                                  c.AddToStageVar(3 * d + 2), c.AddToStageVar(3 * d + 3)});
+        defs.push_back(AddCharaDef(palette, kBatDef, json::array({flow})));
+    }
+    MakeQuiet(stage, hitLevel, OnTheFirstScreen(stage, defs));
+    return WriteGame(game, palette, stage);
+}
+
+bool CrowdOfALoopDefinition(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json commands = json::array({c.Loop(9999, 8)});
+    for (int var = 1; var <= 9; ++var) commands.push_back(c.AddToStageVar(var));
+    const int def = AddCharaDef(palette, kBatDef, json::array({c.Flow(commands)}));
+    MakeQuiet(stage, hitLevel, Crowd(stage, def, 300));
+    return WriteGame(game, palette, stage);
+}
+
+bool LongFlowBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json commands = json::array();
+    for (int n = 0; n < 16000; ++n) commands.push_back(c.Wait(1));
+    const int def = AddCharaDef(palette, kBatDef, json::array({c.Flow(commands)}));
+    MakeQuiet(stage, hitLevel, Crowd(stage, def, 300));
+    return WriteGame(game, palette, stage);
+}
+
+bool CoinFlowChanges(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json waits = json::array();
+    for (int n = 0; n < 4000; ++n) waits.push_back(c.Wait(1));
+    palette["record"]["items"][kCoinItem]["commands"] =
+        json::array({c.ItemAddFlows(json::array({c.Flow(waits)}))});
+    const int def =
+        AddCharaDef(palette, kSlimeDef, json::array({c.Flow({c.GetItem(kCoinItem), c.Wait(0)})}));
+    std::vector<json> placed;
+    for (int n = 0; n < 4; ++n)
+        placed.push_back(Placed(stage, def, kHeroCellX + 5 + 3 * n, kGroundCellY));
+    MakeQuiet(stage, hitLevel, placed);
+    return WriteGame(game, palette, stage);
+}
+
+// The summon stage of the earlier loop bounds: a Bat that may be summoned, with one flow
+// 16,383 x 1 before a wait and one of two nested loops of 65,535 over a wait; every Slime
+// summons 127 Bats at once from its centre, then waits a tenth; one more Slime four cells right
+// of the hero's start. The Meadow keeps its own characters (but its guide) and time.
+bool SummonedLoopingBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json& charas = palette["record"]["charas"];
+    json& bat = charas[kBatDef];
+    const json wait = c.Wait(1);
+    json summon = bat["flows"][1]["commands"][1];
+    bat["settingB0"] = 1;
+    bat["flows"] = json::array(
+        {c.Flow({c.Loop(16383, 1), wait}), c.Flow({c.Loop(65535, 2), c.Loop(65535, 1), wait})});
+    summon["kind"] = kSummonKind;
+    summon["time"] = 0;
+    summon["sound"] = 0;
+    summon["shot"]["count"] = 127;
+    summon["shot"]["formation"] = 4;
+    summon["shot"]["summonPalette"] = 0;
+    summon["shot"]["summonIndex"] = kBatDef;
+    charas[kSlimeDef]["flows"][0]["commands"] = json::array({summon, wait});
+    WithoutTheGuide(stage);
+    stage["record"]["hitLevel"] = hitLevel;
+    stage["record"]["charas"].push_back(Placed(stage, kSlimeDef, kHeroCellX + 4, kGroundCellY));
+    return WriteGame(game, palette, stage);
+}
+
+bool LoopingSlimes(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json& flow = palette["record"]["charas"][kSlimeDef]["flows"][0]["commands"];
+    flow.insert(flow.begin(), c.Loop(65535, 1));
+    WithoutTheGuide(stage);
+    json& s = stage["record"];
+    s["hitLevel"] = hitLevel;
+    json placed = json::array();
+    for (const json& chara : s["charas"])
+        if (chara["inheritIndex"] != kSlimeDef) placed.push_back(chara);
+    for (const json& slime : Crowd(stage, kSlimeDef, 300)) placed.push_back(slime);
+    s["charas"] = placed;
+    return WriteGame(game, palette, stage);
+}
+
+bool SixNestedLoops(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json commands = json::array();
+    for (int depth = 6; depth >= 1; --depth) commands.push_back(c.Loop(65535, depth));
+    commands.push_back(c.AddToStageVar(1));
+    const int def = AddCharaDef(palette, kBatDef, json::array({c.Flow(commands)}));
+    MakeQuiet(stage, hitLevel, OnTheFirstScreen(stage, {def}));
+    return WriteGame(game, palette, stage);
+}
+
+bool LoopingCoin(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json& commands = palette["record"]["items"][kCoinItem]["commands"];
+    commands.insert(commands.begin(), c.ItemLoop(65535, 1));
+    WithoutTheGuide(stage);
+    stage["record"]["hitLevel"] = hitLevel;
+    return WriteGame(game, palette, stage);
+}
+
+}  // namespace
+
+const std::vector<StageInfo>& AllStages() {
+    static const std::vector<StageInfo> stages = {
+        {Stage::TwentyLoopDefinitions, "twenty_loop_definitions", 11},
+        {Stage::CrowdOfALoopDefinition, "crowd_of_a_loop_definition", 11},
+        {Stage::LongFlowBats, "long_flow_bats", 11},
+        {Stage::CoinFlowChanges, "coin_flow_changes", 11},
+        {Stage::SummonedLoopingBats, "summoned_looping_bats", 11},
+        {Stage::LoopingSlimes, "looping_slimes", 11},
+        {Stage::SixNestedLoops, "six_nested_loops", 11},
+        {Stage::LoopingCoin, "looping_coin", 11},
+    };
+    return stages;
+}
+
+bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOut,
+                json* meadowOut) {
+    json palette = replaytest::DumpRecord(game, kPalette);
+    json meadow = replaytest::DumpRecord(game, kMeadow);
+    if (!palette.contains("record") || !meadow.contains("record")) return false;
+    using Writer = bool (*)(const GameCopy&, json&, json&, int);
+    static constexpr std::pair<Stage, Writer> kWriters[] = {
+        {Stage::TwentyLoopDefinitions, TwentyLoopDefinitions},
+        {Stage::CrowdOfALoopDefinition, CrowdOfALoopDefinition},
+        {Stage::LongFlowBats, LongFlowBats},
+        {Stage::CoinFlowChanges, CoinFlowChanges},
+        {Stage::SummonedLoopingBats, SummonedLoopingBats},
+        {Stage::LoopingSlimes, LoopingSlimes},
+        {Stage::SixNestedLoops, SixNestedLoops},
+        {Stage::LoopingCoin, LoopingCoin}};
+    const auto writer = std::find_if(std::begin(kWriters), std::end(kWriters),
+                                     [&](const auto& row) { return row.first == stage; });
+    const bool written =
+        writer != std::end(kWriters) && writer->second(game, palette, meadow, hitLevel);
+    if (paletteOut) *paletteOut = palette;
+    if (meadowOut) *meadowOut = meadow;
+    return written;
+}
+
+long PeakChildMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;  // Linux counts kilobytes
+}
+
+long SanitizerFactor() {
+    return QUORVEX_SANITIZED_BUILD ? 4 : 1;
+}
+
+StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more) {
+    // A bound on the player's address space as the earlier loop tests set it; the sanitizers
+    // reserve terabytes for their shadow memory and run without one.
+    const uint64_t addressSpace = QUORVEX_SANITIZED_BUILD ? 0 : uint64_t{3} << 30;
+    std::vector<std::string> args = {"--frames", std::to_string(frames), "--no-pix"};
+    args.insert(args.end(), more.begin(), more.end());
+    args.push_back(kMeadow);
+    std::string answers;
+    for (int n = 0; n < 20; ++n) answers += "ok\n";
+    StageRun out;
+    out.run = replaytest::RunQvplay(game, args, "trace.jsonl", answers, addressSpace);
+    out.boxes = game.Dir().ReadFile("trace.jsonl.answers.transcript");
+    for (size_t at = out.boxes.find("message-box"); at != std::string::npos;
+         at = out.boxes.find("message-box", at + 1))
+        ++out.boxCount;
+    for (const json& line : out.run.lines)
+        if (line.contains("playFrames"))
+            out.playFrames = std::max(out.playFrames, line["playFrames"].get<int>());
+    return out;
+}
+
+}  // namespace loopstages

@@ -1,0 +1,140 @@
+#pragma once
+// Stages whose characters run loops ("ループ"), made in a copy of the built default game through
+// qvdata's JSON: the hand-made and hostile stages of the loop tests and of
+// scripts/loop_figures.sh, and the literal expansion of a command list (the covered commands
+// written out N times, first loop first), set against the player's own running of the loops.
+//
+// The commands that count: a status operation that adds to a stage variable takes no time, so
+// a flow of them runs one command a logic step and the trace's stageVars tell, frame by frame,
+// how often each command of the list has run.
+#include <nlohmann/json.hpp>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "replay_tools.h"
+
+namespace loopstages {
+
+using nlohmann::json;
+using replaytest::GameCopy;
+
+inline constexpr const char* kPalette = "data/CommonPalette.cplt4";
+inline constexpr const char* kMeadow = "data/stg4/Meadow.stg4_000";
+// The common palette's characters and items.
+inline constexpr int kHeroDef = 1;
+inline constexpr int kSlimeDef = 2;
+inline constexpr int kBatDef = 3;
+inline constexpr int kRedSlimeDef = 4;
+inline constexpr int kCoinItem = 1;
+// The hero's start in the Meadow, in cells (32 dots); the screen shows 20 cells across.
+inline constexpr int kHeroCellX = 2;
+inline constexpr int kGroundCellY = 12;
+
+// Commands made from the palette's own records, so every field qvdata reads is there.
+class Commands {
+public:
+    explicit Commands(const json& palette);
+
+    json Wait(int tenths) const;
+    // Stage variable `var` (1..1000) + `amount`, in no time.
+    json AddToStageVar(int var, int amount = 1) const;
+    // Stage variable `var` + a random number from `low` to `high` (both the arrangeable
+    // parameters 0 and 1 of the status operation).
+    json AddRandomToStageVar(int var, int low, int high) const;
+    // "アレンジ": parameter `param` of the next command of kind `kind` = stage variable `var`.
+    json ArrangeToStageVar(int kind, int param, int var) const;
+    // "ジャンプ" `height` half blocks high.
+    json Jump(int height) const;
+    // "アイテムの取得": the common palette's item `item` run on the hero.
+    json GetItem(int item) const;
+    // "ループ": the `covered` commands after it `repeat` times.
+    json Loop(int repeat, int covered) const;
+    // The item commands: "ループ" and "フローの変更" adding `flows` to the taker.
+    json ItemLoop(int repeat, int covered) const;
+    json ItemAddFlows(const json& flows) const;
+    // A flow that runs always ("常時") with `commands`.
+    json Flow(const json& commands) const;
+
+private:
+    json wait_;
+    json jump_;
+    json itemCommand_;
+    json flow_;
+};
+
+// The literal expansion of a command list: while a loop command is left, the first one's
+// covered commands (as many as follow it, when it covers more) go in N times in its place; N of
+// 1 or less, or nothing covered, only removes it. Each command's nested flows are expanded the
+// same way. Throws std::length_error past `limit` commands.
+json ExpandLoopsLiterally(const json& commands, size_t limit = size_t{1} << 22);
+json ExpandFlowsLiterally(const json& flows, size_t limit = size_t{1} << 22);
+// The number of commands the expansion makes, counted without making it, for loops that
+// nest within the range of the loop around them (saturating at 2^62); nested flows not counted.
+int64_t ExpandedLength(const json& commands);
+
+// A character definition of the palette: a copy of `model` with `flows`, harmless to touch
+// (no body damage), appended to the palette's characters; its index.
+int AddCharaDef(json& palette, int model, const json& flows);
+
+// The Meadow made quiet: no time limit, `hitLevel` (1..10 and 20..100: that many logic steps
+// a frame; the Meadow's own 11: one step a frame under the usual speed limit), no items, only
+// the hero and `placed`.
+void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed);
+// A placed character of palette definition `def` at a cell, made from the stage's placed Slime.
+json Placed(const json& stage, int def, int cellX, int cellY);
+// `count` placed characters of `def`, from the cell right of the hero's first screen on, row
+// by row across the stage (as the crowds of the earlier loop tests).
+std::vector<json> Crowd(const json& stage, int def, int count);
+
+// Writes the palette and the stage into the game copy; false when qvdata refused one.
+bool WriteGame(const GameCopy& game, const json& palette, const json& stage);
+
+// The hand-made and hostile stages, each in the Meadow of a game copy, as tests and figures
+// play them. `hitLevel` as for MakeQuiet.
+enum class Stage {
+    // 20 definitions, each one flow "ループ 9999 × 2" over stage variables 3d+1 and 3d+2,
+    // then 3d+3 + 1 (d = 0..19); one placed Bat of each on the first screen.
+    TwentyLoopDefinitions,
+    // One definition "ループ 9999 × 8" over stage variables 1..8, then 9 + 1; 300 placed.
+    CrowdOfALoopDefinition,
+    // 300 placed Bats, each one flow of 16,000 waits of a tenth, no loop.
+    LongFlowBats,
+    // The Coin's command adds a flow of 4,000 waits to the hero; four Slimes on the first
+    // screen take a Coin every other logic step.
+    CoinFlowChanges,
+    // Earlier hostile stages: every Slime summons 127 Bats whose flows are 16,383 x 1 and two
+    // nested loops of 65,535; 300 Slimes of a 65,535 x 1 loop; one Bat of six nested loops of
+    // 65,535; the Coin's command under a 65,535 x 1 loop. The first two and the last keep the
+    // Meadow's own characters and items but its guide.
+    SummonedLoopingBats,
+    LoopingSlimes,
+    SixNestedLoops,
+    LoopingCoin,
+};
+struct StageInfo {
+    Stage stage;
+    const char* name;  // a file name: the figures' case name
+    int hitLevel;      // as played by the figures (the Meadow's own: one step a frame)
+};
+const std::vector<StageInfo>& AllStages();
+// The palette and the stage written go to `palette` and `meadow` when given.
+bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* palette = nullptr,
+                json* meadow = nullptr);
+
+// A run of qvplay on the game copy's Meadow with `--no-pix`, every box answered "ok" and the
+// address space bounded as the loop tests bound it.
+struct StageRun {
+    replaytest::ToolRun run;
+    std::string boxes;  // the boxes shown, one "message-box" entry each
+    int boxCount = 0;
+    int playFrames = 0;  // the last play frame of the trace
+};
+StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more = {});
+// The largest resident size of any program this test process has waited for, in MB.
+long PeakChildMegabytes();
+// Resident sizes are bounds of a normal build; the sanitizers' are some four times larger.
+long SanitizerFactor();
+
+}  // namespace loopstages
