@@ -149,6 +149,8 @@ struct cCmdEdit {
     static constexpr auto Fields() {
         using C = cCmdEdit;
         return std::tuple{state::Field("index", &C::nIndex),
+                          // Shown by its values, written out.
+                          state::Skip("shared", &C::record),
                           state::Computed<C>("record", [](const C& e) { return e.Text(); })};
     }
     // The record's values, written out.

@@ -12,6 +12,7 @@
 #include "engine/engine_host.h"
 #include "engine/flow_cues.h"
 #include "engine/flow_ops.h"
+#include "engine/flow_step.h"
 
 namespace {
 
@@ -89,6 +90,7 @@ int64_t FlowsCost(const std::vector<cEdFlow>& flows) {
 
 void ResetStageBoundNote() {
     g_boundNoted = false;
+    ResetLiveBoundNote();
 }
 
 int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) {

@@ -121,6 +121,19 @@ void ReportNestedRunsCut() {
                      name.c_str(), flowNumber, cmdNumber, kMaxNestedImmediateRuns));
 }
 
+// The first flow a stage ends at its bound is told in the report.
+bool g_liveBoundNoted = false;
+
+void ReportLiveBound(const cCharaBase& owner, const cFlowInst& flow) {
+    if (g_liveBoundNoted) return;
+    g_liveBoundNoted = true;
+    WriteReport(
+        "The characters on the stage hold %lld bytes of flow state (bound %lld): flow %d of "
+        "\"%s\", running %zu commands at once, was ended there",
+        static_cast<long long>(cFlowBytesHeld::Total()), static_cast<long long>(kMaxStageFlowBytes),
+        flow.nIndex + 1, owner.def.strName.c_str(), flow.vLive.size());
+}
+
 // Whether a stage-start flow started within an immediate run may run its own immediate
 // commands: false once the outermost run has made its share of nested runs.
 bool TakeNestedRun() {
@@ -185,6 +198,19 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
     StopFlow(owner, *flow);
 }
 
+// A flow runs as many non-blocking commands at once as it starts; a file may start a million in
+// one step. Every so many the character's flow state is counted again, and a flow that would
+// take the stage past its bound ends there (one report line a stage).
+constexpr size_t kLiveCountEvery = 1024;
+
+bool RoomForMoreLive(cCharaBase& owner, const cFlowInst& flow) {
+    if (flow.vLive.size() % kLiveCountEvery != kLiveCountEvery - 1) return true;
+    owner.flow.held.Hold(owner.flow.HeldBytes());
+    if (StageFlowRoom() >= 0) return true;
+    ReportLiveBound(owner, flow);
+    return false;
+}
+
 }  // namespace
 
 cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
@@ -240,6 +266,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     for (size_t pos = 0;; ++pos) {
         if (pos == flow.vLive.size()) {
             if (flow.nCur >= count || (pos > 0 && flow.vLive[pos - 1].nIndex >= flow.nCur)) break;
+            if (!RoomForMoreLive(owner, flow)) return 1;
             LiveCmd(flow, flow.nCur);
         }
         cCmdInst& cmd = flow.vLive[pos];
@@ -392,6 +419,10 @@ void EndFlowPass(cCharaBase& chara) {
         }
         fs.bGroupEnded = 0;
     }
+}
+
+void ResetLiveBoundNote() {
+    g_liveBoundNoted = false;
 }
 
 void StartCmdAnimes(cCharaBase& chara) {

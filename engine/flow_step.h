@@ -34,6 +34,8 @@ int RunFlowPass(cCharaBase& chara, int dying);
 int StepFlowPass(cCharaBase& chara, int dying);
 // ... then the removal of the flows deleted during the pass and the release of ended groups.
 void EndFlowPass(cCharaBase& chara);
+// A new stage tells the first flow it ends at the stage's bound again.
+void ResetLiveBoundNote();
 // Starts the command animations whose cue is due at their flow's current step.
 void StartCmdAnimes(cCharaBase& chara);
 

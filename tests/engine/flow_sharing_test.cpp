@@ -195,6 +195,15 @@ TEST_F(FlowSharingTest, PastTheStageBoundACharacterGainsNoFlowsAndPlayGoesOn) {
     StartFlow(*crowd.front(), crowd.front()->flow.vFlowInsts[0]);
     RunFlowPass(*crowd.front(), 0);
     EXPECT_TRUE(crowd.front()->flow.vFlowInsts[0].bRunning);
+    // A flow that would start more commands at once than the room left holds ends there.
+    cCharaBase& last = *crowd.back();
+    ASSERT_EQ(
+        SetupFlows(last, cFlowList{FlowOf({Loop(40000, 1), Cmd(CCMD_WAIT, 100, true)})}, 0, -1), 1);
+    StartFlow(last, last.flow.vFlowInsts[0]);
+    RunFlowPass(last, 0);
+    EXPECT_FALSE(last.flow.vFlowInsts[0].bRunning);
+    EXPECT_LT(last.flow.vFlowInsts[0].vLive.size(), 40000u);
+    EXPECT_EQ(CmdState(last.flow.vFlowInsts[0], 0).nRest, 0) << "its commands ended with it";
     // A character that goes gives its room back.
     crowd.erase(crowd.begin());
     EXPECT_EQ(place(), 8192);
