@@ -184,11 +184,15 @@ void MakeStartBox(const GameCopy& game) {
     ASSERT_TRUE(palette.contains("record"));
     json& commands = palette["record"]["items"][1]["commands"];
     ASSERT_FALSE(commands.empty());
+    // Two nested loops of 65,535 over the Coin's command: 65,535 x 65,535 commands, past what
+    // one definition may expand to, so the palette is cut when read, with a box.
     json loop = commands[0];
     loop["cmdSet"] = 1;
     loop["kind"] = 24;  // "ループ" of an item
     loop["params"] = {65535, 1};
     loop["flows"] = json::array();
+    commands.insert(commands.begin(), loop);
+    loop["params"] = {65535, 2};
     commands.insert(commands.begin(), loop);
     ASSERT_TRUE(replaytest::BuildRecord(game, palette, kPalette));
 }

@@ -24,8 +24,8 @@ constexpr int kSummonable = 1;     // a definition summons may make
 
 // 9999 x 2: 19,998 commands expanded, past the 16,384 loops were once cut at.
 constexpr int kLoopingCommands = 19998;
-// A heavy definition: this many flows, some 3 MB of flow state a character.
-constexpr int kHeavyFlows = 8192;
+// A heavy definition holds so many flows that some 60 such characters fill the stage's bound.
+constexpr int64_t kHeavyCharasInBound = 60;
 
 // "ループ": repeat count, commands covered.
 cEdCommand LoopCmd(int repeat, int covered) {
@@ -60,10 +60,18 @@ protected:
                        cellX, cellY);
     }
     // Flows that only a flow operation starts: they cost what a flow costs held, and no time.
-    cEdChara Heavy(int cellX, int cellY) {
+    static cEdFlow IdleFlow() {
         cEdFlow idle = Flow({Chara(CCMD_WAIT, {}, false, 10)});
         idle.nTrigger = TRIG_FLOW_OP_ONLY;
-        return Floater(std::vector<cEdFlow>(kHeavyFlows, idle), cellX, cellY);
+        return idle;
+    }
+    // Counted from what one such flow costs held, so the test follows the run state's size.
+    static size_t HeavyFlows() {
+        return static_cast<size_t>(kMaxStageFlowBytes /
+                                   (kHeavyCharasInBound * FlowsCost({IdleFlow()})));
+    }
+    cEdChara Heavy(int cellX, int cellY) {
+        return Floater(std::vector<cEdFlow>(HeavyFlows(), IdleFlow()), cellX, cellY);
     }
     size_t LinesWith(const std::string& text) const {
         const std::vector<std::string> lines = folder_.ReportLines();
@@ -112,8 +120,8 @@ TEST_F(PlayCommandBound, LoopingCharactersRunTheirLoopsWholeAndHoldLittle) {
 
 TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
     // Common character 0 summons common character 1, one a frame (its flow of one summon
-    // restarts every frame), into the cell to its right. Character 1 holds 8,192 flows: the
-    // summons go through until the next would pass the bound, and every later one makes
+    // restarts every frame), into the cell to its right. Character 1 holds a sixtieth of the bound:
+    // the summons go through until the next would pass the bound, and every later one makes
     // nothing. One report line says so in each stage.
     const cEdCommand summon = SummonRight(1);
     const cEdChara summoner = Floater({Flow({summon}, kTriggerAlways)}, 1, 2);
@@ -158,20 +166,22 @@ TEST_F(PlayCommandBound, PlacedCharactersPastTheBoundTakeNoFlows) {
         if (n > 0) placed.back().flows = placed[1].flows;
     }
     LoadedStage().charas = placed;
+    const std::string line = "did not gain its " + std::to_string(HeavyFlows()) + " flows";
     cPlayScene& scene = Start();
+    const size_t before = LinesWith(line);  // the scene's own set-up of the stage
     ASSERT_TRUE(scene.SetStage(1, 1));
     const std::vector<cChara*> live = Live(scene);
     ASSERT_EQ(live.size(), 100u);
     size_t withFlows = 0;
     for (const cChara* c : live) {
         if (c->flow.vFlowInsts.empty()) continue;
-        EXPECT_EQ(c->flow.vFlowInsts.size(), size_t{kHeavyFlows});
+        EXPECT_EQ(c->flow.vFlowInsts.size(), HeavyFlows());
         ++withFlows;
     }
     EXPECT_GT(withFlows, 40u);
     EXPECT_LT(withFlows, 100u);
     EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
-    EXPECT_EQ(LinesWith("did not gain its 8192 flows"), 1u);
+    EXPECT_EQ(LinesWith(line), before + 1) << "one line a stage";
     scene.m_nState = PLAY_PLAY;
     Play(scene, 3);
     EXPECT_EQ(scene.m_nState, PLAY_PLAY);
