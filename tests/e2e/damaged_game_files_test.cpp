@@ -1,7 +1,8 @@
 // Damaged game files that once wrapped integers or took gigabytes, each put in place of the
 // shipped file in a copy of the default game and played by qvplay: the stage plays (the
-// sanitizer build aborts on a wrapped value), a palette whose loops expand past their bounds
-// shows its box, and no run holds much more memory than the game itself needs. Names of game
+// sanitizer build aborts on a wrapped value), the palettes that once bombed memory through their
+// loops run them whole with no box, and no run holds much more memory than the game itself
+// needs. Names of game
 // files that are no regular file (a pipe, a device, a folder) are refused as missing ones are,
 // and nothing waits on a pipe.
 #include <fcntl.h>
@@ -51,7 +52,7 @@ bool PlayedFrames(const replaytest::ToolRun& run, int atLeast) {
 
 }  // namespace
 
-TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWithABox) {
+TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndTheLoopBombsRunWholeInLittleMemory) {
     struct Case {
         const char* fixture;
         const char* replaces;
@@ -59,9 +60,10 @@ TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWith
         bool loopsBox;
     };
     const Case cases[] = {
-        // The Slime's flow: a loop of 64,770 over a command carrying a nested flow of 12.
-        {"palette-loop-bomb-min.cplt4", "data/CommonPalette.cplt4", "Meadow", true},
-        {"palette-loop-bomb.cplt4", "data/CommonPalette.cplt4", "Meadow", true},
+        // The Slime's flow: a loop of 64,770 over a command carrying a nested flow of 12. Its
+        // expansion, some 65,000 commands, is far within what one definition may hold: no box.
+        {"palette-loop-bomb-min.cplt4", "data/CommonPalette.cplt4", "Meadow", false},
+        {"palette-loop-bomb.cplt4", "data/CommonPalette.cplt4", "Meadow", false},
         // Pattern and graphic offsets near +-2^31 (cell positions).
         {"Anime-allmax.dat", "data/database/Anime.dat", "Meadow", false},
         {"AnimeSet-allmax.dat", "data/database/AnimeSet.dat", "Meadow", false},
@@ -92,8 +94,9 @@ TEST(DamagedGameFiles, EachPlaysWithoutWrappingAndLoopsPastTheirBoundsAreCutWith
     }
     // The default game plays in well under 100 MB. The loop bombs above once took over 3 GB
     // (800 MB with a bound of 131,072 commands a character, 253 MB while every character kept
-    // its own copy of the bounded flows); sharing the flows keeps them within a few MB of the
-    // default game. The sanitizers about triple it.
+    // its own copy of the bounded flows); a shared expansion and run state only for the
+    // commands a character runs keep them within a few MB of the default game. The sanitizers
+    // about triple it.
 #if QUORVEX_SANITIZED_BUILD
     constexpr long kBoundMb = 1024;
 #else

@@ -1,9 +1,9 @@
 // Loops that a stage's items and characters expand into, played by qvplay in a copy of the
-// default game with hostile files made here: an item's loop is cut when the palette is read,
-// with the box naming the file and the bound, and every item of the definition shares the cut
-// list; many characters of one looping definition share its expansion, and past the stage's
-// bound the later placed ones lose their loops, with one box, and later summons make nothing.
-// Memory stays near the default game's.
+// default game with files made here: loops a hand-made file holds run whole with no box, however
+// many characters run them; only loops that multiply past what one definition may expand to
+// (4,194,304 commands) are cut, when the palette is read, with one box naming the file and the
+// bound, and every item or character of the definition shares the cut list. Summons by the
+// hundred of such a definition cost what each Bat runs. Memory stays near the default game's.
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
@@ -95,10 +95,10 @@ TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCut
     // The box names the bound that cut the loop, in the game's language, caption included.
     const LoopBoxCase cases[] = {
         {true,
-         "Error: The loops of data\\CommonPalette.cplt4 expand past the limit of 16384 "
+         "Error: The loops of data\\CommonPalette.cplt4 expand past the limit of 4194304 "
          "commands: they were cut there."},
         {false,
-         "エラー: data\\CommonPalette.cplt4 のループはコマンド数の上限（16384）を超えるため、"
+         "エラー: data\\CommonPalette.cplt4 のループはコマンド数の上限（4194304）を超えるため、"
          "上限で打ち切りました！"},
     };
     for (const LoopBoxCase& c : cases) {
@@ -109,11 +109,12 @@ TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCut
         ASSERT_TRUE(palette.contains("record"));
         json& commands = palette["record"]["items"][kCoin]["commands"];
         ASSERT_EQ(commands.size(), 1u);
-        // 65,535 x 1 before the Coin's own command: 65,536 commands, within the bound of one
-        // flow, once went whole into each of Meadow's 49 coins (26 MB each). Counted as one
-        // character's flows together, the list is cut at read to 16,384: floor((16,384 - 2) /
-        // 1) = 16,382 copies beside the command, 16,383 commands, which every coin shares.
+        // Two nested loops of 65,535 over the Coin's own command: 65,535 copies of the inner
+        // loop and the command, each inner loop 65,535 copies of the command, 4,294,836,225
+        // commands. Only a hostile file holds that: the list is cut at read to 4,194,304
+        // commands (16 MB of positions), which every one of Meadow's 49 coins shares.
         commands.insert(commands.begin(), LoopLike(commands[0], 1, 24, 65535, 1));
+        commands.insert(commands.begin(), LoopLike(commands[0], 1, 24, 65535, 2));
         ASSERT_TRUE(BuildRecord(game, palette, kPalette));
 
         const auto run = RunQvplay(game, {"--frames", "150", "--no-pix", kMeadow}, "trace.jsonl",
@@ -122,30 +123,25 @@ TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCut
         EXPECT_GE(PlayFrames(run), 10);
         const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
         EXPECT_EQ(Count(shown, c.box), 1u) << shown;
-        // The default game plays in well under 100 MB; the shared list adds some 6 MB.
+        // The default game plays in well under 100 MB; the shared cut list adds 16 MB (a copy
+        // for each of the 49 coins would be 784 MB).
         EXPECT_LT(PeakChildMegabytes(), 160 * kSanitizerFactor);
     }
 }
 
-struct CrowdCase {
-    int repeat;
-    size_t paletteBoxes;  // the loop cut when the palette is read
-};
-
-TEST(StageLoopBounds, ManyCharactersOfALoopingDefinitionStayUnderTheStagesBound) {
-    // 16,383 x 1 before the Slime's command: 16,383 commands, within the bound of one
-    // character, so the palette is not cut. 65,535 x 1: cut when the palette is read at the
-    // bound of one character, floor((16,384 - 2) / 1) = 16,382 copies beside the command,
-    // 16,383 commands as well; the definition keeps its loop beside that expansion.
-    const CrowdCase cases[] = {{16383, 0}, {65535, 1}};
-    for (const CrowdCase& c : cases) {
-        SCOPED_TRACE(c.repeat);
+TEST(StageLoopBounds, ManyCharactersOfALoopingDefinitionRunItWholeWithNoBox) {
+    // 16,383 x 1 and 65,535 x 1 over the Slime's first command: what hand-made files hold, and
+    // what was once cut at a bound of 16,384 commands a character and at 1,048,576 a stage.
+    // Now each of 300 Slimes runs the whole expansion, shared, and holds the run state of the
+    // command it runs: no box, no report line, and memory near the default game's.
+    for (const int repeat : {16383, 65535}) {
+        SCOPED_TRACE(repeat);
         const GameCopy game;
         json palette = DumpRecord(game, kPalette);
         ASSERT_TRUE(palette.contains("record"));
         json& flow = palette["record"]["charas"][kSlime]["flows"][0]["commands"];
         ASSERT_FALSE(flow.empty());
-        flow.insert(flow.begin(), LoopLike(flow[0], 0, 39, c.repeat, 1));
+        flow.insert(flow.begin(), LoopLike(flow[0], 0, 39, repeat, 1));
         ASSERT_TRUE(BuildRecord(game, palette, kPalette));
 
         json stage = DumpRecord(game, kMeadow);
@@ -156,10 +152,7 @@ TEST(StageLoopBounds, ManyCharactersOfALoopingDefinitionStayUnderTheStagesBound)
             if (chara["inheritIndex"] == kSlime) model = chara;
         ASSERT_FALSE(model.is_null());
         // 300 Slimes (Meadow places 9): once 3 MB each of their own expanded commands, 915 MB
-        // and 10 s to the first frame. Each keeps run state for its 16,383 commands, and the
-        // stage's bound of 1,048,576 counts every live character's commands: beside the hero's
-        // and the other characters' few, 63 or 64 Slimes hold the shared expansion and the
-        // others share the flow without its loop, one command.
+        // and 10 s to the first frame.
         const int width = s["width"];
         json placed = json::array();
         for (const json& chara : s["charas"])
@@ -178,22 +171,15 @@ TEST(StageLoopBounds, ManyCharactersOfALoopingDefinitionStayUnderTheStagesBound)
         EXPECT_TRUE(run.exitCode == 0 || run.exitCode == 3) << run.exitCode << run.stderrText;
         EXPECT_GE(PlayFrames(run), 10);
         const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
-        EXPECT_EQ(Count(shown, "pass the limit of 1048576 commands for the whole stage"), 1u)
-            << shown;
-        // The box this player adds speaks the English game's language, its caption too.
-        EXPECT_EQ(Count(shown, "[OK] Error: The loops of the character \"Slime\""), 1u) << shown;
-        EXPECT_EQ(Count(shown,
-                        "The loops of data\\CommonPalette.cplt4 expand past the limit "
-                        "of 16384 commands"),
-                  c.paletteBoxes)
-            << shown;
-        // 64 x 16,383 commands of run state (some 160 bytes each) and one shared expansion
-        // beside the default game.
-        EXPECT_LT(PeakChildMegabytes(), 400 * kSanitizerFactor);
+        EXPECT_EQ(Count(shown, "The loops of"), 0u) << shown;
+        const std::string report = game.Dir().ReadFile("Report_Game.txt");
+        EXPECT_EQ(Count(report, "Loop expansion stopped"), 0u) << report;
+        EXPECT_EQ(Count(report, "bytes of flow state"), 0u) << report;
+        EXPECT_LT(PeakChildMegabytes(), 160 * kSanitizerFactor);
     }
 }
 
-TEST(StageLoopBounds, SummonedCharactersCountTowardTheStagesBound) {
+TEST(StageLoopBounds, SummonedCharactersOfACutDefinitionCostWhatTheyRun) {
     const GameCopy game;
     json palette = DumpRecord(game, kPalette);
     ASSERT_TRUE(palette.contains("record"));
@@ -203,10 +189,10 @@ TEST(StageLoopBounds, SummonedCharactersCountTowardTheStagesBound) {
     const json wait = WithTime(bat["flows"][1]["commands"][0], 1);
     json summon = bat["flows"][1]["commands"][1];
     ASSERT_TRUE(summon.contains("shot"));
-    // The Bat may be summoned, and loops: one flow 16,383 x 1 before a wait, one two nested
-    // loops of 65,535 over a wait. Read from the palette, the two together are cut at the bound
-    // of one character, 16,384: a Bat holds at most that many commands, so at most 64 of them
-    // live at once.
+    // The Bat may be summoned, and loops: one flow 16,383 x 1 over a wait (16,383 commands),
+    // one two nested loops of 65,535 over a wait (65,535 x 65,535 commands). Read from the
+    // palette, the definition is cut at 4,194,304 commands: the first flow whole, the second
+    // what is left, 4,194,304 - 16,383 = 4,177,921 commands.
     bat["settingB0"] = 1;
     json looping = bat["flows"][0];
     looping["commands"] = json::array({LoopLike(wait, 0, 39, 16383, 1), wait});
@@ -216,7 +202,8 @@ TEST(StageLoopBounds, SummonedCharactersCountTowardTheStagesBound) {
     bat["flows"] = json::array({looping, nested});
     // Every Slime summons 127 Bats at once ("爆発", all from its centre), then waits a tenth of
     // a second: once a Bat summoned 2.2 MB of run state that was never counted, and 300 frames
-    // passed 3 GB and ended in an abort.
+    // passed 3 GB and ended in an abort; later the first play frame built the whole bound of
+    // run state in 1.5 s. Each Bat now holds two flows and the commands they run.
     summon["kind"] = 14;
     summon["sound"] = 0;
     summon["shot"]["count"] = 127;
@@ -252,18 +239,14 @@ TEST(StageLoopBounds, SummonedCharactersCountTowardTheStagesBound) {
     const std::string shown = game.Dir().ReadFile("trace.jsonl.answers.transcript");
     EXPECT_EQ(Count(shown,
                     "The loops of data\\CommonPalette.cplt4 expand past the limit of "
-                    "16384 commands"),
+                    "4194304 commands"),
               1u)
         << shown;
-    // Past the bound the summons make nothing, said in the report log once a stage (the hero
-    // may fall to the Bats and play it again). The Bat's flows as read: the first takes
-    // floor((2 + 16,384 - 5 - 2) / 1) = 16,379 copies beside its wait, 16,380 commands, which
-    // leaves the second room for its wait alone: 16,381.
-    EXPECT_GE(Count(game.Dir().ReadFile("Report_Game.txt"),
-                    "summons of characters of 16381 commands make nothing"),
-              1u);
-    // At most 64 Bats of 16,384 commands' run state (some 170 MB) beside the default game.
-    EXPECT_LT(PeakChildMegabytes(), 600 * kSanitizerFactor);
+    const std::string report = game.Dir().ReadFile("Report_Game.txt");
+    EXPECT_EQ(Count(report, "Loop expansion stopped at 4177921 commands"), 1u) << report;
+    // The Bats' shared expansion (16 MB of positions) and a few hundred bytes of run state a
+    // Bat beside the default game.
+    EXPECT_LT(PeakChildMegabytes(), 200 * kSanitizerFactor);
 }
 
 }  // namespace

@@ -581,8 +581,9 @@ TEST(ToolWriteFailures, ARunEndedInAWaitSaysWhatItWaitedOn) {
 }
 
 // A copy of the default game whose Slime summons 127 Bats at once when it comes on screen,
-// each Bat of 16,384 commands' run state (the stage's bound lets some 64 live together, some
-// 170 MB): the stage's start fits in little memory, its play asks for much more.
+// each Bat holding 8,000 flows that only a flow operation starts (some 2 MB of flow state: the
+// stage's bound of 256 MB lets about a hundred live together): the stage's start fits in little
+// memory, its play asks for much more.
 void MakeSummoningGame(const GameCopy& game, bool english) {
     std::string ini = game.Dir().ReadFile("System.ini");
     const size_t at = ini.find("English=");
@@ -599,13 +600,12 @@ void MakeSummoningGame(const GameCopy& game, bool english) {
     wait["time"] = 1;
     json summon = bat["flows"][1]["commands"][1];
     ASSERT_TRUE(summon.contains("shot"));
-    json loop = wait;  // "ループ" (39): 16,383 times the one command after it
-    loop["kind"] = 39;
-    loop["params"] = {16383, 1};
-    loop["flows"] = json::array();
+    json idle = bat["flows"][0];
+    idle["trigger"] = 22;  // "フローの操作でのみ開始"
+    idle["commands"] = json::array({wait});
     bat["settingB0"] = 1;
     bat["flows"] = json::array({bat["flows"][0]});
-    bat["flows"][0]["commands"] = json::array({loop, wait});
+    for (int n = 0; n < 8000; ++n) bat["flows"].push_back(idle);
     summon["kind"] = 14;  // all at once from the centre
     summon["sound"] = 0;
     summon["time"] = 0;
