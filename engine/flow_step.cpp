@@ -199,14 +199,25 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
 }
 
 // A flow runs as many non-blocking commands at once as it starts; a file may start a million in
-// one step. Every so many the character's flow state is counted again, and a flow that would
-// take the stage past its bound ends there (one report line a stage).
+// one step, and a character may hold thousands of such flows. The character's flow state is
+// counted again every so many commands started and whenever a flow's list of running commands
+// is full (it doubles as it grows), and every command asks room for itself, the commands that
+// may start before the next count and that growth: a flow that would take the stage past its
+// bound ends there (one report line a stage), so the stage never holds more than its bound.
 constexpr size_t kLiveCountEvery = 1024;
+// Commands started since the character whose flows run was last counted. Game thread.
+size_t g_startedSinceCount = 0;
 
 bool RoomForMoreLive(cCharaBase& owner, const cFlowInst& flow) {
-    if (flow.vLive.size() % kLiveCountEvery != kLiveCountEvery - 1) return true;
-    owner.flow.held.Hold(owner.flow.HeldBytes());
-    if (StageFlowRoom() >= 0) return true;
+    const size_t size = flow.vLive.size();
+    const bool grows = size == flow.vLive.capacity();
+    if (grows || ++g_startedSinceCount >= kLiveCountEvery) {
+        g_startedSinceCount = 0;
+        owner.flow.held.Hold(owner.flow.HeldBytes());
+    }
+    const size_t growth = grows ? std::max<size_t>(size, 1) : 0;
+    const auto need = static_cast<int64_t>((kLiveCountEvery + growth) * sizeof(cCmdInst));
+    if (StageFlowRoom() >= need) return true;
     ReportLiveBound(owner, flow);
     return false;
 }
@@ -401,6 +412,7 @@ void EndFlowPass(cCharaBase& chara) {
     FlowState& fs = chara.flow;
     // What the pass made the character hold (commands started, kept, changed) counts.
     fs.held.Hold(fs.HeldBytes());
+    g_startedSinceCount = 0;
     if (fs.bFlowDeletePending) {
         for (size_t i = 0; i < fs.vFlowInsts.size();) {
             if (fs.vFlowInsts[i].bDelete)

@@ -8,7 +8,6 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -29,19 +28,13 @@ namespace {
 
 namespace fs = std::filesystem;
 using replaytest::GameCopy;
+using replaytest::PeakChildMegabytes;
 using replaytest::RunQvplay;
 
 std::string Fixture(const std::string& name) {
     std::ifstream in(fs::path(QUORVEX_SOURCE_TESTS_DIR) / "data_files/damaged" / name,
                      std::ios::binary);
     return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-// The largest resident size of any program this test process has waited for, in MB.
-long PeakChildMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;  // Linux counts kilobytes
 }
 
 bool PlayedFrames(const replaytest::ToolRun& run, int atLeast) {

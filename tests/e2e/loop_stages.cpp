@@ -1,7 +1,5 @@
 #include "loop_stages.h"
 
-#include <sys/resource.h>
-
 #include <algorithm>
 #include <iterator>
 #include <stdexcept>
@@ -421,12 +419,6 @@ bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOu
     if (paletteOut) *paletteOut = palette;
     if (meadowOut) *meadowOut = meadow;
     return written;
-}
-
-long PeakChildMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;  // Linux counts kilobytes
 }
 
 long SanitizerFactor() {

@@ -132,8 +132,7 @@ struct StageRun {
     int playFrames = 0;  // the last play frame of the trace
 };
 StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more = {});
-// The largest resident size of any program this test process has waited for, in MB.
-long PeakChildMegabytes();
+using replaytest::PeakChildMegabytes;
 // Resident sizes are bounds of a normal build; the sanitizers' are some four times larger.
 long SanitizerFactor();
 

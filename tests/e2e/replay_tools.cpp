@@ -121,4 +121,19 @@ int LastLap(const PlayFrames& frames) {
     return frames.empty() ? -1 : frames.rbegin()->first.first;
 }
 
+bool SetEnglish(const GameCopy& game, bool english) {
+    std::string ini = game.Dir().ReadFile("System.ini");
+    const size_t at = ini.find("English=");
+    if (at == std::string::npos) return false;
+    ini.replace(at, 9, english ? "English=1" : "English=0");  // "English=N"
+    game.Dir().WriteFile("System.ini", ini);
+    return true;
+}
+
+long PeakChildMegabytes() {
+    rusage usage{};
+    ::getrusage(RUSAGE_CHILDREN, &usage);
+    return usage.ru_maxrss / 1024;  // Linux counts kilobytes
+}
+
 }  // namespace replaytest

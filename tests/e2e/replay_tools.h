@@ -51,6 +51,11 @@ int RunQvdata(const GameCopy& game, const std::vector<std::string>& args, const 
 // A data file of the game folder as qvdata's JSON, and back.
 nlohmann::json DumpRecord(const GameCopy& game, const std::string& file);
 bool BuildRecord(const GameCopy& game, const nlohmann::json& record, const std::string& file);
+// Sets the game's language: the "English" line of its System.ini. False when it has none.
+bool SetEnglish(const GameCopy& game, bool english);
+
+// The largest resident size of any program this test process has waited for, in MB.
+long PeakChildMegabytes();
 
 // The logic of each play frame, by (lap, play frame): the last line presented in play with no
 // wait open. A lap starts where the play frames count from the start again (a retry, a replay

@@ -5,7 +5,6 @@
 // bound, and every item or character of the definition shares the cut list. Summons by the
 // hundred of such a definition cost what each Bat runs. Memory stays near the default game's.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <nlohmann/json.hpp>
 
@@ -21,6 +20,7 @@ using nlohmann::json;
 using replaytest::BuildRecord;
 using replaytest::DumpRecord;
 using replaytest::GameCopy;
+using replaytest::PeakChildMegabytes;
 using replaytest::RunQvplay;
 
 constexpr const char* kPalette = "data/CommonPalette.cplt4";
@@ -29,13 +29,6 @@ constexpr int kHero = 1;  // the common palette's characters
 constexpr int kSlime = 2;
 constexpr int kBat = 3;
 constexpr int kCoin = 1;  // and items
-
-// The largest resident size of any program this test process has waited for, in MB.
-long PeakChildMegabytes() {
-    rusage usage{};
-    ::getrusage(RUSAGE_CHILDREN, &usage);
-    return usage.ru_maxrss / 1024;  // Linux counts kilobytes
-}
 
 // A loop command ("ループ": item kind 24, character kind 39) made from a command of the list.
 json LoopLike(const json& model, int cmdSet, int kind, int repeat, int covered) {
@@ -77,15 +70,6 @@ constexpr long kSanitizerFactor = 1;
 constexpr uint64_t kAddressSpace = uint64_t{3} << 30;
 #endif
 
-// The language of the game: the "English" line of its System.ini.
-void SetEnglish(const GameCopy& game, bool english) {
-    std::string ini = game.Dir().ReadFile("System.ini");
-    const size_t at = ini.find("English=");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, 9, english ? "English=1" : "English=0");
-    game.Dir().WriteFile("System.ini", ini);
-}
-
 struct LoopBoxCase {
     bool english;
     const char* box;  // the transcript's line: caption, then text (UTF-8)
@@ -104,7 +88,7 @@ TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCut
     for (const LoopBoxCase& c : cases) {
         SCOPED_TRACE(c.english);
         const GameCopy game;
-        SetEnglish(game, c.english);
+        ASSERT_TRUE(replaytest::SetEnglish(game, c.english));
         json palette = DumpRecord(game, kPalette);
         ASSERT_TRUE(palette.contains("record"));
         json& commands = palette["record"]["items"][kCoin]["commands"];

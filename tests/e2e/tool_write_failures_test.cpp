@@ -585,11 +585,7 @@ TEST(ToolWriteFailures, ARunEndedInAWaitSaysWhatItWaitedOn) {
 // stage's bound of 256 MB lets about a hundred live together): the stage's start fits in little
 // memory, its play asks for much more.
 void MakeSummoningGame(const GameCopy& game, bool english) {
-    std::string ini = game.Dir().ReadFile("System.ini");
-    const size_t at = ini.find("English=");
-    ASSERT_NE(at, std::string::npos);
-    ini.replace(at, 9, english ? "English=1" : "English=0");
-    game.Dir().WriteFile("System.ini", ini);
+    ASSERT_TRUE(replaytest::SetEnglish(game, english));
 
     constexpr int kHero = 1, kSlime = 2, kBat = 3;
     json palette = replaytest::DumpRecord(game, kPalette);

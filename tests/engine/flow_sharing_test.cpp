@@ -3,6 +3,7 @@
 // copy of that one command, the definition and the other characters keep the shared one, and
 // every run goes on exactly as it would on a copy of its own. What a character holds of its own
 // counts into the stage's bound, whatever its loops expand to.
+#include <algorithm>
 #include <memory>
 #include <tuple>
 
@@ -204,8 +205,27 @@ TEST_F(FlowSharingTest, PastTheStageBoundACharacterGainsNoFlowsAndPlayGoesOn) {
     EXPECT_FALSE(last.flow.vFlowInsts[0].bRunning);
     EXPECT_LT(last.flow.vFlowInsts[0].vLive.size(), 40000u);
     EXPECT_EQ(CmdState(last.flow.vFlowInsts[0], 0).nRest, 0) << "its commands ended with it";
-    // A character that goes gives its room back.
+    // Nor do many flows of one character that each start fewer commands at once than are
+    // counted together: 64 flows of 1,000 would hold some 10 MB.
+    cCharaBase& many = *crowd.emplace_back(std::make_unique<cCharaBase>());
+    const cEdFlow thousand = FlowOf({Loop(1000, 1), Cmd(CCMD_WAIT, 100, true)});
+    ASSERT_EQ(SetupFlows(many, cFlowList{std::vector<cEdFlow>(64, thousand)}, 0, -1), 64);
+    for (cFlowInst& flow : many.flow.vFlowInsts) {
+        StartFlow(many, flow);
+        if (StepFlow(many, flow) == 1) StopFlow(many, flow);
+    }
+    EndFlowPass(many);
+    EXPECT_TRUE(std::any_of(many.flow.vFlowInsts.begin(), many.flow.vFlowInsts.end(),
+                            [](const cFlowInst& flow) { return !flow.bRunning; }));
+    // The stage never holds more than its bound, the flows ended there included.
+    EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
+    // A character that goes gives back what it held (less than the cost asked of one arriving,
+    // which counts a running command for every flow), and with room enough another arrives.
+    const int64_t room = StageFlowRoom();
+    const int64_t held = crowd.front()->flow.held.Held();
     crowd.erase(crowd.begin());
+    EXPECT_EQ(StageFlowRoom(), room + held);
+    while (StageFlowRoom() < cost) crowd.erase(crowd.begin());
     EXPECT_EQ(place(), 8192);
     crowd.clear();
     EXPECT_EQ(cFlowBytesHeld::Total(), 0);

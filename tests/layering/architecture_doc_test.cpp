@@ -17,12 +17,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using quorvex::test::FloorList;
-using quorvex::test::IsIdentifierChar;
 using quorvex::test::OutsideFiles;
 using quorvex::test::ProductFiles;
 using quorvex::test::ReadText;
 using quorvex::test::SourceRoot;
 using quorvex::test::WithoutComments;
+using quorvex::test::Words;
 
 std::vector<std::string> QuotedWords(const std::string& text) {
     std::vector<std::string> words;
@@ -60,18 +60,8 @@ Claim ClaimOf(const std::string& word, std::string& subject) {
 }
 
 std::set<std::string> WordsOf(const std::string& text) {
-    std::set<std::string> words;
-    for (size_t i = 0; i < text.size();) {
-        if (!IsIdentifierChar(text[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && IsIdentifierChar(text[end])) ++end;
-        words.insert(text.substr(i, end - i));
-        i = end;
-    }
-    return words;
+    const std::vector<std::string> words = Words(text);
+    return {words.begin(), words.end()};
 }
 
 std::vector<std::string> StaleQuotes(const std::string& document, const std::set<std::string>& code,

@@ -39,6 +39,9 @@ size_t MatchingClose(const std::string& code, size_t open);
 
 bool IsIdentifierChar(char c);
 
+// The identifiers of the text, in order, repeats kept.
+std::vector<std::string> Words(const std::string& text);
+
 // 1-based line of an offset.
 int LineOf(const std::string& text, size_t offset);
 

@@ -18,21 +18,6 @@ std::string Trim(const std::string& text) {
     return text.substr(first, text.find_last_not_of(" \t\r\n") - first + 1);
 }
 
-std::vector<std::string> Words(const std::string& text) {
-    std::vector<std::string> words;
-    for (size_t i = 0; i < text.size();) {
-        if (!IsIdentifierChar(text[i])) {
-            ++i;
-            continue;
-        }
-        size_t end = i;
-        while (end < text.size() && IsIdentifierChar(text[end])) ++end;
-        words.push_back(text.substr(i, end - i));
-        i = end;
-    }
-    return words;
-}
-
 // "const AudioProjectData* data" -> "AudioProjectData*"; "bool on" -> "bool".
 std::string TypeOf(std::string text, bool hasName) {
     const size_t equals = text.find('=');
