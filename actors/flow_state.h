@@ -162,6 +162,22 @@ struct cFlowInst {
     int32_t nIndex = 0;
     int32_t nSerial = 0;
     const cEdFlow* pFlow = nullptr;
+    // The run's flags and place first: every trigger and pass reads them for every flow, so they
+    // share the instance's first cache line with pFlow.
+    int32_t bRunning = 0;
+    int32_t bPaused = 0;
+    int32_t bStopForever = 0;
+    int32_t bDelete = 0;
+    int32_t nCur = 0;
+    int32_t nStep = 0;
+    int32_t nInputDir = 0;
+    int32_t bTested = 0;
+    int32_t bStarted = 0;
+    int32_t bMsgChain = 0;
+    int32_t bBreak = 0;
+    // Counts the starts of this flow: a command that restarted or ended its own flow shows as
+    // a changed run, and the step leaves that flow alone. Derived state.
+    uint32_t nRuns = 0;
     // The list pFlow lies in, held so that it stays, and the order its commands run in.
     cFlowList source;
     std::shared_ptr<const cCommandOrder> order;
@@ -186,21 +202,7 @@ struct cFlowInst {
     std::vector<cCmdEdit> vEdits;
     // The animation cues of the flow, by start step; shared by the characters of the same facts.
     std::shared_ptr<const std::vector<cCmdAnimeCue>> cues;
-    int32_t bRunning = 0;
-    int32_t bPaused = 0;
-    int32_t bStopForever = 0;
-    int32_t bDelete = 0;
-    int32_t nCur = 0;
-    int32_t nStep = 0;
-    int32_t nInputDir = 0;
-    int32_t bTested = 0;
-    int32_t bStarted = 0;
-    int32_t bMsgChain = 0;
-    int32_t bBreak = 0;
     std::vector<cParamChange> lstChanges;
-    // Counts the starts of this flow: a command that restarted or ended its own flow shows as
-    // a changed run, and the step leaves that flow alone. Derived state.
-    uint32_t nRuns = 0;
 
     // The number of commands the flow runs, loops expanded.
     int32_t CmdCount() const {

@@ -77,6 +77,7 @@ cFlowBytesHeld::~cFlowBytesHeld() {
 }
 
 void cFlowBytesHeld::Hold(int64_t bytes) {
+    if (bytes == m_held) return;  // the count of every pass mostly finds nothing new
     g_flowBytesHeld.fetch_add(bytes - m_held, std::memory_order_relaxed);
     m_held = bytes;
 }
