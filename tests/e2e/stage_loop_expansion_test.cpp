@@ -52,10 +52,18 @@ json Counts(const Commands& c, std::initializer_list<int> vars) {
     return out;
 }
 
+// The commands of the parts in order: a part is a list of commands or one command. (Braces
+// around one command make a list of it under one compiler and a copy of it under another, so
+// a part is told by what it is, not by how it was written.)
 json Cat(std::initializer_list<json> parts) {
     json out = json::array();
-    for (const json& part : parts)
+    for (const json& part : parts) {
+        if (part.is_object()) {
+            out.push_back(part);
+            continue;
+        }
         for (const json& cmd : part) out.push_back(cmd);
+    }
     return out;
 }
 
