@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "actors/chara_base.h"
+#include "base/format_string.h"
 #include "base/report_log.h"
 #include "data/behaviour/flow_bounds.h"
 #include "data/system/behaviour_switches.h"
@@ -60,18 +61,15 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, si
     ScheduleCues(inst);
 }
 
-// The first refusal of a stage is told in the report.
-void ReportStageBound(const cCharaBase& chara, size_t flows) {
-    if (g_boundNoted) return;
-    g_boundNoted = true;
-    WriteReport(
-        "The characters on the stage hold %lld bytes of flow state (bound %lld): \"%s\" did not "
-        "gain its %zu flows, nor will any character past the bound",
-        static_cast<long long>(cFlowBytesHeld::Total()), static_cast<long long>(kMaxStageFlowBytes),
-        chara.def.strName.c_str(), flows);
-}
-
 }  // namespace
+
+void ReportPastStageBound(bool& noted, const std::string& what) {
+    if (noted) return;
+    noted = true;
+    WriteReport("The characters on the stage hold %lld bytes of flow state (bound %lld): %s",
+                static_cast<long long>(cFlowBytesHeld::Total()),
+                static_cast<long long>(kMaxStageFlowBytes), what.c_str());
+}
 
 int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame) {
     return SaturateInt32(tenths * stepsPerFrame * 6);
@@ -101,7 +99,11 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
     const size_t count = given.size();
     const int64_t room = StageFlowRoom() + (insert == 0 ? fs.held.Held() : 0);
     if (count > 0 && FlowsCost(given) > room) {
-        ReportStageBound(chara, count);
+        // The first refusal of a stage is told in the report.
+        ReportPastStageBound(g_boundNoted,
+                             StringPrintf("\"%s\" did not gain its %zu flows, nor will any "
+                                          "character past the bound",
+                                          chara.def.strName.c_str(), count));
         if (insert == 0) {
             fs.vFlowInsts.clear();
             fs.held.Hold(fs.HeldBytes());

@@ -5,6 +5,7 @@
 // its jumps' starts) and the cue table of those facts, and holds no state of a command until
 // the flow runs it.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "actors/flow_state.h"
@@ -23,6 +24,10 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index);
 int64_t FlowsCost(const std::vector<cEdFlow>& flows);
 // A new stage tells its first refusal again.
 void ResetStageBoundNote();
+// Tells in the report, once a stage for each way past the bound (`noted` is that way's note),
+// what the live characters hold against the stage's bound and what was refused: `what` follows
+// "The characters on the stage hold N bytes of flow state (bound M): ".
+void ReportPastStageBound(bool& noted, const std::string& what);
 
 // The duration in logic steps of a time in tenths of a second: tenths x 6 x f.
 int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame);

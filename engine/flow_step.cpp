@@ -20,6 +20,7 @@
 #include "engine/flow_cues.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_pass_mark.h"
+#include "engine/flow_setup.h"
 #include "engine/vocabulary.h"
 #include "platform/text_encoding.h"
 
@@ -125,13 +126,11 @@ void ReportNestedRunsCut() {
 bool g_liveBoundNoted = false;
 
 void ReportLiveBound(const cCharaBase& owner, const cFlowInst& flow) {
-    if (g_liveBoundNoted) return;
-    g_liveBoundNoted = true;
-    WriteReport(
-        "The characters on the stage hold %lld bytes of flow state (bound %lld): flow %d of "
-        "\"%s\", running %zu commands at once, was ended there",
-        static_cast<long long>(cFlowBytesHeld::Total()), static_cast<long long>(kMaxStageFlowBytes),
-        flow.nIndex + 1, owner.def.strName.c_str(), flow.vLive.size());
+    ReportPastStageBound(
+        g_liveBoundNoted,
+        StringPrintf("flow %d of \"%s\", running %zu commands at once, was ended "
+                     "there",
+                     flow.nIndex + 1, owner.def.strName.c_str(), flow.vLive.size()));
 }
 
 // Whether a stage-start flow started within an immediate run may run its own immediate

@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-#include "base/report_log.h"
+#include "base/format_string.h"
 #include "data/behaviour/flow_bounds.h"
 #include "data/behaviour/flow_list.h"
 #include "engine/flow_setup.h"
@@ -30,14 +30,9 @@ int64_t CostOf(const cEdChara& def) {
 bool SummonPastCommandBound(const cEdChara& def) {
     const int64_t cost = CostOf(def);
     if (cost <= StageFlowRoom()) return false;
-    if (!g_noted) {
-        g_noted = true;
-        WriteReport(
-            "The characters on the stage hold %lld bytes of flow state (bound %lld): summons of "
-            "characters that hold %lld bytes make nothing",
-            static_cast<long long>(cFlowBytesHeld::Total()),
-            static_cast<long long>(kMaxStageFlowBytes), static_cast<long long>(cost));
-    }
+    ReportPastStageBound(g_noted, StringPrintf("summons of characters that hold %lld bytes make "
+                                               "nothing",
+                                               static_cast<long long>(cost)));
     return true;
 }
 
