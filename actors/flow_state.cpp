@@ -6,16 +6,10 @@
 
 namespace {
 
-template <class Entry>
-auto FindByIndex(Entry* first, Entry* last, int32_t i) -> Entry* {
-    Entry* at = std::lower_bound(first, last, i,
-                                 [](const auto& e, int32_t index) { return e.nIndex < index; });
-    return at != last && at->nIndex == i ? at : nullptr;
-}
-
 template <class Vector>
 auto FindIn(Vector& entries, int32_t i) {
-    return FindByIndex(entries.data(), entries.data() + entries.size(), i);
+    const auto at = PlaceByIndex(entries, i);
+    return at != entries.end() && at->nIndex == i ? &*at : nullptr;
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 // running, of those whose state ended up other than set-up made it, and of the command records
 // it changed. The engine gives these their behaviour (set-up, stepping, triggers); the
 // character only owns and copies them.
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <list>
@@ -156,6 +157,14 @@ struct cCmdEdit {
     // The record's values, written out.
     std::string Text() const;
 };
+
+// Where an entry of place `i` is or would go in a list sorted by place (`nIndex`): the command
+// states and change records a flow keeps.
+template <class List>
+auto PlaceByIndex(List& entries, int32_t i) {
+    return std::lower_bound(entries.begin(), entries.end(), i,
+                            [](const auto& e, int32_t index) { return e.nIndex < index; });
+}
 
 // The running state of one flow.
 struct cFlowInst {

@@ -38,18 +38,12 @@ bool SameHoming(const std::vector<cHomingPoint>& a, const std::vector<cHomingPoi
         [](const cHomingPoint& p, const cHomingPoint& q) { return p.x == q.x && p.y == q.y; });
 }
 
-template <class Entry>
-typename std::vector<Entry>::iterator PlaceOf(std::vector<Entry>& entries, int32_t i) {
-    return std::lower_bound(entries.begin(), entries.end(), i,
-                            [](const Entry& e, int32_t index) { return e.nIndex < index; });
-}
-
 // Keeps the state of a command leaving the live list when it differs from what set-up gives
 // it, and forgets a kept state that no longer does.
 void Keep(cFlowInst& flow, cCmdInst state) {
     state.bDone = 0;
     state.pCmd = nullptr;
-    const auto at = PlaceOf(flow.vKept, state.nIndex);
+    const auto at = PlaceByIndex(flow.vKept, state.nIndex);
     const bool there = at != flow.vKept.end() && at->nIndex == state.nIndex;
     if (SameCmdState(state, SetUpCmd(flow, state.nIndex))) {
         if (there) flow.vKept.erase(at);
@@ -125,10 +119,10 @@ cCmdInst CmdState(const cFlowInst& flow, int32_t i) {
 
 cCmdInst& LiveCmd(cFlowInst& flow, int32_t i) {
     // The walk meets commands in order: the new one is almost always the last.
-    const auto at = PlaceOf(flow.vLive, i);
+    const auto at = PlaceByIndex(flow.vLive, i);
     if (at != flow.vLive.end() && at->nIndex == i) return *at;
     cCmdInst state;
-    const auto kept = flow.vKept.empty() ? flow.vKept.end() : PlaceOf(flow.vKept, i);
+    const auto kept = flow.vKept.empty() ? flow.vKept.end() : PlaceByIndex(flow.vKept, i);
     if (kept != flow.vKept.end() && kept->nIndex == i) {
         state = std::move(*kept);
         flow.vKept.erase(kept);
@@ -169,7 +163,7 @@ void ClearRests(cFlowInst& flow) {
 }
 
 cEdCommand& OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
-    const auto at = PlaceOf(flow.vEdits, cmd.nIndex);
+    const auto at = PlaceByIndex(flow.vEdits, cmd.nIndex);
     if (at != flow.vEdits.end() && at->nIndex == cmd.nIndex) {
         // Shared with a copy of the character: this one changes a copy of its own.
         if (at->record.use_count() > 1) at->record = std::make_shared<cEdCommand>(*at->record);
