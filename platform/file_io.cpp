@@ -112,6 +112,13 @@ bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* er
         SetErrorCode(errorCode);
         return false;
     }
+    // Nor is a device or a pipe: taking its name away would break what the system gave it.
+    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+        errno = 0;
+        SetError(error, path, "not a regular file");
+        SetErrorCode(errorCode);
+        return false;
+    }
     for (int n = 1; n <= 999; ++n) {
         const std::string aside = path + ".damaged-" + std::to_string(n);
         // link() never replaces an existing name, so an earlier copy kept aside stays whole.
@@ -156,16 +163,11 @@ std::vector<std::string> RemoveLeftoverTempFiles(const std::string& folder) {
     return removed;
 }
 
-bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
-                         int* errorCode) {
-    const std::string temp = path + ".tmp";
-    errno = 0;
-    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
-    if (fd < 0) {
-        SetError(error, path, "cannot create temporary file");
-        SetErrorCode(errorCode);
-        return false;
-    }
+namespace {
+
+// Writes every byte to `fd` and closes it, syncing first when asked; false with errno at the
+// first step that failed (a later step never hides the cause).
+bool WriteAllAndClose(int fd, const void* data, size_t size, bool sync) {
     const auto* bytes = static_cast<const uint8_t*>(data);
     size_t done = 0;
     bool ok = true;
@@ -173,14 +175,14 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
         ssize_t n = ::write(fd, bytes + done, size - done);
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0) {
+            if (n == 0) errno = EIO;
             ok = false;
             break;
         }
         done += static_cast<size_t>(n);
     }
-    // The first failing step's error number is the cause; a later step must not hide it.
     int cause = ok ? 0 : errno;
-    if (ok && ::fsync(fd) != 0) {
+    if (ok && sync && ::fsync(fd) != 0) {
         ok = false;
         cause = errno;
     }
@@ -188,6 +190,60 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
         ok = false;
         cause = errno;
     }
+    errno = cause;
+    return ok;
+}
+
+// A name that is a device or a pipe (the user's "/dev/stdout", a full device) is written
+// where it is: renaming a file over it would put a plain file in its place, and report as
+// written what no reader got. The open never waits for a pipe's reader.
+bool WriteInPlace(const std::string& path, const void* data, size_t size, std::string* error,
+                  int* errorCode) {
+    errno = 0;
+    const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        SetError(error, path, "cannot open");
+        SetErrorCode(errorCode);
+        return false;
+    }
+    ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (!WriteAllAndClose(fd, data, size, false)) {
+        SetError(error, path, "write failed");
+        SetErrorCode(errorCode);
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
+                         int* errorCode) {
+    struct stat target {};
+    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (!S_ISDIR(target.st_mode)) return WriteInPlace(path, data, size, error, errorCode);
+        errno = EISDIR;  // a folder is never replaced
+        SetError(error, path, "write failed");
+        SetErrorCode(errorCode);
+        return false;
+    }
+    const std::string temp = path + ".tmp";
+    // A stale temporary goes first, and the new one is made afresh: a link left at its name
+    // must not carry the bytes to whatever it points at.
+    ::unlink(temp.c_str());
+    errno = 0;
+    int fd = ::open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        // What is still at the name after the unlink is a folder: say so, not "it exists".
+        struct stat st {};
+        if (errno == EEXIST && ::lstat(temp.c_str(), &st) == 0 && S_ISDIR(st.st_mode))
+            errno = EISDIR;
+        SetError(error, path, "cannot create temporary file");
+        SetErrorCode(errorCode);
+        return false;
+    }
+    bool ok = WriteAllAndClose(fd, data, size, true);
+    int cause = errno;
     if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
         ok = false;
         cause = errno;

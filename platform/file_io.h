@@ -28,7 +28,10 @@ std::FILE* OpenGameFileForReading(const std::string& path, std::string* error = 
 // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so
 // a crash or a full disk never loses the previous file. False (old file untouched, temporary
 // removed) when any step fails; `errorCode` then gets the system's error number (0 when the
-// system gave none), so that the player can be told why in words of the game's own.
+// system gave none), so that the player can be told why in words of the game's own. A folder
+// at `path` is refused (EISDIR); a device or a pipe there is written in place, never replaced,
+// and the open never waits for a pipe's reader. A link at the temporary's name is removed, not
+// followed.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr, int* errorCode = nullptr);
 inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
@@ -39,7 +42,8 @@ inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8
 // Renames `path` to the first free "<path>.damaged-<n>" (n from 1) in the same folder, so that a
 // file the program could not use is kept whole before a new one takes its name. `keptAs` gets
 // the new path. False (nothing moved, `error` naming the file, `errorCode` as above) when no
-// name is free, the rename fails, or `path` is a folder (EISDIR: a folder is never moved).
+// name is free, the rename fails, or `path` is a folder (EISDIR: a folder is never moved), a
+// device or a pipe.
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error = nullptr,
                    int* errorCode = nullptr);
 

@@ -23,6 +23,7 @@
 #include "platform/input_devices.h"
 #include "platform/png_file.h"
 #include "platform/video/video.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 using quorvex::test::SplitLines;
@@ -301,7 +302,8 @@ TEST_F(TestHooksTest, TheFrameLimitCountsTheFramesOfWaitsToo) {
 // the file and the reason; the trace says so in its last line when it is not the file that
 // failed. A character device that is always full stands for a full disk.
 TEST_F(TestHooksTest, AFileThatDoesNotTakeItsBytesFailsTheRun) {
-    if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const std::string full = quorvex::test::MakeFullDevice(dir_);
+    if (full.empty()) GTEST_SKIP() << "no character device can be made here (mknod refused)";
     struct Case {
         const char* name;
         std::string trace;
@@ -314,12 +316,11 @@ TEST_F(TestHooksTest, AFileThatDoesNotTakeItsBytesFailsTheRun) {
     };
     dir_.MakeDir("shots/frame_00002.png");
     const Case cases[] = {
-        {"a full trace", "/dev/full", "", "", "QUORVEX_TRACE", "/dev/full",
-         "No space left on device", 1},
+        {"a full trace", full, "", "", "QUORVEX_TRACE", full, "No space left on device", 1},
         {"a folder in a picture's place", dir_ / "trace.jsonl", dir_ / "shots", "",
          "QUORVEX_PNG_DIR", dir_ / "shots/frame_00002.png", "Is a directory", 2},
-        {"a full recording", dir_ / "trace.jsonl", "", "/dev/full", "QUORVEX_INPUT_RECORD",
-         "/dev/full", "No space left on device", 1},
+        {"a full recording", dir_ / "trace.jsonl", "", full, "QUORVEX_INPUT_RECORD", full,
+         "No space left on device", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -347,7 +348,7 @@ TEST_F(TestHooksTest, AFileThatDoesNotTakeItsBytesFailsTheRun) {
         EXPECT_EQ(failed->path, c.path);
         EXPECT_EQ(failed->why, c.why);
         EXPECT_TRUE(IsAppCloseRequested()) << "the run ends at once";
-        if (c.trace != "/dev/full") {
+        if (c.trace != full) {
             const std::vector<std::string> lines = SplitLines(dir_.ReadFile("trace.jsonl"));
             ASSERT_EQ(lines.size(), c.frames + 1u);
             EXPECT_EQ(nlohmann::json::parse(lines.back()),

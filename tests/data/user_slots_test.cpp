@@ -13,6 +13,7 @@
 #include "data/system/system_data.h"
 #include "data/user/save_slots.h"
 #include "data/worldmap/world_map.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 using quorvex::test::TempDir;
@@ -192,16 +193,19 @@ TEST_F(SaveSlotTest, FailedWriteKeepsThePreviousSaveAndTheSlotUnused) {
     ASSERT_TRUE(SaveStorySlot(1, first, slots));
     const std::string before = dir.ReadFile("user_data/story/Story02.dat");
 
-    // A full disk: the temporary file takes no bytes.
-    std::filesystem::create_symlink("/dev/full", dir / "user_data/story/Story02.dat.tmp");
+    // A full disk: the temporary file takes no more than 16 bytes.
     std::vector<cSlotInfo> fresh(SLOT_COUNT);
     cUserData second = WithScore(222);
     const SaveTime time = second.Time;
-    EXPECT_FALSE(SaveStorySlot(1, second, fresh));
+    {
+        quorvex::test::FileSizeLimit full(16);
+        ASSERT_TRUE(full.Set());
+        EXPECT_FALSE(SaveStorySlot(1, second, fresh));
+    }
     EXPECT_EQ(fresh[1].bUsed, 0);
     EXPECT_EQ(second.Time, time);
     EXPECT_EQ(dir.ReadFile("user_data/story/Story02.dat"), before);
-    EXPECT_FALSE(std::filesystem::is_symlink(dir / "user_data/story/Story02.dat.tmp"));
+    EXPECT_FALSE(dir.Exists("user_data/story/Story02.dat.tmp"));
 
     // The temporary cannot be made at all.
     dir.MakeDir("user_data/story/Story02.dat.tmp");

@@ -13,7 +13,6 @@
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
-#include <sys/sysmacros.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -29,6 +28,7 @@
 
 #include "replay_tools.h"
 #include "support/built_programs.h"
+#include "support/full_disk.h"
 #include "support/sanitized_build.h"
 #include "support/temp_dir.h"
 
@@ -36,6 +36,7 @@ namespace {
 
 namespace fs = std::filesystem;
 using nlohmann::json;
+using quorvex::test::MakeFullDevice;
 using quorvex::test::SplitLines;
 using quorvex::test::TempDir;
 using replaytest::GameCopy;
@@ -148,19 +149,6 @@ std::vector<json> Lines(const std::string& text) {
     return lines;
 }
 
-// A character device that takes no byte ("No space left on device"), made as /dev/full is.
-// Empty when this machine does not allow it (no right to make devices, a folder mounted
-// without them).
-std::string MakeFullDevice(const TempDir& dir, const std::string& name = "full") {
-    const std::string path = dir / name;
-    if (::mknod(path.c_str(), S_IFCHR | 0666, ::makedev(1, 7)) != 0) return {};
-    const int fd = ::open(path.c_str(), O_WRONLY);
-    if (fd < 0) return {};
-    const bool full = ::write(fd, "x", 1) < 0 && errno == ENOSPC;
-    ::close(fd);
-    return full ? path : std::string();
-}
-
 std::string Replace(std::string text, const std::string& from, const std::string& to) {
     for (size_t at = text.find(from); at != std::string::npos; at = text.find(from, at + to.size()))
         text.replace(at, from.size(), to);
@@ -251,6 +239,18 @@ TEST(ToolWriteFailures, AFullDeviceFailsEveryWriteOfEveryTool) {
          {},
          "qvdata: standard output" + noSpace},
         {"qvdata's kinds", "qvdata", {"kinds"}, true, {}, "qvdata: standard output" + noSpace},
+        // A file built onto a device is written there: a file renamed over it would take the
+        // device's place and the build would say done.
+        {"qvdata's build onto a device",
+         "qvdata",
+         {"build", "system.json", "FULL", "--kind", "system"},
+         false,
+         {},
+         "qvdata: FULL: write failed (No space left on device)",
+         [](const GameCopy& game) {
+             game.Dir().WriteFile("system.json",
+                                  replaytest::DumpRecord(game, "data/System.dat").dump());
+         }},
         {"qvcode's outcome", "qvcode", {"C1 = 1"}, true, {}, "qvcode: standard output" + noSpace},
         {"qvgame's usage", "qvgame", {"--help"}, true, {}, "qvgame: standard output" + noSpace},
         {"dialogdemo's usage",
@@ -280,6 +280,8 @@ TEST(ToolWriteFailures, AFullDeviceFailsEveryWriteOfEveryTool) {
         const Ended run = RunProgram(game.Dir().Path(), binary, args, streams, launch);
         EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.err;
         EXPECT_TRUE(Contains(run.err, Replace(c.says, "FULL", full))) << run.err;
+        struct stat st {};
+        EXPECT_TRUE(::stat(full.c_str(), &st) == 0 && S_ISCHR(st.st_mode)) << "the device is gone";
     }
 }
 

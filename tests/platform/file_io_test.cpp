@@ -8,10 +8,12 @@
 #include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <functional>
 #include <future>
 #include <tuple>
 
 #include "platform/file_io.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 using quorvex::test::TempDir;
@@ -36,23 +38,17 @@ TEST(FileIo, FailedWriteKeepsTheOldFileAndNamesIt) {
     {
         // A full disk, as the process sees it: no file may grow past 64 bytes. The new save
         // fails half-way; the old one is still there, whole.
-        struct rlimit previous {};
-        ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &previous), 0);
-        const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-        struct rlimit small = previous;
-        small.rlim_cur = 64;
-        ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+        quorvex::test::FileSizeLimit limit(64);
+        ASSERT_TRUE(limit.Set());
         std::string error;
         const std::vector<uint8_t> big(4096, 'n');
         const bool written = platform::WriteFileAtomically(dir / "save.dat", big, &error);
-        ::setrlimit(RLIMIT_FSIZE, &previous);
-        std::signal(SIGXFSZ, previousHandler);
         EXPECT_FALSE(written);
         EXPECT_NE(error.find("save.dat"), std::string::npos) << error;
         EXPECT_EQ(dir.ReadFile("save.dat"), "old contents");
         EXPECT_FALSE(dir.Exists("save.dat.tmp"));
     }
-    // The target is a folder that cannot be replaced by a file: the rename fails.
+    // The target is a folder: a folder is never replaced by a file.
     dir.MakeDir("folder.dat/inside");
     std::string error;
     EXPECT_FALSE(platform::WriteFileAtomically(dir / "folder.dat", "x", 1, &error));
@@ -132,4 +128,125 @@ TEST(FileIo, OnlyRegularFilesAreOpenedAndNothingWaitsOnAPipe) {
         EXPECT_NE(error.find(c.name), std::string::npos) << error;
         EXPECT_NE(viaFile.find(c.name), std::string::npos) << viaFile;
     }
+}
+
+namespace {
+
+std::string KindOf(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "nothing";
+    if (S_ISREG(st.st_mode)) return "file";
+    if (S_ISDIR(st.st_mode)) return "folder";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISCHR(st.st_mode)) return "device";
+    if (S_ISFIFO(st.st_mode)) return "pipe";
+    return "other";
+}
+
+}  // namespace
+
+// Every kind of name a write can meet at its target or at its temporary's name. A file is
+// replaced whole; a device or a pipe is written where it is and keeps its place (a file renamed
+// over the full device used to take its place, and the write said done); a folder is refused;
+// a link left at the temporary's name is not followed. Nothing waits on a pipe's reader.
+TEST(FileIo, AWriteNeverReplacesWhatIsNoFileAndNeverWaits) {
+    TempDir dir;
+    const std::string full = quorvex::test::MakeFullDevice(dir);
+    dir.WriteFile("other.dat", "someone else's");
+    int pipeReader = -1;
+    struct Case {
+        const char* name;
+        std::function<void(const std::string&)> make;
+        bool written;
+        const char* why;       // part of the error when refused
+        const char* kindThen;  // what is at the name afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing", [](const std::string&) {}, true, "", "file"},
+        {"a file", [&](const std::string& p) { dir.WriteFile(p, "old"); }, true, "", "file"},
+        {"a folder", [&](const std::string& p) { dir.MakeDir(p); }, false, "Is a directory",
+         "folder"},
+        {"a full device",
+         [&](const std::string& p) { ASSERT_EQ(::link(full.c_str(), p.c_str()), 0); }, false,
+         "No space left on device", "device"},
+        {"a pipe nobody reads",
+         [](const std::string& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); }, false,
+         "No such device or address", "pipe"},
+        {"a pipe being read",
+         [&](const std::string& p) {
+             ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0);
+             pipeReader = ::open(p.c_str(), O_RDONLY | O_NONBLOCK);
+             ASSERT_GE(pipeReader, 0);
+         },
+         true, "", "pipe"},
+        {"a link at the temporary's name",
+         [&](const std::string& p) {
+             ASSERT_EQ(::symlink((dir / "other.dat").c_str(), (p + ".tmp").c_str()), 0);
+         },
+         true, "", "file"},
+        {"a folder at the temporary's name", [&](const std::string& p) { dir.MakeDir(p + ".tmp"); },
+         false, "cannot create temporary file", "nothing"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        if (std::string(c.name) == "a full device" && full.empty()) continue;  // mknod refused
+        const std::string path = dir / (std::string(c.name) + ".dat");
+        c.make(path);
+        auto write = std::async(std::launch::async, [path] {
+            std::string error;
+            const bool written = platform::WriteFileAtomically(path, "new", 3, &error);
+            return std::pair{written, error};
+        });
+        if (write.wait_for(std::chrono::seconds(10)) != std::future_status::ready) {
+            ADD_FAILURE() << "the write waited on " << path;
+            while (write.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready)
+                if (const int reader = ::open(path.c_str(), O_RDONLY | O_NONBLOCK); reader >= 0)
+                    ::close(reader);
+        }
+        const auto [written, error] = write.get();
+        EXPECT_EQ(written, c.written) << error;
+        if (!c.written) {
+            EXPECT_NE(error.find(path), std::string::npos) << error;
+            EXPECT_NE(error.find(c.why), std::string::npos) << error;
+        }
+        EXPECT_EQ(KindOf(path), c.kindThen);
+        if (c.kindThen == std::string("file")) {
+            EXPECT_EQ(dir.ReadFile(path), "new");
+        }
+        EXPECT_EQ(dir.ReadFile("other.dat"), "someone else's");
+        if (pipeReader >= 0) {
+            char got[8] = {};
+            EXPECT_EQ(::read(pipeReader, got, sizeof got), 3);
+            EXPECT_EQ(std::string(got), "new");
+            ::close(pipeReader);
+            pipeReader = -1;
+        }
+        // A name that was not written keeps nothing new beside it.
+        if (std::string(c.name).find("temporary") == std::string::npos) {
+            EXPECT_EQ(KindOf(path + ".tmp"), "nothing");
+        }
+    }
+}
+
+// A file kept aside is a file (or a link): a device, a pipe or a folder keeps its name.
+TEST(FileIo, OnlyFilesAreKeptAside) {
+    TempDir dir;
+    dir.WriteFile("save.dat", "bad");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    dir.MakeDir("folder.dat");
+    const std::string full = quorvex::test::MakeFullDevice(dir, "device.dat");
+    for (const char* name : {"pipe.dat", "folder.dat", "device.dat"}) {
+        SCOPED_TRACE(name);
+        if (std::string(name) == "device.dat" && full.empty()) continue;  // mknod refused
+        const std::string kind = KindOf(dir / name);
+        std::string error;
+        EXPECT_FALSE(platform::KeepFileAside(dir / name, nullptr, &error));
+        EXPECT_NE(error.find(name), std::string::npos) << error;
+        EXPECT_EQ(KindOf(dir / name), kind);
+        EXPECT_EQ(KindOf(dir / name + ".damaged-1"), "nothing");
+    }
+    std::string keptAs;
+    ASSERT_TRUE(platform::KeepFileAside(dir / "save.dat", &keptAs));
+    EXPECT_EQ(keptAs, dir / "save.dat.damaged-1");
+    EXPECT_EQ(dir.ReadFile("save.dat.damaged-1"), "bad");
 }
