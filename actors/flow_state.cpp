@@ -49,7 +49,6 @@ int64_t cFlowInst::HeldBytes() const {
     bytes += static_cast<int64_t>((vLive.capacity() + vKept.capacity()) * sizeof(cCmdInst));
     bytes += static_cast<int64_t>(vEdits.capacity() * sizeof(cCmdEdit));
     bytes += static_cast<int64_t>(vEdits.size() * sizeof(cEdCommand));
-    bytes += static_cast<int64_t>(vKeySteps.capacity() * sizeof(const cEdKeyStep*));
     bytes += static_cast<int64_t>(lstChanges.capacity() * sizeof(cParamChange));
     if (jumps) bytes += static_cast<int64_t>(jumps->size() * sizeof(cJumpStart));
     return bytes;

@@ -168,50 +168,55 @@ auto PlaceByIndex(List& entries, int32_t i) {
 
 // The running state of one flow.
 struct cFlowInst {
-    int32_t nIndex = 0;
-    int32_t nSerial = 0;
+    // The first cache line holds what every trigger, pass and count reads of every flow;
+    // the second what a running flow's step reads; the rest is read as commands start.
     const cEdFlow* pFlow = nullptr;
-    // The run's flags and place first: every trigger and pass reads them for every flow, so they
-    // share the instance's first cache line with pFlow.
+    // The animation cues of the flow, by start step; shared by the characters of the same facts.
+    std::shared_ptr<const std::vector<cCmdAnimeCue>> cues;
     int32_t bRunning = 0;
     int32_t bPaused = 0;
     int32_t bStopForever = 0;
-    int32_t bDelete = 0;
-    int32_t nCur = 0;
-    int32_t nStep = 0;
-    int32_t nInputDir = 0;
     int32_t bTested = 0;
     int32_t bStarted = 0;
+    int32_t nStep = 0;
+    int32_t bDelete = 0;
+    uint8_t bCondPassed = 0;
+    // A list of this flow's run state changed its size since the character was last counted
+    // into the stage's bound. Derived state.
+    uint8_t bHeldChanged = 0;
+    int32_t nSerial = 0;
+    int32_t nCur = 0;
+
+    // The order the commands run in, shared with every character made from the list.
+    std::shared_ptr<const cCommandOrder> order;
+    // The commands of the run up to the current one that are not done (and those the run has
+    // left done at or past it), in the order of their places; the current command joins when
+    // the walk reaches it. Every other command below the current one is done.
+    std::vector<cCmdInst> vLive;
+    int32_t nIndex = 0;
+    int32_t nInputDir = 0;
     int32_t bMsgChain = 0;
     int32_t bBreak = 0;
     // Counts the starts of this flow: a command that restarted or ended its own flow shows as
     // a changed run, and the step leaves that flow alone. Derived state.
     uint32_t nRuns = 0;
-    // The list pFlow lies in, held so that it stays, and the order its commands run in.
-    cFlowList source;
-    std::shared_ptr<const cCommandOrder> order;
-    cSetupFacts facts;
-    std::shared_ptr<const std::vector<cJumpStart>> jumps;  // null: no jump in the flow
-    uint8_t bCondPassed = 0;
-    std::vector<const cEdKeyStep*> vKeySteps;
-    int32_t bSeqHeld = 0;
-    int32_t bMatchedLast = 0;
-    // The commands of the run up to the current one that are not done (and those the run has
-    // left done at or past it), in the order of their places; the current command joins when
-    // the walk reaches it. Every other command below the current one is done.
-    std::vector<cCmdInst> vLive;
-    // The commands outside vLive whose state is not what set-up gives them, by place.
-    std::vector<cCmdInst> vKept;
-    // Some command of vKept has time left (a flow started again while it ran).
-    int32_t bKeptRunning = 0;
     // From this place on the run was a stage-start flow's immediate run (-1: it was none): of
     // the commands below the current one, only those it ran from there are done.
     int32_t nImmediateFrom = -1;
+
+    cSetupFacts facts;
+    // Some command of vKept has time left (a flow started again while it ran).
+    int32_t bKeptRunning = 0;
+    int32_t bSeqHeld = 0;
+    int32_t bMatchedLast = 0;
+    // The commands outside vLive whose state is not what set-up gives them, by place.
+    std::vector<cCmdInst> vKept;
     // The records of the commands the character changed, by place.
     std::vector<cCmdEdit> vEdits;
-    // The animation cues of the flow, by start step; shared by the characters of the same facts.
-    std::shared_ptr<const std::vector<cCmdAnimeCue>> cues;
     std::vector<cParamChange> lstChanges;
+    std::shared_ptr<const std::vector<cJumpStart>> jumps;  // null: no jump in the flow
+    // The list pFlow lies in, held so that it stays.
+    cFlowList source;
 
     // The number of commands the flow runs, loops expanded.
     int32_t CmdCount() const {
@@ -241,10 +246,10 @@ struct cFlowInst {
             state::Field("index", &C::nIndex), state::Field("serial", &C::nSerial),
             // The definitions are palette records, shared with every character made from them.
             state::Skip("flow", &C::pFlow), state::Skip("source", &C::source),
-            state::Skip("order", &C::order), state::Skip("keySteps", &C::vKeySteps),
-            state::Field("facts", &C::facts),
+            state::Skip("order", &C::order), state::Field("facts", &C::facts),
             // The shared jump starts and cues show through their views below.
             state::Skip("jumpStarts", &C::jumps), state::Skip("cueTable", &C::cues),
+            state::Skip("heldChanged", &C::bHeldChanged),
             state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
             state::Field("live", &C::vLive), state::Field("kept", &C::vKept),
             state::Field("keptRunning", &C::bKeptRunning),

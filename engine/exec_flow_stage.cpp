@@ -16,7 +16,9 @@ cParamChange ChangeOf(const cEdCommand& cmd) {
 int ExecArrange(cCharaBase&, cCmdInst& cmd) {
     cFlowInst* flow = CurrentCtx().flow;
     if (!flow || !cmd.pCmd) return 0;
+    const size_t capacity = flow->lstChanges.capacity();
     flow->lstChanges.push_back(ChangeOf(*cmd.pCmd));
+    if (flow->lstChanges.capacity() != capacity) flow->bHeldChanged = 1;
     return 0;
 }
 

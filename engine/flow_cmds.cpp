@@ -10,6 +10,17 @@
 
 namespace {
 
+// Inserts into one of a flow's lists of run state; a list that grew changes what the character
+// holds, which the end of its flow pass counts.
+template <class T>
+typename std::vector<T>::iterator InsertRunState(cFlowInst& flow, std::vector<T>& list,
+                                                 typename std::vector<T>::iterator at, T value) {
+    const size_t capacity = list.capacity();
+    const auto inserted = list.insert(at, std::move(value));
+    if (list.capacity() != capacity) flow.bHeldChanged = 1;
+    return inserted;
+}
+
 // Per-step speed of a speed in tenths of a dot per frame. Without logic steps (speed level 0)
 // nothing moves.
 double PerStepSpeed(int64_t tenthsPerFrame, int32_t stepsPerFrame) {
@@ -53,7 +64,7 @@ void Keep(cFlowInst& flow, cCmdInst state) {
     if (there)
         *at = std::move(state);
     else
-        flow.vKept.insert(at, std::move(state));
+        InsertRunState(flow, flow.vKept, at, std::move(state));
 }
 
 }  // namespace
@@ -132,7 +143,7 @@ cCmdInst& LiveCmd(cFlowInst& flow, int32_t i) {
     }
     // Not done: a command the walk reaches below the current one is one the run left.
     state.bDone = 0;
-    return *flow.vLive.insert(at, std::move(state));
+    return *InsertRunState(flow, flow.vLive, at, std::move(state));
 }
 
 void SettleLive(cFlowInst& flow) {
@@ -160,6 +171,7 @@ void ClearRests(cFlowInst& flow) {
         if (!SameCmdState(state, SetUpCmd(flow, state.nIndex)))
             flow.vKept.push_back(std::move(state));
     }
+    if (flow.vKept.capacity() != kept.capacity()) flow.bHeldChanged = 1;
 }
 
 cEdCommand& OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
@@ -174,7 +186,9 @@ cEdCommand& OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
     edit.nIndex = cmd.nIndex;
     edit.record = std::make_shared<cEdCommand>(*RecordOf(flow, cmd.nIndex));
     cEdCommand& record = *edit.record;
+    // Every change holds a record of its own: the count changes with each.
     flow.vEdits.insert(at, std::move(edit));
+    flow.bHeldChanged = 1;
     cmd.pCmd = &record;
     return record;
 }

@@ -47,8 +47,6 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, si
     inst.order =
         order.AsWritten() ? nullptr : std::shared_ptr<const cCommandOrder>(expansion, &order);
     inst.nSerial = fs.nFlowSerial++;
-    inst.vKeySteps.clear();
-    for (const cEdKeyStep& step : def.keySteps) inst.vKeySteps.push_back(&step);
     inst.facts.nClone = chara.mv.nClone;
     inst.facts.bFacingRight = chara.def.nFacing != 0 ? 1 : 0;
     inst.facts.nStepsPerFrame = f;

@@ -409,9 +409,9 @@ int StepFlowPass(cCharaBase& chara, int dying) {
 
 void EndFlowPass(cCharaBase& chara) {
     FlowState& fs = chara.flow;
-    // What the pass made the character hold (commands started, kept, changed) counts.
-    fs.held.Hold(fs.HeldBytes());
-    g_startedSinceCount = 0;
+    // What the pass made the character hold (commands started, kept, changed) counts, and
+    // what it gave back with the flows removed; a pass that changed neither leaves the count.
+    bool changed = fs.bFlowDeletePending != 0;
     if (fs.bFlowDeletePending) {
         for (size_t i = 0; i < fs.vFlowInsts.size();) {
             if (fs.vFlowInsts[i].bDelete)
@@ -421,6 +421,12 @@ void EndFlowPass(cCharaBase& chara) {
         }
         fs.bFlowDeletePending = 0;
     }
+    for (cFlowInst& flow : fs.vFlowInsts) {
+        changed = changed || flow.bHeldChanged;
+        flow.bHeldChanged = 0;
+    }
+    if (changed) fs.held.Hold(fs.HeldBytes());
+    g_startedSinceCount = 0;
     if (fs.bGroupEnded) {
         for (size_t g = 0; g < fs.vGroupEnded.size() && g < fs.vGroupRunning.size(); ++g) {
             if (fs.vGroupEnded[g]) {

@@ -108,14 +108,13 @@ bool MatchKeyStepAt(const cCharaBase& chara, const cEdKeyStep& step, const KeyCu
 }
 
 bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
-                           const std::vector<const cEdKeyStep*>& steps, int gap,
-                           const cInput& input) {
+                           std::span<const cEdKeyStep> steps, int gap, const cInput& input) {
     if (steps.empty()) return false;
     const int last = static_cast<int>(steps.size()) - 1;
     const bool repeat = flow.pFlow && flow.pFlow->bKeyRepeat;
     KeyCursors cursors = KeyCursorsAtPresent(input);
     for (int k = last;; --k) {
-        const cEdKeyStep& step = *steps[static_cast<size_t>(k)];
+        const cEdKeyStep& step = steps[static_cast<size_t>(k)];
         int64_t held = 0;
         bool ok = MatchKeyStepAt(chara, step, cursors, input, held);
         if (k == last) {
@@ -137,7 +136,7 @@ bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
                 ok = MatchKeyStepAt(chara, step, cursors, input, held);
                 if (ok && !CompatKeyNoLookahead()) {
                     int64_t nextHeld = 0;
-                    if (MatchKeyStepAt(chara, *steps[static_cast<size_t>(k + 1)], cursors, input,
+                    if (MatchKeyStepAt(chara, steps[static_cast<size_t>(k + 1)], cursors, input,
                                        nextHeld))
                         ok = false;
                 }

@@ -4,6 +4,7 @@
 // runs of that channel's event list. A gap lets a step end some frames before the next began.
 #include <array>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "actors/move_routines.h"
@@ -30,8 +31,7 @@ KeyCursors KeyCursorsAtPresent(const cInput& input);
 // the one-frame-later attempt). A repeat flow whose sequence is held stays matched while its
 // last step holds.
 bool MatchKeySequenceSteps(const cCharaBase& chara, const cFlowInst& flow,
-                           const std::vector<const cEdKeyStep*>& steps, int gap,
-                           const cInput& input);
+                           std::span<const cEdKeyStep> steps, int gap, const cInput& input);
 // Moves every cursor by `frames`: negative back into the past, positive toward the present.
 // Past the oldest run a cursor stays in it; toward the present it stops in run 0.
 void ShiftKeyCursor(KeyCursors& cursors, int64_t frames, const cInput& input);

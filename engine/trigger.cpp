@@ -52,14 +52,6 @@ bool PassesWithCauserAsTarget(cCharaBase& chara, cFlowInst& flow, cCharaBase& ca
     return false;
 }
 
-// Whether a trigger of this kind concerns the character at all (the trace names only those:
-// landings and block hits fire every step).
-bool HasFlowOf(const cCharaBase& chara, int kind) {
-    for (const cFlowInst& flow : chara.flow.vFlowInsts)
-        if (flow.pFlow && flow.pFlow->nTrigger == kind) return true;
-    return false;
-}
-
 // The once-per-frame test of a flow; true when it was already tested.
 bool TestedBefore(cFlowInst& flow) {
     if (flow.bTested) return true;
@@ -71,8 +63,9 @@ bool TestedBefore(cFlowInst& flow) {
 
 void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) {
     CtxScope scope({&chara, nullptr, nullptr});
-    if (kind != TRIG_ALWAYS && HasFlowOf(chara, kind))
-        GetEngineHost().Trace({EngineEvent::kTrigger, chara.mv.nObjId, -1, -1, -1, kind});
+    // The trace names a trigger that concerns the character (landings and block hits fire
+    // every step), as the walk meets its first flow of the kind: nothing before it acts.
+    bool traced = kind == TRIG_ALWAYS;
     const bool triggerFree = CompatTriggerFree();
     const bool testFirst = CompatTestBeforeGates() && !triggerFree;
     const bool testAfterFilters = !CompatTestBeforeGates() && !triggerFree;
@@ -82,6 +75,10 @@ void FireTriggerBy(cCharaBase& chara, int kind, cCharaBase* causer, int flowId) 
         cFlowInst& flow = fs.vFlowInsts[i];
         const cEdFlow* def = flow.pFlow;
         if (!def || def->nTrigger != kind) continue;
+        if (!traced) {
+            GetEngineHost().Trace({EngineEvent::kTrigger, chara.mv.nObjId, -1, -1, -1, kind});
+            traced = true;
+        }
         if (testFirst && TestedBefore(flow)) continue;
         if (flow.bRunning || flow.bPaused || flow.bStopForever || flow.bStarted) continue;
         const int group = GroupOf(*def);
@@ -112,11 +109,11 @@ void ClearFlowFlags(cCharaBase& chara) {
 }
 
 bool TestKeyTrigger(cCharaBase& chara, cFlowInst& flow) {
-    if (flow.vKeySteps.empty()) return true;
+    if (flow.pFlow->keySteps.empty()) return true;
     const cInput& input = World().Pad();
     const int gap = static_cast<int8_t>(flow.pFlow->nKeyTolerance);
     const auto match = [&] {
-        return MatchKeySequenceSteps(chara, flow, flow.vKeySteps, gap, input);
+        return MatchKeySequenceSteps(chara, flow, flow.pFlow->keySteps, gap, input);
     };
     if (flow.pFlow->bKeyRepeat) {
         const bool r = match();

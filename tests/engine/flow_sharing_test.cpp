@@ -232,3 +232,41 @@ TEST_F(FlowSharingTest, PastTheStageBoundACharacterGainsNoFlowsAndPlayGoesOn) {
 }
 
 }  // namespace
+
+// A flow pass counts what its character holds again only when one of its lists of run state
+// grew: after every pass of each of these runs the count is what the character holds.
+TEST_F(FlowSharingTest, EveryListOfRunStateThatGrowsIsCountedByTheEndOfThePass) {
+    host.commonVars[1] = 1000;
+    cEdCommand shot = Cmd(CCMD_SHOT, 0);
+    shot.shot.emplace();
+    shot.shot->nCount = 1;
+    std::vector<cEdCommand> atOnce;
+    for (int i = 0; i < 40; ++i) atOnce.push_back(Sound(1, true));
+    atOnce.push_back(Cmd(CCMD_WAIT, 1));
+    struct Case {
+        const char* name;
+        std::vector<cEdCommand> commands;
+    };
+    const Case cases[] = {
+        {"an arrangement: a change queued and a record of its own",
+         {Cmd(CCMD_WAIT, 1), Arrange(CCMD_SHOT, 5, CALC_SET, 0, 1), shot}},
+        {"forty commands started at once", atOnce},
+        {"a loop of waits run one at a time", {Loop(300, 1), Cmd(CCMD_WAIT, 1)}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        cCharaBase one;
+        one.ch.nHp = 10;
+        one.mv.nObjId = 9;
+        SetupFlows(one, cFlowList{FlowOf(c.commands)}, 0, -1);
+        cFlowInst& flow = one.flow.vFlowInsts[0];
+        StartFlow(one, flow);
+        int passes = 0;
+        for (; passes < 5000 && flow.bRunning; ++passes) {
+            RunFlowPass(one, 0);
+            ASSERT_EQ(one.flow.held.Held(), one.flow.HeldBytes()) << "after pass " << passes;
+        }
+        EXPECT_FALSE(flow.bRunning);
+        EXPECT_GT(passes, 1);
+    }
+}

@@ -54,7 +54,7 @@ protected:
     }
     bool Matches() {
         cFlowInst& f = self.flow.vFlowInsts[0];
-        return MatchKeySequenceSteps(self, f, f.vKeySteps,
+        return MatchKeySequenceSteps(self, f, f.pFlow->keySteps,
                                      static_cast<int8_t>(f.pFlow->nKeyTolerance), world.pad);
     }
     // A frame of one logic step on the pad state: flags cleared, "常時" fired, the flow pass.
