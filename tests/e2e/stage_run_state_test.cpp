@@ -13,7 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <fstream>
+#include <iterator>
 #include <functional>
 #include <string>
 #include <vector>
@@ -34,9 +36,9 @@ constexpr int kStraightMoveKind = 2;
 // The run state every character (heroes included) holds at one frame.
 struct Held {
     size_t kept = 0;   // command states outside the live lists
-    size_t edits = 0;  // records of its own
+    size_t edits = 0;  // records of its own, the most one flow holds
     size_t flows = 0;
-    size_t running = 0;
+    std::string each;  // per character: kept/edits, for the failure's message
 };
 
 Held HeldIn(const json& dump) {
@@ -45,9 +47,10 @@ Held HeldIn(const json& dump) {
         for (const json& chara : dump[list]) {
             for (const json& flow : chara["flow"]["flowInsts"]) {
                 held.kept += flow["kept"].size();
-                held.edits += flow["edits"].size();
+                held.edits = std::max(held.edits, flow["edits"].size());
                 ++held.flows;
-                if (flow["running"].get<int>() != 0) ++held.running;
+                held.each += " " + std::to_string(flow["kept"].size()) + "/" +
+                             std::to_string(flow["edits"].size());
             }
         }
     }
@@ -75,7 +78,7 @@ struct Shape {
     std::function<void(const Commands&, json& palette, json& stage)> make;
     int early;  // frames
     int late;
-    Held want;  // at both frames (flows and running left unchecked at 0)
+    Held want;  // at both frames (kept and edits)
 };
 
 void PrintTo(const Shape& s, std::ostream* os) {
@@ -104,14 +107,14 @@ const Shape kShapes[] = {
      },
      120,
      1200,
-     {0, 0, 0, 0}},
+     {0, 0}},
     {"patrols_of_twenty_bats",
      [](const Commands& c, json& p, json& s) {
          Placed(p, s, loopstages::kBatDef, Patrol(c), 20, c);
      },
      120,
      1200,
-     {0, 0, 0, 0}},
+     {0, 0}},
     {"non_blocking_moves",
      [](const Commands& c, json& p, json& s) {
          Placed(p, s, loopstages::kBatDef,
@@ -119,15 +122,16 @@ const Shape kShapes[] = {
      },
      60,
      600,
-     {0, 0, 0, 0}},
+     {0, 0}},
     {"jumps_of_slimes",
      [](const Commands& c, json& p, json& s) {
          Placed(p, s, loopstages::kRedSlimeDef, {c.Loop(999, 2), c.Jump(4), c.Wait(2)}, 4, c);
      },
      120,
      1200,
-     {0, 0, 0, 0}},
-    // 50 arranged copies of a move of a tenth: the loop has run whole by frame 301.
+     {0, 0}},
+    // 50 arranged copies of a move of a tenth (7 steps each): a Bat's first run has arranged
+    // them all by play step 350; no later run makes more.
     {"arranged_moves_with_text",
      [](const Commands& c, json& p, json& s) {
          json move = c.Move(kRight, 1);
@@ -135,9 +139,9 @@ const Shape kShapes[] = {
          Placed(p, s, loopstages::kBatDef,
                 {c.Loop(50, 2), c.ArrangeToStageVar(kStraightMoveKind, 0, 1), move}, 2, c);
      },
-     400,
-     1200,
-     {0, 100, 0, 0}},
+     600,
+     1800,
+     {0, 50}},
     // A Slime takes the Coin once; the Coin's command gives it a patrol flow that runs always.
     {"patrol_given_by_an_item",
      [](const Commands& c, json& p, json& s) {
@@ -148,7 +152,7 @@ const Shape kShapes[] = {
      },
      120,
      1200,
-     {0, 0, 0, 0}},
+     {0, 0}},
 };
 
 class StageRunState : public ::testing::TestWithParam<Shape> {};
@@ -165,13 +169,14 @@ TEST_P(StageRunState, StaysWhatLaterRunsReadAsPlayGoesOn) {
     const Held early = HeldIn(DumpAt(game, shape.early));
     const Held late = HeldIn(DumpAt(game, shape.late));
     for (const Held& at : {early, late}) {
-        EXPECT_EQ(at.kept, shape.want.kept);
-        EXPECT_EQ(at.edits, shape.want.edits);
+        EXPECT_EQ(at.kept, shape.want.kept) << at.each;
+        EXPECT_EQ(at.edits, shape.want.edits) << at.each;
     }
-    // Every flow still runs: none was ended by the bound.
     EXPECT_EQ(late.flows, early.flows);
-    EXPECT_EQ(late.running, early.running);
-    EXPECT_GT(late.running, 0u);
+    // No flow was ended by the stage's flow bound.
+    std::ifstream report(game / "Report_Game.txt");
+    const std::string lines((std::istreambuf_iterator<char>(report)), {});
+    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
 }
 
 INSTANTIATE_TEST_SUITE_P(Shapes, StageRunState, ::testing::ValuesIn(kShapes),
