@@ -15,8 +15,8 @@
 
 #include <algorithm>
 #include <fstream>
-#include <iterator>
 #include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -78,7 +78,10 @@ struct Shape {
     std::function<void(const Commands&, json& palette, json& stage)> make;
     int early;  // frames
     int late;
-    Held want;  // at both frames (kept and edits)
+    struct {
+        size_t kept;
+        size_t edits;  // the most one flow holds
+    } want;            // at both frames
 };
 
 void PrintTo(const Shape& s, std::ostream* os) {
