@@ -150,7 +150,8 @@ cCmdInst CmdState(const cFlowInst& flow, int32_t i) {
 
 cCmdInst* LiveCmd(cFlowInst& flow, int32_t i) {
     // The walk meets commands in order: the new one is almost always the last.
-    auto at = PlaceByIndex(flow.vLive, i);
+    auto at = flow.vLive.empty() || flow.vLive.back().nIndex < i ? flow.vLive.end()
+                                                                 : PlaceByIndex(flow.vLive, i);
     if (at != flow.vLive.end() && at->nIndex == i) return &*at;
     const bool kept = flow.FindKept(i) != nullptr;
     const int64_t growth = LiveGrowth(flow);
