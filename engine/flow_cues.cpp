@@ -1,6 +1,7 @@
 #include "engine/flow_cues.h"
 
 #include <algorithm>
+#include <climits>
 #include <iterator>
 #include <map>
 #include <memory>
@@ -58,11 +59,19 @@ std::vector<cCmdAnimeCue> MakeCues(const cFlowInst& flow, const std::vector<Sour
                                    int32_t f) {
     std::vector<cCmdAnimeCue> cues;
     int64_t t = 0;  // start of the command on the flow's timeline of blocking commands
+    // A cue follows from its command as written and t alone. The same command again at the
+    // same t (a loop of non-blocking commands) would start a request alike to the first one,
+    // in the same step: it plays, pauses and ends with it, and ties go to the earlier one, so
+    // the character never shows it. A million such copies make one cue, not a million
+    // requests in one step.
+    std::vector<int64_t> cuedAt(sources.size(), INT64_MIN);
     const int32_t count = flow.CmdCount();
     for (int32_t i = 0; i < count; ++i) {
-        const SourceCue& s = sources[flow.order ? (*flow.order)[static_cast<uint32_t>(i)]
-                                                : static_cast<uint32_t>(i)];
-        if (s.animated) {
+        const uint32_t at =
+            flow.order ? (*flow.order)[static_cast<uint32_t>(i)] : static_cast<uint32_t>(i);
+        const SourceCue& s = sources[at];
+        if (s.animated && cuedAt[at] != t) {
+            cuedAt[at] = t;
             cCmdAnimeCue cue;
             cue.nAnime = s.anime;
             cue.nHold = s.hold;

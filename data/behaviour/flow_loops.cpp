@@ -39,14 +39,45 @@ public:
         return position;
     }
 
-    // The next `count` commands come `passes` times in a row.
-    void Repeat(int64_t count, int64_t passes) {
+    // The next `count` commands (positions into `cmds`) come `passes` times in a row.
+    void Repeat(int64_t count, int64_t passes, const std::vector<cEdCommand>& cmds) {
         auto body = std::make_shared<std::vector<uint32_t>>();
         body->reserve(static_cast<size_t>(count));
         for (int64_t i = 0; i < count; ++i) body->push_back(Take());
         m_left += count * passes;
         const uint32_t size = static_cast<uint32_t>(body->size());
-        m_runs.push_back({std::move(body), size, 0, passes});
+        const bool loopFree = std::none_of(body->begin(), body->end(),
+                                           [&](uint32_t at) { return IsLoopCmd(cmds[at]); });
+        m_runs.push_back({std::move(body), size, 0, passes, loopFree});
+    }
+
+    // Appends the rest of the top run with all its passes when it holds no loop, as Take one
+    // by one would: a loop of 65,535 copies costs a few block copies, not a call a command.
+    bool TakeLoopFreeRun(std::vector<uint32_t>& order) {
+        const Run& run = m_runs.back();
+        if (!run.loopFree) return false;
+        const std::vector<uint32_t>& body = *run.body;
+        const size_t rest = run.size - run.next;
+        const size_t whole = static_cast<size_t>(run.passes - 1) * run.size;
+        // Made to measure when the run is most of the order (a big loop), else doubling.
+        const size_t needed = order.size() + rest + whole;
+        if (needed > order.capacity()) order.reserve(std::max(needed, 2 * order.capacity()));
+        order.insert(order.end(), body.begin() + run.next, body.end());
+        // The whole passes: each doubling copies what the ones before made.
+        const size_t start = order.size();
+        if (whole > 0) {
+            order.insert(order.end(), body.begin(), body.end());
+            while (order.size() - start < whole) {
+                const size_t made = order.size() - start;
+                const size_t more = std::min(made, whole - made);
+                order.resize(order.size() + more);
+                std::copy_n(order.begin() + static_cast<std::ptrdiff_t>(start), more,
+                            order.end() - static_cast<std::ptrdiff_t>(more));
+            }
+        }
+        m_left -= static_cast<int64_t>(rest + whole);
+        m_runs.pop_back();
+        return true;
     }
 
 private:
@@ -55,6 +86,8 @@ private:
         uint32_t size = 0;
         uint32_t next = 0;
         int64_t passes = 0;
+        // None of the body's commands is a loop (the list as written holds one).
+        bool loopFree = false;
     };
     std::vector<Run> m_runs;
     int64_t m_left = 0;
@@ -118,6 +151,7 @@ bool ExpandAllLoopCmds(const std::vector<cEdCommand>& cmds, std::vector<uint32_t
     int64_t total = pending.Left();  // the length of the list as it stands
     bool cut = false;
     while (pending.Left() > 0) {
+        if (pending.TakeLoopFreeRun(order)) continue;
         const uint32_t at = pending.Take();
         const cEdCommand& cmd = cmds[at];
         if (!IsLoopCmd(cmd)) {
@@ -137,7 +171,7 @@ bool ExpandAllLoopCmds(const std::vector<cEdCommand>& cmds, std::vector<uint32_t
             cut = true;
         }
         if (copies == 0) continue;
-        pending.Repeat(covered, copies + 1);
+        pending.Repeat(covered, copies + 1, cmds);
         total += covered * copies;
     }
     order.shrink_to_fit();

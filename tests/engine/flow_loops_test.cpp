@@ -206,6 +206,12 @@ TEST(LoopExpansion, OnePassMakesWhatTheStepsMake) {
         for (int b = 0; b < 6; ++b)
             lists.push_back({Loop(a, b), Cmd(CCMD_WAIT, 1), Loop(b, a + 1), Cmd(CCMD_WAIT, 2),
                              Loop(3, b), Cmd(CCMD_WAIT, 3), Cmd(CCMD_WAIT, 4)});
+    // Loops over commands without loops, copied whole at once: every count of copies up to 9
+    // after a loop that leaves the run half taken.
+    for (int n = 0; n < 10; ++n)
+        for (int k = 1; k < 4; ++k)
+            lists.push_back({Loop(2, 2), Cmd(CCMD_WAIT, 1), Loop(n, k), Cmd(CCMD_WAIT, 2),
+                             Cmd(CCMD_WAIT, 3), Cmd(CCMD_WAIT, 4)});
     int whole = 0;
     for (const std::vector<cEdCommand>& cmds : lists) {
         std::vector<uint32_t> steps(cmds.size());

@@ -261,6 +261,33 @@ TEST_F(EngineFlowTest, OnlyAnimationsLeftToTheCommandGetCues) {
     EXPECT_EQ(Flow(0).Cues()[1].bHoldAction, 0) << "a sword keeps its action frame's length";
 }
 
+TEST_F(EngineFlowTest, ACommandCopiedToTheSameStepCuesItsAnimationOnce) {
+    // Animation 1 winds up for 18 frames; f = 1. A copy of a command at the same point of the
+    // timeline would start a request alike to the first one in the same step, which plays,
+    // pauses and ends with it and is never the one shown: the copies of non-blocking commands
+    // cue once, those of a blocking one each at its own step.
+    cEdCommand first = Cmd(CCMD_WAIT, 0, true);
+    first.nAnime = 1;
+    cEdCommand second = first;
+    second.nAnime = 2;
+    cEdCommand blocking = Cmd(CCMD_WAIT, 4);  // 24 steps
+    blocking.nAnime = 1;
+    SetFlows({FlowOf({Loop(1000, 2), first, second}),
+              FlowOf({Cmd(CCMD_WAIT, 3), Loop(3, 1), blocking})});
+    EXPECT_EQ(Flow(0).CmdCount(), 2000);
+    ASSERT_EQ(Flow(0).Cues().size(), 2u);
+    EXPECT_EQ(Flow(0).Cues()[0].nAnime, 1);
+    EXPECT_EQ(Flow(0).Cues()[1].nAnime, 2);
+    StartFlow(chara, Flow(0));
+    RunFlowPass(chara, 0);
+    EXPECT_EQ(chara.flow.animeReqs.size(), 2u) << "one request each, not 2000";
+
+    // The copies of the blocking one start 18, 42 and 66 steps in, each 18 steps early.
+    std::vector<int32_t> starts;
+    for (const cCmdAnimeCue& cue : Flow(1).Cues()) starts.push_back(cue.nStartStep);
+    EXPECT_EQ(starts, (std::vector<int32_t>{0, 24, 48}));
+}
+
 TEST_F(EngineFlowTest, InsertedFlowsTakeThePlaceAndFreshSerials) {
     std::vector<cEdFlow> five;
     for (int i = 0; i < 5; ++i) five.push_back(FlowOf({Cmd(CCMD_WAIT, i)}, 0, 0, i + 1));
