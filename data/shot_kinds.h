@@ -1,7 +1,15 @@
 #pragma once
 // The formation and trajectory numbers a shot record stores (`nFormation`, `nTrajectory`).
 
-// Formations 0 直進A .. 5 包囲.
+// Formations, in the order of their spawners (actors/formation_spawn.cpp).
+enum ShotFormation : int {
+    FORM_STRAIGHT_A = 0,  // 直進A
+    FORM_STRAIGHT_B = 1,  // 直進B
+    FORM_SPREAD = 2,      // 拡散
+    FORM_THUNDER = 3,     // 落雷
+    FORM_BURST = 4,       // 爆発
+    FORM_SURROUND = 5,    // 包囲
+};
 inline constexpr int kFormationCount = 6;
 
 // Trajectories; a sword command keeps its sword type in the same byte instead.

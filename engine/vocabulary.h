@@ -43,14 +43,6 @@ enum MoveGiven : int32_t {
 enum TimeOrSpeed : int32_t { TIMEORSPEED_TIME = 0, TIMEORSPEED_SPEED = 1 };
 enum MoveAnimeMode : int32_t { MOVEANIME_MOVE = 0, MOVEANIME_STAND = 1, MOVEANIME_OTHER = 2 };
 enum LengthUnit : int32_t { UNIT_HBL = 0, UNIT_DOT = 1 };
-enum ShotFormation : int32_t {
-    FORM_STRAIGHT_A = 0,
-    FORM_STRAIGHT_B = 1,
-    FORM_SPREAD = 2,
-    FORM_THUNDER = 3,
-    FORM_BURST = 4,
-    FORM_SURROUND = 5,
-};
 
 const LabelList& MoveSpecNames();
 const LabelList& MoveTargetSpecNames();

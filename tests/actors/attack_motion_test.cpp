@@ -5,6 +5,7 @@
 #include <cmath>
 
 #include "attack_rig.h"
+#include "data/shot_kinds.h"
 
 namespace {
 
@@ -96,7 +97,7 @@ TEST(AttackRange, StayAfterRangeStopsForGood) {
     rig.Step();
     EXPECT_EQ(a.mv.dX, x);
     EXPECT_EQ(a.mv.dY, y);
-    EXPECT_EQ(a.shotRec.nTrajectory, 0);
+    EXPECT_EQ(a.shotRec.nTrajectory, TRAJ_STRAIGHT);
 }
 
 TEST(AttackLifetime, ZeroEndsOnTheFirstStepAndTenthsCountSixFramesEach) {

@@ -4,6 +4,7 @@
 
 #include "behaviour_test_util.h"
 #include "data/behaviour/flow.h"
+#include "data/shot_kinds.h"
 #include "data/stage/palette.h"
 #include "data_test_util.h"
 
@@ -463,7 +464,7 @@ TEST(Command, DatabaseReferencesAreRepairedWhenTheDatabasesAreKnown) {
     EXPECT_EQ(ReadAt(sword, 842, ctx).nTime, 7);
     sword.shot->nTrajectory = 7;  // out of range: type 0
     const cEdCommand repaired = ReadAt(sword, 842, ctx);
-    EXPECT_EQ(repaired.shot->nTrajectory, 0);
+    EXPECT_EQ(repaired.shot->nTrajectory, TRAJ_STRAIGHT);
     EXPECT_EQ(repaired.nTime, 7);
     refs.db.nSwordType = 0;  // an empty sword table leaves the time alone
     refs.db.swordFrameTimes.clear();

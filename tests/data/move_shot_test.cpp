@@ -3,6 +3,7 @@
 
 #include "behaviour_test_util.h"
 #include "data/behaviour/move_shot.h"
+#include "data/shot_kinds.h"
 
 using datatest::ReadAt;
 using datatest::ReadInto;
@@ -124,7 +125,7 @@ TEST(Shot, IndexValuesFromAFileAreKeptInRange) {
     EXPECT_EQ(r.nGraphic, 0);
     EXPECT_EQ(r.nAimSlot, 0);
     EXPECT_EQ(r.nDirection, 0);
-    EXPECT_EQ(r.nFormation, 0);
+    EXPECT_EQ(r.nFormation, FORM_STRAIGHT_A);
     EXPECT_EQ(r.nSide, 0);
     EXPECT_EQ(r.nCount, 127);
     EXPECT_EQ(r.nCopies, 20);

@@ -5,6 +5,7 @@
 
 #include "base/close_request.h"
 #include "data/database/database.h"
+#include "data/shot_kinds.h"
 #include "move_rig.h"
 
 namespace {
@@ -127,7 +128,7 @@ TEST_F(SwordCommand, ATypeOutOfRangeSlashesWithTheFirstTypeAndAsksToClose) {
     rig.Give(c, cmd);
     rig.Step(c);
     ASSERT_EQ(AttackCount(rig), 1u);
-    EXPECT_EQ(rig.Scene().Attacks().At(0)->shotRec.nTrajectory, 0);
+    EXPECT_EQ(rig.Scene().Attacks().At(0)->shotRec.nTrajectory, TRAJ_STRAIGHT);
     EXPECT_EQ(rig.Scene().Attacks().At(0)->mv.nHitW, 24);
     EXPECT_TRUE(IsAppCloseRequested());
 }

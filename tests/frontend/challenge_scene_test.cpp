@@ -104,7 +104,7 @@ TEST_F(ChallengeTest, AStageStartsAndTheListReopensOnItsRowAndPage) {
     TakeSounds();
     TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
-    EXPECT_EQ(SceneManager.m_nNextKind, 4);
+    EXPECT_EQ(SceneManager.m_nNextKind, SCENE_PLAY);
     EXPECT_EQ(UserData.nStageIndex, 12);
     EXPECT_EQ(UserData.nStageNumber, 1);
     EXPECT_EQ(UserData.nStartLives, 3);
@@ -112,8 +112,8 @@ TEST_F(ChallengeTest, AStageStartsAndTheListReopensOnItsRowAndPage) {
     EXPECT_EQ(UserData.bChallengeStart, 1);
     EXPECT_EQ(UserData.strStageName, "data\\stg4\\c12.");
     for (int i = 0; i < 15; ++i) Frame();
-    EXPECT_EQ(SceneManager.m_nKind.load(), 4);
-    EXPECT_EQ(SceneManager.m_nPrevKind, 3);
+    EXPECT_EQ(SceneManager.m_nKind.load(), SCENE_PLAY);
+    EXPECT_EQ(SceneManager.m_nPrevKind, SCENE_CHALLENGE);
 
     // Back from play: the same row and page.
     StartAt(3, 4);

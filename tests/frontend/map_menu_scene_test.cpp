@@ -120,7 +120,7 @@ TEST_F(MapMenuTest, ToTitleOpensOnStayAndBackReturnsToTheMap) {
     Tap(kUp);
     TapButton(kButtonDecide);
     ASSERT_TRUE(RunUntil(0, 0, 30));
-    EXPECT_EQ(SceneManager.m_nPrevKind, 2);
+    EXPECT_EQ(SceneManager.m_nPrevKind, SCENE_MAPMENU);
 
     SceneManager.DeleteScenes();
     Open();

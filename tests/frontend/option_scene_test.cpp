@@ -50,8 +50,8 @@ protected:
     }
     void Leave() {
         TapButton(kButtonCancel);
-        for (int i = 0; i < 30 && SceneManager.m_nKind.load() == 5; ++i) Frame();
-        ASSERT_EQ(SceneManager.m_nKind.load(), 0);
+        for (int i = 0; i < 30 && SceneManager.m_nKind.load() == SCENE_OPTION; ++i) Frame();
+        ASSERT_EQ(SceneManager.m_nKind.load(), SCENE_TITLE);
     }
 };
 
@@ -64,7 +64,7 @@ TEST_F(OptionTest, LeavingWithTheDefaultsWritesTheDefaultRecord) {
     Leave();
     EXPECT_EQ(Hex(folder_.ReadFile("user_data/Option.dat")),
               "4a030000 04000000 00000000 01000000 07000000 00000000 01000000 04000000 61616100");
-    EXPECT_EQ(SceneManager.m_nPrevKind, 5);
+    EXPECT_EQ(SceneManager.m_nPrevKind, SCENE_OPTION);
     if (!bgmWasUp) g_Bgm.Release();
 }
 
@@ -104,7 +104,7 @@ TEST_F(OptionTest, EveryEntryEditedOneCancelledAndTheFileHoldsTheChoices) {
     // "もどる".
     ToRow(5);
     TapButton(kButtonDecide);
-    for (int i = 0; i < 30 && SceneManager.m_nKind.load() == 5; ++i) Frame();
+    for (int i = 0; i < 30 && SceneManager.m_nKind.load() == SCENE_OPTION; ++i) Frame();
     EXPECT_EQ(Hex(folder_.ReadFile("user_data/Option.dat")),
               "4a030000 04000000 02000000 00000000 09000000 03000000 01000000 04000000 41424300");
 }

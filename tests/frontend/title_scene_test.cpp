@@ -68,7 +68,7 @@ TEST_F(TitleTest, NewGameOnAFreeSlotStartsTheStoryThere) {
     EXPECT_EQ(UserData.nMapY, 4);
     EXPECT_EQ(UserData.nLives, UNLIMITED_LIVES);
     ASSERT_TRUE(RunUntil(1, 0, 30));
-    EXPECT_EQ(SceneManager.m_nPrevKind, 0);
+    EXPECT_EQ(SceneManager.m_nPrevKind, SCENE_TITLE);
     // Nothing was written by starting the game.
     EXPECT_FALSE(folder_.Exists("user_data/story/Story03.dat"));
 }
@@ -197,10 +197,10 @@ TEST_F(TitleTest, FreePlayStartsOnlyAStageThatLoads) {
     EXPECT_EQ(starter_.started, std::vector<std::string>{"data\\stg4\\a.stg4"});
     starter_.loads = true;
     TapButton(kButtonDecide);
-    EXPECT_EQ(SceneManager.m_nGameType, 2);
+    EXPECT_EQ(SceneManager.m_nGameType, GAMETYPE_FREE);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_FADE_OUT);
     for (int i = 0; i < 30; ++i) Frame();
-    EXPECT_EQ(SceneManager.m_nKind.load(), 4);
+    EXPECT_EQ(SceneManager.m_nKind.load(), SCENE_PLAY);
 }
 
 // The play scene's own start behind the door, as the program installs it.
@@ -244,7 +244,7 @@ TEST_F(TitleTest, ReplayWithoutAPlaySceneKeepsTheTitle) {
     fileAnswers_ = {std::string("user_data\\rpl4\\r.rpl4_842")};
     Choose(TITLE_REPLAY);
     EXPECT_EQ(Title()->m_nState, cTitleScene::STATE_MENU);
-    EXPECT_EQ(SceneManager.m_nGameType, 3);
+    EXPECT_EQ(SceneManager.m_nGameType, GAMETYPE_REPLAY);
     EXPECT_TRUE(
         folder_.ReportHas("no play scene: the replay user_data\\rpl4\\r.rpl4_842 is not started"));
 }
@@ -256,7 +256,7 @@ TEST_F(TitleTest, ChallengeWithoutItsSaveGetsOneResultPerStage) {
     Choose(TITLE_CHALLENGE);
     EXPECT_EQ(UserData.ChallengeResults.size(), 7u);
     EXPECT_EQ(UserData.nMapX, 0);
-    EXPECT_EQ(SceneManager.m_nGameType, 1);
+    EXPECT_EQ(SceneManager.m_nGameType, GAMETYPE_CHALLENGE);
     ASSERT_TRUE(RunUntil(3, 0, 30));
 }
 

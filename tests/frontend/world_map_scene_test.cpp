@@ -140,7 +140,7 @@ TEST_F(WorldMapTest, ANoButtonEntryStartsAfterANewGameButNotFromTheMenu) {
     At(0).bButtonOnly = 0;
     StartAt(1, 0);
     ASSERT_TRUE(RunUntil(1, cWorldMapScene::STATE_FADE_OUT, 30));
-    EXPECT_EQ(SceneManager.m_nNextKind, 4);
+    EXPECT_EQ(SceneManager.m_nNextKind, SCENE_PLAY);
     EXPECT_EQ(UserData.nStageIndex, 1);
     EXPECT_EQ(UserData.nStageNumber, 1);
     EXPECT_EQ(UserData.nStartLives, UNLIMITED_LIVES);
@@ -172,7 +172,7 @@ TEST_F(WorldMapTest, ConfirmationStartsTheStageOrPutsTheHeroBack) {
     TapButton(kButtonDecide);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
     EXPECT_EQ(Map()->m_nState, cWorldMapScene::STATE_FADE_OUT);
-    EXPECT_EQ(SceneManager.m_nNextKind, 4);
+    EXPECT_EQ(SceneManager.m_nNextKind, SCENE_PLAY);
 }
 
 TEST_F(WorldMapTest, SteppingOnAnEntryWinsOverACancelOfTheSameFrame) {

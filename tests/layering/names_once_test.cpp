@@ -144,7 +144,7 @@ std::vector<Kind> KindsWithOneName() {
          "(k_?)?(systext_\\w+|system_?text_?count|\\w*genre_?label\\w*)",
          {"data/system/system_tables.h"}},
         {"a shot trajectory", "(k_?)?(traj_\\w+|trajectory_?count)", {"data/shot_kinds.h"}},
-        {"a shot formation", "(k_?)?formation_?count", {"data/shot_kinds.h"}},
+        {"a shot formation", "(k_?)?(form_\\w+|formation_?count)", {"data/shot_kinds.h"}},
         {"a warp mode", "(k_?)?warp_(by|from|to)_\\w+", {"data/behaviour/move_shot.h"}},
         {"a character status count", "k_?chara_?status_?count", {"engine/status_op_fields.h"}},
         // Numbers of the standard library are taken from <numbers>.
@@ -186,40 +186,99 @@ TEST(NamesOnce, EachKindWithOneNameIsDefinedOnlyWhereItsNameLives) {
 
 // The places that take a number of a named kind: a digit there is a name left out.
 struct Use {
-    const char* what;
-    const char* pattern;  // group 1 is the value given
-    bool product;         // tests may read a stored list by its positions
+    std::string what;
+    std::string pattern;                  // group 1 is the value given
+    bool product;                         // tests may read a stored list by its positions
+    std::vector<std::string> words = {};  // tried only where one of these is written
 };
 
-std::vector<std::string> BareNumbersAt(const std::string& file, const std::string& text) {
-    static const Use uses[] = {
-        {"a title choice", R"(m_nTitleChoice\s*(?:=|==|!=)\s*(\d+))", false},
-        {"a game type", R"(m_nGameType\s*(?:=|==|!=)\s*(\d+))", false},
+// Members that hold a number of a named kind (read straight or by an atomic's load()): a number
+// one is set to or compared with is one of the kind, in the code and in a test's assertion.
+struct Holder {
+    const char* what;
+    std::vector<std::string> members;
+    const char* operators;  // those that give a member a number in the code
+};
+
+// The patterns that find a number given to a holder: after one of its operators, either side
+// of a comparing assertion, and in a comparing matcher. Inside an assertion the member ends a
+// path of members, calls and subscripts (`rig.Scene().At(0)->rec.nTrajectory`), cast at most;
+// a number of something read through it (`Count(x.m_nGameType)`) is not one of the kind.
+std::vector<Use> UsesOf(const Holder& h) {
+    std::string names;
+    for (const std::string& m : h.members) names += (names.empty() ? "" : "|") + m;
+    const std::string member = R"(\b(?:)" + names + R"()(?:\.load\(\))?)";
+    const std::string number = R"((\d+)[uUlL]*)";
+    const std::string path =
+        R"((?:static_cast<[\w:]+>\(\s*)?(?:[\w.:\[\]]|->|\([^()]*\))*)" + member + R"(\s*\)?)";
+    const std::string assertion = R"(\b(?:EXPECT|ASSERT)_(?:EQ|NE|LT|LE|GT|GE)\(\s*)";
+    const std::string matcher = R"(\b(?:EXPECT|ASSERT)_THAT\(\s*)";
+    const std::string comparing = R"((?:(?:::)?testing::)?(?:Eq|Ne|Lt|Le|Gt|Ge)\(\s*)";
+    std::vector<Use> uses = {
+        {h.what, member + R"(\s*(?:)" + h.operators + R"()\s*)" + number, false},
+        {h.what, assertion + path + R"(\s*,\s*)" + number + R"(\s*\))", false},
+        {h.what, assertion + number + R"(\s*,\s*)" + path + R"(\s*\))", false},
+        {h.what, matcher + path + R"(\s*,\s*)" + comparing + number + R"(\s*\)\s*\))", false},
+    };
+    for (Use& use : uses) use.words = h.members;
+    return uses;
+}
+
+struct CompiledUse {
+    Use use;
+    std::regex pattern;
+};
+
+const std::vector<CompiledUse>& Uses() {
+    static const Holder holders[] = {
+        {"a title choice", {"m_nTitleChoice"}, "=|==|!="},
+        {"a game type", {"m_nGameType"}, "=|==|!="},
+        {"a scene kind", {"m_nKind", "m_nNextKind", "m_nPrevKind"}, "=|==|!="},
+        {"a trajectory", {"nTrajectory"}, "==|!=|<=|>=|<|>"},
+        {"a formation", {"nFormation"}, "==|!=|<=|>=|<|>"},
+    };
+    static const Use passed[] = {
         {"a game type", R"(SetGameType\(\s*(\d+)\s*\))", false},
         {"a game type",
          R"(At\(\s*[\w.]*(?:LivesByType|UnlimitedByType|RankRules)\s*,\s*(\d+)\s*\))", false},
         {"a game type", R"((?:LivesByType|UnlimitedByType|RankRules)\s*\[\s*(\d+)\s*\])", false},
-        {"a scene kind", R"((?:m_nKind|m_nNextKind|m_nPrevKind)\s*(?:=|==|!=)\s*(\d+))", false},
         {"a scene kind", R"((?:RequestNextScene|m_nKind\.store)\(\s*(\d+)\s*\))", false},
-        {"a trajectory", R"(nTrajectory\s*(?:==|!=|<=|>=|<|>)\s*(\d+))", false},
-        {"a formation", R"(nFormation\s*(?:==|!=|<=|>=|<|>)\s*(\d+))", false},
         {"a formation", R"(nFormation\s*,\s*(\d+))", true},
         {"a system text", R"(SystemTexts\s*(?:,|\[)\s*(\d+))", true},
     };
+    static const std::vector<CompiledUse> compiled = [] {
+        std::vector<CompiledUse> all;
+        for (const Holder& h : holders)
+            for (Use& use : UsesOf(h)) all.push_back({use, std::regex(use.pattern)});
+        for (const Use& use : passed) all.push_back({use, std::regex(use.pattern)});
+        return all;
+    }();
+    return compiled;
+}
+
+bool WritesAnyOf(const std::string& code, const std::vector<std::string>& words) {
+    return words.empty() || std::any_of(words.begin(), words.end(), [&](const std::string& w) {
+               return code.find(w) != std::string::npos;
+           });
+}
+
+// Each number given bare, in the order of the file.
+std::vector<std::string> BareNumbersAt(const std::string& file, const std::string& text) {
     const bool product = file.rfind("tests/", 0) != 0;
     const std::string code = CodeOnly(text);
-    std::vector<std::string> found;
-    for (const Use& use : uses) {
-        if (use.product && !product) continue;
-        const std::regex pattern(use.pattern);
-        for (auto it = std::sregex_iterator(code.begin(), code.end(), pattern);
+    std::map<size_t, std::string> found;
+    for (const CompiledUse& c : Uses()) {
+        if ((c.use.product && !product) || !WritesAnyOf(code, c.use.words)) continue;
+        for (auto it = std::sregex_iterator(code.begin(), code.end(), c.pattern);
              it != std::sregex_iterator(); ++it) {
-            found.push_back(file + ":" +
-                            std::to_string(LineOf(code, static_cast<size_t>(it->position(1)))) +
-                            ": " + use.what + " given as " + (*it)[1].str());
+            const size_t at = static_cast<size_t>(it->position(1));
+            found.emplace(at, file + ":" + std::to_string(LineOf(code, at)) + ": " + c.use.what +
+                                  " given as " + (*it)[1].str());
         }
     }
-    return found;
+    std::vector<std::string> inOrder;
+    for (auto& [at, line] : found) inOrder.push_back(std::move(line));
+    return inOrder;
 }
 
 TEST(NamesOnce, NamedKindsAreGivenByName) {
@@ -386,6 +445,48 @@ TEST(NamesOnce, BareNumbersOfNamedKindsAreFound) {
                   "x.cpp:2: a title choice given as 3", "x.cpp:4: a game type given as 2",
                   "x.cpp:4: a game type given as 1", "x.cpp:5: a game type given as 2",
                   "x.cpp:6: a trajectory given as 4", "x.cpp:7: a formation given as 5"}));
+}
+
+// Each form a test states a number in, against a holder of a named kind or not.
+TEST(NamesOnce, NumbersInAssertionsAreFoundAgainstTheHolderOnly) {
+    struct Form {
+        const char* code;
+        const char* found;  // "" when nothing is to be found
+    };
+    const Form forms[] = {
+        {"EXPECT_EQ(SceneManager.m_nGameType, 2);", "a game type given as 2"},
+        {"ASSERT_EQ(SceneManager.m_nTitleChoice, 3);", "a title choice given as 3"},
+        {"EXPECT_NE(2, SceneManager.m_nGameType);", "a game type given as 2"},
+        {"ASSERT_NE(manager->m_nNextKind, 1u);", "a scene kind given as 1"},
+        {"EXPECT_EQ(SceneManager.m_nKind.load(), 4);", "a scene kind given as 4"},
+        {"while (SceneManager.m_nKind.load() == 5) Frame();", "a scene kind given as 5"},
+        {"EXPECT_EQ(\n    SceneManager.m_nPrevKind,\n    2);", "a scene kind given as 2"},
+        {"EXPECT_EQ(rig.Scene().Attacks().At(0)->shotRec.nTrajectory, 0);",
+         "a trajectory given as 0"},
+        {"EXPECT_EQ(static_cast<int>(rec.nTrajectory), 8);", "a trajectory given as 8"},
+        {"EXPECT_LT(shot.nFormation, 6);", "a formation given as 6"},
+        {"EXPECT_THAT(SceneManager.m_nGameType, testing::Eq(2));", "a game type given as 2"},
+        {"ASSERT_THAT(SceneManager.m_nGameType, Ne(3));", "a game type given as 3"},
+        {"EXPECT_EQ(SceneManager.m_nGameType, GAMETYPE_FREE);", ""},
+        {"EXPECT_EQ(GAMETYPE_FREE, SceneManager.m_nGameType);", ""},
+        {"EXPECT_EQ(calls.size(), 2);", ""},
+        {"EXPECT_EQ(CountOf(SceneManager.m_nGameType), 2);", ""},
+        {"EXPECT_EQ(2, TypesSeen(SceneManager.m_nGameType));", ""},
+        {"EXPECT_EQ(lives.m_nGameTypeCount, 2);", ""},
+        {"EXPECT_EQ(shot.nTrajectoryFrames, 2);", ""},
+        {"EXPECT_EQ(frames, 2);  // SceneManager.m_nGameType", ""},
+        {"EXPECT_EQ(label, \"SceneManager.m_nGameType, 2\");", ""},
+        {"EXPECT_EQ(history[2], SceneManager.m_nGameType);", ""},
+        {"EXPECT_EQ(count, 2);\nSceneManager.m_nGameType = GAMETYPE_FREE;", ""},
+    };
+    for (const Form& form : forms) {
+        std::vector<std::string> found;  // without the place
+        for (const std::string& f : BareNumbersAt("tests/x_test.cpp", form.code))
+            found.push_back(f.substr(f.find(": ") + 2));
+        const std::vector<std::string> expected =
+            *form.found == '\0' ? std::vector<std::string>{} : std::vector<std::string>{form.found};
+        EXPECT_EQ(found, expected) << form.code;
+    }
 }
 
 TEST(NamesOnce, HandTestsOfTheBackEndAreFound) {

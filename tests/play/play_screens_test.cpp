@@ -134,7 +134,7 @@ TEST_F(PlayScreens, PauseRetryRestartsAndQuitLeavesForTheTitle) {
     Press(kButtonDecide);
     scene.StatePause();
     EXPECT_EQ(scene.m_nState, PLAY_FADE_OUT);
-    EXPECT_EQ(SceneManager.m_nNextKind, 0);
+    EXPECT_EQ(SceneManager.m_nNextKind, SCENE_TITLE);
 }
 
 TEST_F(PlayScreens, AutoFinishEndsIn51stFrameWithABannerAnd2ndWithout) {
@@ -167,7 +167,7 @@ TEST_F(PlayScreens, AutoFinishEndsIn51stFrameWithABannerAnd2ndWithout) {
         }
         EXPECT_EQ(frames, c.frames) << c.banner << " " << c.autoFinish;
         EXPECT_EQ(scene.m_nState, PLAY_FADE_OUT);
-        EXPECT_EQ(SceneManager.m_nNextKind, 4) << "a single free stage plays again";
+        EXPECT_EQ(SceneManager.m_nNextKind, SCENE_PLAY) << "a single free stage plays again";
     }
 }
 
@@ -195,7 +195,7 @@ TEST_F(PlayScreens, ContinueMenuHasNoCancel) {
     Press(kButtonDecide);
     scene.StateContinue();
     EXPECT_EQ(scene.m_nState, PLAY_FADE_OUT);
-    EXPECT_EQ(SceneManager.m_nNextKind, 1);
+    EXPECT_EQ(SceneManager.m_nNextKind, SCENE_WORLDMAP);
     EXPECT_EQ(UserData.bMapRetreat, 1);
 }
 
@@ -211,7 +211,7 @@ TEST_F(PlayScreens, GameOverEndsOnAHeldDecide) {
     TakeSounds();
     scene.StateGameOver();
     EXPECT_EQ(scene.m_nState, PLAY_FADE_OUT);
-    EXPECT_EQ(SceneManager.m_nNextKind, 0);
+    EXPECT_EQ(SceneManager.m_nNextKind, SCENE_TITLE);
     EXPECT_EQ(TakeSounds(), std::vector<int>{1});
 }
 

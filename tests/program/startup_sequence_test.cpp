@@ -13,6 +13,7 @@
 #include "base/close_request.h"
 #include "base/guarded_access.h"
 #include "base/system_ini.h"
+#include "data/system/system_tables.h"
 #include "platform/window.h"
 #include "platform/window_single_instance.h"
 #include "program/startup_sequence.h"
@@ -185,9 +186,9 @@ TEST_F(StartupSequence, StartStageFromTheCommandLine) {
             EXPECT_TRUE(SystemSettings.strFreeStage.empty());
         } else {
             EXPECT_EQ(SceneManager.m_nKind.load(), SCENE_PLAY);
-            EXPECT_EQ(SceneManager.m_nGameType, 2);
+            EXPECT_EQ(SceneManager.m_nGameType, GAMETYPE_FREE);
             EXPECT_EQ(SceneManager.m_bRanking, 1);
-            EXPECT_EQ(SceneManager.m_nTitleChoice, 3);
+            EXPECT_EQ(SceneManager.m_nTitleChoice, TITLE_FREE);
             EXPECT_EQ(bDirectStage, 1);
             EXPECT_TRUE(links.Called("ClearChallengeStage"));
         }
