@@ -12,6 +12,7 @@
 #include <list>
 #include <memory>
 #include <string>
+#include <type_traits>
 #include <vector>
 
 #include "actors/place_map.h"
@@ -279,6 +280,10 @@ struct cFlowInst {
     std::vector<std::array<double, 3>> JumpTimes() const;
     const std::vector<cCmdAnimeCue>& Cues() const;
 };
+// A command may add flows to its own character while it runs: the flow list then moves its
+// instances, and the live command being run must stay where it is, which only a move (never a
+// copy) of its instance keeps.
+static_assert(std::is_nothrow_move_constructible_v<cFlowInst>);
 
 // One animation a running command plays over the character's own animation.
 struct cAnimeReq {

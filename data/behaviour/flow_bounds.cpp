@@ -47,6 +47,20 @@ cFlowBytesHeld& cFlowBytesHeld::operator=(const cFlowBytesHeld& other) {
     return *this;
 }
 
+cFlowBytesHeld::cFlowBytesHeld(cFlowBytesHeld&& other) noexcept
+    : m_held(other.m_held), m_grower(other.m_grower) {
+    other.m_held = 0;
+}
+
+cFlowBytesHeld& cFlowBytesHeld::operator=(cFlowBytesHeld&& other) noexcept {
+    if (this == &other) return *this;
+    Hold(0);
+    m_held = other.m_held;
+    m_grower = other.m_grower;
+    other.m_held = 0;
+    return *this;
+}
+
 cFlowBytesHeld::~cFlowBytesHeld() {
     Hold(0);
 }

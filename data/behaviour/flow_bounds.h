@@ -40,6 +40,9 @@ public:
     cFlowBytesHeld() = default;
     cFlowBytesHeld(const cFlowBytesHeld& other);
     cFlowBytesHeld& operator=(const cFlowBytesHeld& other);
+    // A move takes the count along: what holds the bytes moved, nothing was made.
+    cFlowBytesHeld(cFlowBytesHeld&& other) noexcept;
+    cFlowBytesHeld& operator=(cFlowBytesHeld&& other) noexcept;
     ~cFlowBytesHeld();
 
     void SetGrower(FlowGrower grower) { m_grower = grower; }
