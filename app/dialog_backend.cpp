@@ -1,6 +1,7 @@
 #include "app/dialog_backend.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <system_error>
 
@@ -47,6 +48,21 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// Whether a script line's first word starts the line of another asker than the one asking: a
+// box's button, a file dialog's verb or a dialog's word. `taken` are the words of these the
+// asker itself takes.
+bool StartsAnotherAskersLine(const std::string& first, std::initializer_list<std::string> taken) {
+    const std::string word = platform::AsciiLower(first);
+    for (const std::string& own : taken)
+        if (word == own) return false;
+    static const char* const kAskersWords[] = {"yes", "no", "ok", "cancel", "open", "save"};
+    for (const char* askers : kAskersWords)
+        if (word == askers) return true;
+    for (const char* dialog : kDialogWords)
+        if (word == dialog) return true;
+    return false;
+}
+
 // What a dialog shows, for a transcript: caption and the texts of its items (UTF-8).
 std::string DescribeDialog(const cDialog& dialog) {
     std::string text = platform::Cp932ToUtf8(dialog.m_strCaption);
@@ -81,15 +97,27 @@ public:
 
     // "<name> word word ...": a word naming an item's script word clicks it (a check box to
     // on; "-word" to off), "close" uses the close box, anything else is typed into the focused
-    // edit box. A dialog still open afterwards gets its default button.
+    // edit box. A dialog still open afterwards gets its default button. A line that is no
+    // answer to the dialog (a box's button, a file, another dialog's line, a word it has no
+    // item or edit box for) is taken as an empty line: the default button alone.
     void RunDialog(cDialog& dialog) override {
-        std::vector<std::string> words = Answer(dialog);
-        if (!words.empty() && words.front() == dialog.Layout().szScriptName)
-            words.erase(words.begin());
+        platform::DialogScript* script = platform::DialogScript::Active();
+        std::vector<std::string> words;
+        if (script) {
+            words = Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
+                                         DescribeDialog(dialog), "words"));
+        }
+        const bool named = !words.empty() && words.front() == dialog.Layout().szScriptName;
+        if (named) words.erase(words.begin());
+        if (!words.empty() && !Fits(dialog, words, named)) {
+            script->Misfit(std::string("the ") + dialog.Layout().szScriptName + " dialog",
+                           DefaultButtonName(dialog));
+            words.clear();
+        }
         std::string typed;
         auto flushTyped = [&] {
-            if (!typed.empty() && dialog.m_nFocusId)
-                TypeInto(dialog, dialog.m_nFocusId, platform::Utf8ToCp932(typed));
+            if (!typed.empty() && TypingTarget(dialog))
+                TypeInto(dialog, TypingTarget(dialog), platform::Utf8ToCp932(typed));
             typed.clear();
         };
         for (const std::string& word : words) {
@@ -99,13 +127,13 @@ public:
                 dialog.CloseBox();
                 return;
             }
-            const bool off = word.size() > 1 && word[0] == '-';
-            const DialogItem* item = FindWord(dialog, off ? word.substr(1) : word);
+            const DialogItem* item = FindItemWord(dialog, word);
             if (!item) {
                 typed += typed.empty() ? word : " " + word;
                 continue;
             }
             flushTyped();
+            const bool off = word.size() > 1 && word[0] == '-';
             switch (item->type) {
                 case DialogItemType::Check:
                     if ((dialog.Item(item->nId).nChecked != 0) == off)
@@ -132,12 +160,16 @@ public:
             platform::Cp932ToUtf8(spec.strInitialDir) + " {" +
             platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns + "}" +
             (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
-        std::string answer =
-            script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel");
+        const std::string verb = spec.bSave ? "save" : "open";
+        std::string answer = script->Answer(verb + "-file", what, "path/cancel");
         std::vector<std::string> words = Words(answer);
-        if (!words.empty() && (words[0] == "open" || words[0] == "save")) {
+        if (!words.empty() && words[0] == verb) {
             answer = answer.substr(answer.find(words[0]) + words[0].size());
             words.erase(words.begin());
+        } else if (!words.empty() && StartsAnotherAskersLine(words[0], {"cancel"})) {
+            // A box's button or another dialog's line: "save yes" names a file called yes.
+            script->Misfit(spec.bSave ? "a save-file dialog" : "an open-file dialog", "Cancel");
+            return std::nullopt;
         }
         if (words.empty() || (words.size() == 1 && words[0] == "cancel")) return std::nullopt;
         const size_t first = answer.find_first_not_of(" \t");
@@ -151,10 +183,12 @@ public:
             case FileChoice::Accept:
                 return ProgramPathOf(chosen);
             case FileChoice::AskOverwrite: {
-                const std::string reply = platform::AsciiLower(script->Answer(
+                const std::string reply = script->Answer(
                     "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
-                    "Yes/No"));
-                if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
+                    "Yes/No");
+                if (platform::ScriptedBoxAnswer(*script, reply, platform::BoxButtons::YesNo) ==
+                    platform::BoxAnswer::Yes)
+                    return ProgramPathOf(chosen);
                 return std::nullopt;
             }
             case FileChoice::IsFolder: {
@@ -173,14 +207,39 @@ public:
     }
 
 private:
-    static std::vector<std::string> Answer(const cDialog& dialog) {
-        platform::DialogScript* script = platform::DialogScript::Active();
-        if (!script) return {};
-        return Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
-                                    DescribeDialog(dialog), "words"));
+    // The item a script word names: its layout's word ("ok", "ddraw", "-noask" for a check box
+    // to off) or its id.
+    static const DialogItem* FindItemWord(const cDialog& dialog, const std::string& word) {
+        const bool off = word.size() > 1 && word[0] == '-';
+        return FindWord(dialog, off ? word.substr(1) : word);
     }
 
     static const DialogItem* FindWord(const cDialog& dialog, const std::string& word);
+
+    // The edit box typed words go to: the focused item when it is one.
+    static uint16_t TypingTarget(const cDialog& dialog) {
+        const DialogItem* item = dialog.FindItem(dialog.m_nFocusId);
+        return item && item->type == DialogItemType::Edit ? item->nId : 0;
+    }
+
+    // Whether the line's words answer the dialog: unless the line names the dialog first, its
+    // first word starts no other asker's line; without an edit box to type into, every word
+    // names an item or the close box.
+    static bool Fits(const cDialog& dialog, const std::vector<std::string>& words, bool named) {
+        const auto known = [&](const std::string& word) {
+            return word == "close" || FindItemWord(dialog, word) != nullptr;
+        };
+        if (!named && !known(words.front()) && StartsAnotherAskersLine(words.front(), {}))
+            return false;
+        return TypingTarget(dialog) || std::all_of(words.begin(), words.end(), known);
+    }
+
+    // "its default button (OK)", as the dialog shows it.
+    static std::string DefaultButtonName(const cDialog& dialog) {
+        if (!dialog.DefaultButton()) return "its close box";
+        return "its default button (" +
+               platform::Cp932ToUtf8(dialog.Item(dialog.DefaultButton()).strText) + ")";
+    }
 };
 
 // An item a script word names: its layout's word ("ok", "ddraw") or its id.

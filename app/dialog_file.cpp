@@ -43,7 +43,7 @@ FileDialogSpec FileSelectSpec(int mode, bool english, const std::string& propose
 namespace {
 DialogTemplate FileHostLayout() {
     DialogTemplate layout;
-    layout.szScriptName = "file";
+    layout.szScriptName = kFileDialogWord;
     layout.nWidth = 80;
     layout.nHeight = 52;
     layout.items = {{1075, DialogItemType::Picture, "", 0, 0, 0, 0}};

@@ -39,6 +39,14 @@ struct DialogItem {
     const char* szWord = nullptr;  // the word a dialog script names it by
 };
 
+// The words dialog scripts name the dialogs by: a line may start with the word of the dialog it
+// answers, and a line that starts with another dialog's is no answer to the one asking.
+inline constexpr char kNameDialogWord[] = "name";
+inline constexpr char kLauncherDialogWord[] = "launcher";
+inline constexpr char kFileDialogWord[] = "file";
+inline constexpr const char* kDialogWords[] = {kNameDialogWord, kLauncherDialogWord,
+                                               kFileDialogWord};
+
 // A dialog's layout: client size and items, plus the word scripts use to name it.
 struct DialogTemplate {
     const char* szScriptName = "";

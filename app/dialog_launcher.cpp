@@ -10,7 +10,7 @@ namespace {
 
 DialogTemplate LauncherLayout() {
     DialogTemplate layout;
-    layout.szScriptName = "launcher";
+    layout.szScriptName = kLauncherDialogWord;
     layout.nWidth = 333;
     layout.nHeight = 232;
     layout.items = {

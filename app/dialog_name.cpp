@@ -13,7 +13,7 @@ RankingNameTargets g_targets;
 
 DialogTemplate NameLayout() {
     DialogTemplate layout;
-    layout.szScriptName = "name";
+    layout.szScriptName = kNameDialogWord;
     layout.bCaption = false;
     layout.nWidth = 165;
     layout.nHeight = 98;

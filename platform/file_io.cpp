@@ -12,6 +12,15 @@
 namespace platform {
 namespace {
 
+// What a name that is there but is no regular file is, in the words every complaint uses.
+const char* NoFileText(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+    if (S_ISSOCK(mode)) return "a socket, not a file";
+    return "not a regular file";
+}
+
 void SetError(std::string* error, const std::string& path, const char* what) {
     if (error)
         *error = path + ": " + what + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
@@ -26,13 +35,14 @@ int OpenGameFile(const std::string& path, struct stat& st, std::string* error,
                  ReadOutcome& outcome) {
     const auto refuse = [&](const char* what) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        SetError(error, path, what);
+        if (missing) errno = 0;  // said in the words every complaint uses
+        SetError(error, path, missing ? "no such file" : what);
         outcome = missing ? ReadOutcome::Missing : ReadOutcome::Failed;
         return -1;
     };
     const auto notRegular = [&] {
         errno = 0;
-        SetError(error, path, "not a regular file");
+        SetError(error, path, NoFileText(st.st_mode));
         outcome = ReadOutcome::Failed;
         return -1;
     };
@@ -55,6 +65,15 @@ void SetErrorCode(int* errorCode) {
 }
 
 }  // namespace
+
+std::string FileReadProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return NoFileText(st.st_mode);
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return {};
+}
 
 std::FILE* OpenGameFileForReading(const std::string& path, std::string* error) {
     struct stat st {};
@@ -115,7 +134,7 @@ bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* er
     // Nor is a device or a pipe: taking its name away would break what the system gave it.
     if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
         errno = 0;
-        SetError(error, path, "not a regular file");
+        SetError(error, path, NoFileText(st.st_mode));
         SetErrorCode(errorCode);
         return false;
     }

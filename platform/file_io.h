@@ -12,6 +12,12 @@ namespace platform {
 // pipe or a device is never opened, so nothing waits on it).
 enum class ReadOutcome { Ok, Missing, Failed };
 
+// Why `path` cannot be read as a file, in words a user can act on: "no such file", what the name
+// is when it is no file ("a folder, not a file", "a pipe, not a file", "a device, not a file",
+// "a socket, not a file"), or the system's reason ("Permission denied"); empty for a regular
+// file the user may read. A name that is there is never called missing.
+std::string FileReadProblem(const std::string& path);
+
 // Reads the whole file; anything but Ok sets `error` (naming the file).
 ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& out,
                                  std::string* error = nullptr, size_t maxBytes = size_t{1} << 30);
