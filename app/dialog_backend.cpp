@@ -81,9 +81,15 @@ public:
 
     // "<name> word word ...": a word naming an item's script word clicks it (a check box to
     // on; "-word" to off), "close" uses the close box, anything else is typed into the focused
-    // edit box. A dialog still open afterwards gets its default button.
+    // edit box. A dialog still open afterwards gets its default button. A script with no
+    // answer left leaves the dialog unanswered: nothing is clicked.
     void RunDialog(cDialog& dialog) override {
-        std::vector<std::string> words = Answer(dialog);
+        std::optional<std::vector<std::string>> answer = Answer(dialog);
+        if (!answer) {
+            dialog.EndUnanswered();
+            return;
+        }
+        std::vector<std::string>& words = *answer;
         if (!words.empty() && words.front() == dialog.Layout().szScriptName)
             words.erase(words.begin());
         std::string typed;
@@ -132,8 +138,10 @@ public:
             platform::Cp932ToUtf8(spec.strInitialDir) + " {" +
             platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns + "}" +
             (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
+        // No answer left: nothing is chosen, as by Cancel.
         std::string answer =
-            script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel");
+            script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel")
+                .value_or("");
         std::vector<std::string> words = Words(answer);
         if (!words.empty() && (words[0] == "open" || words[0] == "save")) {
             answer = answer.substr(answer.find(words[0]) + words[0].size());
@@ -151,9 +159,13 @@ public:
             case FileChoice::Accept:
                 return ProgramPathOf(chosen);
             case FileChoice::AskOverwrite: {
-                const std::string reply = platform::AsciiLower(script->Answer(
-                    "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
-                    "Yes/No"));
+                // No answer left: the file is not replaced.
+                const std::string reply = platform::AsciiLower(
+                    script
+                        ->Answer("message-box",
+                                 platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
+                                 "Yes/No")
+                        .value_or("no"));
                 if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
                 return std::nullopt;
             }
@@ -173,11 +185,14 @@ public:
     }
 
 private:
-    static std::vector<std::string> Answer(const cDialog& dialog) {
+    // The words of the script's answer; nothing when it has no answer left (or no script runs).
+    static std::optional<std::vector<std::string>> Answer(const cDialog& dialog) {
         platform::DialogScript* script = platform::DialogScript::Active();
-        if (!script) return {};
-        return Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
-                                    DescribeDialog(dialog), "words"));
+        if (!script) return std::nullopt;
+        const std::optional<std::string> line = script->Answer(
+            std::string("dialog ") + dialog.Layout().szScriptName, DescribeDialog(dialog), "words");
+        if (!line) return std::nullopt;
+        return Words(*line);
     }
 
     static const DialogItem* FindWord(const cDialog& dialog, const std::string& word);
@@ -194,8 +209,8 @@ const DialogItem* ScriptedBackend::FindWord(const cDialog& dialog, const std::st
     return nullptr;
 }
 
-// A question on the desktop (CP932 texts): the button taken, -1 when nobody can answer any more
-// (a close). Where no window can show it, the question goes to stderr and `focus` answers.
+// A question on the desktop (CP932 texts): the button taken, or -1 when nobody answered it: a
+// close ended it, or no window could show it (the question then goes to stderr).
 int AskOnDesktop(const std::string& caption, const std::string& text,
                  const std::vector<std::string>& buttons, int focus, int escape) {
     if (!buttons.empty()) {
@@ -204,7 +219,7 @@ int AskOnDesktop(const std::string& caption, const std::string& text,
             return *taken;
     }
     platform::WriteMessageBoxToStderr(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption));
-    return focus;
+    return -1;
 }
 
 class MessageBoxBackend final : public DialogBackend {
@@ -212,8 +227,9 @@ public:
     const char* Name() const override { return "message boxes"; }
 
     // One box for the radio group and the other push buttons, one Yes/No box per check box,
-    // then the default button. A dialog with an edit box cannot be shown this way. A box that
-    // nobody can answer any more (a close) closes the dialog.
+    // then the default button. A dialog with an edit box cannot be shown this way: nobody
+    // answers it. A box that nobody answered (a close, no window to show it) leaves the dialog
+    // unanswered, whatever was clicked before.
     void RunDialog(cDialog& dialog) override {
         const std::string& caption = dialog.m_strCaption;
         std::string text;
@@ -226,7 +242,7 @@ public:
                 case DialogItemType::Edit:
                     AskOnDesktop(caption, platform::Utf8ToCp932(DescribeDialog(dialog)), {}, -1,
                                  -1);
-                    dialog.CloseBox();
+                    dialog.EndUnanswered();
                     return;
                 case DialogItemType::Static:
                 case DialogItemType::GroupBox:
@@ -250,7 +266,7 @@ public:
             const int pressed =
                 AskOnDesktop(caption, text, labels, checked < 0 ? 0 : checked, escape);
             if (pressed < 0) {
-                dialog.CloseBox();
+                dialog.EndUnanswered();
                 return;
             }
             const uint16_t id = ids[pressed];
@@ -267,7 +283,7 @@ public:
             const int answer = AskOnDesktop(caption, dialog.Item(item.nId).strText, {"Yes", "No"},
                                             on ? 0 : 1, on ? 0 : 1);
             if (answer < 0) {
-                dialog.CloseBox();
+                dialog.EndUnanswered();
                 return;
             }
             if ((answer == 0) != on) dialog.ClickCheckable(item.nId);

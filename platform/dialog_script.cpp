@@ -58,15 +58,16 @@ std::string DialogScript::TranscriptFailure() {
     return transcriptFailure_;
 }
 
-std::string DialogScript::Answer(const std::string& kind, const std::string& text,
-                                 const std::string& choices) {
+std::optional<std::string> DialogScript::Answer(const std::string& kind, const std::string& text,
+                                                const std::string& choices) {
     std::lock_guard lock(mutex_);
     const bool exhausted = next_ >= answers_.size();
-    std::string answer = exhausted ? std::string() : answers_[next_++];
+    std::optional<std::string> answer;
+    if (!exhausted) answer = answers_[next_++];
     AppendLocked(kind + " [" + choices + "] " + text + "\n-> " +
                      (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)"
                                                       : "(unexpected: no script file)")
-                                : answer) +
+                                : *answer) +
                      "\n",
                  std::ios::app);
     return answer;

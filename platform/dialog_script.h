@@ -1,10 +1,12 @@
 #pragma once
 // Scripted answers for every message box and dialog, for tests: the file named by
 // QUORVEX_DIALOG_SCRIPT holds one answer a line; each question shown is appended with its
-// answer to "<file>.transcript". An exhausted script answers with an empty line (each box then
-// takes its default answer) and the transcript marks the question as unexpected.
+// answer to "<file>.transcript". An exhausted script answers nothing: a box then takes the
+// answer of a box nobody saw, a dialog ends unanswered, and the transcript marks the question
+// as unexpected.
 #include <ios>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -20,9 +22,10 @@ public:
 
     explicit DialogScript(const std::string& path);
 
-    // Records the question (kind, text, choices) and returns the next answer line.
-    std::string Answer(const std::string& kind, const std::string& text,
-                       const std::string& choices);
+    // Records the question (kind, text, choices) and returns the next answer line; nothing
+    // when no line is left (an empty line is an answer).
+    std::optional<std::string> Answer(const std::string& kind, const std::string& text,
+                                      const std::string& choices);
     // Records a line in the transcript without taking an answer (an answer that was refused).
     void Note(const std::string& kind, const std::string& text);
 
