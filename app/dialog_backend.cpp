@@ -99,13 +99,20 @@ public:
     // on; "-word" to off), "close" uses the close box, anything else is typed into the focused
     // edit box. A dialog still open afterwards gets its default button. A line that is no
     // answer to the dialog (a box's button, a file, another dialog's line, a word it has no
-    // item or edit box for) is taken as an empty line: the default button alone.
+    // item or edit box for) is taken as an empty line: the default button alone. A script with no
+    // answer left leaves the dialog unanswered: nothing is clicked.
     void RunDialog(cDialog& dialog) override {
         platform::DialogScript* script = platform::DialogScript::Active();
         std::vector<std::string> words;
         if (script) {
-            words = Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
-                                         DescribeDialog(dialog), "words"));
+            const std::optional<std::string> line =
+                script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
+                               DescribeDialog(dialog), "words");
+            if (!line) {
+                dialog.EndUnanswered();
+                return;
+            }
+            words = Words(*line);
         }
         const bool named = !words.empty() && words.front() == dialog.Layout().szScriptName;
         if (named) words.erase(words.begin());
@@ -161,7 +168,8 @@ public:
             platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns + "}" +
             (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
         const std::string verb = spec.bSave ? "save" : "open";
-        std::string answer = script->Answer(verb + "-file", what, "path/cancel");
+        // No answer left: nothing is chosen, as by Cancel.
+        std::string answer = script->Answer(verb + "-file", what, "path/cancel").value_or("");
         std::vector<std::string> words = Words(answer);
         if (!words.empty() && words[0] == verb) {
             answer = answer.substr(answer.find(words[0]) + words[0].size());
@@ -183,9 +191,13 @@ public:
             case FileChoice::Accept:
                 return ProgramPathOf(chosen);
             case FileChoice::AskOverwrite: {
-                const std::string reply = script->Answer(
-                    "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
-                    "Yes/No");
+                // No answer left: the file is not replaced.
+                const std::string reply =
+                    script
+                        ->Answer("message-box",
+                                 platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
+                                 "Yes/No")
+                        .value_or("");
                 if (platform::ScriptedBoxAnswer(*script, reply, platform::BoxButtons::YesNo) ==
                     platform::BoxAnswer::Yes)
                     return ProgramPathOf(chosen);
@@ -253,8 +265,8 @@ const DialogItem* ScriptedBackend::FindWord(const cDialog& dialog, const std::st
     return nullptr;
 }
 
-// A question on the desktop (CP932 texts): the button taken, -1 when nobody can answer any more
-// (a close). Where no window can show it, the question goes to stderr and `focus` answers.
+// A question on the desktop (CP932 texts): the button taken, or -1 when nobody answered it: a
+// close ended it, or no window could show it (the question then goes to stderr).
 int AskOnDesktop(const std::string& caption, const std::string& text,
                  const std::vector<std::string>& buttons, int focus, int escape) {
     if (!buttons.empty()) {
@@ -263,7 +275,7 @@ int AskOnDesktop(const std::string& caption, const std::string& text,
             return *taken;
     }
     platform::WriteMessageBoxToStderr(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption));
-    return focus;
+    return -1;
 }
 
 class MessageBoxBackend final : public DialogBackend {
@@ -271,8 +283,9 @@ public:
     const char* Name() const override { return "message boxes"; }
 
     // One box for the radio group and the other push buttons, one Yes/No box per check box,
-    // then the default button. A dialog with an edit box cannot be shown this way. A box that
-    // nobody can answer any more (a close) closes the dialog.
+    // then the default button. A dialog with an edit box cannot be shown this way: nobody
+    // answers it. A box that nobody answered (a close, no window to show it) leaves the dialog
+    // unanswered, whatever was clicked before.
     void RunDialog(cDialog& dialog) override {
         const std::string& caption = dialog.m_strCaption;
         std::string text;
@@ -285,7 +298,7 @@ public:
                 case DialogItemType::Edit:
                     AskOnDesktop(caption, platform::Utf8ToCp932(DescribeDialog(dialog)), {}, -1,
                                  -1);
-                    dialog.CloseBox();
+                    dialog.EndUnanswered();
                     return;
                 case DialogItemType::Static:
                 case DialogItemType::GroupBox:
@@ -309,7 +322,7 @@ public:
             const int pressed =
                 AskOnDesktop(caption, text, labels, checked < 0 ? 0 : checked, escape);
             if (pressed < 0) {
-                dialog.CloseBox();
+                dialog.EndUnanswered();
                 return;
             }
             const uint16_t id = ids[pressed];
@@ -326,7 +339,7 @@ public:
             const int answer = AskOnDesktop(caption, dialog.Item(item.nId).strText, {"Yes", "No"},
                                             on ? 0 : 1, on ? 0 : 1);
             if (answer < 0) {
-                dialog.CloseBox();
+                dialog.EndUnanswered();
                 return;
             }
             if ((answer == 0) != on) dialog.ClickCheckable(item.nId);

@@ -69,6 +69,6 @@ void cFileSelectDialog::OnInit() {
 std::optional<std::string> RunFileSelectDialog(int mode, const std::string& proposed) {
     std::string result = proposed;
     cFileSelectDialog dialog(&result, mode, SystemSettings.nEnglish != 0);
-    if (dialog.DoModal(0) != 1) return std::nullopt;
+    if (!dialog.DoModal(0).Is(1)) return std::nullopt;
     return result;
 }

@@ -677,8 +677,9 @@ public:
         using T = platform::DialogInputType;
         switch (in.type) {
             case T::Quit:
+                // Nobody can answer it any more: it ends with no answer, as a box does.
                 platform::RepostQuit();
-                m_dialog.CloseBox();
+                m_dialog.EndUnanswered();
                 break;
             case T::KeyDown:
                 Key(in);

@@ -64,17 +64,18 @@ std::string DialogScript::TranscriptFailure() {
     return transcriptFailure_;
 }
 
-std::string DialogScript::Answer(const std::string& kind, const std::string& text,
-                                 const std::string& choices) {
+std::optional<std::string> DialogScript::Answer(const std::string& kind, const std::string& text,
+                                                const std::string& choices) {
     std::lock_guard lock(mutex_);
     const bool exhausted = next_ >= answers_.size();
     lastLine_ = exhausted ? 0 : next_ + 1;
-    std::string answer = exhausted ? std::string() : answers_[next_++];
+    std::optional<std::string> answer;
+    if (!exhausted) answer = answers_[next_++];
     const std::string unexpected =
         unreadable_.empty() ? "(unexpected: script exhausted)"
                             : "(unexpected: the script cannot be read: " + unreadable_ + ")";
     AppendLocked(
-        kind + " [" + choices + "] " + text + "\n-> " + (exhausted ? unexpected : answer) + "\n",
+        kind + " [" + choices + "] " + text + "\n-> " + (exhausted ? unexpected : *answer) + "\n",
         std::ios::app);
     return answer;
 }

@@ -1,12 +1,14 @@
 #pragma once
 // Scripted answers for every message box and dialog, for tests: the file named by
 // QUORVEX_DIALOG_SCRIPT holds one answer a line; each question shown is appended with its
-// answer to "<file>.transcript". An empty line, and an exhausted script, take the default of
-// what asks (the transcript marks a question past the end as unexpected). A line of another
-// kind than the asker takes (a name where a Yes/No box asks) is taken as an empty line would
-// be, and said on stderr and in the transcript.
+// answer to "<file>.transcript". An empty line takes the default of what asks; an exhausted
+// script answers nothing: a box then takes the answer of a box nobody saw, a dialog ends
+// unanswered, and the transcript marks the question as unexpected. A line of another kind than
+// the asker takes (a name where a Yes/No box asks) is taken as an empty line would be, and said
+// on stderr and in the transcript.
 #include <ios>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -22,9 +24,10 @@ public:
 
     explicit DialogScript(const std::string& path);
 
-    // Records the question (kind, text, choices) and returns the next answer line.
-    std::string Answer(const std::string& kind, const std::string& text,
-                       const std::string& choices);
+    // Records the question (kind, text, choices) and returns the next answer line; nothing
+    // when no line is left (an empty line is an answer).
+    std::optional<std::string> Answer(const std::string& kind, const std::string& text,
+                                      const std::string& choices);
     // Records a line in the transcript without taking an answer (an answer that was refused).
     void Note(const std::string& kind, const std::string& text);
     // The answer just given is no answer to `asker` ("a Yes/No box"), which takes `takenAs`

@@ -70,8 +70,9 @@ std::optional<BoxAnswer> ScriptedMessageBox(const std::string& text, const std::
                                             BoxButtons buttons) {
     DialogScript* script = DialogScript::Active();
     if (!script) return std::nullopt;
+    // No answer left: the box takes the answer of a box nobody saw.
     const std::string answer =
-        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
+        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons)).value_or("");
     return ScriptedBoxAnswer(*script, answer, buttons);
 }
 

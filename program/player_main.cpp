@@ -14,6 +14,8 @@ int PlayerMain(int argc, char** argv) {
     // First of all: an interrupt at any moment of the start is a close request the start looks
     // for, never a kill without the shut-down path nor an event nobody reads yet.
     platform::InstallCloseSignals(&RequestAppCloseOnSignal);
+    // A save past the file-size limit is refused as on a full disk, with its box.
+    platform::FailWritesPastTheSizeLimit();
     InstallWiring();
     const int exitCode = RunPlayer(CommandLineOf(argc, argv));
     // A quit while the General MIDI sound bank loads leaves the load running inside the
