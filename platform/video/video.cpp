@@ -12,7 +12,11 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/box_window.h"
+#include "platform/display_loss.h"
+#include "platform/display_loss_sdl.h"
 #include "platform/file_io.h"
+#include "platform/video_driver.h"
 #include "platform/window_sdl.h"
 
 namespace platform::video {
@@ -185,9 +189,14 @@ void ShowLocked(State& s) {
 }
 
 void DestroyLocked(State& s) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.window && !s.adoptedWindow) SDL_DestroyWindow(s.window);
+    if (s.window && !s.adoptedWindow) UnwatchWindow(s.window);
+    // A lost display is left as it is (as QuitWindowSystem leaves it): destroying a window
+    // there waits for a server that answers no more, and the process ends meanwhile.
+    if (!DisplayLost()) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        if (s.renderer) SDL_DestroyRenderer(s.renderer);
+        if (s.window && !s.adoptedWindow) SDL_DestroyWindow(s.window);
+    }
     s.adoptedWindow = false;
     s.texture = nullptr;
     s.renderer = nullptr;
@@ -265,9 +274,11 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
         return true;
     }
     if (!s.sdlVideo) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo(error)) {
+            // A display is named but shows nothing of ours: the start fails and says why,
+            // rather than playing on where nobody sees it.
+            if (HaveDisplay()) return false;
             // No display: keep running, frames stay in memory.
-            if (error) *error = SDL_GetError();
             s.headless = true;
             s.open = true;
             return true;
@@ -286,6 +297,7 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
             if (error) *error = SDL_GetError();
             return false;
         }
+        WatchWindow(s.window);
     } else {
         SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }

@@ -207,10 +207,10 @@ TEST_F(WaitsEndOnClose, EveryWaitEndsWithinASecondOfEachWayOfClosing) {
          {std::begin(kBoxCloses), std::end(kBoxCloses)}},
         {"the name dialog in the window",
          [&] { cNameDialog(&name, false).DoModal(0); },
-         {std::begin(kDialogCloses), std::end(kDialogCloses)}},
+         {std::begin(kBoxCloses), std::end(kBoxCloses)}},
         {"the file chooser in the window",
          [] { RunFileSelectDialog(0, ""); },
-         {std::begin(kDialogCloses), std::end(kDialogCloses)}},
+         {std::begin(kBoxCloses), std::end(kBoxCloses)}},
         {"the drawing mode dialog on the desktop",
          [] {
              DialogBackend* previous = SetDialogBackend(&MessageBoxDialogBackend());
