@@ -1,6 +1,7 @@
 #include "app/dialog_backend.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <sstream>
 #include <system_error>
 
@@ -47,6 +48,21 @@ std::vector<std::string> Words(const std::string& line) {
     return words;
 }
 
+// Whether a script line's first word starts the line of another asker than the one asking: a
+// box's button, a file dialog's verb or a dialog's word. `taken` are the words of these the
+// asker itself takes.
+bool StartsAnotherAskersLine(const std::string& first, std::initializer_list<std::string> taken) {
+    const std::string word = platform::AsciiLower(first);
+    for (const std::string& own : taken)
+        if (word == own) return false;
+    static const char* const kAskersWords[] = {"yes", "no", "ok", "cancel", "open", "save"};
+    for (const char* askers : kAskersWords)
+        if (word == askers) return true;
+    for (const char* dialog : kDialogWords)
+        if (word == dialog) return true;
+    return false;
+}
+
 // What a dialog shows, for a transcript: caption and the texts of its items (UTF-8).
 std::string DescribeDialog(const cDialog& dialog) {
     std::string text = platform::Cp932ToUtf8(dialog.m_strCaption);
@@ -81,15 +97,34 @@ public:
 
     // "<name> word word ...": a word naming an item's script word clicks it (a check box to
     // on; "-word" to off), "close" uses the close box, anything else is typed into the focused
-    // edit box. A dialog still open afterwards gets its default button.
+    // edit box. A dialog still open afterwards gets its default button. A line that is no
+    // answer to the dialog (a box's button, a file, another dialog's line, a word it has no
+    // item or edit box for) is taken as an empty line: the default button alone. A script with no
+    // answer left leaves the dialog unanswered: nothing is clicked.
     void RunDialog(cDialog& dialog) override {
-        std::vector<std::string> words = Answer(dialog);
-        if (!words.empty() && words.front() == dialog.Layout().szScriptName)
-            words.erase(words.begin());
+        platform::DialogScript* script = platform::DialogScript::Active();
+        std::vector<std::string> words;
+        if (script) {
+            const std::optional<std::string> line =
+                script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
+                               DescribeDialog(dialog), "words");
+            if (!line) {
+                dialog.EndUnanswered();
+                return;
+            }
+            words = Words(*line);
+        }
+        const bool named = !words.empty() && words.front() == dialog.Layout().szScriptName;
+        if (named) words.erase(words.begin());
+        if (!words.empty() && !Fits(dialog, words, named)) {
+            script->Misfit(std::string("the ") + dialog.Layout().szScriptName + " dialog",
+                           DefaultButtonName(dialog));
+            words.clear();
+        }
         std::string typed;
         auto flushTyped = [&] {
-            if (!typed.empty() && dialog.m_nFocusId)
-                TypeInto(dialog, dialog.m_nFocusId, platform::Utf8ToCp932(typed));
+            if (!typed.empty() && TypingTarget(dialog))
+                TypeInto(dialog, TypingTarget(dialog), platform::Utf8ToCp932(typed));
             typed.clear();
         };
         for (const std::string& word : words) {
@@ -99,13 +134,13 @@ public:
                 dialog.CloseBox();
                 return;
             }
-            const bool off = word.size() > 1 && word[0] == '-';
-            const DialogItem* item = FindWord(dialog, off ? word.substr(1) : word);
+            const DialogItem* item = FindItemWord(dialog, word);
             if (!item) {
                 typed += typed.empty() ? word : " " + word;
                 continue;
             }
             flushTyped();
+            const bool off = word.size() > 1 && word[0] == '-';
             switch (item->type) {
                 case DialogItemType::Check:
                     if ((dialog.Item(item->nId).nChecked != 0) == off)
@@ -132,12 +167,17 @@ public:
             platform::Cp932ToUtf8(spec.strInitialDir) + " {" +
             platform::Cp932ToUtf8(spec.strFilterName) + " | " + spec.strPatterns + "}" +
             (spec.bSave ? " name=" + platform::Cp932ToUtf8(spec.strProposed) : "");
-        std::string answer =
-            script->Answer(spec.bSave ? "save-file" : "open-file", what, "path/cancel");
+        const std::string verb = spec.bSave ? "save" : "open";
+        // No answer left: nothing is chosen, as by Cancel.
+        std::string answer = script->Answer(verb + "-file", what, "path/cancel").value_or("");
         std::vector<std::string> words = Words(answer);
-        if (!words.empty() && (words[0] == "open" || words[0] == "save")) {
+        if (!words.empty() && words[0] == verb) {
             answer = answer.substr(answer.find(words[0]) + words[0].size());
             words.erase(words.begin());
+        } else if (!words.empty() && StartsAnotherAskersLine(words[0], {"cancel"})) {
+            // A box's button or another dialog's line: "save yes" names a file called yes.
+            script->Misfit(spec.bSave ? "a save-file dialog" : "an open-file dialog", "Cancel");
+            return std::nullopt;
         }
         if (words.empty() || (words.size() == 1 && words[0] == "cancel")) return std::nullopt;
         const size_t first = answer.find_first_not_of(" \t");
@@ -151,10 +191,16 @@ public:
             case FileChoice::Accept:
                 return ProgramPathOf(chosen);
             case FileChoice::AskOverwrite: {
-                const std::string reply = platform::AsciiLower(script->Answer(
-                    "message-box", platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
-                    "Yes/No"));
-                if (reply.find("yes") != std::string::npos) return ProgramPathOf(chosen);
+                // No answer left: the file is not replaced.
+                const std::string reply =
+                    script
+                        ->Answer("message-box",
+                                 platform::Cp932ToUtf8(FileOverwriteText(name, spec.bEnglish)),
+                                 "Yes/No")
+                        .value_or("");
+                if (platform::ScriptedBoxAnswer(*script, reply, platform::BoxButtons::YesNo) ==
+                    platform::BoxAnswer::Yes)
+                    return ProgramPathOf(chosen);
                 return std::nullopt;
             }
             case FileChoice::IsFolder: {
@@ -173,14 +219,39 @@ public:
     }
 
 private:
-    static std::vector<std::string> Answer(const cDialog& dialog) {
-        platform::DialogScript* script = platform::DialogScript::Active();
-        if (!script) return {};
-        return Words(script->Answer(std::string("dialog ") + dialog.Layout().szScriptName,
-                                    DescribeDialog(dialog), "words"));
+    // The item a script word names: its layout's word ("ok", "ddraw", "-noask" for a check box
+    // to off) or its id.
+    static const DialogItem* FindItemWord(const cDialog& dialog, const std::string& word) {
+        const bool off = word.size() > 1 && word[0] == '-';
+        return FindWord(dialog, off ? word.substr(1) : word);
     }
 
     static const DialogItem* FindWord(const cDialog& dialog, const std::string& word);
+
+    // The edit box typed words go to: the focused item when it is one.
+    static uint16_t TypingTarget(const cDialog& dialog) {
+        const DialogItem* item = dialog.FindItem(dialog.m_nFocusId);
+        return item && item->type == DialogItemType::Edit ? item->nId : 0;
+    }
+
+    // Whether the line's words answer the dialog: unless the line names the dialog first, its
+    // first word starts no other asker's line; without an edit box to type into, every word
+    // names an item or the close box.
+    static bool Fits(const cDialog& dialog, const std::vector<std::string>& words, bool named) {
+        const auto known = [&](const std::string& word) {
+            return word == "close" || FindItemWord(dialog, word) != nullptr;
+        };
+        if (!named && !known(words.front()) && StartsAnotherAskersLine(words.front(), {}))
+            return false;
+        return TypingTarget(dialog) || std::all_of(words.begin(), words.end(), known);
+    }
+
+    // "its default button (OK)", as the dialog shows it.
+    static std::string DefaultButtonName(const cDialog& dialog) {
+        if (!dialog.DefaultButton()) return "its close box";
+        return "its default button (" +
+               platform::Cp932ToUtf8(dialog.Item(dialog.DefaultButton()).strText) + ")";
+    }
 };
 
 // An item a script word names: its layout's word ("ok", "ddraw") or its id.
@@ -194,8 +265,8 @@ const DialogItem* ScriptedBackend::FindWord(const cDialog& dialog, const std::st
     return nullptr;
 }
 
-// A question on the desktop (CP932 texts): the button taken, -1 when nobody can answer any more
-// (a close). Where no window can show it, the question goes to stderr and `focus` answers.
+// A question on the desktop (CP932 texts): the button taken, or -1 when nobody answered it: a
+// close ended it, or no window could show it (the question then goes to stderr).
 int AskOnDesktop(const std::string& caption, const std::string& text,
                  const std::vector<std::string>& buttons, int focus, int escape) {
     if (!buttons.empty()) {
@@ -204,7 +275,7 @@ int AskOnDesktop(const std::string& caption, const std::string& text,
             return *taken;
     }
     platform::WriteMessageBoxToStderr(platform::Cp932ToUtf8(text), platform::Cp932ToUtf8(caption));
-    return focus;
+    return -1;
 }
 
 class MessageBoxBackend final : public DialogBackend {
@@ -212,8 +283,9 @@ public:
     const char* Name() const override { return "message boxes"; }
 
     // One box for the radio group and the other push buttons, one Yes/No box per check box,
-    // then the default button. A dialog with an edit box cannot be shown this way. A box that
-    // nobody can answer any more (a close) closes the dialog.
+    // then the default button. A dialog with an edit box cannot be shown this way: nobody
+    // answers it. A box that nobody answered (a close, no window to show it) leaves the dialog
+    // unanswered, whatever was clicked before.
     void RunDialog(cDialog& dialog) override {
         const std::string& caption = dialog.m_strCaption;
         std::string text;
@@ -226,7 +298,7 @@ public:
                 case DialogItemType::Edit:
                     AskOnDesktop(caption, platform::Utf8ToCp932(DescribeDialog(dialog)), {}, -1,
                                  -1);
-                    dialog.CloseBox();
+                    dialog.EndUnanswered();
                     return;
                 case DialogItemType::Static:
                 case DialogItemType::GroupBox:
@@ -250,7 +322,7 @@ public:
             const int pressed =
                 AskOnDesktop(caption, text, labels, checked < 0 ? 0 : checked, escape);
             if (pressed < 0) {
-                dialog.CloseBox();
+                dialog.EndUnanswered();
                 return;
             }
             const uint16_t id = ids[pressed];
@@ -267,7 +339,7 @@ public:
             const int answer = AskOnDesktop(caption, dialog.Item(item.nId).strText, {"Yes", "No"},
                                             on ? 0 : 1, on ? 0 : 1);
             if (answer < 0) {
-                dialog.CloseBox();
+                dialog.EndUnanswered();
                 return;
             }
             if ((answer == 0) != on) dialog.ClickCheckable(item.nId);

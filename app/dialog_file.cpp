@@ -43,7 +43,7 @@ FileDialogSpec FileSelectSpec(int mode, bool english, const std::string& propose
 namespace {
 DialogTemplate FileHostLayout() {
     DialogTemplate layout;
-    layout.szScriptName = "file";
+    layout.szScriptName = kFileDialogWord;
     layout.nWidth = 80;
     layout.nHeight = 52;
     layout.items = {{1075, DialogItemType::Picture, "", 0, 0, 0, 0}};
@@ -69,6 +69,6 @@ void cFileSelectDialog::OnInit() {
 std::optional<std::string> RunFileSelectDialog(int mode, const std::string& proposed) {
     std::string result = proposed;
     cFileSelectDialog dialog(&result, mode, SystemSettings.nEnglish != 0);
-    if (dialog.DoModal(0) != 1) return std::nullopt;
+    if (!dialog.DoModal(0).Is(1)) return std::nullopt;
     return result;
 }

@@ -231,30 +231,35 @@ cDialog::cDialog(int resourceId, DialogTemplate layout)
 }
 
 cDialog::~cDialog() {
-    if (m_bOpen) Close(0);
+    if (m_bOpen) EndUnanswered();
 }
 
 bool cDialog::AnyOpen() {
     return g_anyDialogOpen;
 }
 
-int cDialog::DoModal(int /*options*/, DialogBackend* backend) {
-    if (m_bOpen || g_anyDialogOpen) return 0;
-    Close(0);
+DialogOutcome cDialog::DoModal(int /*options*/, DialogBackend* backend) {
+    if (m_bOpen || g_anyDialogOpen) return DialogOutcome::Unanswered();
+    EndUnanswered();
     m_bOpen = true;
     g_anyDialogOpen = true;
     m_pBackend = backend ? backend : &ActiveDialogBackend();
     Init();
     if (m_bOpen) m_pBackend->RunDialog(*this);
-    if (m_bOpen) Close(0);  // the back end could not show it: as if closed
-    return m_nResult;
+    if (m_bOpen) EndUnanswered();  // the back end could not show it: nobody saw it
+    return m_Outcome;
 }
 
 void cDialog::Close(int result) {
-    m_nResult = result;
+    m_Outcome = DialogOutcome::Answer(result);
     m_Controls.clear();
     if (m_bOpen) g_anyDialogOpen = false;
     m_bOpen = false;
+}
+
+void cDialog::EndUnanswered() {
+    Close(0);
+    m_Outcome = DialogOutcome::Unanswered();
 }
 
 void cDialog::Init() {

@@ -39,6 +39,14 @@ struct DialogItem {
     const char* szWord = nullptr;  // the word a dialog script names it by
 };
 
+// The words dialog scripts name the dialogs by: a line may start with the word of the dialog it
+// answers, and a line that starts with another dialog's is no answer to the one asking.
+inline constexpr char kNameDialogWord[] = "name";
+inline constexpr char kLauncherDialogWord[] = "launcher";
+inline constexpr char kFileDialogWord[] = "file";
+inline constexpr const char* kDialogWords[] = {kNameDialogWord, kLauncherDialogWord,
+                                               kFileDialogWord};
+
 // A dialog's layout: client size and items, plus the word scripts use to name it.
 struct DialogTemplate {
     const char* szScriptName = "";
@@ -144,6 +152,21 @@ public:
 
 class DialogBackend;
 
+// How a dialog ended. A dialog nobody answered (a close the system asked for, a dialog script
+// whose answers ran out, no way of showing it) ran none of its commands: nothing it would store
+// or start happened, and a caller that writes on an answer writes nothing. Its own buttons and
+// its close box are answers, with the value they close it with.
+struct DialogOutcome {
+    bool answered = false;
+    int result = 0;  // the value it was closed with; 0 when unanswered
+
+    static DialogOutcome Answer(int result) { return {true, result}; }
+    static DialogOutcome Unanswered() { return {}; }
+    // Answered with `value` (1: the dialog's OK).
+    bool Is(int value) const { return answered && result == value; }
+    bool operator==(const DialogOutcome&) const = default;
+};
+
 class cDialog {
 public:
     cDialog(int resourceId, DialogTemplate layout);
@@ -151,13 +174,16 @@ public:
     cDialog(const cDialog&) = delete;
     cDialog& operator=(const cDialog&) = delete;
 
-    // Runs the dialog on the active back end (or `backend`); the value given to Close, or 0
-    // when a dialog is already open (one dialog at a time: a second would clobber the first).
-    int DoModal(int options = 0, DialogBackend* backend = nullptr);
-    // Stores the result and ends the dialog; the control list is emptied.
+    // Runs the dialog on the active back end (or `backend`): answered with the value given to
+    // Close, or unanswered (also when a dialog is already open: one dialog at a time, a second
+    // would clobber the first).
+    DialogOutcome DoModal(int options = 0, DialogBackend* backend = nullptr);
+    // An answer: stores the result and ends the dialog; the control list is emptied.
     void Close(int result);
+    // Back-end side: nobody can answer any more; the dialog ends with no answer.
+    void EndUnanswered();
     bool IsOpen() const { return m_bOpen; }
-    int Result() const { return m_nResult; }
+    DialogOutcome Outcome() const { return m_Outcome; }
     // True while any dialog runs.
     static bool AnyOpen();
 
@@ -206,7 +232,7 @@ private:
     DialogItemState m_Missing;
     DialogBackend* m_pBackend = nullptr;
     bool m_bOpen = false;
-    int m_nResult = 0;
+    DialogOutcome m_Outcome;
 };
 
 // Places a dialog of the given size at (x, y) on the work area: a position below its top-left

@@ -10,7 +10,7 @@ namespace {
 
 DialogTemplate LauncherLayout() {
     DialogTemplate layout;
-    layout.szScriptName = "launcher";
+    layout.szScriptName = kLauncherDialogWord;
     layout.nWidth = 333;
     layout.nHeight = 232;
     layout.items = {
@@ -92,7 +92,10 @@ std::optional<int> RunLauncherStep(const std::string& gameTitle, bool english) {
     LauncherSettings.LoadFromFile(PathTable[PATH_BOOT]);
     if (LauncherSettings.m_bNoAsk == 0) {
         cLauncherDialog dialog(&LauncherSettings, gameTitle, english);
-        if (dialog.DoModal(0) == 0) return std::nullopt;
+        // Nobody answered (a close, no way to show it): nothing was chosen or written, and the
+        // start goes on with the mode held (a close then ends it at its next step).
+        const DialogOutcome outcome = dialog.DoModal(0);
+        if (outcome.Is(0)) return std::nullopt;
     }
     return LauncherSettings.m_nDrawMode == 1 ? 1 : 0;
 }

@@ -46,5 +46,6 @@ Binding* FindControl(const std::vector<std::unique_ptr<Binding>>& bindings, uint
 }
 
 // Start-up's launcher step: reads Boot.dat, asks unless told not to, and gives the drawing
-// mode to use (1 Direct3D, 0 DirectDraw), or nothing when the user cancelled.
+// mode to use (1 Direct3D, 0 DirectDraw), or nothing when the user cancelled. Only Start
+// writes Boot.dat; a dialog nobody answered gives the mode Boot.dat holds.
 std::optional<int> RunLauncherStep(const std::string& gameTitle, bool english);

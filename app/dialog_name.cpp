@@ -13,7 +13,7 @@ RankingNameTargets g_targets;
 
 DialogTemplate NameLayout() {
     DialogTemplate layout;
-    layout.szScriptName = "name";
+    layout.szScriptName = kNameDialogWord;
     layout.bCaption = false;
     layout.nWidth = 165;
     layout.nHeight = 98;
@@ -81,6 +81,6 @@ std::optional<std::string> RunRankingNameDialog() {
     // answer on its own thread.
     std::string name = bound ? *bound : std::string();
     cNameDialog dialog(&name, SystemSettings.nEnglish != 0);
-    if (dialog.DoModal(0) != 1) return std::nullopt;
+    if (!dialog.DoModal(0).Is(1)) return std::nullopt;
     return name;
 }

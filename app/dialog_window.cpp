@@ -677,7 +677,11 @@ public:
         using T = platform::DialogInputType;
         switch (in.type) {
             case T::Quit:
+                // Nobody can answer it any more: it ends with no answer, as a box does.
                 platform::RepostQuit();
+                m_dialog.EndUnanswered();
+                break;
+            case T::CloseButton:  // the game window's close box ends the dialog as its own does
                 m_dialog.CloseBox();
                 break;
             case T::KeyDown:
@@ -703,7 +707,7 @@ public:
                 MouseUp(in);
                 break;
             default:
-                break;  // the game's own close box waits for the dialog to end
+                break;
         }
     }
 
@@ -1043,6 +1047,9 @@ private:
         switch (in.type) {
             case T::Quit:
                 platform::RepostQuit();
+                m_done = true;
+                break;
+            case T::CloseButton:  // the game window's close box: the chooser's Cancel
                 m_done = true;
                 break;
             case T::KeyDown:

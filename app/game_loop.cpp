@@ -1,6 +1,7 @@
 #include "app/game_loop.h"
 
 #include "app/app_globals.h"
+#include "app/frame_rest.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "base/report_log.h"
@@ -12,10 +13,7 @@ unsigned GameLoop(void*) {
             WriteGameLog("GameLoop WM_QUIT!");
             return 1;
         }
-        if (!bAppActive.load()) {
-            cThread::SleepOrQuit(1);
-            continue;
-        }
+        if (RestWhileInactive()) continue;
         bool ok;
         {
             cThread::FrameScope frame;

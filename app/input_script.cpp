@@ -239,8 +239,11 @@ std::optional<InputScript> ParseInputScript(std::string_view text, const std::st
 std::optional<InputScript> LoadInputScript(const std::string& path, std::string* error) {
     // Regular files only: a pipe with no writer would hold the start for ever.
     std::vector<uint8_t> bytes;
-    if (!platform::ReadWholeFile(path, bytes)) {
-        if (error) *error = path + ": cannot be read";
+    std::string why;
+    if (!platform::ReadWholeFile(path, bytes, &why)) {
+        // "keys: cannot be read: a pipe, not a file"; an I/O error keeps the system's words.
+        const std::string problem = platform::FileReadProblem(path);
+        if (error) *error = problem.empty() ? why : path + ": cannot be read: " + problem;
         return std::nullopt;
     }
     return ParseInputScript(std::string(bytes.begin(), bytes.end()), path, error);

@@ -65,5 +65,6 @@ void OpenAppRequests();
 std::optional<std::string> RequestOpenStageFile();
 std::optional<std::string> RequestOpenReplayFile();
 std::optional<std::string> RequestSaveReplayFile(int buffer);
-// The entered name (CP932), or empty when cancelled.
-std::string RequestRankingName();
+// The entered name (CP932; an empty name is a name), or nothing when the dialog was cancelled,
+// nobody answered it, or the program is closing: then nothing may be entered.
+std::optional<std::string> RequestRankingName();

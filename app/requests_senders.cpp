@@ -5,6 +5,7 @@
 
 namespace {
 
+// The path chosen or the name entered; nothing when the dialog gave none.
 std::optional<std::string> ChosenPath(const AppAnswer& answer) {
     if (!answer.bServed || answer.nResult == 0) return std::nullopt;
     return answer.strText;
@@ -24,8 +25,6 @@ std::optional<std::string> RequestSaveReplayFile(int buffer) {
     return ChosenPath(SendAppRequest(WM_APP_SAVE_REPLAY, buffer));
 }
 
-std::string RequestRankingName() {
-    const AppAnswer answer = SendAppRequest(WM_APP_RANKING_NAME);
-    if (!answer.bServed || answer.nResult == 0) return std::string();
-    return answer.strText;
+std::optional<std::string> RequestRankingName() {
+    return ChosenPath(SendAppRequest(WM_APP_RANKING_NAME));
 }

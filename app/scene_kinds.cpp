@@ -71,7 +71,8 @@ namespace {
 std::atomic<int> g_modalDepth{0};
 std::atomic<int> g_modalQuit{0};
 // Each running loop's decide-key subject, innermost last; only the game thread runs loops.
-std::vector<const char*> g_modalKeyWaits;
+// Never destroyed: a loop still running when the process ends leaves it without harm.
+std::vector<const char*>& g_modalKeyWaits = *new std::vector<const char*>();
 }  // namespace
 
 void EnterModalLoop(const char* decideKeyFor) {

@@ -2,12 +2,15 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
+#include <string_view>
 #include <system_error>
 
 #include "app/frame_clock.h"
@@ -169,6 +172,48 @@ TestHookSettings TestHookSettingsFromEnvironment() {
     return settings;
 }
 
+namespace {
+
+// A frame number of the picture hooks: 1 or more, in plain digits.
+std::optional<uint64_t> PngFrameNumber(std::string_view text) {
+    uint64_t value = 0;
+    const auto [end, failed] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (text.empty() || failed != std::errc() || end != text.data() + text.size() || value == 0)
+        return std::nullopt;
+    return value;
+}
+
+// Which presented frames become pictures: every N-th, or those listed, never both at once (one
+// would be dropped without a word). Empty when taken, else why not.
+std::string PngFrameChoice(const TestHookSettings& settings) {
+    g_hooks.strPngDir = settings.strPngDir;
+    if (!settings.strPngEvery.empty() && !settings.strPngFrames.empty())
+        return "QUORVEX_PNG_EVERY and QUORVEX_PNG_FRAMES exclude each other: set one";
+    g_hooks.nPngEvery = 1;
+    if (!settings.strPngEvery.empty()) {
+        const std::optional<uint64_t> every = PngFrameNumber(settings.strPngEvery);
+        if (!every)
+            return "QUORVEX_PNG_EVERY: \"" + settings.strPngEvery +
+                   "\" is no frame count (1 or more)";
+        g_hooks.nPngEvery = *every;
+    }
+    const std::string& list = settings.strPngFrames;
+    for (size_t at = 0; !list.empty() && at <= list.size();) {
+        const size_t comma = std::min(list.find(',', at), list.size());
+        const std::optional<uint64_t> frame =
+            PngFrameNumber(std::string_view(list).substr(at, comma - at));
+        if (!frame)
+            return "QUORVEX_PNG_FRAMES: \"" + list +
+                   "\" is no list of frames (A,B,..., each 1 or more)";
+        g_hooks.pngFrames.push_back(*frame);
+        g_hooks.nPngEvery = 0;
+        at = comma + 1;
+    }
+    return {};
+}
+
+}  // namespace
+
 bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
     g_hooks = Hooks{};
     if (!settings.strFrameClock.empty()) {
@@ -195,25 +240,26 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
         return false;
     }
     if (!settings.strPngDir.empty()) {
-        g_hooks.strPngDir = settings.strPngDir;
-        g_hooks.nPngEvery = settings.strPngEvery.empty()
-                                ? 1
-                                : std::strtoull(settings.strPngEvery.c_str(), nullptr, 10);
-        std::string list = settings.strPngFrames;
-        for (size_t at = 0; at < list.size();) {
-            const size_t comma = std::min(list.find(',', at), list.size());
-            g_hooks.pngFrames.push_back(
-                std::strtoull(list.substr(at, comma - at).c_str(), nullptr, 10));
-            at = comma + 1;
+        if (std::string why = PngFrameChoice(settings); !why.empty()) {
+            if (error) *error = why;
+            return false;
         }
-        if (!g_hooks.pngFrames.empty()) g_hooks.nPngEvery = 0;
         g_hooks.bActive = true;
+    } else if (!settings.strPngEvery.empty() || !settings.strPngFrames.empty()) {
+        if (error)
+            *error = std::string(settings.strPngEvery.empty() ? "QUORVEX_PNG_FRAMES"
+                                                              : "QUORVEX_PNG_EVERY") +
+                     " needs QUORVEX_PNG_DIR";
+        return false;
     }
     if (!settings.strInputRecord.empty()) {
+        errno = 0;
         g_hooks.pRecordFile = std::fopen(settings.strInputRecord.c_str(), "w");
         if (!g_hooks.pRecordFile) {
             if (error)
-                *error = "QUORVEX_INPUT_RECORD: " + settings.strInputRecord + ": cannot be written";
+                *error = "QUORVEX_INPUT_RECORD: " + settings.strInputRecord +
+                         ": cannot be written: " +
+                         (errno != 0 ? std::strerror(errno) : "the open failed");
             return false;
         }
         g_hooks.strRecordPath = settings.strInputRecord;

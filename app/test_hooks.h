@@ -10,7 +10,8 @@
 //   QUORVEX_SHOT_DIR=DIR        where the script's "shot NAME" writes NAME.png (default ".")
 //   QUORVEX_PNG_DIR=DIR         every presented frame chosen below as DIR/frame_NNNNN.png:
 //   QUORVEX_PNG_EVERY=N         every N-th frame (default 1), or
-//   QUORVEX_PNG_FRAMES=A,B,...  just these frames (1 = the first presented)
+//   QUORVEX_PNG_FRAMES=A,B,...  just these frames (1 = the first presented); not both, and
+//                               neither without QUORVEX_PNG_DIR
 //   QUORVEX_MODE=DD8|DD16|DD32|D3D16|D3D32   the drawing mode, whatever System.ini says
 // Every frame loop, the main one and the nested ones, polls input through
 // cSceneManager::PollInput and shows its frame through cSceneManager::PresentFrame; those two

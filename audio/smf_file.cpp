@@ -190,7 +190,8 @@ namespace {
 enum class TrackStop { None, FileEnds, Broken, TooLong, TracksMissing };
 
 // One track's events, read from `pos` up to its end event. A track that has none ends at the
-// next track's chunk where its own length says, or at the end of the file. Reading also stops
+// next track's chunk where its own length says, or at the end of the file when its own length
+// ends there too and it held events; a file that ends before that is cut. Reading also stops
 // at the first event that is not whole (the file ends inside it) or cannot be read; the events
 // before it stay.
 struct TrackRead {
@@ -224,9 +225,13 @@ TrackRead ReadTrackEvents(const std::vector<uint8_t>& bytes, size_t pos, uint64_
         // Tools on Windows write track lengths that are 0 or a few bytes short, so a track
         // runs to its end event; only one that has none ends at the next track's chunk where
         // its own length says, or at the end of the file.
-        if (pos >= size || (pos == declaredEnd && TagAt(bytes, pos, "MTrk"))) {
-            return stop(pos, TrackStop::None);
+        if (pos >= size) {
+            // The file ends before the track's end event: cut, unless the track's own length
+            // ends here too after whole events (a last track written without its end event).
+            const bool cut = pos < declaredEnd || read.wholeEvents == 0;
+            return stop(pos, cut ? TrackStop::FileEnds : TrackStop::None);
         }
+        if (pos == declaredEnd && TagAt(bytes, pos, "MTrk")) return stop(pos, TrackStop::None);
         const size_t eventAt = pos;
         uint32_t delta = 0;
         int used = ReadVarLen(data + pos, size - pos, &delta);

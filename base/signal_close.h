@@ -1,7 +1,8 @@
 #pragma once
 // The close the system asks for with a signal (SIGINT, SIGTERM, SIGHUP): one more way into the
 // close request of close_request.h, kept apart because it is the one way taken inside a signal
-// handler.
+// handler. The window system taking the program's display away (platform/display_loss.h) is
+// the same close.
 
 // A close that asks nothing (as the window system's quit) and is no failure. Safe inside a
 // signal handler: lock-free atomics only, and nothing is woken (every wait of the window thread

@@ -1,5 +1,6 @@
 #include "frontend/option_scene.h"
 
+#include <optional>
 #include <string>
 
 #include "app/colour_cycle.h"
@@ -142,10 +143,10 @@ void cOptionScene::Choose() {
         PlaySystemSound(SE_DECIDE);
         const int kind = cVector::At(m_Kinds, MenuCursor.Top()->row);
         if (kind == OPTION_RANKNAME) {
-            // The window thread asks for the name; a cancelled dialog keeps the old one.
-            const std::string name = RequestRankingName();
-            if (!name.empty()) {
-                OptionData.strFixedName = name;
+            // The window thread asks for the name; a dialog cancelled or nobody answered keeps
+            // the old one.
+            if (const std::optional<std::string> name = RequestRankingName()) {
+                OptionData.strFixedName = *name;
                 OptionData.Clamp();
             }
             m_bRedraw = true;

@@ -155,7 +155,7 @@ private:
 // its "first" is SysFont[0] for the values inside the 16-dot gauges, since nothing larger fits.
 extern Font SysFont[FONT_COUNT];
 // Every created font, for the device-loss handling.
-extern std::vector<Font*> FontList;
+extern std::vector<Font*>& FontList;
 // "0123456789" of each font, one cell width per digit, and their blank descriptors.
 extern DDSURFACEDATA DigitSheet[FONT_COUNT];
 extern DDSURFACEFILE DigitSheetFile[FONT_COUNT];

@@ -8,7 +8,9 @@
 #include "platform/text_encoding.h"
 
 Font SysFont[FONT_COUNT];
-std::vector<Font*> FontList;
+// Never destroyed: a font left over at the program's end (SysFont above is destroyed after
+// anything defined below it) still takes itself off the list in its destructor.
+std::vector<Font*>& FontList = *new std::vector<Font*>();
 DDSURFACEDATA DigitSheet[FONT_COUNT];
 
 namespace {

@@ -5,6 +5,9 @@
 #include <atomic>
 
 #include "platform/dialog_events_sdl.h"
+#include "platform/display_loss.h"
+#include "platform/display_loss_sdl.h"
+#include "platform/video_driver.h"
 
 namespace platform {
 
@@ -56,7 +59,7 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(const std::string& title, int width, 
     if (!SDL_WasInit(SDL_INIT_VIDEO)) {
         // Closing the box must not read as the program's quit, as for the game's window.
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return nullptr;
+        if (!StartVideo(nullptr)) return nullptr;
         box->startedVideo_ = true;
     }
     box->sdl_->window =
@@ -64,11 +67,15 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(const std::string& title, int width, 
                          height, SDL_WINDOW_SHOWN | SDL_WINDOW_ALWAYS_ON_TOP);
     if (!box->sdl_->window) return nullptr;  // the destructor ends what was started
     box->sdl_->id = SDL_GetWindowID(box->sdl_->window);
+    WatchWindow(box->sdl_->window);
     SDL_RaiseWindow(box->sdl_->window);
     return box;
 }
 
 BoxWindow::~BoxWindow() {
+    if (sdl_ && sdl_->window) UnwatchWindow(sdl_->window);
+    // A lost display is left as it is (see QuitWindowSystem): destroying waits on the server.
+    if (DisplayLost()) return;
     if (sdl_ && sdl_->window) SDL_DestroyWindow(sdl_->window);
     if (startedVideo_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
 }

@@ -58,4 +58,11 @@ void RestoreCloseSignals() {
     g_onSignal.store(nullptr);
 }
 
+void FailWritesPastTheSizeLimit() {
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGXFSZ, &ignore, nullptr);
+}
+
 }  // namespace platform

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/dialog_events_sdl.h"
+#include "platform/display_loss_sdl.h"
 
 #include "platform/input_devices.h"
 #include "platform/input_events.h"
@@ -18,6 +19,7 @@ bool WaitDialogInput(DialogInput& out, int timeoutMs) {
 }
 
 bool DialogInputFromEvent(const SDL_Event& event, DialogInput& out) {
+    NoteDisplayEvent(event);
     HandleInputEvent(event);  // joysticks and key snapshots stay current
     out = DialogInput{};
     switch (event.type) {

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -31,10 +32,15 @@ DialogScript* DialogScript::Active() {
     return script.get();
 }
 
-DialogScript::DialogScript(const std::string& path) : transcriptPath_(path + ".transcript") {
+DialogScript::DialogScript(const std::string& path)
+    : path_(path), transcriptPath_(path + ".transcript") {
     // Regular files only: a pipe with no writer would hold the program for ever.
     std::vector<uint8_t> bytes;
-    loaded_ = ReadWholeFile(path, bytes);
+    std::string error;
+    if (!ReadWholeFile(path, bytes, &error)) {
+        unreadable_ = FileReadProblem(path);
+        if (unreadable_.empty()) unreadable_ = error;
+    }
     std::istringstream in(std::string(bytes.begin(), bytes.end()));
     std::string line;
     while (std::getline(in, line)) {
@@ -58,23 +64,35 @@ std::string DialogScript::TranscriptFailure() {
     return transcriptFailure_;
 }
 
-std::string DialogScript::Answer(const std::string& kind, const std::string& text,
-                                 const std::string& choices) {
+std::optional<std::string> DialogScript::Answer(const std::string& kind, const std::string& text,
+                                                const std::string& choices) {
     std::lock_guard lock(mutex_);
     const bool exhausted = next_ >= answers_.size();
-    std::string answer = exhausted ? std::string() : answers_[next_++];
-    AppendLocked(kind + " [" + choices + "] " + text + "\n-> " +
-                     (exhausted ? std::string(loaded_ ? "(unexpected: script exhausted)"
-                                                      : "(unexpected: no script file)")
-                                : answer) +
-                     "\n",
-                 std::ios::app);
+    lastLine_ = exhausted ? 0 : next_ + 1;
+    std::optional<std::string> answer;
+    if (!exhausted) answer = answers_[next_++];
+    const std::string unexpected =
+        unreadable_.empty() ? "(unexpected: script exhausted)"
+                            : "(unexpected: the script cannot be read: " + unreadable_ + ")";
+    AppendLocked(
+        kind + " [" + choices + "] " + text + "\n-> " + (exhausted ? unexpected : *answer) + "\n",
+        std::ios::app);
     return answer;
 }
 
 void DialogScript::Note(const std::string& kind, const std::string& text) {
     std::lock_guard lock(mutex_);
     AppendLocked(kind + " " + text + "\n", std::ios::app);
+}
+
+void DialogScript::Misfit(const std::string& asker, const std::string& takenAs) {
+    std::lock_guard lock(mutex_);
+    if (lastLine_ == 0) return;  // past the end: every asker takes its default, as it should
+    const std::string what =
+        "\"" + answers_[lastLine_ - 1] + "\" is no answer to " + asker + ": taken as " + takenAs;
+    AppendLocked("misfit line " + std::to_string(lastLine_) + ": " + what + "\n", std::ios::app);
+    std::fprintf(stderr, "QUORVEX_DIALOG_SCRIPT: %s:%zu: %s\n", path_.c_str(), lastLine_,
+                 what.c_str());
 }
 
 }  // namespace platform

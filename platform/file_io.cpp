@@ -12,6 +12,15 @@
 namespace platform {
 namespace {
 
+// What a name that is there but is no regular file is, in the words every complaint uses.
+const char* NoFileText(mode_t mode) {
+    if (S_ISDIR(mode)) return "a folder, not a file";
+    if (S_ISFIFO(mode)) return "a pipe, not a file";
+    if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device, not a file";
+    if (S_ISSOCK(mode)) return "a socket, not a file";
+    return "not a regular file";
+}
+
 void SetError(std::string* error, const std::string& path, const char* what) {
     if (error)
         *error = path + ": " + what + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
@@ -26,13 +35,14 @@ int OpenGameFile(const std::string& path, struct stat& st, std::string* error,
                  ReadOutcome& outcome) {
     const auto refuse = [&](const char* what) {
         const bool missing = errno == ENOENT || errno == ENOTDIR;
-        SetError(error, path, what);
+        if (missing) errno = 0;  // said in the words every complaint uses
+        SetError(error, path, missing ? "no such file" : what);
         outcome = missing ? ReadOutcome::Missing : ReadOutcome::Failed;
         return -1;
     };
     const auto notRegular = [&] {
         errno = 0;
-        SetError(error, path, "not a regular file");
+        SetError(error, path, NoFileText(st.st_mode));
         outcome = ReadOutcome::Failed;
         return -1;
     };
@@ -54,7 +64,41 @@ void SetErrorCode(int* errorCode) {
     if (errorCode) *errorCode = errno;
 }
 
+// Links a chain may hold before it is taken for a loop (the system's own bound).
+constexpr int kMaxLinkHops = 40;
+
 }  // namespace
+
+std::string FileReadProblem(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) != 0)
+        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+    if (!S_ISREG(st.st_mode)) return NoFileText(st.st_mode);
+    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    return {};
+}
+
+bool FollowLinks(const std::string& path, std::string* target) {
+    std::string current = path;
+    for (int hop = 0; hop < kMaxLinkHops; ++hop) {
+        struct stat st {};
+        if (::lstat(current.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) {
+            *target = current;
+            return true;
+        }
+        std::error_code error;
+        const std::filesystem::path to = std::filesystem::read_symlink(current, error);
+        if (error) {
+            errno = error.value();
+            return false;
+        }
+        // A relative target is read from the link's own folder.
+        current = to.is_absolute() ? to.string()
+                                   : (std::filesystem::path(current).parent_path() / to).string();
+    }
+    errno = ELOOP;
+    return false;
+}
 
 std::FILE* OpenGameFileForReading(const std::string& path, std::string* error) {
     struct stat st {};
@@ -104,27 +148,36 @@ ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& 
 
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error,
                    int* errorCode) {
+    // The file a link names is the one kept aside, beside itself: the link stays, and the save
+    // that follows writes the file it names afresh.
+    std::string file;
+    errno = 0;
+    if (!FollowLinks(path, &file)) {
+        SetError(error, path, "cannot follow the link");
+        SetErrorCode(errorCode);
+        return false;
+    }
     // A folder is nobody's damaged file: moving it would hide what the player put there.
     struct stat st {};
-    if (::lstat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
+    if (::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
         errno = EISDIR;
         SetError(error, path, "a folder has the file's name");
         SetErrorCode(errorCode);
         return false;
     }
     // Nor is a device or a pipe: taking its name away would break what the system gave it.
-    if (::lstat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) {
+    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
         errno = 0;
-        SetError(error, path, "not a regular file");
+        SetError(error, path, NoFileText(st.st_mode));
         SetErrorCode(errorCode);
         return false;
     }
     for (int n = 1; n <= 999; ++n) {
-        const std::string aside = path + ".damaged-" + std::to_string(n);
+        const std::string aside = file + ".damaged-" + std::to_string(n);
         // link() never replaces an existing name, so an earlier copy kept aside stays whole.
         errno = 0;
-        if (::link(path.c_str(), aside.c_str()) == 0) {
-            if (::unlink(path.c_str()) != 0) {
+        if (::link(file.c_str(), aside.c_str()) == 0) {
+            if (::unlink(file.c_str()) != 0) {
                 SetError(error, path, "cannot move the file aside");
                 SetErrorCode(errorCode);
                 ::unlink(aside.c_str());
@@ -137,7 +190,7 @@ bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* er
         // File systems without hard links: a rename into a name checked free just now.
         struct stat st {};
         if ((errno == EPERM || errno == ENOTSUP || errno == EXDEV) &&
-            ::lstat(aside.c_str(), &st) != 0 && std::rename(path.c_str(), aside.c_str()) == 0) {
+            ::lstat(aside.c_str(), &st) != 0 && std::rename(file.c_str(), aside.c_str()) == 0) {
             if (keptAs) *keptAs = aside;
             return true;
         }
@@ -196,19 +249,20 @@ bool WriteAllAndClose(int fd, const void* data, size_t size, bool sync) {
 
 // A name that is a device or a pipe (the user's "/dev/stdout", a full device) is written
 // where it is: renaming a file over it would put a plain file in its place, and report as
-// written what no reader got. The open never waits for a pipe's reader.
-bool WriteInPlace(const std::string& path, const void* data, size_t size, std::string* error,
-                  int* errorCode) {
+// written what no reader got. The open never waits for a pipe's reader. `name` is the name the
+// write was asked for, which an error names (a link's own).
+bool WriteInPlace(const std::string& path, const std::string& name, const void* data, size_t size,
+                  std::string* error, int* errorCode) {
     errno = 0;
     const int fd = ::open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0) {
-        SetError(error, path, "cannot open");
+        SetError(error, name, "cannot open");
         SetErrorCode(errorCode);
         return false;
     }
     ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
     if (!WriteAllAndClose(fd, data, size, false)) {
-        SetError(error, path, "write failed");
+        SetError(error, name, "write failed");
         SetErrorCode(errorCode);
         return false;
     }
@@ -219,15 +273,25 @@ bool WriteInPlace(const std::string& path, const void* data, size_t size, std::s
 
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size, std::string* error,
                          int* errorCode) {
+    // A link at the name stays a link: the file it names (at the end of a chain, made where a
+    // dangling link points) is the one replaced, by a temporary in that file's own folder, as
+    // the rename never leaves a folder.
+    std::string file;
+    errno = 0;
+    if (!FollowLinks(path, &file)) {
+        SetError(error, path, "cannot follow the link");
+        SetErrorCode(errorCode);
+        return false;
+    }
     struct stat target {};
-    if (::stat(path.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
-        if (!S_ISDIR(target.st_mode)) return WriteInPlace(path, data, size, error, errorCode);
+    if (::stat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
+        if (!S_ISDIR(target.st_mode)) return WriteInPlace(file, path, data, size, error, errorCode);
         errno = EISDIR;  // a folder is never replaced
         SetError(error, path, "write failed");
         SetErrorCode(errorCode);
         return false;
     }
-    const std::string temp = path + ".tmp";
+    const std::string temp = file + ".tmp";
     // A stale temporary goes first, and the new one is made afresh: a link left at its name
     // must not carry the bytes to whatever it points at.
     ::unlink(temp.c_str());
@@ -244,7 +308,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     }
     bool ok = WriteAllAndClose(fd, data, size, true);
     int cause = errno;
-    if (ok && std::rename(temp.c_str(), path.c_str()) != 0) {
+    if (ok && std::rename(temp.c_str(), file.c_str()) != 0) {
         ok = false;
         cause = errno;
     }
@@ -257,9 +321,9 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     }
     // The rename lives in the folder: sync it too, so a power cut right after a save keeps the
     // new file rather than bringing the old one back. Best effort: either one is whole.
-    const size_t slash = path.find_last_of('/');
+    const size_t slash = file.find_last_of('/');
     const std::string folder =
-        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : file.substr(0, slash));
     if (int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC); dir >= 0) {
         ::fsync(dir);
         ::close(dir);

@@ -12,6 +12,12 @@ namespace platform {
 // pipe or a device is never opened, so nothing waits on it).
 enum class ReadOutcome { Ok, Missing, Failed };
 
+// Why `path` cannot be read as a file, in words a user can act on: "no such file", what the name
+// is when it is no file ("a folder, not a file", "a pipe, not a file", "a device, not a file",
+// "a socket, not a file"), or the system's reason ("Permission denied"); empty for a regular
+// file the user may read. A name that is there is never called missing.
+std::string FileReadProblem(const std::string& path);
+
 // Reads the whole file; anything but Ok sets `error` (naming the file).
 ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& out,
                                  std::string* error = nullptr, size_t maxBytes = size_t{1} << 30);
@@ -28,10 +34,12 @@ std::FILE* OpenGameFileForReading(const std::string& path, std::string* error = 
 // Writes to "<path>.tmp" in the same folder, flushes it to disk and renames it over `path`, so
 // a crash or a full disk never loses the previous file. False (old file untouched, temporary
 // removed) when any step fails; `errorCode` then gets the system's error number (0 when the
-// system gave none), so that the player can be told why in words of the game's own. A folder
-// at `path` is refused (EISDIR); a device or a pipe there is written in place, never replaced,
-// and the open never waits for a pipe's reader. A link at the temporary's name is removed, not
-// followed.
+// system gave none), so that the player can be told why in words of the game's own. A write
+// past the file-size limit fails so too (EFBIG), once the program ignores SIGXFSZ
+// (close_signals.h). A symbolic link at `path` stays: the file it names (FollowLinks) is the
+// one written, with its temporary beside it. A folder there is refused (EISDIR); a device or a
+// pipe is written in place, never replaced, and the open never waits for a pipe's reader. A
+// link at the temporary's name is removed, not followed.
 bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
                          std::string* error = nullptr, int* errorCode = nullptr);
 inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8_t>& data,
@@ -40,12 +48,17 @@ inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8
 }
 
 // Renames `path` to the first free "<path>.damaged-<n>" (n from 1) in the same folder, so that a
-// file the program could not use is kept whole before a new one takes its name. `keptAs` gets
-// the new path. False (nothing moved, `error` naming the file, `errorCode` as above) when no
-// name is free, the rename fails, or `path` is a folder (EISDIR: a folder is never moved), a
-// device or a pipe.
+// file the program could not use is kept whole before a new one takes its name. A symbolic link
+// stays where it is and the file it names is moved, beside itself. `keptAs` gets the new path.
+// False (nothing moved, `error` naming the file, `errorCode` as above) when no name is free, the
+// rename fails, or `path` is a folder (EISDIR: a folder is never moved), a device or a pipe.
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error = nullptr,
                    int* errorCode = nullptr);
+
+// The name a write to `path` lands on: `path` itself unless it is a symbolic link, else the end
+// of its chain of links, read from each link's folder (the name a dangling link points at too).
+// False with errno (ELOOP for a loop) when the chain cannot be followed.
+bool FollowLinks(const std::string& path, std::string* target);
 
 // Removes the "<name>.tmp" files an interrupted WriteFileAtomically left in `folder` and its
 // subfolders; returns the paths removed.

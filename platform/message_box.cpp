@@ -21,9 +21,23 @@ const char* ButtonsName(BoxButtons buttons) {
     return "OK";
 }
 
-// A script answer in any letter case, blanks around it ignored; an answer the box has no
-// button for, or none, takes the box's default.
-BoxAnswer ParseAnswer(const std::string& answer, BoxButtons buttons) {
+const char* AnswerName(BoxAnswer answer) {
+    switch (answer) {
+        case BoxAnswer::Ok:
+            return "OK";
+        case BoxAnswer::Cancel:
+            return "Cancel";
+        case BoxAnswer::Yes:
+            return "Yes";
+        case BoxAnswer::No:
+            return "No";
+    }
+    return "OK";
+}
+
+// The button a script answer names, in any letter case with blanks around it ignored; nothing
+// when the box has no such button.
+std::optional<BoxAnswer> ButtonNamed(const std::string& answer, BoxButtons buttons) {
     std::string word;
     for (char c : answer) {
         if (c != ' ' && c != '\t')
@@ -34,7 +48,8 @@ BoxAnswer ParseAnswer(const std::string& answer, BoxButtons buttons) {
     if (yesNo && word == "no") return BoxAnswer::No;
     if (buttons == BoxButtons::OkCancel && word == "cancel") return BoxAnswer::Cancel;
     if (!yesNo && word == "ok") return BoxAnswer::Ok;
-    return DefaultAnswer(buttons);
+    if (word.empty()) return DefaultAnswer(buttons);
+    return std::nullopt;
 }
 
 }  // namespace
@@ -55,9 +70,19 @@ std::optional<BoxAnswer> ScriptedMessageBox(const std::string& text, const std::
                                             BoxButtons buttons) {
     DialogScript* script = DialogScript::Active();
     if (!script) return std::nullopt;
+    // No answer left: the box takes the answer of a box nobody saw.
     const std::string answer =
-        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
-    return ParseAnswer(answer, buttons);
+        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons)).value_or("");
+    return ScriptedBoxAnswer(*script, answer, buttons);
+}
+
+BoxAnswer ScriptedBoxAnswer(DialogScript& script, const std::string& line, BoxButtons buttons) {
+    if (const std::optional<BoxAnswer> named = ButtonNamed(line, buttons)) return *named;
+    const BoxAnswer taken = DefaultAnswer(buttons);
+    script.Misfit(
+        std::string(buttons == BoxButtons::Ok ? "an " : "a ") + ButtonsName(buttons) + " box",
+        AnswerName(taken));
+    return taken;
 }
 
 void WriteMessageBoxToStderr(const std::string& text, const std::string& caption) {

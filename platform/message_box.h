@@ -8,12 +8,18 @@
 
 namespace platform {
 
+class DialogScript;
+
 enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
 // The script's answer when a dialog script runs, else nothing.
 std::optional<BoxAnswer> ScriptedMessageBox(const std::string& textUtf8,
                                             const std::string& captionUtf8, BoxButtons buttons);
+// The answer a script line gives a box: one of its buttons in any letter case, blanks around it
+// ignored, or the box's default for an empty line. Any other line (a name, a file, another
+// box's button) is no answer to the box: it takes the default too, and `script` says so.
+BoxAnswer ScriptedBoxAnswer(DialogScript& script, const std::string& line, BoxButtons buttons);
 // The last resort: the box's caption and text on stderr.
 void WriteMessageBoxToStderr(const std::string& textUtf8, const std::string& captionUtf8);
 // The answer taken for a box that only stderr showed: OK, Cancel or No.

@@ -2,8 +2,11 @@
 
 #include <SDL.h>
 
+#include "platform/display_loss.h"
+#include "platform/display_loss_sdl.h"
 #include "platform/input_devices.h"
 #include "platform/input_events.h"
+#include "platform/video_driver.h"
 #include "platform/window_sdl.h"
 
 namespace platform {
@@ -23,8 +26,10 @@ bool InitWindowSystem(std::string* error) {
     // window system starts, which then leaves them alone.
     SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
     SDL_SetHint(SDL_HINT_JOYSTICK_ALLOW_BACKGROUND_EVENTS, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
+    if (!StartVideo(error)) return false;
+    if (SDL_InitSubSystem(SDL_INIT_EVENTS) != 0) {
         if (error) *error = SDL_GetError();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
         return false;
     }
     // A machine without joystick support still plays from the keyboard.
@@ -36,7 +41,9 @@ void QuitWindowSystem() {
     CloseJoystickDevices();
     ReleaseAllKeys();
     SDL_QuitSubSystem(SDL_INIT_JOYSTICK);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    // A lost display is left as it is: SDL's quit destroys the windows, and hiding one waits
+    // for the server to confirm, which a lost server never does. The process ends meanwhile.
+    if (!DisplayLost()) SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
 }
 
 bool CreateMainWindow(int clientWidth, int clientHeight, std::string* error) {
@@ -46,16 +53,18 @@ bool CreateMainWindow(int clientWidth, int clientHeight, std::string* error) {
         if (error) *error = SDL_GetError();
         return false;
     }
+    WatchWindow(g_window);
     return true;
 }
 
 void DestroyMainWindow() {
-    if (g_window) SDL_DestroyWindow(g_window);
+    UnwatchWindow(g_window);
+    if (g_window && !DisplayLost()) SDL_DestroyWindow(g_window);  // as QuitWindowSystem
     g_window = nullptr;
 }
 
 void HideMainWindow() {
-    if (g_window) SDL_HideWindow(g_window);
+    if (g_window && !DisplayLost()) SDL_HideWindow(g_window);
 }
 
 void CenterMainWindow() {
@@ -67,7 +76,7 @@ void SetMainWindowTitle(const std::string& titleUtf8) {
 }
 
 void ShowMainWindow(bool maximized) {
-    if (!g_window) return;
+    if (!g_window || DisplayLost()) return;
     SDL_ShowWindow(g_window);
     if (maximized) SDL_MaximizeWindow(g_window);
 }
@@ -120,6 +129,7 @@ int DesktopDepth() {
 bool WaitWindowEvent(WindowEvent& out, int timeoutMs) {
     SDL_Event event;
     if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
+    NoteDisplayEvent(event);
     HandleInputEvent(event);
     switch (event.type) {
         case SDL_QUIT:

@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "app/app_globals.h"
+#include "app/frame_rest.h"
 #include "app/input.h"
 #include "app/ranking_draw.h"
 #include "app/scene_kinds.h"
@@ -43,6 +43,10 @@ ModalLoopScope::ModalLoopScope(const char* decideKeyFor) {
 
 ModalLoopScope::~ModalLoopScope() {
     LeaveModalLoop();
+    // A close ended the loop: the window's close path left the rest of the close to it. Asked
+    // again here, once the last loop is left, it goes on at once, whatever the scene does next
+    // (the ranking list returns to the end screen, which would leave the stage).
+    if (!ModalLoopRunning() && PlaySceneQuitRequested()) RequestAppClose();
 }
 
 bool ModalLoopScope::KeepGoing() const {
@@ -69,10 +73,7 @@ int cPlayScene::WaitLoop() {
     if (t.bWaitKey != 0) keyFor = t.nSoundMode == kShowTimeMessage ? "a message" : "a picture";
     ModalLoopScope scope(keyFor);
     while (scope.KeepGoing()) {
-        if (!bAppActive.load()) {
-            cThread::SleepOrQuit(1);
-            continue;
-        }
+        if (RestWhileInactive()) continue;
         cThread::FrameScope frame;
         BeginPass(inputs);
         pad.PushKeyHistory();
@@ -103,10 +104,7 @@ int cPlayScene::RankingLoop() {
     UserData.StepRankingGenre(type, 0);
     ModalLoopScope scope("the ranking list");
     while (scope.KeepGoing()) {
-        if (!bAppActive.load()) {
-            cThread::SleepOrQuit(1);
-            continue;
-        }
+        if (RestWhileInactive()) continue;
         cThread::FrameScope frame;
         BeginPass(InputDevices);
         cInput& pad = InputDevices[0];

@@ -19,11 +19,13 @@ std::string& LastRankingName() {
     return name;
 }
 
-std::string RankingEntryName(int32_t mode, const std::string& fixedName, std::string (*askName)()) {
+std::optional<std::string> RankingEntryName(int32_t mode, const std::string& fixedName,
+                                            std::optional<std::string> (*askName)()) {
     // Both fixed-name modes, automatic or not, enter the option's name without asking.
     if (mode == RANKREG_MANUAL_FIXED || mode == RANKREG_AUTO_FIXED) return fixedName;
-    LastRankingName() = askName ? askName() : std::string();
-    return LastRankingName();
+    const std::optional<std::string> name = askName ? askName() : std::nullopt;
+    if (name) LastRankingName() = *name;
+    return name;
 }
 
 int EnterRankings(cRankingSet& set, const PlayRanking& ranking, const std::string& name,
@@ -36,10 +38,13 @@ int EnterRankings(cRankingSet& set, const PlayRanking& ranking, const std::strin
 void cPlayScene::RegisterRanking() {
     PlayRanking& r = Ranking();
     if (SceneManager.m_bRanking == 0 || r.bNewRecord == 0 || r.bRegistered != 0) return;
-    const std::string name =
+    const std::optional<std::string> name =
         RankingEntryName(OptionData.nRankMode, OptionData.strFixedName, RequestRankingName);
+    // A name dialog closed or left unanswered (a close, a script at its end) enters nothing:
+    // no table changes and no file is written; the result may still be entered later.
+    if (!name) return;
     PlaySystemSound(SE_RANKING_ENTRY);
-    EnterRankings(RankingSet, r, name, SceneManager.m_nGameType, UserData.strRankName);
+    EnterRankings(RankingSet, r, *name, SceneManager.m_nGameType, UserData.strRankName);
     r.bRegistered = 1;
     RankingLoop();
 }

@@ -2,6 +2,7 @@
 // Entering a stage's result into its rankings: the name by the registration mode, one insert
 // per table the result reached, one save of the file.
 #include <cstdint>
+#include <optional>
 #include <string>
 
 struct cRankingSet;
@@ -9,7 +10,9 @@ struct PlayRanking;
 
 // The name a mode enters with: the option's fixed name for the fixed modes, else the name
 // `askName` returns (the name dialog); the last entered name is kept for the next dialog.
-std::string RankingEntryName(int32_t mode, const std::string& fixedName, std::string (*askName)());
+// Nothing when the dialog gave no name (cancelled, unanswered): nothing is entered then.
+std::optional<std::string> RankingEntryName(int32_t mode, const std::string& fixedName,
+                                            std::optional<std::string> (*askName)());
 // The name the dialog left last time.
 std::string& LastRankingName();
 

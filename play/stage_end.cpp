@@ -4,6 +4,7 @@
 // title).
 #include "actors/hero.h"
 #include "app/app_globals.h"
+#include "app/frame_rest.h"
 #include "app/frame_trace.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
@@ -100,8 +101,9 @@ void cPlayScene::TallyStage() {
             RequestAppClose();
             return;
         }
-        while (!bAppActive.load())
-            if (!cThread::SleepOrQuit(1)) return;
+        while (RestWhileInactive()) {
+        }
+        if (cThread::QuitRequested()) return;
     }
 }
 

@@ -29,6 +29,7 @@
 #include "platform/audio/audio_device.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
+#include "platform/video_driver.h"
 #include "platform/window.h"
 #include "platform/window_single_instance.h"
 #include "play/play_draw_surfaces.h"
@@ -298,9 +299,12 @@ int RunPlayer(const std::string& commandLine) {
     std::string error;
     if (!platform::InitWindowSystem(&error)) {
         WriteReport("SDL : %s", error.c_str());
+        // A display that refused the window refuses the box too: the line says why.
+        std::fprintf(stderr, "quorvex: %s\n", error.c_str());
         ErrorBox(SJ("ウインドウが生成出来ません！"));
         return 1;
     }
+    WriteReport("Video driver : %s", platform::VideoDriverInUse().c_str());
     if (!platform::CreateMainWindow(640, 480, &error)) {
         WriteReport("SDL : %s", error.c_str());
         ErrorBox(SJ("ウインドウが生成出来ません！"));

@@ -12,8 +12,9 @@ packages=(
   clang lld libclang-rt-14-dev clang-format-14
   xvfb x11-apps imagemagick
   # The close tests under a real X display: xwininfo lists the windows, and the core fonts let
-  # a box of the window system's own show there as it would on a desktop.
-  x11-utils xfonts-base
+  # a box of the window system's own show there as it would on a desktop; Xlib's headers for
+  # the tests' own client, which focuses, closes, destroys and kills the player's windows.
+  x11-utils xfonts-base libx11-dev
 )
 
 missing=()

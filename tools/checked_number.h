@@ -37,11 +37,23 @@ inline std::optional<int64_t> ParseWhole(std::string_view text, WholeRange range
     return value;
 }
 
-// "NAME takes a whole number from LEAST to MOST, not "GIVEN"".
+// A value as a complaint shows it: between quotes, once.
+inline std::string Quoted(std::string_view given) {
+    return "\"" + std::string(given) + "\"";
+}
+
+// "NAME takes a whole number from LEAST to MOST, not SHOWN", SHOWN as the caller wrote it out
+// (a JSON text value says it is one: `not the text "5"`).
+inline std::string WholeNumberComplaintShown(std::string_view name, WholeRange range,
+                                             std::string_view shown) {
+    return std::string(name) + " takes a whole number from " + std::to_string(range.least) +
+           " to " + std::to_string(range.most) + ", not " + std::string(shown);
+}
+
+// The same for a word of the command line: "..., not "GIVEN"".
 inline std::string WholeNumberComplaint(std::string_view name, WholeRange range,
                                         std::string_view given) {
-    return std::string(name) + " takes a whole number from " + std::to_string(range.least) +
-           " to " + std::to_string(range.most) + ", not \"" + std::string(given) + "\"";
+    return WholeNumberComplaintShown(name, range, Quoted(given));
 }
 
 }  // namespace tools

@@ -11,6 +11,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_io.h"
+
 namespace tools {
 
 // A folder to read from.
@@ -23,17 +25,10 @@ inline std::string FolderProblem(const std::string& path) {
     return {};
 }
 
-// A file to read.
+// A file to read: the words every reader of the program gives ("no such file", "a pipe, not a
+// file"), so that a name that is there is never called missing.
 inline std::string InputFileProblem(const std::string& path) {
-    std::error_code error;
-    const std::filesystem::file_status status = std::filesystem::status(path, error);
-    if (!std::filesystem::status_known(status)) return error.message();
-    if (!std::filesystem::exists(status)) return "no such file";
-    if (std::filesystem::is_directory(status)) return "a folder, not a file";
-    // A pipe with no writer would hold the tool for ever, a device may act on being read.
-    if (!std::filesystem::is_regular_file(status)) return "not a regular file";
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
-    return {};
+    return platform::FileReadProblem(path);
 }
 
 // How a file is written: opened where it is, or made beside it and renamed over it.

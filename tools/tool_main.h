@@ -12,6 +12,8 @@
 #include <new>
 #include <string_view>
 
+#include "platform/close_signals.h"
+
 namespace tools {
 
 // Why the first write to standard output that failed did (an errno value; -1 when unknown).
@@ -32,6 +34,8 @@ inline void WriteAnswer(std::string_view text) {
 // The status of `body`, 1 when it threw or when what it wrote to standard output did not
 // reach it.
 inline int RunToolMain(const char* tool, int argc, char** argv, int (*body)(int, char**)) {
+    // A write past the file-size limit fails as on a full disk, named and with status 1.
+    platform::FailWritesPastTheSizeLimit();
     int status = 1;
     bool thrown = true;
     try {

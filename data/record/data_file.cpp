@@ -48,21 +48,24 @@ LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fi
     return status;
 }
 
+bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, LoadStatus& status) {
+    std::string error;
+    const platform::ReadOutcome read =
+        platform::ReadWholeFileOutcome(DataFilePath(path), bytes, &error);
+    if (read == platform::ReadOutcome::Ok) return true;
+    status.result = read == platform::ReadOutcome::Missing ? LoadResult::Missing
+                    : platform::DirectoryExists(path)      ? LoadResult::Folder
+                                                           : LoadResult::Unreadable;
+    status.detail = platform::Utf8ToCp932(error);
+    return false;
+}
+
 LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,
                         const std::function<void(DataReader&)>& readContent) {
     const std::string name = path.empty() ? std::string("err") : path;
     std::vector<uint8_t> bytes;
-    std::string error;
-    const platform::ReadOutcome read =
-        platform::ReadWholeFileOutcome(DataFilePath(name), bytes, &error);
-    if (read != platform::ReadOutcome::Ok) {
-        LoadStatus status;
-        status.result = read == platform::ReadOutcome::Missing ? LoadResult::Missing
-                        : platform::DirectoryExists(name)      ? LoadResult::Folder
-                                                               : LoadResult::Unreadable;
-        status.detail = platform::Utf8ToCp932(error);
-        return status;
-    }
+    LoadStatus status;
+    if (!ReadDataFileBytes(name, bytes, status)) return status;
     return ReadDataBytes(bytes.data(), bytes.size(), name, options, readContent);
 }
 

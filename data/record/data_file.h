@@ -31,6 +31,10 @@ struct LoadStatus {
 LoadStatus ReadDataBytes(const uint8_t* data, size_t size, const std::string& fileName,
                          const ReadContext& options,
                          const std::function<void(DataReader&)>& readContent);
+// The bytes of the file at a program path; false when it cannot be read, with `status` saying
+// why: Missing only for a name that is not there, Folder for a folder, Unreadable for anything
+// else (a pipe, a device, no permission), and the detail naming the file and the reason.
+bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, LoadStatus& status);
 // The same for a file; `path` is a program path (CP932, backslashes allowed). An empty path
 // names the file "err", as the program always did.
 LoadStatus ReadDataFile(const std::string& path, const ReadContext& options,

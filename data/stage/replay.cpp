@@ -170,7 +170,9 @@ bool MakeReplayFileName(std::string& out, const std::string& stagePath, const st
     const std::string base = name + stamp + ext;
     std::string candidate = base;
     int n = 2;
-    while (platform::FileExists(candidate)) {
+    // A folder or a pipe at a name takes it as a file would: the name offered is one a save
+    // can take.
+    while (platform::PathExists(candidate)) {
         if (n > 999) return false;
         MakeNumberedName(candidate, base, n++);
     }

@@ -89,14 +89,13 @@ StageLoadResult LoadStage(const std::string& name, bool findNewest, cStageData* 
     };
     auto job = std::make_shared<Job>();
     const auto read = [job, path](const ReadContext& options) {
+        // A file that cannot be read leaves its status saying why (a folder or a pipe at the
+        // stage's name is no missing file).
         std::vector<uint8_t> bytes;
-        std::string error;
-        if (!platform::ReadWholeFile(DataFilePath(path), bytes, &error)) {
-            job->status.result = LoadResult::Missing;
-            job->status.detail = platform::Utf8ToCp932(error);
-        } else if (!PassesStageTrailerCheck(bytes)) {
+        const bool readable = ReadDataFileBytes(path, bytes, job->status);
+        if (readable && !PassesStageTrailerCheck(bytes)) {
             job->trailerMissing = true;
-        } else {
+        } else if (readable) {
             TakeLoopsCut();
             job->status = ReadDataBytes(bytes.data(), bytes.size(), path, options,
                                         [&](DataReader& in) { rec::ReadRecord(in, job->stage); });

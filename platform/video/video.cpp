@@ -3,6 +3,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -11,6 +12,11 @@
 #include <mutex>
 #include <thread>
 
+#include "platform/box_window.h"
+#include "platform/display_loss.h"
+#include "platform/display_loss_sdl.h"
+#include "platform/file_io.h"
+#include "platform/video_driver.h"
 #include "platform/window_sdl.h"
 
 namespace platform::video {
@@ -183,9 +189,14 @@ void ShowLocked(State& s) {
 }
 
 void DestroyLocked(State& s) {
-    if (s.texture) SDL_DestroyTexture(s.texture);
-    if (s.renderer) SDL_DestroyRenderer(s.renderer);
-    if (s.window && !s.adoptedWindow) SDL_DestroyWindow(s.window);
+    if (s.window && !s.adoptedWindow) UnwatchWindow(s.window);
+    // A lost display is left as it is (as QuitWindowSystem leaves it): destroying a window
+    // there waits for a server that answers no more, and the process ends meanwhile.
+    if (!DisplayLost()) {
+        if (s.texture) SDL_DestroyTexture(s.texture);
+        if (s.renderer) SDL_DestroyRenderer(s.renderer);
+        if (s.window && !s.adoptedWindow) SDL_DestroyWindow(s.window);
+    }
     s.adoptedWindow = false;
     s.texture = nullptr;
     s.renderer = nullptr;
@@ -263,9 +274,11 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
         return true;
     }
     if (!s.sdlVideo) {
-        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        if (!StartVideo(error)) {
+            // A display is named but shows nothing of ours: the start fails and says why,
+            // rather than playing on where nobody sees it.
+            if (HaveDisplay()) return false;
             // No display: keep running, frames stay in memory.
-            if (error) *error = SDL_GetError();
             s.headless = true;
             s.open = true;
             return true;
@@ -284,6 +297,7 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
             if (error) *error = SDL_GetError();
             return false;
         }
+        WatchWindow(s.window);
     } else {
         SDL_SetWindowFullscreen(s.window, s.fullScreen ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
     }
@@ -505,10 +519,29 @@ bool SaveFrameBmp(const std::string& path, std::string* error) {
     }
     SDL_Surface* rgb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_BGR24, 0);
     SDL_FreeSurface(surface);
-    const bool ok = rgb && SDL_SaveBMP(rgb, path.c_str()) == 0;
-    if (!ok && error) *error = SDL_GetError();
-    if (rgb) SDL_FreeSurface(rgb);
-    return ok;
+    if (!rgb) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    // SDL encodes the picture in memory; the file is written by the program's own checked
+    // write, so that a full disk is told as one ("No space left on device"), not as SDL's
+    // failed seek, and a picture that could not be written whole leaves the old file.
+    const size_t stride = (static_cast<size_t>(w) * 3 + 3) & ~size_t{3};
+    std::vector<uint8_t> bytes(14 + 124 + stride * static_cast<size_t>(h));
+    SDL_RWops* memory = SDL_RWFromMem(bytes.data(), static_cast<int>(bytes.size()));
+    const bool encoded = memory && SDL_SaveBMP_RW(rgb, memory, 1) == 0;
+    SDL_FreeSurface(rgb);
+    if (!encoded) {
+        if (error) *error = SDL_GetError();
+        return false;
+    }
+    const size_t size = static_cast<size_t>(bytes[2]) | static_cast<size_t>(bytes[3]) << 8 |
+                        static_cast<size_t>(bytes[4]) << 16 | static_cast<size_t>(bytes[5]) << 24;
+    bytes.resize(std::min(size, bytes.size()));
+    int cause = 0;
+    if (WriteFileAtomically(path, bytes, nullptr, &cause)) return true;
+    if (error) *error = cause != 0 ? std::strerror(cause) : "the write failed";
+    return false;
 }
 
 }  // namespace platform::video

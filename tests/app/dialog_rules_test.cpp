@@ -2,6 +2,11 @@
 // file-chooser specs per mode, Boot.dat, cancel; plus the framework's own rules.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
 #include "app/dialog_backend.h"
 #include "app/dialog_file.h"
 #include "app/dialog_framework.h"
@@ -10,6 +15,7 @@
 #include "data/data_file_kinds.h"
 #include "platform/text_encoding.h"
 #include "support/app_folder.h"
+#include "support/scoped_override.h"
 #include "support/scripted_dialogs.h"
 
 using quorvex::test::AppFolder;
@@ -107,10 +113,10 @@ TEST(DialogFramework, OnlyOneDialogRunsAtATime) {
             Close(7);
         }
         std::string* m_pName;
-        int innerResult = -1;
+        DialogOutcome innerResult = DialogOutcome::Answer(-1);
     } outer(&inner);
-    EXPECT_EQ(outer.DoModal(0), 7);
-    EXPECT_EQ(outer.innerResult, 0);
+    EXPECT_EQ(outer.DoModal(0), DialogOutcome::Answer(7));
+    EXPECT_EQ(outer.innerResult, DialogOutcome::Unanswered());  // never shown
     EXPECT_EQ(inner, "Q");
     EXPECT_FALSE(cDialog::AnyOpen());
 }
@@ -170,22 +176,22 @@ TEST(NameDialog, ScriptedTypingObeysTheLimitAndOkStores) {
     ScriptedDialogs script({"name WXYZ", "name close", "name " + std::string("かなカナ"), "name"});
     std::string name = "ABCDE";
     cNameDialog first(&name, false);
-    EXPECT_EQ(first.DoModal(0), 1);
+    EXPECT_EQ(first.DoModal(0), DialogOutcome::Answer(1));
     EXPECT_EQ(name, "WXY");  // the whole text was selected, the fourth letter refused
 
     name = "ABCDE";
     cNameDialog closed(&name, false);
-    EXPECT_EQ(closed.DoModal(0), 0);
+    EXPECT_EQ(closed.DoModal(0), DialogOutcome::Answer(0));
     EXPECT_EQ(name, "ABCDE");
 
     cNameDialog kana(&name, false);
-    EXPECT_EQ(kana.DoModal(0), 1);
+    EXPECT_EQ(kana.DoModal(0), DialogOutcome::Answer(1));
     EXPECT_EQ(name, U("かなカ"));
     EXPECT_LE(name.size(), 7u);
 
     // No binding: an empty box, and OK stores nothing.
     cNameDialog unbound(nullptr, true);
-    EXPECT_EQ(unbound.DoModal(0), 1);
+    EXPECT_EQ(unbound.DoModal(0), DialogOutcome::Answer(1));
     const std::string transcript = script.Transcript();
     EXPECT_NE(transcript.find("登録名(3文字まで) | ABC"), std::string::npos)
         << transcript;  // stored name shown cut
@@ -233,7 +239,7 @@ TEST(FileSelectDialog, ScriptedOpenAndCancel) {
     EXPECT_EQ(RunFileSelectDialog(0, ""), std::nullopt);
     std::string result = "junk";
     cFileSelectDialog cancelled(&result, 0, false);
-    EXPECT_EQ(cancelled.DoModal(0), 0);
+    EXPECT_EQ(cancelled.DoModal(0), DialogOutcome::Answer(0));
     EXPECT_EQ(result, "");  // a cancelled open leaves the buffer empty
 }
 
@@ -265,7 +271,7 @@ TEST(FileSelectDialog, ScriptedSaveAddsExtensionAndAsksBeforeOverwriting) {
               std::optional<std::string>("user_data\\rpl4\\old.rpl4_842"));
     std::string result = "st.rpl4_842";
     cFileSelectDialog cancelled(&result, 2, false);
-    EXPECT_EQ(cancelled.DoModal(0), 0);
+    EXPECT_EQ(cancelled.DoModal(0), DialogOutcome::Answer(0));
     EXPECT_EQ(result, "st.rpl4_842");  // a cancelled save keeps the proposed name
     const std::string transcript = script.Transcript();
     EXPECT_NE(transcript.find("name=st.rpl4_842"), std::string::npos) << transcript;
@@ -336,6 +342,89 @@ TEST_F(LauncherTest, NewerOrDamagedBootDatKeepsTheDefaults) {
     folder.WriteFile("user_data/Boot.dat", std::string("\x4A\x03\x00\x00\x02\x00", 6));
     LauncherSettings = cLauncherSettings{};
     EXPECT_EQ(RunLauncherStep("Game", false), std::optional<int>(1));
+}
+
+// Every dialog of the game, left unanswered each way that can happen without a window: a
+// dialog script whose answers ran out, and no way of showing it at all (no script, no display:
+// the question goes to stderr). None of its commands runs: the name stays as bound, no file is
+// chosen (so no replay is saved or replaced), Boot.dat is not written and the start goes on with
+// the mode it holds. Before, the script's end pressed each dialog's default button (the name
+// dialog's OK entered an empty name, the launcher's Start wrote Boot.dat), and stderr's answer
+// started the game with Boot.dat written.
+TEST(UnansweredDialogs, RunNoneOfTheirCommands) {
+    struct Way {
+        const char* name;
+        bool script;
+    };
+    const Way ways[] = {{"the script has no answer left", true}, {"nothing can show it", false}};
+    struct Dialog {
+        const char* name;
+        // Runs the dialog; what it gave, as text, for the expectation.
+        std::function<std::string(AppFolder&)> run;
+        std::string expected;
+    };
+    const Dialog dialogs[] = {
+        {"name entry",
+         [](AppFolder&) {
+             std::string name = "OLD";
+             const DialogOutcome outcome = cNameDialog(&name, false).DoModal(0);
+             return std::string(outcome.answered ? "answered " : "unanswered ") + name;
+         },
+         "unanswered OLD"},
+        {"name entry of the options or a stage's end",
+         [](AppFolder&) { return RunRankingNameDialog().value_or("(none)"); }, "(none)"},
+        {"drawing mode",
+         [](AppFolder& folder) {
+             LauncherSettings = cLauncherSettings{};
+             LauncherSettings.m_nDrawMode = 0;
+             const std::optional<int> mode = RunLauncherStep("Game", false);
+             LauncherSettings = cLauncherSettings{};
+             return (mode ? std::to_string(*mode) : std::string("cancelled")) +
+                    (folder.Exists("user_data/Boot.dat") ? " written" : " not written");
+         },
+         "0 not written"},
+        {"replay to save",
+         [](AppFolder&) { return RunFileSelectDialog(2, "st.rpl4_842").value_or("(none)"); },
+         "(none)"},
+        {"replay to open", [](AppFolder&) { return RunFileSelectDialog(1, "").value_or("(none)"); },
+         "(none)"},
+        {"stage to open", [](AppFolder&) { return RunFileSelectDialog(0, "").value_or("(none)"); },
+         "(none)"},
+    };
+    for (const Way& way : ways) {
+        for (const Dialog& dialog : dialogs) {
+            SCOPED_TRACE(std::string(dialog.name) + ", " + way.name);
+            AppFolder folder;
+            folder.MakeDir("user_data/rpl4");
+            std::optional<ScriptedDialogs> script;
+            if (way.script) script.emplace(std::vector<std::string>{});
+            quorvex::test::ScopedOverride backend(
+                SetDialogBackend, way.script ? nullptr : &MessageBoxDialogBackend());
+            testing::internal::CaptureStderr();
+            const std::string gave = dialog.run(folder);
+            const std::string stderrText = testing::internal::GetCapturedStderr();
+            EXPECT_EQ(gave, dialog.expected);
+            EXPECT_FALSE(cDialog::AnyOpen());
+            if (script) {
+                EXPECT_NE(script->Transcript().find("(unexpected: script exhausted)"),
+                          std::string::npos)
+                    << script->Transcript();
+            } else {
+                EXPECT_FALSE(stderrText.empty()) << "the question is shown where it can be";
+            }
+        }
+    }
+}
+
+// The one question inside a dialog: a save onto a file that exists asks before replacing it,
+// and a script with no answer left for that question replaces nothing.
+TEST(UnansweredDialogs, AnOverwriteQuestionNobodyAnsweredReplacesNothing) {
+    AppFolder folder;
+    folder.WriteFile("user_data/rpl4/old.rpl4_842", "x");
+    ScriptedDialogs script({"save old.rpl4_842"});
+    EXPECT_EQ(RunFileSelectDialog(2, "st.rpl4_842"), std::nullopt);
+    EXPECT_NE(script.Transcript().find("は既に存在します。"), std::string::npos)
+        << script.Transcript();
 }
 
 }  // namespace

@@ -80,7 +80,7 @@ TEST_F(InWindowDialogs, NameDialogTypesThroughTheLimiterAndEnterDuringCompositio
     PushKeyPress(0x1B);  // Esc does not close the name box
     PushText("CD");
     PushKeyPress(0x0D);
-    EXPECT_EQ(dialog.DoModal(0), 1);
+    EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Answer(1));
     EXPECT_EQ(name, "ABC");
     // The game's picture is back afterwards.
     EXPECT_EQ(PixelsUnlike(0x202020), 0);
@@ -95,7 +95,7 @@ TEST_F(InWindowDialogs, NameDialogEditingKeysAndTheOkButton) {
     PushKeyPress(0x24);                       // Home
     PushKeyPress(0x2E);                       // Delete
     PushClick(240 + 45 + 30, 220 + 64 + 12);  // OK
-    EXPECT_EQ(dialog.DoModal(0), 1);
+    EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Answer(1));
     EXPECT_EQ(name, U8("いZ"));
 }
 
@@ -121,7 +121,7 @@ TEST_F(InWindowDialogs, LauncherByKeysAndItsCloseBoxCancels) {
     PushKeyPress(0x09, true);  // to the radio group
     PushKeyPress(0x28);        // Down: DirectDraw
     PushKeyPress(0x0D);        // Enter: the default button
-    EXPECT_EQ(keys.DoModal(0), 1);
+    EXPECT_EQ(keys.DoModal(0), DialogOutcome::Answer(1));
     EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
     EXPECT_EQ(LauncherSettings.m_bNoAsk, 1);
 
@@ -129,7 +129,7 @@ TEST_F(InWindowDialogs, LauncherByKeysAndItsCloseBoxCancels) {
     cLauncherDialog closed(&LauncherSettings, "Game", false);
     PushClick(133 + 20, 104 + 44);                                // Direct3D
     PushClick(133 - 3 + 339 - 3 - 18 + 8, 104 - 23 + 3 + 2 + 7);  // the close box
-    EXPECT_EQ(closed.DoModal(0), 0);
+    EXPECT_EQ(closed.DoModal(0), DialogOutcome::Answer(0));
     EXPECT_EQ(LauncherSettings.m_nDrawMode, 0);
     EXPECT_EQ(folder.ReadFile("user_data/Boot.dat"), saved);
     LauncherSettings = cLauncherSettings{};
@@ -156,7 +156,7 @@ TEST_F(InWindowDialogs, OpenInsistsOnAnExistingFileAndCancelButtonCancels) {
     PushClick(110 + 330 + 40, 90 + 266 + 12);  // Cancel
     std::string result = "junk";
     cFileSelectDialog dialog(&result, 1, true);
-    EXPECT_EQ(dialog.DoModal(0), 0);
+    EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Answer(0));
     EXPECT_EQ(result, "");
 }
 
@@ -182,7 +182,7 @@ TEST_F(InWindowDialogs, QuitDuringADialogClosesItAndReachesTheMainLoop) {
     SDL_Event quit{};
     quit.type = SDL_QUIT;
     SDL_PushEvent(&quit);
-    EXPECT_EQ(dialog.DoModal(0), 0);
+    EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Unanswered());
     EXPECT_EQ(name, "AB");
     SDL_Event again{};
     EXPECT_EQ(SDL_PeepEvents(&again, 1, SDL_GETEVENT, SDL_QUIT, SDL_QUIT), 1);
@@ -193,7 +193,7 @@ TEST_F(InWindowDialogs, DialogIsDrawnOverTheGamePicture) {
     PeekingNameDialog dialog(&name, false);
     PushText("A");
     PushKeyPress(0x0D);
-    EXPECT_EQ(dialog.DoModal(0), 1);
+    EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Answer(1));
     ASSERT_EQ(dialog.shown.size(), 640u * 480u);
     EXPECT_EQ(At(dialog.shown, 100, 100), 0x202020u);  // the game around it
     EXPECT_EQ(At(dialog.shown, 245, 290), 0xD4D0C8u);  // the dialog's face

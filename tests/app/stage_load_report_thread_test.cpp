@@ -3,7 +3,10 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <atomic>
+#include <filesystem>
 
 #include "app/stage_load_report.h"
 #include "base/close_request.h"
@@ -313,6 +316,32 @@ TEST_F(StageLoad, ACancelledReadStopsBetweenRecords) {
     EXPECT_EQ(status.result, LoadResult::Damaged);
     EXPECT_THAT(status.detail, HasSubstr("cancelled"));
     EXPECT_EQ(checks.load(), 101);
+}
+
+// What stands at a stage's name is said as what it is: only a name that is not there is
+// missing; a folder, a pipe or a device is there and is refused unopened.
+TEST_F(StageLoad, ANameThatIsNoFileIsNeverMissing) {
+    folder_.MakeDir("folder.stg4_000");
+    ASSERT_EQ(::mkfifo((folder_.Path() / "pipe.stg4_000").c_str(), 0600), 0);
+    std::filesystem::create_symlink("/dev/null", folder_.Path() / "device.stg4_000");
+    struct Case {
+        const char* name;
+        LoadResult result;
+        const char* words;
+    };
+    const Case cases[] = {
+        {"none.stg4_000", LoadResult::Missing, "none.stg4_000: no such file"},
+        {"folder.stg4_000", LoadResult::Folder, "folder.stg4_000: a folder, not a file"},
+        {"pipe.stg4_000", LoadResult::Unreadable, "pipe.stg4_000: a pipe, not a file"},
+        {"device.stg4_000", LoadResult::Unreadable, "device.stg4_000: a device, not a file"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const StageLoadResult load = LoadStage(c.name, false, nullptr, nullptr);
+        EXPECT_EQ(load.outcome, StageLoadOutcome::ReadFailed);
+        EXPECT_EQ(load.status.result, c.result);
+        EXPECT_THAT(load.status.detail, HasSubstr(c.words));
+    }
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The hooks inside the real frame: a scene reads the pad and the keyboard, feeds the trace and
 // asks for sounds, while the script, the frame clock, the trace and the shots run around it.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <nlohmann/json.hpp>
 
@@ -363,16 +364,47 @@ TEST_F(TestHooksTest, UnusableSettingsSayWhich) {
         std::string error;
     };
     dir_.WriteFile("bad.txt", "10 Left\nfly\n");
+    dir_.MakeDir("folder.txt");
+    ASSERT_EQ(::mkfifo((dir_ / "pipe.txt").c_str(), 0600), 0);
+    const auto script = [&](const char* name) {
+        TestHookSettings settings;
+        settings.strInputScript = dir_ / name;
+        return settings;
+    };
+    const auto pictures = [&](const char* every, const char* frames, bool folder = true) {
+        TestHookSettings settings;
+        if (folder) settings.strPngDir = dir_ / "png";
+        settings.strPngEvery = every;
+        settings.strPngFrames = frames;
+        return settings;
+    };
     std::vector<Case> cases(4);
     cases[0].settings.strFrameClock = "slow";
     cases[0].error = "QUORVEX_FRAME_CLOCK: \"slow\" is neither fast nor paced";
     cases[1].settings.strInputScript = dir_ / "bad.txt";
     cases[1].error = dir_ / "bad.txt:2: unknown line \"fly\"";
-    cases[2].settings.strInputScript = dir_ / "none.txt";
-    cases[2].error = dir_ / "none.txt: cannot be read";
+    // A script is named with what stands at its name: only a name that is not there is missing.
+    cases[2] = {script("none.txt"), dir_ / "none.txt: cannot be read: no such file"};
     cases[3].settings.strTrace = dir_ / "no/folder/t.jsonl";
     cases[3].error = "QUORVEX_TRACE: " + (dir_ / "no/folder/t.jsonl") +
                      ": cannot be written: No such file or directory";
+    cases.push_back(
+        {script("folder.txt"), dir_ / "folder.txt: cannot be read: a folder, not a file"});
+    cases.push_back({script("pipe.txt"), dir_ / "pipe.txt: cannot be read: a pipe, not a file"});
+    cases.push_back({script("/dev/null/keys"), "/dev/null/keys: cannot be read: no such file"});
+    TestHookSettings record;
+    record.strInputRecord = dir_ / "no/folder/rec.txt";
+    cases.push_back({record, "QUORVEX_INPUT_RECORD: " + (dir_ / "no/folder/rec.txt") +
+                                 ": cannot be written: No such file or directory"});
+    // Two ways of choosing the pictures' frames: one would be dropped without a word.
+    cases.push_back({pictures("5", "3"),
+                     "QUORVEX_PNG_EVERY and QUORVEX_PNG_FRAMES exclude each other: set one"});
+    cases.push_back({pictures("5", "", false), "QUORVEX_PNG_EVERY needs QUORVEX_PNG_DIR"});
+    cases.push_back({pictures("", "3", false), "QUORVEX_PNG_FRAMES needs QUORVEX_PNG_DIR"});
+    cases.push_back({pictures("0", ""), "QUORVEX_PNG_EVERY: \"0\" is no frame count (1 or more)"});
+    cases.push_back({pictures("", "3,x"),
+                     "QUORVEX_PNG_FRAMES: \"3,x\" is no list of frames "
+                     "(A,B,..., each 1 or more)"});
     for (const Case& c : cases) {
         std::string error;
         EXPECT_FALSE(StartTestHooks(c.settings, &error));

@@ -205,13 +205,27 @@ TEST(SmfFile, BrokenFilesGiveOneLineAndNoImage) {
     auto longVarLen = Smf(0, 480, {{0x81, 0x80, 0x80, 0x80, 0x00, 0x90, 60, 100}});
     auto noStatus = Smf(0, 480, {Join({{0x00, 60, 100}, EndOfTrack()})});
     auto zeroDivision = Smf(0, 0, {EndOfTrack()});
+    // The only track is its 8-byte chunk head and nothing after it, whether its length says 0
+    // or 20 bytes (bytes 18..21): cut where its first event would stand (22).
+    auto headOnly = Smf(0, 480, {{}});
+    auto headOnlyCountingMore = headOnly;
+    headOnlyCountingMore[21] = 20;
+    const std::string headCut =
+        "Midi bad.mid Init トラック 1 の 22 バイト目でファイルが切れています：読めるイベントがあり"
+        "ません\n";
     struct Case {
         const char* name;
         std::vector<uint8_t> bytes;
-    } cases[] = {{"cut inside its first event", cut}, {"zero tracks", zeroTracks},
-                 {"SysEx past the end", hugeSysEx},   {"meta past the end", hugeMeta},
-                 {"five-byte delta", longVarLen},     {"data byte first", noStatus},
-                 {"division 0", zeroDivision}};
+        std::string report = {};  // the whole report log, when the case names it
+    } cases[] = {{"cut inside its first event", cut},
+                 {"zero tracks", zeroTracks},
+                 {"SysEx past the end", hugeSysEx},
+                 {"meta past the end", hugeMeta},
+                 {"five-byte delta", longVarLen},
+                 {"data byte first", noStatus},
+                 {"division 0", zeroDivision},
+                 {"a track head and no data", headOnly, headCut},
+                 {"a track head counting bytes that are not there", headOnlyCountingMore, headCut}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         TempGameFolder folder;
@@ -221,6 +235,9 @@ TEST(SmfFile, BrokenFilesGiveOneLineAndNoImage) {
         const std::string log = folder.ReportLog();
         EXPECT_EQ(log.rfind("Midi bad.mid Init ", 0), 0u) << log;
         EXPECT_EQ(std::count(log.begin(), log.end(), '\n'), 1) << log;
+        if (!c.report.empty()) {
+            EXPECT_EQ(log, c.report);
+        }
     }
     // Every prefix of a good file is handled without a crash.
     TempGameFolder folder;
@@ -505,6 +522,19 @@ TEST(SmfFile, ACutOrBrokenFilePlaysWhatWasReadBeforeIt) {
          {on60, on64, off60, end(480)},
          0.5,
          CutLine("song.mid", "トラック 2 の 48 バイト目でファイルが切れています")},
+        // Cut between two events of track 2 (after on 64, at 48), inside its declared 14
+        // bytes: track 2 ends @240 with its on, as when the off's delta was read.
+        {"cut between two events",
+         Cut(song, 48),
+         {on60, on64, off60, end(480)},
+         0.5,
+         CutLine("song.mid", "トラック 2 の 48 バイト目でファイルが切れています")},
+        // Track 2 is its chunk head alone (the file ends at 43): it gives nothing.
+        {"cut right after a track's chunk head",
+         Cut(song, 43),
+         {on60, off60, end(480)},
+         0.5,
+         CutLine("song.mid", "トラック 2 の 43 バイト目でファイルが切れています")},
         // Track 2's first event cut (81 70 91, ends at 46): track 2 gives nothing.
         {"cut inside a track's first event",
          Cut(song, 46),

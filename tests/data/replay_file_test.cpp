@@ -2,6 +2,7 @@
 // default file name and the save keys of play.
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ctime>
 
@@ -281,6 +282,15 @@ TEST(ReplayFile, DefaultNameIsDatedAndNumberedButNeverOverwrites) {
     }));
     EXPECT_EQ(seen, "b.stg4_003");
     EXPECT_EQ(name, "user_data\\rpl4\\c__2015__01_02__03_04.rpl4_842");
+
+    // A name that is there as no file is no free name either: a save could not take it.
+    folder.MakeDir("user_data/rpl4/c__2015__01_02__03_04.rpl4_842");
+    ASSERT_EQ(
+        ::mkfifo((folder.Path() / "user_data/rpl4/c__2015__01_02__03_04 (2).rpl4_842").c_str(),
+                 0600),
+        0);
+    ASSERT_TRUE(MakeReplayFileName(name, "stage\\c.stg4_003", When()));
+    EXPECT_EQ(name, "user_data\\rpl4\\c__2015__01_02__03_04 (3).rpl4_842");
 
     for (int i = 2; i <= 999; ++i) {
         folder.WriteFile(

@@ -110,10 +110,11 @@ bool DefaultGame::LoadStorySlot(int n, cUserData* data) const {
     return data->LoadFromFile(game_ / name);
 }
 
-GameRun DefaultGame::Play(const std::string& script, const std::string& answers) const {
+GameRun DefaultGame::Play(const std::string& script,
+                          const std::optional<std::string>& answers) const {
     TempDir out(false);
     out.WriteFile("keys.qvin", script);
-    out.WriteFile("answers.txt", answers);
+    if (answers) out.WriteFile("answers.txt", *answers);
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(game_.Path().c_str()) != 0) ::_exit(100);
@@ -122,7 +123,11 @@ GameRun DefaultGame::Play(const std::string& script, const std::string& answers)
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         // Music is requested and traced either way; loading a SoundFont would only cost time.
         ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
-        ::setenv("QUORVEX_DIALOG_SCRIPT", (out / "answers.txt").c_str(), 1);
+        if (answers) {
+            ::setenv("QUORVEX_DIALOG_SCRIPT", (out / "answers.txt").c_str(), 1);
+        } else {
+            ::unsetenv("QUORVEX_DIALOG_SCRIPT");
+        }
         ::setenv("QUORVEX_INPUT_SCRIPT", (out / "keys.qvin").c_str(), 1);
         ::setenv("QUORVEX_FRAME_CLOCK", "fast", 1);
         ::setenv("QUORVEX_TRACE", (out / "trace.jsonl").c_str(), 1);

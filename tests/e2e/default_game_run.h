@@ -4,6 +4,7 @@
 // input script of game/tests, dialog answers from a dialog script, the frame clock of a
 // recording, and the trace read back.
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -64,8 +65,10 @@ public:
     // The story slot n (1..4) as the game wrote it; false when it cannot be read.
     bool LoadStorySlot(int n, cUserData* data) const;
 
-    // Plays the input script text with the dialog answers (one a line).
-    GameRun Play(const std::string& script, const std::string& answers = "") const;
+    // Plays the input script text with the dialog answers (one a line); with no answers at all
+    // (nullopt) no dialog script runs, so headless a box or dialog goes to stderr.
+    GameRun Play(const std::string& script,
+                 const std::optional<std::string>& answers = std::string()) const;
 
 private:
     quorvex::test::TempDir game_{false};

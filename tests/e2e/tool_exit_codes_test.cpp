@@ -139,12 +139,6 @@ TEST(ToolExitCodes, QvplayChecksItsCommandLineAndItsFilesBeforeItPlays) {
          2,
          Stream::Err,
          "qvplay: unknown option --speed"},
-        {"qvplay",
-         {kMeadow, kCave},
-         Folder::Game,
-         2,
-         Stream::Err,
-         "qvplay: one stage only (data/stg4/Meadow.stg4_000 and data/stg4/Cave.stg4_000 given)"},
         {"qvplay", {"--frames", "5"}, Folder::Game, 2, Stream::Err, "qvplay: no stage given"},
         {"qvplay",
          {"--frames", "5", "data/stg4/Nowhere.stg4"},
@@ -172,6 +166,95 @@ TEST(ToolExitCodes, QvplayChecksItsCommandLineAndItsFilesBeforeItPlays) {
          Stream::Err,
          "qvplay: --seed takes a whole number from 0 to 4294967295, not \"-1\""},
     });
+}
+
+// An option given twice, or two that cannot go together, would leave one of them dropped
+// without a word: each is refused as a wrong command line naming both, whatever their order.
+TEST(ToolExitCodes, QvplayRefusesOptionsThatWouldDropOneAnother) {
+    // Every option with two values it takes; a switch is given twice as it is.
+    struct Twice {
+        const char* option;
+        const char* first;
+        const char* second;
+        std::vector<std::string> rest;  // what the run needs besides
+    };
+    const std::vector<std::string> stage = {kMeadow};
+    const Twice twice[] = {
+        {"--frames", "5", "6", stage},
+        {"--seed", "1", "2", stage},
+        {"--input", "a.txt", "b.txt", stage},
+        {"--trace", "a.jsonl", "b.jsonl", stage},
+        {"--record", "a.rpl4_842", "b.rpl4_842", stage},
+        {"--as", "direct", "free", stage},
+        {"--dump", "3", "4,d.json", stage},
+        {"--mode", "DD8", "D3D16", stage},
+        {"--png", "a", "b", stage},
+        {"--png-every", "2", "3", {"--png", "shots", kMeadow}},
+        {"--png-frames", "3", "5", {"--png", "shots", kMeadow}},
+        {"--replay", "a.rpl4_842", "b.rpl4_842", {}},
+        {"--substeps", nullptr, nullptr, stage},
+        {"--digest", nullptr, nullptr, stage},
+        {"--no-pix", nullptr, nullptr, stage},
+    };
+    std::vector<ToolCase> cases;
+    for (const Twice& t : twice) {
+        std::vector<std::string> args = {t.option};
+        if (t.first) args.push_back(t.first);
+        args.push_back(t.option);
+        if (t.second) args.push_back(t.second);
+        args.insert(args.end(), t.rest.begin(), t.rest.end());
+        const std::string both =
+            t.first ? std::string(" (") + t.first + " and " + t.second + ")" : "";
+        cases.push_back(
+            {"qvplay", args, Folder::Game, 2, Stream::Err,
+             std::string("qvplay: ") + t.option + " given twice" + both + ": give it once"});
+    }
+    cases.push_back({"qvplay",
+                     {kMeadow, kCave},
+                     Folder::Game,
+                     2,
+                     Stream::Err,
+                     std::string("qvplay: STAGE given twice (") + kMeadow + " and " + kCave +
+                         "): give it once"});
+    // The pairs that exclude each other, in both orders.
+    struct Pair {
+        std::vector<std::string> first;
+        std::vector<std::string> second;
+        std::vector<std::string> rest;
+        std::string says;
+    };
+    const Pair pairs[] = {
+        {{"--png-every", "5"},
+         {"--png-frames", "3"},
+         {"--png", "shots", kMeadow},
+         "qvplay: --png-every 5 and --png-frames 3 exclude each other: the pictures are every "
+         "N-th frame or the frames listed"},
+        {{"--replay", "r.rpl4_842"},
+         {kMeadow},
+         {},
+         std::string("qvplay: --replay r.rpl4_842 and the stage ") + kMeadow +
+             " exclude each other: a replay plays its own stage"},
+        {{"--replay", "r.rpl4_842"},
+         {"--record", "m.rpl4_842"},
+         {},
+         "qvplay: --replay r.rpl4_842 and --record m.rpl4_842 exclude each other: a replay "
+         "records nothing"},
+        {{"--replay", "r.rpl4_842"},
+         {"--as", "free"},
+         {},
+         "qvplay: --replay r.rpl4_842 and --as free exclude each other: a replay starts as the "
+         "title's replay choice"},
+    };
+    for (const Pair& pair : pairs) {
+        for (const bool swapped : {false, true}) {
+            std::vector<std::string> args = swapped ? pair.second : pair.first;
+            const std::vector<std::string>& then = swapped ? pair.first : pair.second;
+            args.insert(args.end(), then.begin(), then.end());
+            args.insert(args.end(), pair.rest.begin(), pair.rest.end());
+            cases.push_back({"qvplay", args, Folder::Game, 2, Stream::Err, pair.says});
+        }
+    }
+    ExpectAnswers(cases);
 }
 
 // What a run could never do is refused before it starts, naming the option: frames the run
@@ -403,13 +486,13 @@ TEST(ToolExitCodes, QvdataSaysWhatIsWrong) {
          1,
          Stream::Err,
          "qvdata: --project data/stg4/Meadow.stg4_000: not a folder"},
-        // A folder with no game in it: the first file the player would load is missing.
+        // A folder with no game in it: the first file the player would load is not there.
         {"qvdata",
          {"--project", "data/stg4", "dump", "Meadow.stg4_000"},
          Folder::Game,
          1,
          Stream::Err,
-         " is missing"},
+         ": no such file"},
     });
 }
 
@@ -467,7 +550,7 @@ TEST(ToolExitCodes, QvcodeRefusesANumberItsFieldCannotHold) {
         refused(R"({"self": {"hp": 1e12}})", "self: hp" + int32 + "\"1000000000000.0\""),
         refused(R"({"self": {"hp": 2147483648}})", "self: hp" + int32 + "\"2147483648\""),
         refused(R"({"lives": 2.5})", "lives" + int32 + "\"2.5\""),
-        refused(R"({"time": "9"})", "time" + int32 + "\"\"9\"\""),
+        refused(R"({"time": "9"})", "time" + int32 + "the text \"9\""),
         refused(R"({"targets": [null, {"cid": 256}]})",
                 "targets[1]: cid takes a whole number from 0 to 255, not \"256\""),
         refused(R"({"hero": {"imp": -129}})",

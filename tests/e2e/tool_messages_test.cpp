@@ -11,6 +11,7 @@
 
 #include <cstdio>
 #include <fstream>
+#include <functional>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -33,19 +34,25 @@ struct Output {
     std::string err;
 };
 
+// What a tool's standard input is: a file holding the row's input, a folder, or nothing at all.
+enum class Input { Text, Folder, Closed };
+
 // Runs a tool of this build in `folder` with `input` as its standard input; a tool still running
 // after 20 s is killed by its alarm, so a wait for ever shows as a failed row, not a hung test.
 Output RunTool(const std::filesystem::path& folder, const char* tool,
-               const std::vector<std::string>& args, const std::string& input) {
+               const std::vector<std::string>& args, const std::string& input,
+               Input given = Input::Text) {
     TempDir streams(false);
     streams.WriteFile("in.txt", input);
-    const std::string in = streams / "in.txt", out = streams / "out.txt", err = streams / "err.txt";
+    const std::string in = given == Input::Folder ? streams.Path().string() : streams / "in.txt";
+    const std::string out = streams / "out.txt", err = streams / "err.txt";
     const pid_t pid = ::fork();
     if (pid == 0) {
         if (::chdir(folder.c_str()) != 0) ::_exit(100);
         if (!std::freopen(in.c_str(), "r", stdin) || !std::freopen(out.c_str(), "w", stdout) ||
             !std::freopen(err.c_str(), "w", stderr))
             ::_exit(101);
+        if (given == Input::Closed) ::close(STDIN_FILENO);
         ::setenv("SDL_VIDEODRIVER", "dummy", 1);
         ::setenv("SDL_AUDIODRIVER", "dummy", 1);
         ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
@@ -81,6 +88,7 @@ struct WrongUse {
     int exitCode;
     std::string says;  // a part of the complaint on standard error
     std::string input = {};
+    Input given = Input::Text;
 };
 
 std::string Describe(const WrongUse& row) {
@@ -94,7 +102,7 @@ std::string Describe(const WrongUse& row) {
 void ExpectComplaints(const std::filesystem::path& folder, const std::vector<WrongUse>& rows) {
     for (const WrongUse& row : rows) {
         SCOPED_TRACE(Describe(row));
-        const Output run = RunTool(folder, row.tool, row.args, row.input);
+        const Output run = RunTool(folder, row.tool, row.args, row.input, row.given);
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
         EXPECT_NE(run.err.find(row.says), std::string::npos) << run.err;
         EXPECT_EQ(run.err.find("json.exception"), std::string::npos) << run.err;
@@ -128,14 +136,14 @@ TEST_F(ToolMessages, QvcodeNamesTheWorldFieldOfAWrongType) {
         Folder(),
         {
             world(R"({"compatCodeLegacy": "yes"})",
-                  R"(compatCodeLegacy takes true or false, not ""yes"")"),
+                  R"(compatCodeLegacy takes true or false, not the text "yes")"),
             world(R"({"compatUnlimitedLives": null})",
                   R"(compatUnlimitedLives takes true or false, not "null")"),
             world(R"({"selfIsHero": 1})", R"(selfIsHero takes true or false, not "1")"),
             world(R"({"self": {"vars": 3}})", "self: vars must be an array of at most 9 numbers"),
             world(
                 R"({"hero": {"vars": [1, "2"]}})",
-                R"(hero: vars[1] takes a whole number from -2147483648 to 2147483647, not ""2"")"),
+                R"(hero: vars[1] takes a whole number from -2147483648 to 2147483647, not the text "2")"),
             world(R"({"targets": {"1": {}}})", "targets must be an array of at most 4 entries"),
             world(R"({"hero": 5})", "hero: a character must be an object"),
             world(R"({"common": [1, 2]})", "common must be an object"),
@@ -181,6 +189,19 @@ TEST_F(ToolMessages, QvcodeNamesTheWorldItCouldNotRead) {
             {"qvcode", {"C1 = 1", "empty.json"}, 2, "qvcode: world: empty.json is empty"},
             {"qvcode", {"C1 = 1", "blank.json"}, 2, "qvcode: world: blank.json is empty"},
             {"qvcode", {"C1 = 1", "-"}, 2, "qvcode: world: standard input is empty", ""},
+            // A standard input that cannot be read is never taken for an empty one.
+            {"qvcode",
+             {"C1 = 1", "-"},
+             2,
+             "qvcode: world: standard input: cannot be read: a folder, not a file",
+             "",
+             Input::Folder},
+            {"qvcode",
+             {"C1 = 1", "-"},
+             2,
+             "qvcode: world: standard input: cannot be read: it is closed",
+             "",
+             Input::Closed},
             {"qvcode",
              {"C1 = 1", "broken.json"},
              2,
@@ -201,7 +222,7 @@ TEST_F(ToolMessages, QvcodeNamesTheWorldItCouldNotRead) {
              "qvcode: world: the world must be a JSON object ({...}), not an array"},
             {"qvcode", {"C1 = 1", "5"}, 2, "the world must be a JSON object ({...}), not a number"},
             {"qvcode", {"C1 = 1", "null"}, 2, "the world must be a JSON object ({...}), not null"},
-            {"qvcode", {"C1 = 1", "keys.fifo"}, 2, "qvcode: world: keys.fifo: not a regular file"},
+            {"qvcode", {"C1 = 1", "keys.fifo"}, 2, "qvcode: world: keys.fifo: a pipe, not a file"},
             {"qvcode", {"C1 = 1", "nogame"}, 2, "qvcode: world: nogame: a folder, not a file"},
             {"qvcode", {"C1 = 1", "nothing.json"}, 2, "qvcode: world: nothing.json: no such file"},
         });
@@ -233,7 +254,7 @@ TEST_F(ToolMessages, QvdataAndQvgameNameTheFileOrFolderInEnglish) {
             {"qvdata",
              {"dump", "keys.fifo", "--kind", "stage"},
              1,
-             "qvdata: keys.fifo: not a regular file"},
+             "qvdata: keys.fifo: a pipe, not a file"},
             {"qvdata",
              {"dump", "empty.stg4_000"},
              1,
@@ -250,7 +271,7 @@ TEST_F(ToolMessages, QvdataAndQvgameNameTheFileOrFolderInEnglish) {
             {"qvgame",
              {"contact", "nogame", "sheet.bmp"},
              1,
-             "qvgame: nogame: not a game folder: bmp/plt/Palette.bmp is missing"},
+             "qvgame: nogame: not a game folder: bmp/plt/Palette.bmp: no such file"},
             {"qvgame",
              {"nogame", "out"},
              1,
@@ -272,13 +293,91 @@ TEST_F(ToolMessages, QvplayRefusesFilesThatAreNoFiles) {
             {"qvplay",
              {"--frames", "5", "--input", "keys.fifo", kMeadow},
              1,
-             "qvplay: --input keys.fifo: cannot be read: not a regular file"},
+             "qvplay: --input keys.fifo: cannot be read: a pipe, not a file"},
             {"qvplay",
              {"--frames", "5", "--replay", "keys.fifo"},
              1,
-             "qvplay: keys.fifo: not a regular file"},
+             "qvplay: keys.fifo: a pipe, not a file"},
             {"qvplay", {"--frames", "5", "nogame"}, 1, "qvplay: nogame: a folder, not a file"},
         });
+}
+
+// A name a tool is given that is there but is no file, of every kind, and one that is not there,
+// each said to be what it is by every tool and loader that reads one: never "missing" for a
+// name that is there, never a wait on a pipe.
+TEST_F(ToolMessages, EveryReaderSaysWhatANameThatIsNoFileIs) {
+    namespace fs = std::filesystem;
+    struct Kind {
+        const char* name;
+        std::function<void(const fs::path&)> make;  // nothing: the name is not there
+        const char* words;
+    };
+    const Kind kinds[] = {
+        {"missing", {}, "no such file"},
+        {"folder", [](const fs::path& at) { fs::create_directory(at); }, "a folder, not a file"},
+        {"pipe", [](const fs::path& at) { ASSERT_EQ(::mkfifo(at.c_str(), 0600), 0); },
+         "a pipe, not a file"},
+        {"device", [](const fs::path& at) { fs::create_symlink("/dev/null", at); },
+         "a device, not a file"},
+    };
+    for (const Kind& kind : kinds) {
+        SCOPED_TRACE(kind.name);
+        const std::string name = std::string("thing-") + kind.name;
+        const fs::path folder = Folder();
+        if (kind.make) kind.make(folder / name);
+        // A game folder whose System.dat, world map or palette bitmap is the name.
+        const std::string project = "project-" + std::string(kind.name);
+        const std::string worldProject = project + "-map";
+        for (const std::string& copy : {project, worldProject}) {
+            fs::create_directories(folder / copy);
+            fs::copy(folder / "data", folder / copy / "data", fs::copy_options::recursive);
+        }
+        const std::string sheet = "sheet-" + std::string(kind.name);
+        fs::create_directories(folder / sheet / "bmp/plt");
+        for (const auto& [at, file] :
+             {std::pair{project, "data/System.dat"}, std::pair{worldProject, "data/WorldMap.dat"},
+              std::pair{sheet, "bmp/plt/Palette.bmp"}}) {
+            fs::remove(folder / at / file);
+            if (kind.make) kind.make(folder / at / file);
+        }
+        const std::string words = kind.words;
+        const bool missing = kind.make == nullptr;
+        ExpectComplaints(
+            folder,
+            {
+                {"qvdata", {"dump", name, "--kind", "stage"}, 1, "qvdata: " + name + ": " + words},
+                {"qvdata",
+                 {"build", name, "out.dat", "--kind", "system"},
+                 1,
+                 "qvdata: " + name + ": " + words},
+                {"qvdata",
+                 {"--project", project, "dump", "data/System.dat"},
+                 1,
+                 "qvdata: --project " + project + ": data\\System.dat: " + words},
+                {"qvdata",
+                 {"--project", worldProject, "dump", "data/System.dat"},
+                 1,
+                 "qvdata: --project " + worldProject + ": data\\WorldMap.dat: " + words},
+                {"qvcode", {"C1 = 1", name}, 2, "qvcode: world: " + name + ": " + words},
+                {"qvplay",
+                 {"--frames", "5", name},
+                 1,
+                 "qvplay: " + name + ": " + (missing ? "no such stage file" : words)},
+                {"qvplay",
+                 {"--frames", "5", "--replay", name},
+                 1,
+                 "qvplay: " + name + ": " + (missing ? "no such replay file" : words)},
+                {"qvplay",
+                 {"--frames", "5", "--input", name, kMeadow},
+                 1,
+                 "qvplay: --input " + name + ": cannot be read: " + words},
+                {"qvgame",
+                 {"contact", sheet, "sheet.bmp"},
+                 1,
+                 "qvgame: " + sheet + ": not a game folder: bmp/plt/Palette.bmp: " + words},
+                {"qvgame", {"expand", name, "out.json"}, 1, "qvgame: " + name + ": " + words},
+            });
+    }
 }
 
 // A text that starts with "-" is a text after "--".

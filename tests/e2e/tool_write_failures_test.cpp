@@ -260,8 +260,9 @@ TEST(ToolWriteFailures, AFullDeviceFailsEveryWriteOfEveryTool) {
          {},
          "dialogdemo: standard output" + noSpace},
         {"gfxdemo's usage", "gfxdemo", {"--help"}, true, {}, "gfxdemo: standard output" + noSpace},
-        // The picture goes through the window system's writer, which words its own reason.
-        {"gfxdemo's picture", "gfxdemo", {"DD8", "FULL"}, false, {}, "gfxdemo: FULL: cannot be "},
+        // The picture is encoded by the window system and written by the program's own write,
+        // with the system's reason (never SDL's "Error seeking in datastream").
+        {"gfxdemo's picture", "gfxdemo", {"DD8", "FULL"}, false, {}, "gfxdemo: FULL" + noSpace},
     };
     TempDir streams(false);
     for (const FullCase& c : cases) {

@@ -148,18 +148,27 @@ std::string KindOf(const std::string& path) {
 // Every kind of name a write can meet at its target or at its temporary's name. A file is
 // replaced whole; a device or a pipe is written where it is and keeps its place (a file renamed
 // over the full device used to take its place, and the write said done); a folder is refused;
-// a link left at the temporary's name is not followed. Nothing waits on a pipe's reader.
+// a link left at the temporary's name is not followed. A symbolic link at the name stays a link
+// and the file at the end of its chain is written (before, the link was replaced by a plain file
+// and the file it names kept the old bytes); a link to a folder or a device is refused or
+// written as that folder or device is. Nothing waits on a pipe's reader.
 TEST(FileIo, AWriteNeverReplacesWhatIsNoFileAndNeverWaits) {
     TempDir dir;
     const std::string full = quorvex::test::MakeFullDevice(dir);
     dir.WriteFile("other.dat", "someone else's");
+    dir.MakeDir("elsewhere");
     int pipeReader = -1;
+    const auto link = [](const std::string& to, const std::string& at) {
+        ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0) << at;
+    };
     struct Case {
         const char* name;
         std::function<void(const std::string&)> make;
         bool written;
-        const char* why;       // part of the error when refused
-        const char* kindThen;  // what is at the name afterwards
+        const char* why;                // part of the error when refused
+        const char* kindThen;           // what is at the name afterwards
+        const char* landsIn = nullptr;  // the file (in the folder) that holds the bytes when
+                                        // written through a link; null: the name itself
     };
     const std::vector<Case> cases = {
         {"nothing", [](const std::string&) {}, true, "", "file"},
@@ -186,10 +195,40 @@ TEST(FileIo, AWriteNeverReplacesWhatIsNoFileAndNeverWaits) {
          true, "", "file"},
         {"a folder at the temporary's name", [&](const std::string& p) { dir.MakeDir(p + ".tmp"); },
          false, "cannot create temporary file", "nothing"},
+        {"a link to a file",
+         [&](const std::string& p) {
+             dir.WriteFile("elsewhere/linked.dat", "old");
+             link(dir / "elsewhere/linked.dat", p);
+         },
+         true, "", "link", "elsewhere/linked.dat"},
+        {"a relative link chain",
+         [&](const std::string& p) {
+             dir.WriteFile("elsewhere/end.dat", "old");
+             link("end.dat", dir / "elsewhere/middle.dat");
+             link("elsewhere/middle.dat", p);
+         },
+         true, "", "link", "elsewhere/end.dat"},
+        {"a dangling link", [&](const std::string& p) { link("elsewhere/made.dat", p); }, true, "",
+         "link", "elsewhere/made.dat"},
+        {"a link to a folder",
+         [&](const std::string& p) {
+             dir.MakeDir("elsewhere/folder");
+             link(dir / "elsewhere/folder", p);
+         },
+         false, "Is a directory", "link"},
+        {"a link to a full device", [&](const std::string& p) { link(full, p); }, false,
+         "No space left on device", "link"},
+        {"a link loop",
+         [&](const std::string& p) {
+             link(p + ".loop", p);
+             link(p, p + ".loop");
+         },
+         false, "Too many levels of symbolic links", "link"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        if (std::string(c.name) == "a full device" && full.empty()) continue;  // mknod refused
+        if (std::string(c.name).find("full device") != std::string::npos && full.empty())
+            continue;  // mknod refused
         const std::string path = dir / (std::string(c.name) + ".dat");
         c.make(path);
         auto write = std::async(std::launch::async, [path] {
@@ -212,6 +251,11 @@ TEST(FileIo, AWriteNeverReplacesWhatIsNoFileAndNeverWaits) {
         EXPECT_EQ(KindOf(path), c.kindThen);
         if (c.kindThen == std::string("file")) {
             EXPECT_EQ(dir.ReadFile(path), "new");
+        }
+        if (c.landsIn) {
+            EXPECT_EQ(KindOf(dir / c.landsIn), "file");
+            EXPECT_EQ(dir.ReadFile(c.landsIn), "new");
+            EXPECT_EQ(KindOf(dir / c.landsIn + ".tmp"), "nothing");
         }
         EXPECT_EQ(dir.ReadFile("other.dat"), "someone else's");
         if (pipeReader >= 0) {
@@ -249,4 +293,16 @@ TEST(FileIo, OnlyFilesAreKeptAside) {
     ASSERT_TRUE(platform::KeepFileAside(dir / "save.dat", &keptAs));
     EXPECT_EQ(keptAs, dir / "save.dat.damaged-1");
     EXPECT_EQ(dir.ReadFile("save.dat.damaged-1"), "bad");
+    // A link stays: the file it names is kept aside beside itself, and the next save through
+    // the link writes that file afresh.
+    dir.MakeDir("elsewhere");
+    dir.WriteFile("elsewhere/real.dat", "bad");
+    ASSERT_EQ(::symlink("elsewhere/real.dat", (dir / "linked.dat").c_str()), 0);
+    ASSERT_TRUE(platform::KeepFileAside(dir / "linked.dat", &keptAs));
+    EXPECT_EQ(keptAs, dir / "elsewhere/real.dat.damaged-1");
+    EXPECT_EQ(dir.ReadFile("elsewhere/real.dat.damaged-1"), "bad");
+    EXPECT_EQ(KindOf(dir / "linked.dat"), "link");
+    ASSERT_TRUE(platform::WriteFileAtomically(dir / "linked.dat", "new", 3));
+    EXPECT_EQ(dir.ReadFile("elsewhere/real.dat"), "new");
+    EXPECT_EQ(KindOf(dir / "linked.dat"), "link");
 }

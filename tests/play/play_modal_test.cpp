@@ -2,10 +2,17 @@
 // its sound and hold-off, the game's pad untouched, and a close during the wait.
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
+#include "app/app_globals.h"
 #include "app/frame_trace.h"
 #include "app/input.h"
 #include "app/scene_kinds.h"
+#include "base/close_request.h"
+#include "data/system/system_data.h"
 #include "data/system/system_sounds.h"
+#include "data/user/user_data.h"
 #include "engine/engine_host.h"
 #include "play/play_scene.h"
 #include "play/show_time.h"
@@ -99,6 +106,73 @@ TEST_F(PlayModal, ACloseEndsTheWaitAtOnceAndTheSceneLeaves) {
     EXPECT_EQ(scene.WaitLoop(), 0);
     OnPlaySceneChanged(nullptr);
 }
+
+// Every wait of the play scene, with the program's window inactive: it draws no frame, and the
+// window's close of a running wait (what the close path does, from another thread) ends it
+// within a second. Once the wait is left the close is asked for again, so the close path goes
+// on whatever the scene does next, its frames resting or not.
+struct InactiveWait {
+    const char* name;
+    void (*run)(cPlayScene& scene);
+};
+void PrintTo(const InactiveWait& wait, std::ostream* out) {
+    *out << wait.name;
+}
+
+class PlayModalInactive : public PlayFlowTest,
+                          public ::testing::WithParamInterface<InactiveWait> {};
+
+TEST_P(PlayModalInactive, RestsAndACloseEndsIt) {
+    cPlayScene& scene = Scene();
+    StartScript("2000 -\n");
+    bAppActive = 0;
+    std::chrono::steady_clock::time_point closed{};
+    std::thread closer([&] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+        closed = std::chrono::steady_clock::now();
+        SetPlaySceneQuit();
+        RequestModalLoopQuit();
+    });
+    GetParam().run(scene);
+    const auto ended = std::chrono::steady_clock::now();
+    closer.join();
+    bAppActive = 1;
+    EXPECT_EQ(ModalFrames(StopScript()), 0);
+    EXPECT_GE(ended, closed);
+    EXPECT_LT(std::chrono::duration<double>(ended - closed).count(), 1.0);
+    EXPECT_FALSE(ModalLoopRunning());
+    EXPECT_TRUE(IsAppCloseRequested()) << "the close is not asked for again";
+    OnPlaySceneChanged(nullptr);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EveryWait, PlayModalInactive,
+    ::testing::Values(InactiveWait{"Message",
+                                   [](cPlayScene& s) {
+                                       s.ShowTime().Set(kShowTimeMessage, 1, 0, 0);
+                                       s.WaitLoop();
+                                   }},
+                      InactiveWait{"Picture",
+                                   [](cPlayScene& s) {
+                                       s.ShowTime().Set(kShowTimePicture, 1, 0, 0);
+                                       s.WaitLoop();
+                                   }},
+                      InactiveWait{"TimedWait",
+                                   [](cPlayScene& s) {
+                                       s.ShowTime().Set(kShowTimeExtraLife, 0, 600, 0);
+                                       s.WaitLoop();
+                                   }},
+                      InactiveWait{"RankingList", [](cPlayScene& s) { s.RankingLoop(); }},
+                      InactiveWait{"ExtraLifeNotices",
+                                   [](cPlayScene& s) {
+                                       SystemData.bExtraLife = 1;
+                                       SystemData.nExtraLifeScore = 100;
+                                       UserData.nLives = 3;
+                                       UserData.nTotalScore = 90;
+                                       UserData.nStageScore = 220;  // three notices in turn
+                                       s.TallyStage();
+                                   }}),
+    [](const ::testing::TestParamInfo<InactiveWait>& info) { return info.param.name; });
 
 TEST(PlayModalControl, SetFillsTheControlAndLocksOnlyAFreshMessage) {
     struct Case {

@@ -5,6 +5,7 @@
 
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -157,7 +158,7 @@ TEST(PlayRankingText, Times) {
 TEST(PlayRankingEntry, TheNameByRegistrationMode) {
     static int asked = 0;
     asked = 0;
-    auto ask = []() -> std::string {
+    auto ask = []() -> std::optional<std::string> {
         ++asked;
         return "typed";
     };
@@ -168,6 +169,15 @@ TEST(PlayRankingEntry, TheNameByRegistrationMode) {
     EXPECT_EQ(RankingEntryName(RANKREG_AUTO_INPUT, "opt", ask), "typed");
     EXPECT_EQ(asked, 2);
     EXPECT_EQ(LastRankingName(), "typed");
+    // A dialog that gave no name (cancelled, nobody answered) enters nothing and leaves the
+    // last name as it was; an empty name is a name.
+    auto none = []() -> std::optional<std::string> { return std::nullopt; };
+    auto empty = []() -> std::optional<std::string> { return std::string(); };
+    EXPECT_EQ(RankingEntryName(RANKREG_MANUAL_INPUT, "opt", none), std::nullopt);
+    EXPECT_EQ(RankingEntryName(RANKREG_AUTO_INPUT, "opt", none), std::nullopt);
+    EXPECT_EQ(LastRankingName(), "typed");
+    EXPECT_EQ(RankingEntryName(RANKREG_MANUAL_INPUT, "opt", empty), "");
+    EXPECT_EQ(LastRankingName(), "");
 }
 
 using PlayRankingScene = PlayFlowTest;
@@ -200,6 +210,35 @@ TEST_F(PlayRankingScene, ARecordEntersEveryTableItReachedOnceAndShowsTheTables) 
     s.RegisterRanking();
     EXPECT_EQ(RankingSet.Tables[0].Entries[1].bUsed, 0);
     EXPECT_TRUE(TakeSounds().empty());
+}
+
+// The name dialog gave no name (the window thread answers the request without one, as for a
+// dialog closed or nobody answered): no table changes, no file is written, no entry sound, and
+// the result can still be entered.
+TEST_F(PlayRankingScene, ANameDialogWithNoNameEntersNothing) {
+    cPlayScene& s = Scene();
+    UserData.strRankName = "data\\stg4\\flow.";
+    OptionData.nRankMode = RANKREG_MANUAL_INPUT;
+    SystemData.RankRules.resize(4);
+    ::PlayRanking& r = s.Ranking();
+    r.values[0] = 100;
+    r.positions[0] = 0;
+    r.bNewRecord = 1;
+    TakeSounds();
+    s.RegisterRanking();
+    EXPECT_EQ(nameRequests_, 1);
+    EXPECT_EQ(RankingSet.Tables[0].Entries[0].bUsed, 0);
+    EXPECT_FALSE(folder_.Exists("user_data/free/flow.rkg"));
+    EXPECT_TRUE(TakeSounds().empty());
+    EXPECT_EQ(r.bRegistered, 0);
+    // Asked again, the name given is entered.
+    nameAnswers_.push_back("QVP");
+    StartScript("3 -\n1 Z\n");
+    s.RegisterRanking();
+    StopScript();
+    EXPECT_EQ(RankingSet.Tables[0].Entries[0].strName, "QVP");
+    EXPECT_TRUE(folder_.Exists("user_data/free/flow.rkg"));
+    EXPECT_EQ(r.bRegistered, 1);
 }
 
 TEST_F(PlayRankingScene, RankingsOffAskNothing) {

@@ -207,10 +207,10 @@ TEST_F(WaitsEndOnClose, EveryWaitEndsWithinASecondOfEachWayOfClosing) {
          {std::begin(kBoxCloses), std::end(kBoxCloses)}},
         {"the name dialog in the window",
          [&] { cNameDialog(&name, false).DoModal(0); },
-         {std::begin(kDialogCloses), std::end(kDialogCloses)}},
+         {std::begin(kBoxCloses), std::end(kBoxCloses)}},
         {"the file chooser in the window",
          [] { RunFileSelectDialog(0, ""); },
-         {std::begin(kDialogCloses), std::end(kDialogCloses)}},
+         {std::begin(kBoxCloses), std::end(kBoxCloses)}},
         {"the drawing mode dialog on the desktop",
          [] {
              DialogBackend* previous = SetDialogBackend(&MessageBoxDialogBackend());
@@ -320,4 +320,54 @@ TEST_F(WaitsEndOnClose, AfterACloseSignalABoxGoesToStderrAtOnce) {
     EXPECT_EQ(testing::internal::GetCapturedStderr(),
               "[End confirmation] Would you like to quit?\n[caption] text\n");
     EXPECT_EQ(shown, 0);
+}
+
+// A dialog ended by a close nobody answered: the name dialog and the file chooser in the
+// window, the drawing-mode dialog in a box window of its own. None of their commands runs: the
+// name stays as it was, no file is chosen, Boot.dat is not written. Before, the name dialog
+// closed by a signal answered as its close box does, and its empty name was entered.
+TEST_F(WaitsEndOnClose, ADialogEndedByACloseStoresNothing) {
+    folder.MakeDir("user_data/rpl4");
+    folder.WriteFile("user_data/rpl4/old.rpl4_842", "x");
+    struct Dialog {
+        const char* name;
+        std::function<std::string()> run;  // what it gave
+        std::string expected;
+    };
+    const Dialog dialogs[] = {
+        {"the name dialog in the window",
+         [] {
+             std::string name = "AB";
+             const DialogOutcome outcome = cNameDialog(&name, false).DoModal(0);
+             return std::string(outcome.answered ? "answered " : "unanswered ") + name;
+         },
+         "unanswered AB"},
+        {"the replay's save chooser in the window",
+         [] { return RunFileSelectDialog(2, "old.rpl4_842").value_or("(none)"); }, "(none)"},
+        {"the drawing mode dialog on the desktop",
+         [this] {
+             quorvex::test::ScopedOverride backend(SetDialogBackend, &MessageBoxDialogBackend());
+             LauncherSettings = cLauncherSettings{};
+             cLauncherDialog dialog(&LauncherSettings, "Game", false);
+             const DialogOutcome outcome = dialog.DoModal(0);
+             LauncherSettings = cLauncherSettings{};
+             return std::string(outcome.answered ? "answered" : "unanswered") +
+                    (folder.Exists("user_data/Boot.dat") ? ", written" : ", not written");
+         },
+         "unanswered, not written"},
+    };
+    for (const Dialog& dialog : dialogs) {
+        for (const CloseWay way : kDialogCloses) {
+            SCOPED_TRACE(std::string(dialog.name) + ", " + Name(way));
+            ResetAppCloseRequest();
+            SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+            std::thread closer([&] {
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
+                Close(way);
+            });
+            EXPECT_EQ(dialog.run(), dialog.expected);
+            closer.join();
+        }
+    }
+    EXPECT_EQ(folder.ReadFile("user_data/rpl4/old.rpl4_842"), "x");
 }

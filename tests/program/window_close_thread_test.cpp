@@ -1,18 +1,24 @@
 #include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
 
 #include <atomic>
 #include <chrono>
 #include <thread>
 
 #include "app/app_globals.h"
+#include "app/frame_rest.h"
 #include "app/game_loop.h"
 #include "app/requests.h"
 #include "app/scene_kinds.h"
 #include "app/scene_manager.h"
 #include "base/close_request.h"
+#include "base/signal_close.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
+#include "platform/close_signals.h"
 #include "platform/window.h"
+#include "play/modal_loop.h"
 #include "program/window_placement.h"
 #include "program/window_proc.h"
 #include "program/window_thread.h"
@@ -31,6 +37,7 @@ std::atomic<int> g_closeFromScene{0};  // the scene asks for a user close on its
 std::atomic<int> g_enterModal{0};      // the scene runs a modal loop on its next tick
 std::atomic<int> g_sendRequest{0};     // the scene sends a request on its next tick
 std::atomic<int> g_requestServed{-1};
+std::atomic<int> g_modalPasses{0};
 
 // A play scene stand-in: ticks, and on demand closes, waits in a modal loop or sends a request.
 class CloseTestScene : public cScene {
@@ -41,13 +48,14 @@ public:
         if (g_sendRequest.exchange(0))
             g_requestServed = SendAppRequest(WM_APP_PLAY_SOUND, 1).bServed;
         if (g_enterModal.exchange(0)) {
-            EnterModalLoop();
-            while (!ModalLoopQuitRequested()) {
-                cThread::FrameScope pass;  // each pass of the loop is a frame of its own
+            // As the play scene's waits: each pass a frame of its own, none while inactive.
+            ModalLoopScope scope("a message");
+            while (scope.KeepGoing()) {
+                if (RestWhileInactive()) continue;
+                cThread::FrameScope pass;
+                ++g_modalPasses;
                 std::this_thread::sleep_for(std::chrono::milliseconds(1));
             }
-            LeaveModalLoop();
-            if (PlaySceneQuitRequested()) RequestAppClose(CloseReason::InternalError);
         }
         return 0;
     }
@@ -199,6 +207,73 @@ TEST_F(WindowClose, CloseDuringAModalLoopEndsTheLoopFirst) {
     EXPECT_FALSE(thGame.IsRunning());
     EXPECT_FALSE(ModalLoopRunning());
     EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] 終了確認: 終了しますか？\n\n-> yes\n");
+}
+
+// With the window inactive the game thread makes no frame, in a scene's frames and in a modal
+// loop alike; each way a close comes ends the program within a second all the same. Before, a
+// close during a modal loop ended the loop, and the game thread then rested until the focus
+// came back: the play scene's own close, which finishes the close path, never came.
+TEST_F(WindowClose, EveryWaitEndsOnEachCloseWithTheWindowInactive) {
+    enum class Way { UserYes, Internal, Term, Interrupt, Hangup };
+    struct Case {
+        const char* name;
+        bool modal;
+        Way way;
+    };
+    const Case cases[] = {
+        {"frames, the user's close", false, Way::UserYes},
+        {"frames, SIGTERM", false, Way::Term},
+        {"a modal loop, the user's close", true, Way::UserYes},
+        {"a modal loop, a close for an error", true, Way::Internal},
+        {"a modal loop, SIGTERM", true, Way::Term},
+        {"a modal loop, SIGINT", true, Way::Interrupt},
+        {"a modal loop, SIGHUP", true, Way::Hangup},
+    };
+    platform::InstallCloseSignals(&RequestAppCloseOnSignal);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScriptedDialogs dialogs({"yes"});
+        ResetAppCloseRequest();
+        bAppActive = 1;
+        Start();
+        if (c.modal) {
+            g_enterModal = 1;
+            ASSERT_TRUE(WaitFor([] { return ModalLoopRunning(); }));
+        }
+        bAppActive = 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(30));  // a pass under way ends
+        const int passes = g_frames.load() + g_modalPasses.load();
+        std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        EXPECT_EQ(g_frames.load() + g_modalPasses.load(), passes) << "a frame while inactive";
+
+        const auto closed = std::chrono::steady_clock::now();
+        switch (c.way) {
+            case Way::UserYes:
+                RequestAppClose(CloseReason::User);
+                break;
+            case Way::Internal:
+                RequestAppCloseForFailure();
+                break;
+            case Way::Term:
+                ::kill(::getpid(), SIGTERM);
+                break;
+            case Way::Interrupt:
+                ::kill(::getpid(), SIGINT);
+                break;
+            case Way::Hangup:
+                ::kill(::getpid(), SIGHUP);
+                break;
+        }
+        EXPECT_TRUE(PumpUntilClosed());
+        EXPECT_LT(std::chrono::duration<double>(std::chrono::steady_clock::now() - closed).count(),
+                  1.0);
+        EXPECT_FALSE(thGame.IsRunning());
+        EXPECT_FALSE(ModalLoopRunning());
+        SceneManager.DeleteScenes();
+    }
+    platform::RestoreCloseSignals();
+    ResetAppCloseRequest();
+    bAppActive = 1;
 }
 
 TEST_F(WindowClose, RequestsWaitingAtTheCloseAreAnsweredUnserved) {

@@ -204,8 +204,10 @@ static int Main(int argc, char** argv) {
     if (which == "name") {
         std::string name = platform::Utf8ToCp932("あいうえお");
         cNameDialog dialog(&name, english);
-        const int result = dialog.DoModal(0);
-        std::printf("name dialog: %d \"%s\"\n", result, platform::Cp932ToUtf8(name).c_str());
+        const DialogOutcome outcome = dialog.DoModal(0);
+        std::printf("name dialog: %s \"%s\"\n",
+                    outcome.answered ? std::to_string(outcome.result).c_str() : "unanswered",
+                    platform::Cp932ToUtf8(name).c_str());
     } else if (which == "launcher") {
         MakeFolder("user_data");
         const std::optional<int> mode = RunLauncherStep("Quorvex Demo", english);

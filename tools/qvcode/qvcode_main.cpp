@@ -6,9 +6,6 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <iostream>
-#include <sstream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -17,10 +14,12 @@
 #include "base/game_random.h"
 #include "engine/code/code_sandbox.h"
 #include "engine/code/run_code.h"
+#include "platform/file_io.h"
 #include "platform/text_encoding.h"
 #include "tools/file_checks.h"
 #include "tools/json_text.h"
 #include "tools/qvcode/world_json.h"
+#include "tools/standard_input.h"
 #include "tools/tool_main.h"
 #include "tools/tool_usage.h"
 
@@ -41,10 +40,12 @@ struct WorldText {
 
 WorldText ReadWorldText(const std::string& source) {
     if (!source.empty() && source[0] == '{') return {"the world given", source};
-    std::ostringstream text;
     if (source == "-") {
-        text << std::cin.rdbuf();
-        return {"standard input", text.str()};
+        std::string text;
+        const std::string problem = tools::ReadStandardInput(text);
+        if (!problem.empty())
+            throw std::runtime_error("standard input: cannot be read: " + problem);
+        return {"standard input", text};
     }
     const std::string problem = tools::InputFileProblem(source);
     if (!problem.empty()) {
@@ -57,11 +58,10 @@ WorldText ReadWorldText(const std::string& source) {
             return {"the world given", source};
         throw std::runtime_error(source + ": " + problem);
     }
-    std::ifstream file(source, std::ios::binary);
-    if (!file) throw std::runtime_error(source + ": cannot be read");
-    text << file.rdbuf();
-    if (file.bad()) throw std::runtime_error(source + ": cannot be read");
-    return {source, text.str()};
+    std::vector<uint8_t> bytes;
+    std::string error;  // names the file and why
+    if (!platform::ReadWholeFile(source, bytes, &error)) throw std::runtime_error(error);
+    return {source, std::string(bytes.begin(), bytes.end())};
 }
 
 nlohmann::json ParseWorld(const std::string& source) {

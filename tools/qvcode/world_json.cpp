@@ -19,6 +19,12 @@ using tools::WholeRange;
 
 constexpr WholeRange kVarRange = tools::RangeOf<int32_t>();
 
+// A wrong value as a complaint shows it: quoted once, and a text said to be one, so that "5"
+// given for a number does not read as the number.
+std::string Shown(const json& value) {
+    return value.is_string() ? "the text " + value.dump() : tools::Quoted(value.dump());
+}
+
 // A whole number the field's type holds; anything else is refused with the field's name.
 int64_t WholeNumber(const json& value, const std::string& name, WholeRange range) {
     std::optional<int64_t> whole;
@@ -34,7 +40,7 @@ int64_t WholeNumber(const json& value, const std::string& name, WholeRange range
             whole = static_cast<int64_t>(number);
     }
     if (!whole || !tools::InRange(*whole, range))
-        throw std::runtime_error(tools::WholeNumberComplaint(name, range, value.dump()));
+        throw std::runtime_error(tools::WholeNumberComplaintShown(name, range, Shown(value)));
     return *whole;
 }
 
@@ -48,7 +54,7 @@ std::string KindOf(const json& value) {
 // true or false, and nothing the JSON library would read as one.
 bool Flag(const json& value, const std::string& name) {
     if (!value.is_boolean())
-        throw std::runtime_error(name + " takes true or false, not \"" + value.dump() + "\"");
+        throw std::runtime_error(name + " takes true or false, not " + Shown(value));
     return value.get<bool>();
 }
 

@@ -34,7 +34,7 @@ constexpr char kUsage[] =
     "  dump prints FILE's record as JSON; build writes FILE from the JSON; kinds lists the kinds\n"
     "  of file and how they are recognised (the file's name, or --kind K). --project DIR loads\n"
     "  the game folder DIR first and dumps as the player reads.\n"
-    "exit status: 0 done, 1 a file is missing, does not read or cannot be written, 2 a wrong\n"
+    "exit status: 0 done, 1 a file cannot be read, does not load or cannot be written, 2 a wrong\n"
     "command line or an unknown kind of file\n";
 
 // A reason the data layer gives (CP932, naming the file) as one line of this tool's.
@@ -65,9 +65,11 @@ int LoadProject(const std::string& dir, std::string& file) {
     }
     std::string failed;
     if (!LoadProjectForTool(failed)) {
-        std::fprintf(stderr, "qvdata: --project %s: %s %s\n", dir.c_str(),
+        // A name that is there but is no file (a folder, a pipe) is said to be what it is.
+        const std::string problem = platform::FileReadProblem(platform::ResolvePath(failed));
+        std::fprintf(stderr, "qvdata: --project %s: %s: %s\n", dir.c_str(),
                      platform::Cp932ToUtf8(failed).c_str(),
-                     platform::FileExists(failed) ? "does not load" : "is missing");
+                     problem.empty() ? "does not load" : problem.c_str());
         return 1;
     }
     SetDumpAsPlayer(true);

@@ -115,8 +115,9 @@ bool WriteContactSheet(const std::string& gameDir, const std::string& outPath, s
     }
     // Every game has its palette: a folder without one is no game, whatever else it holds.
     const char* const palette = "bmp\\plt\\Palette.bmp";
-    if (!platform::FileExists(palette)) {
-        error = gameDir + ": not a game folder: bmp/plt/Palette.bmp is missing";
+    if (const std::string problem = platform::FileReadProblem(platform::ResolvePath(palette));
+        !problem.empty()) {
+        error = gameDir + ": not a game folder: bmp/plt/Palette.bmp: " + problem;
         return false;
     }
     platform::video::SetHeadless(true);

@@ -378,10 +378,19 @@ Image StatusBar() {
 // ---------------------------------------------------------------------------------------------
 // Title and game-mode captions
 
-void Hills(Image& img, int baseY, int amplitude, int period, int phase, uint8_t colour) {
+// Draws a shape at `x` and one picture width to either side: what leaves the picture at one edge
+// comes back at the other, so a background meets itself where the stage repeats it.
+template <class Draw>
+void AcrossTheEdges(const Image& img, int x, Draw&& draw) {
+    for (const int shift : {-img.width, 0, img.width}) draw(x + shift);
+}
+
+// Rolling hills of `waves` whole waves across the picture (and a second harmonic of twice as
+// many): the outline at the right edge runs on into the one at the left.
+void Hills(Image& img, int baseY, int amplitude, int waves, int phase, uint8_t colour) {
     for (int x = 0; x < img.width; ++x) {
-        double t = (x + phase) * 6.283185307179586 / period;
-        int top = baseY - int(amplitude * (0.6 * std::sin(t) + 0.4 * std::sin(t * 2.3 + 1.0)));
+        double t = (x + phase) * 6.283185307179586 * waves / img.width;
+        int top = baseY - int(amplitude * (0.6 * std::sin(t) + 0.4 * std::sin(t * 2 + 1.0)));
         img.FillRect(x, top, 1, img.height - top, colour);
     }
 }
@@ -397,19 +406,21 @@ void Clouds(Image& img, uint32_t seed, int count, int maxY) {
         int cx = int(Hash(uint32_t(k), seed) % uint32_t(img.width));
         int cy = 20 + int(Hash(uint32_t(k), seed, 1) % uint32_t(maxY));
         int w = 40 + int(Hash(uint32_t(k), seed, 2) % 50);
-        img.FillRect(cx - w / 2, cy, w, 8, S(Ramp::Sky, 15));
-        img.Disc(cx - w / 4, cy + 1, 8, S(Ramp::Sky, 15));
-        img.Disc(cx + w / 6, cy - 2, 11, S(Ramp::Sky, 15));
-        img.FillRect(cx - w / 2, cy + 7, w, 2, S(Ramp::Sky, 12));
+        AcrossTheEdges(img, cx, [&](int x) {
+            img.FillRect(x - w / 2, cy, w, 8, S(Ramp::Sky, 15));
+            img.Disc(x - w / 4, cy + 1, 8, S(Ramp::Sky, 15));
+            img.Disc(x + w / 6, cy - 2, 11, S(Ramp::Sky, 15));
+            img.FillRect(x - w / 2, cy + 7, w, 2, S(Ramp::Sky, 12));
+        });
     }
 }
 
 Image TitleSheet(SpriteLookup& sprites) {
     Image img = SkyBackdrop(640, 480, Ramp::Sky, 6, 13);
     Clouds(img, 11, 7, 160);
-    Hills(img, 330, 40, 420, 0, S(Ramp::Green, 4));
-    Hills(img, 380, 26, 300, 90, S(Ramp::Green, 6));
-    Hills(img, 430, 14, 200, 30, S(Ramp::Green, 8));
+    Hills(img, 330, 40, 2, 0, S(Ramp::Green, 4));
+    Hills(img, 380, 26, 2, 90, S(Ramp::Green, 6));
+    Hills(img, 430, 14, 3, 30, S(Ramp::Green, 8));
     img.FillRect(0, 448, 640, 32, S(Ramp::Orange, 3));
     img.FillRect(0, 448, 640, 4, S(Ramp::Green, 9));
     // Title lettering with a thick outline.
@@ -709,8 +720,8 @@ Image WorldBackdrop() {
 Image MeadowBack() {
     Image img = SkyBackdrop(640, 480, Ramp::Sky, 7, 14);
     Clouds(img, 21, 6, 180);
-    Hills(img, 360, 50, 520, 0, S(Ramp::Teal, 7));
-    Hills(img, 410, 30, 340, 120, S(Ramp::Green, 7));
+    Hills(img, 360, 50, 1, 0, S(Ramp::Teal, 7));
+    Hills(img, 410, 30, 2, 120, S(Ramp::Green, 7));
     return img;
 }
 
@@ -720,12 +731,15 @@ Image CaveBack() {
     for (int k = 0; k < 24; ++k) {
         // Stalactites and glowing crystals.
         int x = int(Hash(uint32_t(k), 40) % 640), len = 30 + int(Hash(uint32_t(k), 41) % 90);
-        for (int j = 0; j < len; ++j) {
-            int half = (len - j) * 8 / len;
-            img.FillRect(x - half, j, half * 2 + 1, 1, S(Ramp::Purple, 4));
-        }
+        AcrossTheEdges(img, x, [&](int at) {
+            for (int j = 0; j < len; ++j) {
+                int half = (len - j) * 8 / len;
+                img.FillRect(at - half, j, half * 2 + 1, 1, S(Ramp::Purple, 4));
+            }
+        });
         int cx = int(Hash(uint32_t(k), 42) % 640), cy = 200 + int(Hash(uint32_t(k), 43) % 260);
-        img.Disc(cx, cy, 2, static_cast<uint8_t>(228 + k % 4));
+        AcrossTheEdges(img, cx,
+                       [&](int at) { img.Disc(at, cy, 2, static_cast<uint8_t>(228 + k % 4)); });
     }
     return img;
 }

@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -90,7 +91,9 @@ constexpr char kUsage[] =
     "steps, the order objects step in and the hero's misses to the events;\n"
     "  --png writes presented frames as DIR/frame_NNNNN.png (every frame unless "
     "told);\n"
-    "  --trace FILE takes the trace (standard output unless told; - is standard output too)\n"
+    "  --trace FILE takes the trace (standard output unless told; - is standard output too);\n"
+    "  each option at most once; --png-every and --png-frames exclude each other, as --replay\n"
+    "  and STAGE, --record or --as do\n"
     "exit status: 0 the run ended, 1 the stage, the replay or the game folder is missing or "
     "does not load, the run ended through an error, or a file of an option cannot be read or "
     "written (or a dump or a frame asked for was not written), 2 a wrong command line, 3 the "
@@ -117,6 +120,7 @@ struct Options {
     uint64_t dumpFrame = 0;  // 0: no dump
     std::string dumpFile;
     bool noPix = false;
+    uint32_t seed = 1;
 };
 
 bool NumberOption(const char* option, const std::string& text, tools::WholeRange range,
@@ -153,103 +157,179 @@ bool PastTheLastFrame(const char* option, uint64_t frame, uint64_t frames) {
     return true;
 }
 
+// One option of the command line: what it does with its value (none for a switch); false after
+// saying what is wrong with the value.
+struct OptionRow {
+    const char* name;
+    bool takesValue;
+    bool (*take)(Options& o, const char* option, const std::string& value);
+};
+
+const OptionRow kOptions[] = {
+    {"--frames", true,
+     [](Options& o, const char* option, const std::string& value) {
+         return NumberOption(option, value, kFrameRange, o.frames);
+     }},
+    {"--seed", true,
+     [](Options& o, const char* option, const std::string& value) {
+         uint64_t seed = 0;
+         if (!NumberOption(option, value, tools::RangeOf<uint32_t>(), seed)) return false;
+         o.seed = static_cast<uint32_t>(seed);
+         return true;
+     }},
+    {"--input", true,
+     [](Options& o, const char*, const std::string& value) {
+         o.input = value;
+         return true;
+     }},
+    {"--trace", true,
+     [](Options& o, const char*, const std::string& value) {
+         // The name of the standard output stands for the descriptor: opened by the name it
+         // may be refused (a pipe or a socket given before a change of user).
+         o.trace = value == "/dev/stdout" ? kTraceToStandardOutput : value;
+         return true;
+     }},
+    {"--replay", true,
+     [](Options& o, const char*, const std::string& value) {
+         o.replay = value;
+         o.as = StartAs::Replay;
+         return true;
+     }},
+    {"--record", true,
+     [](Options& o, const char*, const std::string& value) {
+         o.record = value;
+         return true;
+     }},
+    {"--as", true,
+     [](Options& o, const char*, const std::string& value) {
+         if (value != "direct" && value != "free") {
+             std::fprintf(stderr, "qvplay: --as takes direct or free, not %s\n", value.c_str());
+             return false;
+         }
+         o.as = value == "free" ? StartAs::Free : StartAs::Direct;
+         return true;
+     }},
+    {"--substeps", false,
+     [](Options& o, const char*, const std::string&) {
+         o.substeps = true;
+         return true;
+     }},
+    {"--digest", false,
+     [](Options& o, const char*, const std::string&) {
+         o.digest = true;
+         return true;
+     }},
+    {"--dump", true,
+     [](Options& o, const char* option, const std::string& value) {
+         // FRAME or FRAME,FILE (default dump-FRAME.json)
+         const size_t comma = value.find(',');
+         if (!NumberOption(option, value.substr(0, comma), kFrameRange, o.dumpFrame)) return false;
+         o.dumpFile = comma == std::string::npos ? "dump-" + std::to_string(o.dumpFrame) + ".json"
+                                                 : value.substr(comma + 1);
+         if (!o.dumpFile.empty()) return true;
+         std::fprintf(stderr, "qvplay: --dump %s names no file after the comma\n", value.c_str());
+         return false;
+     }},
+    {"--no-pix", false,
+     [](Options& o, const char*, const std::string&) {
+         o.noPix = true;
+         return true;
+     }},
+    {"--mode", true,
+     [](Options& o, const char*, const std::string& value) {
+         o.mode = value;
+         if (ParseDrawingMode(value)) return true;
+         std::fprintf(stderr, "qvplay: unknown mode %s\n", value.c_str());
+         return false;
+     }},
+    {"--png", true,
+     [](Options& o, const char*, const std::string& value) {
+         o.png = value;
+         return true;
+     }},
+    {"--png-every", true,
+     [](Options& o, const char* option, const std::string& value) {
+         uint64_t every = 0;
+         if (!NumberOption(option, value, kFrameRange, every)) return false;
+         o.pngEvery = std::to_string(every);
+         return true;
+     }},
+    {"--png-frames", true,
+     [](Options& o, const char* option, const std::string& value) {
+         o.pngFrames = value;
+         return FrameList(option, value, o.pngFrameList);
+     }},
+};
+
+// The name the stage takes among the options given, for a complaint.
+constexpr char kStageName[] = "STAGE";
+
+// Options that cannot be given together: one of the two would be dropped without a word.
+struct ExclusiveRow {
+    const char* first;
+    const char* second;
+    const char* why;
+};
+
+const ExclusiveRow kExclusive[] = {
+    {"--png-every", "--png-frames", "the pictures are every N-th frame or the frames listed"},
+    {"--replay", kStageName, "a replay plays its own stage"},
+    {"--replay", "--record", "a replay records nothing"},
+    {"--replay", "--as", "a replay starts as the title's replay choice"},
+};
+
+// An option as it was given, for a complaint: "--png-every 5", "--digest", "the stage a.stg".
+std::string AsGiven(const std::string& name, const std::optional<std::string>& value) {
+    if (name == kStageName) return "the stage " + value.value_or("");
+    return value ? name + " " + *value : name;
+}
+
 enum class ParseResult { Run, Help, Wrong };
 
 ParseResult Parse(int argc, char** argv, Options& o) {
     const ParseResult wrong = ParseResult::Wrong;
-    std::vector<uint64_t>& pngFrames = o.pngFrameList;
+    // Every option given, with its value: a second one is refused, never taken over the first.
+    std::map<std::string, std::optional<std::string>> given;
     for (int i = 1; i < argc; ++i) {
         const std::string a = argv[i];
-        const auto value = [&]() -> const char* {
-            if (i + 1 < argc) return argv[++i];
-            std::fprintf(stderr, "qvplay: %s needs a value\n", a.c_str());
-            return nullptr;
-        };
-        const auto text = [&](std::string& out) {
-            const char* v = value();
-            if (v) out = v;
-            return v != nullptr;
-        };
-        const auto number = [&](tools::WholeRange range, uint64_t& out) {
-            std::string v;
-            return text(v) && NumberOption(a.c_str(), v, range, out);
-        };
         if (tools::IsHelpOption(a.c_str())) return ParseResult::Help;
-        if (a == "--frames") {
-            if (!number(kFrameRange, o.frames)) return wrong;
-        } else if (a == "--seed") {
-            uint64_t seed = 0;
-            if (!number(tools::RangeOf<uint32_t>(), seed)) return wrong;
-            g_seed = static_cast<uint32_t>(seed);
-        } else if (a == "--input") {
-            if (!text(o.input)) return wrong;
-        } else if (a == "--trace") {
-            if (!text(o.trace)) return wrong;
-            // The name of the standard output stands for the descriptor: opened by the name it
-            // may be refused (a pipe or a socket given before a change of user).
-            if (o.trace == "/dev/stdout") o.trace = kTraceToStandardOutput;
-        } else if (a == "--replay") {
-            if (!text(o.replay)) return wrong;
-            o.as = StartAs::Replay;
-        } else if (a == "--record") {
-            if (!text(o.record)) return wrong;
-        } else if (a == "--as") {
-            std::string how;
-            if (!text(how)) return wrong;
-            if (how == "direct") {
-                o.as = StartAs::Direct;
-            } else if (how == "free") {
-                o.as = StartAs::Free;
-            } else {
-                std::fprintf(stderr, "qvplay: --as takes direct or free, not %s\n", how.c_str());
-                return wrong;
-            }
-        } else if (a == "--substeps") {
-            o.substeps = true;
-        } else if (a == "--digest") {
-            o.digest = true;
-        } else if (a == "--dump") {
-            // FRAME or FRAME,FILE (default dump-FRAME.json)
-            std::string spec;
-            if (!text(spec)) return wrong;
-            const size_t comma = spec.find(',');
-            if (!NumberOption("--dump", spec.substr(0, comma), kFrameRange, o.dumpFrame))
-                return wrong;
-            o.dumpFile = comma == std::string::npos
-                             ? "dump-" + std::to_string(o.dumpFrame) + ".json"
-                             : spec.substr(comma + 1);
-            if (o.dumpFile.empty()) {
-                std::fprintf(stderr, "qvplay: --dump %s names no file after the comma\n",
-                             spec.c_str());
-                return wrong;
-            }
-        } else if (a == "--no-pix") {
-            o.noPix = true;
-        } else if (a == "--mode") {
-            if (!text(o.mode)) return wrong;
-            if (!ParseDrawingMode(o.mode)) {
-                std::fprintf(stderr, "qvplay: unknown mode %s\n", o.mode.c_str());
-                return wrong;
-            }
-        } else if (a == "--png") {
-            if (!text(o.png)) return wrong;
-        } else if (a == "--png-every") {
-            uint64_t every = 0;
-            if (!number(kFrameRange, every)) return wrong;
-            o.pngEvery = std::to_string(every);
-        } else if (a == "--png-frames") {
-            if (!text(o.pngFrames) || !FrameList("--png-frames", o.pngFrames, pngFrames))
-                return wrong;
-        } else if (!a.empty() && a[0] == '-') {
+        const OptionRow* row = nullptr;
+        for (const OptionRow& option : kOptions)
+            if (a == option.name) row = &option;
+        if (!row && !a.empty() && a[0] == '-') {
             std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
             return wrong;
-        } else if (!o.stage.empty()) {
-            std::fprintf(stderr, "qvplay: one stage only (%s and %s given)\n", o.stage.c_str(),
-                         a.c_str());
-            return wrong;
-        } else {
-            o.stage = a;
         }
+        const std::string name = row ? row->name : kStageName;
+        std::optional<std::string> value;
+        if (!row || row->takesValue) {
+            if (row && i + 1 == argc) {
+                std::fprintf(stderr, "qvplay: %s needs a value\n", a.c_str());
+                return wrong;
+            }
+            value = row ? argv[++i] : a;
+        }
+        if (const auto first = given.find(name); first != given.end()) {
+            const std::string both =
+                value ? " (" + first->second.value_or("") + " and " + *value + ")" : "";
+            std::fprintf(stderr, "qvplay: %s given twice%s: give it once\n", name.c_str(),
+                         both.c_str());
+            return wrong;
+        }
+        given.emplace(name, value);
+        if (!row) {
+            o.stage = a;
+        } else if (!row->take(o, row->name, value.value_or(""))) {
+            return wrong;
+        }
+    }
+    for (const ExclusiveRow& pair : kExclusive) {
+        const auto first = given.find(pair.first), second = given.find(pair.second);
+        if (first == given.end() || second == given.end()) continue;
+        std::fprintf(stderr, "qvplay: %s and %s exclude each other: %s\n",
+                     AsGiven(first->first, first->second).c_str(),
+                     AsGiven(second->first, second->second).c_str(), pair.why);
+        return wrong;
     }
     // What the run cannot do is a wrong command line, not a run that ends with nothing done.
     if (o.png.empty() && (!o.pngEvery.empty() || !o.pngFrames.empty())) {
@@ -258,20 +338,9 @@ ParseResult Parse(int argc, char** argv, Options& o) {
         return wrong;
     }
     if (o.dumpFrame != 0 && PastTheLastFrame("--dump", o.dumpFrame, o.frames)) return wrong;
-    for (const uint64_t frame : pngFrames)
+    for (const uint64_t frame : o.pngFrameList)
         if (PastTheLastFrame("--png-frames", frame, o.frames)) return wrong;
-    if (!o.replay.empty()) {
-        if (!o.stage.empty() || !o.record.empty()) {
-            std::fprintf(stderr, "qvplay: --replay plays its own stage and records nothing\n");
-            return wrong;
-        }
-        if (o.as != StartAs::Replay) {
-            std::fprintf(stderr, "qvplay: --as and --replay exclude each other\n");
-            return wrong;
-        }
-        return ParseResult::Run;
-    }
-    if (o.stage.empty()) {
+    if (o.stage.empty() && o.replay.empty()) {
         std::fprintf(stderr, "qvplay: no stage given\n");
         return wrong;
     }
@@ -467,6 +536,7 @@ int Main(int argc, char** argv) {
         case ParseResult::Wrong:
             return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     }
+    g_seed = o.seed;
     if (!CheckFiles(o) || !CheckOptionFiles(o)) return 1;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
     setenv("SDL_AUDIODRIVER", "dummy", 0);

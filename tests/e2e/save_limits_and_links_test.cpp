@@ -1,0 +1,358 @@
+// Saves of the real player and the writing tools, run as the processes a user starts, against
+// two things a save can meet on a user's machine: a limit on the size of the files the process
+// may write (RLIMIT_FSIZE, as `ulimit -f` sets it, with SIGXFSZ at the system's default action),
+// and a save name that is a symbolic link. A write past the limit fails as on a full disk: the
+// box or the line says why, the file saved before stays byte for byte, no temporary is left and
+// the program ends normally (before, SIGXFSZ killed it: status 153, no box, ".tmp" left). A save
+// through a link keeps the link and writes the file it names (before, a plain file replaced the
+// link and the file it named kept the old save).
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "data/user/option_data.h"
+#include "data/user/user_data.h"
+#include "replay_tools.h"
+#include "support/built_programs.h"
+#include "support/temp_dir.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorvex::test::TempDir;
+using replaytest::GameCopy;
+
+struct Ended {
+    int exitCode = -1;  // -1: ended by a signal
+    int signal = 0;
+    std::string output;  // standard output and error, in order
+};
+
+struct Launch {
+    rlim_t fileSize = RLIM_INFINITY;  // no file of the process may grow past it
+    std::string stdoutFile;           // standard output into this file of the folder; empty: a pipe
+    std::vector<std::pair<std::string, std::string>> env;
+};
+
+// Runs `binary` in `folder` as a shell would under `ulimit -f`: the limit set and SIGXFSZ at its
+// default action, whatever this test process does with it. Standard error (and output) go
+// through a pipe, which no size limit touches, so what the program says is read whole.
+Ended RunProgram(const fs::path& folder, const std::string& binary,
+                 const std::vector<std::string>& args, const Launch& launch) {
+    TempDir lock(false);
+    int pipeFds[2];
+    if (::pipe(pipeFds) != 0) return {};
+    const pid_t pid = ::fork();
+    if (pid == 0) {
+        if (::chdir(folder.c_str()) != 0) ::_exit(100);
+        ::dup2(pipeFds[1], STDERR_FILENO);
+        if (launch.stdoutFile.empty()) {
+            ::dup2(pipeFds[1], STDOUT_FILENO);
+        } else if (!std::freopen(launch.stdoutFile.c_str(), "w", stdout)) {
+            ::_exit(101);
+        }
+        ::close(pipeFds[0]);
+        ::close(pipeFds[1]);
+        ::setenv("SDL_VIDEODRIVER", "dummy", 1);
+        ::setenv("SDL_AUDIODRIVER", "dummy", 1);
+        ::setenv("QUORVEX_SOUNDFONT", "/nonexistent.sf2", 1);
+        ::unsetenv("QUORVEX_DIALOG_SCRIPT");
+        for (const auto& [key, value] : launch.env) ::setenv(key.c_str(), value.c_str(), 1);
+        quorvex::test::KeepInstanceLockIn(lock.Path());
+        ::signal(SIGXFSZ, SIG_DFL);
+        const struct rlimit limit { launch.fileSize, launch.fileSize };
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(103);
+        std::vector<std::string> all = {binary};
+        all.insert(all.end(), args.begin(), args.end());
+        std::vector<char*> argv;
+        for (std::string& a : all) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(binary.c_str(), argv.data());
+        ::_exit(102);
+    }
+    ::close(pipeFds[1]);
+    Ended ended;
+    char buffer[4096];
+    for (ssize_t n; (n = ::read(pipeFds[0], buffer, sizeof buffer)) > 0;)
+        ended.output.append(buffer, static_cast<size_t>(n));
+    ::close(pipeFds[0]);
+    int status = 0;
+    if (pid > 0 && ::waitpid(pid, &status, 0) == pid) {
+        if (WIFEXITED(status)) ended.exitCode = WEXITSTATUS(status);
+        if (WIFSIGNALED(status)) ended.signal = WTERMSIG(status);
+    }
+    return ended;
+}
+
+bool Contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+// Every ".tmp" under `folder`.
+std::vector<std::string> Temporaries(const fs::path& folder) {
+    std::vector<std::string> found;
+    std::error_code ignored;
+    for (auto it = fs::recursive_directory_iterator(folder, ignored);
+         it != fs::recursive_directory_iterator(); it.increment(ignored))
+        if (it->path().extension() == ".tmp") found.push_back(it->path().string());
+    return found;
+}
+
+std::string Text(const std::vector<uint8_t>& bytes) {
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// The options saved before: the music off. The session below turns it on.
+std::string OptionsBefore() {
+    cOptionData options;
+    options.bBgm = 0;
+    options.strFixedName = "OLD";
+    return Text(options.ToFileBytes());
+}
+
+// From the title to the option scene: the music switch (its second row) from off to on, back to
+// the title and out through its last entry. The options are saved on leaving the scene.
+const std::string kMusicOn =
+    "wait scene 0 state 1 max 600\n"
+    "tap Down 5\n"
+    "tap Z\n"
+    "wait scene 5 state 1 max 100\n"
+    "tap Down\n"
+    "tap Z\n"
+    "tap Down\n"
+    "tap Z\n"
+    "tap X\n"
+    "wait scene 0 state 1 max 100\n"
+    "tap Down\n"
+    "tap Z\n"
+    "60 -\n";
+
+// The session above; its boxes (a damaged file, where it was kept) are answered OK.
+Ended PlayOptionsSession(const GameCopy& game) {
+    game.Dir().WriteFile("keys.qvin", kMusicOn);
+    game.Dir().WriteFile("answers.txt", "\n\n\n");
+    Launch launch;
+    launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
+                  {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
+                  {"QUORVEX_FRAME_CLOCK", "fast"}};
+    return RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
+}
+
+std::string Kind(const std::string& path) {
+    struct stat st {};
+    if (::lstat(path.c_str(), &st) != 0) return "nothing";
+    if (S_ISLNK(st.st_mode)) return "link";
+    if (S_ISREG(st.st_mode)) return "file";
+    return "other";
+}
+
+}  // namespace
+
+// A new game on slot 1, then the world map's menu saves into slot 2, where a save of an earlier
+// session is: the story save (some 8.5 KB) is the one file of the session past the limit below.
+const std::string kSaveIntoSlotTwo =
+    "wait scene 0 state 1 max 600\n"
+    "tap Z\n"
+    "5 -\n"
+    "tap Z\n"
+    "wait scene 1 state 1 max 300\n"
+    "tap X\n"
+    "wait scene 2 state 1 max 100\n"
+    "tap Z\n"
+    "5 -\n"
+    "tap Down\n"
+    "tap Z\n"
+    "tap Up\n"
+    "tap Z\n"
+    "30 -\n"
+    "quit\n";
+
+// The player under a limit of 4,096 bytes a file (the report log and the dialog transcript stay
+// under it): the story save cannot be written. Its box names the file and says it is too large;
+// the save of the earlier session stays byte for byte; no temporary is left; the session goes on
+// to its end, status 0.
+TEST(SaveLimits, ThePlayersSavePastTheFileSizeLimitIsRefusedWithItsBox) {
+    GameCopy game;
+    cUserData earlier;
+    earlier.nTotalScore = 4321;
+    const std::string before = Text(earlier.ToFileBytes());
+    ASSERT_GT(before.size(), 4096u);
+    game.Dir().WriteFile("user_data/story/Story02.dat", before);
+    game.Dir().WriteFile("keys.qvin", kSaveIntoSlotTwo);
+    game.Dir().WriteFile("answers.txt", "\n");
+    Launch launch;
+    launch.fileSize = 4096;
+    launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
+                  {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
+                  {"QUORVEX_FRAME_CLOCK", "fast"}};
+    const Ended run = RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
+    EXPECT_EQ(run.exitCode, 0) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"),
+              "message-box [OK] Error: user_data\\story\\Story02.dat could not be saved!\n"
+              "The file is too large.\nAny file saved before is left as it was.\n-> \n");
+    EXPECT_EQ(game.Dir().ReadFile("user_data/story/Story02.dat"), before) << "byte for byte";
+    EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+        << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+}
+
+struct ToolCase {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> args;
+    std::string stdoutFile;  // empty: the pipe
+    std::string file;        // the file written (saved before with other bytes); empty: none
+    std::string says;
+    std::function<void(const GameCopy&)> prepare = {};
+};
+
+void PrintTo(const ToolCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+// Each tool that writes a file, under a limit of 1,024 bytes a file and with something bigger
+// to write: it ends with status 1 and a line naming the file and why, as on a full disk; a file
+// saved before stays; no temporary is left.
+TEST(SaveLimits, EveryWritingToolFailsPastTheLimitAsOnAFullDisk) {
+    const std::string tooLarge = "File too large";
+    const std::vector<ToolCase> cases = {
+        {"qvdata build",
+         "qvdata",
+         {"build", "system.json", "System.dat", "--kind", "system"},
+         "",
+         "System.dat",
+         "qvdata: System.dat: write failed (" + tooLarge + ")",
+         [](const GameCopy& game) {
+             game.Dir().WriteFile("system.json",
+                                  replaytest::DumpRecord(game, "data/System.dat").dump());
+         }},
+        {"qvplay --record",
+         "qvplay",
+         {"--frames", "300", "--no-pix", "--trace", "/dev/null", "--record", "run.rpl4_842",
+          "data/stg4/Cave.stg4_000"},
+         "",
+         "run.rpl4_842",
+         "qvplay: --record run.rpl4_842: cannot be written: " + tooLarge},
+        {"qvcode's outcome on standard output",
+         "qvcode",
+         {"C1 = 1"},
+         "outcome.json",
+         "",
+         "qvcode: standard output: cannot be written: " + tooLarge},
+        {"qvgame's contact sheet",
+         "qvgame",
+         {"contact", ".", "sheet.bmp"},
+         "",
+         "sheet.bmp",
+         tooLarge},
+    };
+    for (const ToolCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameCopy game;
+        if (c.prepare) c.prepare(game);
+        const std::string before = "saved before";
+        if (!c.file.empty()) game.Dir().WriteFile(c.file, before);
+        Launch launch;
+        launch.fileSize = 1024;
+        launch.stdoutFile = c.stdoutFile;
+        const Ended run =
+            RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(c.tool), c.args, launch);
+        EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
+        EXPECT_TRUE(Contains(run.output, c.says)) << run.output;
+        if (!c.file.empty()) {
+            EXPECT_EQ(game.Dir().ReadFile(c.file), before);
+        }
+        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+    }
+}
+
+// The player's options saved through a symbolic link at user_data\Option.dat, of each kind a
+// user may put there: the link stays and the file at its end takes the new options (the music
+// switched over: on from the options saved before, off from the defaults where none were read),
+// with no temporary beside either. A damaged file behind the link is kept aside beside itself
+// first.
+TEST(SaveLinks, APlayersSaveThroughALinkWritesTheFileItNames) {
+    struct Case {
+        const char* name;
+        std::function<void(const GameCopy&)> make;
+        const char* landsIn;      // the file that holds the new options
+        const char* keptAsideAs;  // the damaged file kept aside; null: none
+        int musicThen;            // the music switch saved
+    };
+    const auto link = [](const std::string& to, const std::string& at) {
+        ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0) << at;
+    };
+    const Case cases[] = {
+        {"a link to a file in another folder",
+         [&](const GameCopy& game) {
+             game.Dir().WriteFile("mine/Option.dat", OptionsBefore());
+             link(game / "mine/Option.dat", game / "user_data/Option.dat");
+         },
+         "mine/Option.dat", nullptr, 1},
+        {"a chain of relative links",
+         [&](const GameCopy& game) {
+             game.Dir().WriteFile("mine/Options.real", OptionsBefore());
+             link("Options.real", game / "mine/Options.link");
+             link("../mine/Options.link", game / "user_data/Option.dat");
+         },
+         "mine/Options.real", nullptr, 1},
+        {"a dangling link",
+         [&](const GameCopy& game) {
+             game.Dir().MakeDir("mine");
+             link("../mine/New.dat", game / "user_data/Option.dat");
+         },
+         "mine/New.dat", nullptr, 0},
+        {"a link to a damaged file",
+         [&](const GameCopy& game) {
+             game.Dir().WriteFile("mine/Option.dat", "not options");
+             link("../mine/Option.dat", game / "user_data/Option.dat");
+         },
+         "mine/Option.dat", "mine/Option.dat.damaged-1", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        GameCopy game;
+        game.Dir().MakeDir("user_data");
+        c.make(game);
+        const Ended run = PlayOptionsSession(game);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        EXPECT_EQ(Kind(game / "user_data/Option.dat"), "link");
+        cOptionData saved;
+        ASSERT_TRUE(saved.LoadFromFile(game / c.landsIn)) << run.output;
+        EXPECT_EQ(saved.bBgm, c.musicThen);
+        EXPECT_EQ(Kind(game / c.landsIn), "file");
+        const std::string transcript = game.Dir().ReadFile("answers.txt.transcript");
+        if (c.keptAsideAs) {
+            EXPECT_EQ(game.Dir().ReadFile(c.keptAsideAs), "not options");
+            EXPECT_TRUE(Contains(transcript, "kept as")) << transcript;
+        } else {
+            EXPECT_EQ(transcript, "");
+        }
+        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+    }
+}
+
+// qvdata's build onto a name that is a link writes the file the link names.
+TEST(SaveLinks, AToolsBuildThroughALinkWritesTheFileItNames) {
+    GameCopy game;
+    game.Dir().WriteFile("system.json", replaytest::DumpRecord(game, "data/System.dat").dump());
+    game.Dir().WriteFile("mine/System.dat", "saved before");
+    ASSERT_EQ(::symlink("mine/System.dat", (game / "System.dat").c_str()), 0);
+    const Ended run = RunProgram(game.Dir().Path(), quorvex::test::ToolBinary("qvdata"),
+                                 {"build", "system.json", "System.dat", "--kind", "system"}, {});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(Kind(game / "System.dat"), "link");
+    EXPECT_TRUE(game.Dir().ReadFile("mine/System.dat") == game.Dir().ReadFile("data/System.dat"))
+        << "the file the link names holds the build";
+    EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+}

@@ -1,0 +1,412 @@
+// The player's waits under a real X display (an Xvfb server of the test's own, no window
+// manager) with the game's window not focused: the game then makes no frame, and a close must
+// not wait for the focus to come back. Each wait, against each close: the system's close
+// signals (SIGTERM, SIGINT, SIGHUP) and the window's close box, as a window manager sends it.
+// Then a second start that restarts the game while the first waits in the background, the
+// display taken away under a waiting player (its window destroyed by another client, its
+// connection killed), and the close box pressed while a dialog is open in the window. The waits
+// before the action are generous (a busy machine); only the time from it to the end is tight.
+#include <gtest/gtest.h>
+#include <signal.h>
+
+#include <chrono>
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "built_game.h"
+#include "front_project.h"
+#include "support/built_programs.h"
+#include "support/sanitized_build.h"
+#include "support/temp_dir.h"
+#include "x_client.h"
+#include "x_display.h"
+#include "x_player.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using quorvex::test::TempDir;
+using xtest::PlayerStart;
+using xtest::PlayerUnderX;
+
+#if QUORVEX_SANITIZED_BUILD
+constexpr double kEndSeconds = 3.0;  // the sanitizers' shut-down is slower
+#else
+constexpr double kEndSeconds = 1.0;
+#endif
+constexpr double kStartSeconds = 60;  // from the start to the wait: a busy machine is slow
+constexpr uint32_t kBoxFace = 0xD4D0C8;
+constexpr int kBoxUpPixels = 5000;  // a box or dialog shows some 300 x 100 pixels of face
+
+// Where the player waits when the close comes.
+enum class Wait {
+    Title,    // the title's frames (the game loop)
+    Message,  // the Meadow's guide, a message waiting for the decide key (a modal wait)
+};
+const char* NameOf(Wait wait) {
+    return wait == Wait::Title ? "Title" : "Message";
+}
+
+enum class Close { Term, Interrupt, Hangup, CloseBox };
+const char* NameOf(Close close) {
+    switch (close) {
+        case Close::Term:
+            return "SIGTERM";
+        case Close::Interrupt:
+            return "SIGINT";
+        case Close::Hangup:
+            return "SIGHUP";
+        case Close::CloseBox:
+            return "CloseBox";
+    }
+    return "?";
+}
+int SignalOf(Close close) {
+    return close == Close::Term ? SIGTERM : close == Close::Interrupt ? SIGINT : SIGHUP;
+}
+
+bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
+    for (const std::string& line : lines)
+        if (line.find(text) != std::string::npos) return true;
+    return false;
+}
+
+// The trace line of a frame of that wait.
+std::string TraceMarkOf(Wait wait) {
+    return wait == Wait::Title ? "\"scene\":0,\"state\":1," : "\"modal\":1";
+}
+
+std::vector<std::string> ArgumentsOf(Wait wait) {
+    if (wait == Wait::Title) return {};
+    return {"data/stg4/Meadow.stg4_000"};
+}
+
+// The files of the folder's user data that a save left half done, or a placement of another
+// size than the file's.
+std::vector<std::string> DamagedSaves(const std::filesystem::path& folder) {
+    std::vector<std::string> damaged;
+    std::error_code error;
+    for (const auto& entry :
+         std::filesystem::recursive_directory_iterator(folder / "user_data", error)) {
+        const std::string name = entry.path().filename().string();
+        if (name.ends_with(".tmp")) damaged.push_back(name);
+        if (name == "Window.dat" && entry.file_size() != 32) damaged.push_back(name);
+    }
+    return damaged;
+}
+
+class WaitsUnderX : public ::testing::Test {
+protected:
+    void SetUp() override {
+        if (display.Name().empty()) GTEST_SKIP() << display.Error();
+        client = std::make_unique<xtest::XClient>(display.Name());
+        ASSERT_TRUE(client->Connected());
+    }
+
+    PlayerStart StartIn(const std::filesystem::path& folder) const {
+        PlayerStart start;
+        start.display = display.Name();
+        start.folder = folder.string();
+        return start;
+    }
+
+    // The player's game window, once it shows.
+    std::optional<unsigned long> GameWindowOf(PlayerUnderX& player) const {
+        std::vector<unsigned long> windows;
+        player.WaitUntil(
+            [&] {
+                windows = client->WindowsOf(player.Pid());
+                return !windows.empty();
+            },
+            kStartSeconds);
+        if (windows.empty()) return std::nullopt;
+        return windows.front();
+    }
+
+    // Gives the game's window the focus, then takes it away to a window of the client's own,
+    // and checks that the game then makes no frame: the wait rests as it should.
+    // SDL passes a focus change on some 200 ms after X tells it.
+    void TakeTheFocusAway(PlayerUnderX& player, unsigned long window) const {
+        client->Focus(window);
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        client->FocusAWindowOfItsOwn();
+        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        const size_t frames = player.TraceLines().size();
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        ASSERT_EQ(player.TraceLines().size(), frames) << "frames went on without the focus";
+    }
+
+    bool BoxUp() const { return display.PixelsOfColour(kBoxFace) >= kBoxUpPixels; }
+
+    xtest::XvfbDisplay display;
+    std::unique_ptr<xtest::XClient> client;
+};
+
+struct WaitAndClose {
+    Wait wait;
+    Close close;
+};
+void PrintTo(const WaitAndClose& c, std::ostream* out) {
+    *out << NameOf(c.wait) << "_" << NameOf(c.close);
+}
+
+class EachWaitAndClose : public WaitsUnderX, public ::testing::WithParamInterface<WaitAndClose> {};
+
+// With the focus away the wait makes no frame, and a close ends the program within a second,
+// as a quit does (exit 0), with nothing left behind. Before, the play scene's waits ended on
+// the close, but the game thread then rested until the focus came back, so the program never
+// ended (10 s and more; 0.17 s after the focus returned).
+TEST_P(EachWaitAndClose, EndsWithinASecondWithTheFocusAway) {
+    const WaitAndClose c = GetParam();
+    TempDir game(false);
+    builtgame::CopyGameFiles(game.Path());
+    PlayerStart start = StartIn(game.Path());
+    start.arguments = ArgumentsOf(c.wait);
+    // The close box outside the title asks whether to quit: the answer is Yes.
+    if (c.close == Close::CloseBox) start.dialogScript = "yes\n";
+    PlayerUnderX player(start);
+    ASSERT_TRUE(player.WaitUntil(
+        [&] { return AnyLineHas(player.TraceLines(), TraceMarkOf(c.wait)); }, kStartSeconds))
+        << "the wait never came";
+    const std::optional<unsigned long> window = GameWindowOf(player);
+    ASSERT_TRUE(window);
+    TakeTheFocusAway(player, *window);
+    if (HasFatalFailure()) return;
+
+    const Clock::time_point closed = Clock::now();
+    if (c.close == Close::CloseBox) {
+        client->PressCloseBox(*window);
+    } else {
+        ::kill(player.Pid(), SignalOf(c.close));
+    }
+    const double seconds = player.WaitForEnd(closed, 10);
+    EXPECT_GE(seconds, 0) << "still running 10 s after the close";
+    EXPECT_LT(seconds, kEndSeconds);
+    EXPECT_EQ(player.ExitCode(), 0) << "killed by " << player.KilledBy();
+    EXPECT_FALSE(player.GroupLeft());
+    std::printf("%s: ended %.3f s after the close\n", ::testing::PrintToString(c).c_str(), seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EachWaitAndClose,
+                         ::testing::Values(WaitAndClose{Wait::Title, Close::Term},
+                                           WaitAndClose{Wait::Title, Close::Interrupt},
+                                           WaitAndClose{Wait::Title, Close::Hangup},
+                                           WaitAndClose{Wait::Title, Close::CloseBox},
+                                           WaitAndClose{Wait::Message, Close::Term},
+                                           WaitAndClose{Wait::Message, Close::Interrupt},
+                                           WaitAndClose{Wait::Message, Close::Hangup},
+                                           WaitAndClose{Wait::Message, Close::CloseBox}),
+                         [](const ::testing::TestParamInfo<WaitAndClose>& info) {
+                             return ::testing::PrintToString(info.param);
+                         });
+
+// A second start in the same game folder while the first waits in the background: Yes to the
+// restart question ends the first copy as the system's close does (exit 0, its window placement
+// saved), in well under the 5 s after which it would be killed; and the new copy's window opens
+// on the display the question's box used. Before, the first copy waited for the focus and was
+// killed (exit 137), and a new copy whose video start did not get X11 played on SDL's offscreen
+// driver with no window at all.
+TEST_F(WaitsUnderX, RestartingEndsTheWaitingCopyCleanlyAndShowsTheNewOne) {
+    TempDir game(false);
+    builtgame::CopyGameFiles(game.Path());
+    TempDir lockFolder(false);
+    PlayerStart start = StartIn(game.Path());
+    start.arguments = ArgumentsOf(Wait::Message);
+    start.instanceLock = lockFolder / "instance.lock";
+    PlayerUnderX first(start);
+    ASSERT_TRUE(first.WaitUntil(
+        [&] { return AnyLineHas(first.TraceLines(), TraceMarkOf(Wait::Message)); }, kStartSeconds));
+    const std::optional<unsigned long> firstWindow = GameWindowOf(first);
+    ASSERT_TRUE(firstWindow);
+    TakeTheFocusAway(first, *firstWindow);
+    if (HasFatalFailure()) return;
+    std::filesystem::remove(game.Path() / "user_data/Window.dat");
+
+    // The question's box takes the script's keys: Space presses its first button, Yes.
+    PlayerStart again = start;
+    again.arguments = {};
+    again.inputScript = "tap Space\n100000 -\n";
+    const Clock::time_point started = Clock::now();
+    PlayerUnderX second(again);
+    const double firstEnded = first.WaitForEnd(started, 30);
+    ASSERT_GE(firstEnded, 0);
+    EXPECT_EQ(first.ExitCode(), 0) << "killed by " << first.KilledBy();
+    EXPECT_EQ(game.ReadFile("user_data/Window.dat").size(), 32u) << "no placement saved";
+    std::printf("the first copy ended %.3f s after the second started\n", firstEnded);
+
+    const std::optional<unsigned long> secondWindow = GameWindowOf(second);
+    ASSERT_TRUE(secondWindow) << "the new copy shows no window";
+    EXPECT_FALSE(client->TitleOf(*secondWindow).empty());
+    ASSERT_TRUE(second.WaitUntil(
+        [&] { return AnyLineHas(second.TraceLines(), TraceMarkOf(Wait::Title)); }, kStartSeconds));
+    const Clock::time_point closed = Clock::now();
+    ::kill(second.Pid(), SIGTERM);
+    EXPECT_GE(second.WaitForEnd(closed, 10), 0);
+    EXPECT_EQ(second.ExitCode(), 0);
+    const std::string report = game.ReadFile("Report_Game.txt");
+    EXPECT_NE(report.find("Video driver : x11"), std::string::npos) << report;
+}
+
+// A display is named but does not answer (no server there): the start ends with a line that
+// says which driver and which display (exit 1), and no window is made anywhere else. Before,
+// SDL fell back to its offscreen driver and the game played where nobody saw it.
+TEST(StartWhereTheDisplayDoesNotAnswer, EndsWithALineThatSaysWhy) {
+    TempDir game(false);
+    builtgame::CopyGameFiles(game.Path());
+    const std::string command =
+        "cd '" + game.Path().string() +
+        "' && env -u SDL_VIDEODRIVER -u WAYLAND_DISPLAY DISPLAY=:9876 SDL_AUDIODRIVER=dummy "
+        "ASAN_OPTIONS=detect_leaks=0 QUORVEX_SOUNDFONT=/nonexistent.sf2 QUORVEX_INSTANCE_LOCK='" +
+        (game / "instance.lock") + "' '" + quorvex::test::PlayerBinary() +
+        "' 2>&1; echo \"status $?\"";
+    const std::string output = xtest::CommandOutput(command);
+    EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
+    EXPECT_NE(output.find("the video driver x11 does not start on the display \":9876\""),
+              std::string::npos)
+        << output;
+    EXPECT_EQ(output.find("XDG_RUNTIME_DIR"), std::string::npos) << "another driver was tried";
+    EXPECT_NE(game.ReadFile("Report_Game.txt").find("SDL : the video driver x11 does not start"),
+              std::string::npos);
+}
+
+// How the display goes away.
+enum class Loss { WindowDestroyed, ConnectionKilled };
+// What waits in the window meanwhile.
+enum class LossWait {
+    Message,     // the Meadow's guide, with the focus away: no frame is being made
+    BoxInWindow  // the box that names a damaged stage, drawn in the game's window
+};
+struct LossCase {
+    LossWait wait;
+    Loss loss;
+};
+void PrintTo(const LossCase& c, std::ostream* out) {
+    *out << (c.wait == LossWait::Message ? "Message" : "BoxInWindow") << "_"
+         << (c.loss == Loss::WindowDestroyed ? "WindowDestroyed" : "ConnectionKilled");
+}
+
+class EachLoss : public WaitsUnderX, public ::testing::WithParamInterface<LossCase> {};
+
+// The display taken away ends the program as a close does: exit 0, no crash, no save left
+// half done, the report log saying what happened. Before, Xlib's default handlers called
+// exit() from inside the call that met the error, and the game's fonts were then torn down
+// twice (SIGSEGV in 8 runs of 9).
+TEST_P(EachLoss, EndsThePlayerAsACloseDoes) {
+    const LossCase c = GetParam();
+    TempDir game(false);
+    builtgame::CopyGameFiles(game.Path());
+    PlayerStart start = StartIn(game.Path());
+    std::optional<unsigned long> window;
+    std::unique_ptr<PlayerUnderX> player;
+    if (c.wait == LossWait::Message) {
+        start.arguments = ArgumentsOf(Wait::Message);
+        player = std::make_unique<PlayerUnderX>(start);
+        ASSERT_TRUE(player->WaitUntil(
+            [&] { return AnyLineHas(player->TraceLines(), TraceMarkOf(Wait::Message)); },
+            kStartSeconds));
+        window = GameWindowOf(*player);
+        ASSERT_TRUE(window);
+        TakeTheFocusAway(*player, *window);
+        if (HasFatalFailure()) return;
+    } else {
+        // A stage whose end mark is damaged: the start names it in a box and waits for OK.
+        std::string bytes = game.ReadFile("data/stg4/Meadow.stg4_000");
+        ASSERT_FALSE(bytes.empty());
+        bytes.back() = static_cast<char>(bytes.back() ^ 0x55);
+        game.WriteFile("data/stg4/Broken.stg4_000", bytes);
+        start.arguments = {"data/stg4/Broken.stg4_000"};
+        player = std::make_unique<PlayerUnderX>(start);
+        ASSERT_TRUE(player->WaitUntil([&] { return BoxUp(); }, kStartSeconds));
+        window = GameWindowOf(*player);
+        ASSERT_TRUE(window);
+    }
+
+    const Clock::time_point lost = Clock::now();
+    if (c.loss == Loss::WindowDestroyed) {
+        client->DestroyWindow(*window);
+    } else {
+        client->KillClientOf(*window);
+    }
+    const double seconds = player->WaitForEnd(lost, 10);
+    EXPECT_GE(seconds, 0);
+    EXPECT_LT(seconds, kEndSeconds);
+    EXPECT_EQ(player->KilledBy(), 0);
+    EXPECT_EQ(player->ExitCode(), 0);
+    EXPECT_FALSE(player->GroupLeft());
+    EXPECT_EQ(DamagedSaves(game.Path()), std::vector<std::string>{});
+    const std::string report = game.ReadFile("Report_Game.txt");
+    EXPECT_NE(
+        report.find(c.loss == Loss::WindowDestroyed ? "destroyed by another client"
+                                                    : "the connection to the X server was lost"),
+        std::string::npos)
+        << report;
+    std::printf("%s: ended %.3f s after the loss\n", ::testing::PrintToString(c).c_str(), seconds);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EachLoss,
+                         ::testing::Values(LossCase{LossWait::Message, Loss::WindowDestroyed},
+                                           LossCase{LossWait::Message, Loss::ConnectionKilled},
+                                           LossCase{LossWait::BoxInWindow, Loss::WindowDestroyed},
+                                           LossCase{LossWait::BoxInWindow, Loss::ConnectionKilled}),
+                         [](const ::testing::TestParamInfo<LossCase>& info) {
+                             return ::testing::PrintToString(info.param);
+                         });
+
+// A dialog open in the game's window.
+enum class Dialog { FileChooser, NameDialog };
+void PrintTo(Dialog dialog, std::ostream* out) {
+    *out << (dialog == Dialog::FileChooser ? "FileChooser" : "NameDialog");
+}
+
+class EachDialog : public WaitsUnderX, public ::testing::WithParamInterface<Dialog> {};
+
+// The window's close box ends a dialog open in the window as it ends a box: the dialog goes
+// (its Cancel) and the game goes on. Before, the close box did nothing while either was open.
+TEST_P(EachDialog, TheCloseBoxEndsIt) {
+    std::unique_ptr<fronte2e::FrontProject> project;
+    TempDir game(false);
+    PlayerStart start = StartIn(game.Path());
+    if (GetParam() == Dialog::FileChooser) {
+        // The title's "Free play" opens the file chooser.
+        builtgame::CopyGameFiles(game.Path());
+        start.inputScript = "wait scene 0 state 1 max 3000\ntap Down 3\ntap Z\n100000 -\n";
+    } else {
+        // A stage cleared at its first step; F3 on its end screen asks the ranking's name.
+        project = std::make_unique<fronte2e::FrontProject>();
+        project->Build("e2e.stg4_000.json", "data/stg4/e2e.stg4_000");
+        start.folder = project->Dir().Path().string();
+        start.arguments = {"data/stg4/e2e.stg4_000"};
+        start.inputScript = "wait scene 4 state 4 max 3000\n20 -\ntap F3\n100000 -\n";
+    }
+    PlayerUnderX player(start);
+    ASSERT_TRUE(player.WaitUntil([&] { return BoxUp(); }, kStartSeconds)) << "no dialog came";
+    const std::optional<unsigned long> window = GameWindowOf(player);
+    ASSERT_TRUE(window);
+
+    const Clock::time_point pressed = Clock::now();
+    client->PressCloseBox(*window);
+    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kEndSeconds))
+        << "the dialog is still open";
+    std::printf("%s: gone %.3f s after the close box\n",
+                ::testing::PrintToString(GetParam()).c_str(),
+                std::chrono::duration<double>(Clock::now() - pressed).count());
+    // Only the dialog ended: the game goes on, and ends as ever.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    EXPECT_FALSE(player.Ended());
+    const Clock::time_point closed = Clock::now();
+    ::kill(player.Pid(), SIGTERM);
+    EXPECT_GE(player.WaitForEnd(closed, 10), 0);
+    EXPECT_EQ(player.ExitCode(), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, EachDialog,
+                         ::testing::Values(Dialog::FileChooser, Dialog::NameDialog),
+                         [](const ::testing::TestParamInfo<Dialog>& info) {
+                             return ::testing::PrintToString(info.param);
+                         });
+
+}  // namespace
