@@ -14,6 +14,22 @@ auto FindIn(Vector& entries, int32_t i) {
 
 }  // namespace
 
+int64_t SetupBytesOf(const cEdFlow& def) {
+    int64_t bytes = sizeof(cFlowInst);
+    for (const cEdCommand& cmd : def.commands) {
+        if (static_cast<int8_t>(cmd.nKind) != CCMD_JUMP) continue;
+        // The start holds a copy of the record.
+        bytes += static_cast<int64_t>(sizeof(cJumpStart) - sizeof(cEdCommand)) + cmd.HeldBytes();
+    }
+    return bytes;
+}
+
+int64_t FlowsCost(const std::vector<cEdFlow>& flows) {
+    int64_t cost = 0;
+    for (const cEdFlow& def : flows) cost += SetupBytesOf(def);
+    return cost;
+}
+
 std::string cCmdEdit::Text() const {
     return record ? rec::RecordToJson(*record).dump() : std::string();
 }
@@ -27,11 +43,11 @@ const cCmdInst* cFlowInst::FindLive(int32_t i) const {
 }
 
 const cCmdInst* cFlowInst::FindKept(int32_t i) const {
-    return vKept.empty() ? nullptr : FindIn(vKept, i);
+    return vKept.empty() ? nullptr : vKept.Find(i);
 }
 
 const cCmdEdit* cFlowInst::FindEdit(int32_t i) const {
-    return vEdits.empty() ? nullptr : FindIn(vEdits, i);
+    return vEdits.empty() ? nullptr : vEdits.Find(i);
 }
 
 bool cFlowInst::IsDone(int32_t i) const {
@@ -45,13 +61,10 @@ bool cFlowInst::IsDone(int32_t i) const {
 }
 
 int64_t cFlowInst::HeldBytes() const {
-    int64_t bytes = sizeof(cFlowInst);
-    bytes += static_cast<int64_t>((vLive.capacity() + vKept.capacity()) * sizeof(cCmdInst));
-    bytes += static_cast<int64_t>(vEdits.capacity() * sizeof(cCmdEdit));
-    bytes += static_cast<int64_t>(vEdits.size() * sizeof(cEdCommand));
-    bytes += static_cast<int64_t>(lstChanges.capacity() * sizeof(cParamChange));
-    if (jumps) bytes += static_cast<int64_t>(jumps->size() * sizeof(cJumpStart));
-    return bytes;
+    // A homing move's queue of points holds two at most, inside the live command's own bytes.
+    return nSetupBytes + static_cast<int64_t>(vLive.capacity() * sizeof(cCmdInst)) +
+           vKept.HeldBytes() + vEdits.HeldBytes() + nEditBytes +
+           static_cast<int64_t>(lstChanges.capacity() * sizeof(cParamChange));
 }
 
 std::vector<std::array<double, 3>> cFlowInst::JumpTimes() const {
@@ -84,9 +97,20 @@ std::vector<std::array<int32_t, 3>> FlowState::FlowKinds() const {
     return kinds;
 }
 
+int64_t FlowState::ListBytes() const {
+    return static_cast<int64_t>((vFlowInsts.capacity() - vFlowInsts.size()) * sizeof(cFlowInst)) +
+           static_cast<int64_t>(animeReqs.size()) * kAnimeReqBytes +
+           static_cast<int64_t>(lstItemChanges.capacity() * sizeof(cParamChange));
+}
+
 int64_t FlowState::HeldBytes() const {
-    int64_t bytes = 0;
+    int64_t bytes = ListBytes();
     for (const cFlowInst& inst : vFlowInsts) bytes += inst.HeldBytes();
-    bytes += static_cast<int64_t>((vFlowInsts.capacity() - vFlowInsts.size()) * sizeof(cFlowInst));
+    return bytes;
+}
+
+int64_t FlowState::CountedBytes() const {
+    int64_t bytes = held.Held();
+    for (const cFlowInst& inst : vFlowInsts) bytes += inst.held.Held();
     return bytes;
 }

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "actors/place_map.h"
 #include "base/state_fields.h"
 #include "data/behaviour/flow_bounds.h"
 #include "data/behaviour/flow_list.h"
@@ -166,10 +167,9 @@ auto PlaceByIndex(List& entries, int32_t i) {
                             [](const auto& e, int32_t index) { return e.nIndex < index; });
 }
 
-// The running state of one flow.
+// The running state of one flow. What every trigger and pass reads of every flow comes first,
+// then what a running flow's step reads, then what is read as commands start.
 struct cFlowInst {
-    // The first cache line holds what every trigger, pass and count reads of every flow;
-    // the second what a running flow's step reads; the rest is read as commands start.
     const cEdFlow* pFlow = nullptr;
     // The animation cues of the flow, by start step; shared by the characters of the same facts.
     std::shared_ptr<const std::vector<cCmdAnimeCue>> cues;
@@ -181,9 +181,6 @@ struct cFlowInst {
     int32_t nStep = 0;
     int32_t bDelete = 0;
     uint8_t bCondPassed = 0;
-    // A list of this flow's run state changed its size since the character was last counted
-    // into the stage's bound. Derived state.
-    uint8_t bHeldChanged = 0;
     int32_t nSerial = 0;
     int32_t nCur = 0;
 
@@ -209,14 +206,23 @@ struct cFlowInst {
     int32_t bKeptRunning = 0;
     int32_t bSeqHeld = 0;
     int32_t bMatchedLast = 0;
-    // The commands outside vLive whose state is not what set-up gives them, by place.
-    std::vector<cCmdInst> vKept;
+    // The commands outside vLive whose state is not what set-up gives them, by place: those
+    // left running by a start of the flow, and those whose next run reads what their last one
+    // left (only that is kept of them).
+    cPlaceMap<cCmdInst> vKept;
     // The records of the commands the character changed, by place.
-    std::vector<cCmdEdit> vEdits;
+    cPlaceMap<cCmdEdit> vEdits;
     std::vector<cParamChange> lstChanges;
     std::shared_ptr<const std::vector<cJumpStart>> jumps;  // null: no jump in the flow
     // The list pFlow lies in, held so that it stays.
     cFlowList source;
+    // What the instance holds as set up (itself, its jump starts), and what its own records
+    // hold. Derived state.
+    int64_t nSetupBytes = 0;
+    int64_t nEditBytes = 0;
+    // What the instance holds, counted into the stage's flow bound while it lives: every list
+    // above asks it before it grows. Derived state.
+    cFlowBytesHeld held;
 
     // The number of commands the flow runs, loops expanded.
     int32_t CmdCount() const {
@@ -237,7 +243,7 @@ struct cFlowInst {
     const cCmdEdit* FindEdit(int32_t i) const;
     // Whether command i is done in the current run.
     bool IsDone(int32_t i) const;
-    // The bytes this instance holds of its own.
+    // The bytes this instance holds of its own; `held` counts them.
     int64_t HeldBytes() const;
 
     static constexpr auto Fields() {
@@ -249,7 +255,9 @@ struct cFlowInst {
             state::Skip("order", &C::order), state::Field("facts", &C::facts),
             // The shared jump starts and cues show through their views below.
             state::Skip("jumpStarts", &C::jumps), state::Skip("cueTable", &C::cues),
-            state::Skip("heldChanged", &C::bHeldChanged),
+            // What the instance holds follows from its lists.
+            state::Skip("setupBytes", &C::nSetupBytes), state::Skip("editBytes", &C::nEditBytes),
+            state::Skip("held", &C::held),
             state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
             state::Field("live", &C::vLive), state::Field("kept", &C::vKept),
             state::Field("keptRunning", &C::bKeptRunning),
@@ -292,6 +300,14 @@ struct cAnimeReq {
 
 inline constexpr int kFlowGroupCount = 27;  // group 0 (none) and 1..26
 
+// What an instance of `def` holds as set up: itself and the starts of its jumps.
+int64_t SetupBytesOf(const cEdFlow& def);
+// What a character holds when it gains these flows, before it runs them.
+int64_t FlowsCost(const std::vector<cEdFlow>& flows);
+// The bytes one animation request holds in its list.
+inline constexpr int64_t kAnimeReqBytes =
+    static_cast<int64_t>(sizeof(cAnimeReq) + 2 * sizeof(void*));
+
 // Everything of the behaviour engine that a character owns.
 struct FlowState {
     std::vector<cFlowInst> vFlowInsts;
@@ -308,16 +324,21 @@ struct FlowState {
     // Counts the changes to the list of flows (a set-up, an insertion, a removal), which a
     // running flow pass must notice. Derived state.
     uint32_t nListChanges = 0;
-    // The bytes of flow state the character holds, counted into the stage's bound
-    // (kMaxStageFlowBytes) while it lives. Derived state.
+    // The bytes its own lists hold (ListBytes), counted into the stage's flow bound while it
+    // lives; each instance counts its own. Derived state.
     cFlowBytesHeld held;
 
     // Numbers every instance by its place (after an insertion or a removal).
     void Relink();
     // Trigger, id and group of each flow, in order.
     std::vector<std::array<int32_t, 3>> FlowKinds() const;
-    // The bytes of flow state the character holds of its own.
+    // The bytes the character's own lists hold beside its instances: the room kept for more
+    // instances, the animation requests, the queued item changes.
+    int64_t ListBytes() const;
+    // Every byte of flow state the character holds: its lists and its instances.
     int64_t HeldBytes() const;
+    // What its holders count into the stage's flow bound: HeldBytes, asked byte by byte.
+    int64_t CountedBytes() const;
 
     static constexpr auto Fields() {
         using C = FlowState;

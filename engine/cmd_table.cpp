@@ -26,6 +26,10 @@ namespace {
 using namespace arrange_rows;
 constexpr std::span<const ParamField> kNone{};
 
+// A homing move whose aim finds no way to meet a scrolling target leaves its facing request
+// as the last step (of this run or an earlier one) made it.
+constexpr std::string_view kHomingCarries[] = {"facingReq"};
+
 }  // namespace
 
 extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
@@ -35,7 +39,7 @@ extern constexpr CharaCmdRow kCharaCmds[kCharaCmdKindCount] = {
     {CCMD_GROUND_TURN_MOVE, "地上折り返し移動", StartMoveCmd, ExecGroundTurnMove, kNone, true},
     {CCMD_CIRCLE_MOVE, "円移動", StartCircleCmd, ExecCircleMove, kNone, true},
     {CCMD_CHARGE_MOVE, "突撃移動", StartMoveCmd, ExecChargeMove, kMoveTarget, false},
-    {CCMD_HOMING_MOVE, "誘導移動", StartHomingCmd, ExecHomingMove, kHoming, false},
+    {CCMD_HOMING_MOVE, "誘導移動", StartHomingCmd, ExecHomingMove, kHoming, false, kHomingCarries},
     {CCMD_OFFSCREEN_AVOID_MOVE, "画面外回避移動", StartMoveCmd, ExecAvoidEdgeMove, kNone, true},
     {CCMD_CANCEL_MOVE, "移動の無効化", nullptr, ExecCancelMove, kNone, false},
     {CCMD_TURN, "向き変更", nullptr, ExecTurn, kNone, false},

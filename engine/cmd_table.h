@@ -1,10 +1,12 @@
 #pragma once
 // The one place a command kind is wired: per kind its label, its start handler (run once per
 // command instance when flows are set up), its executor (run every logic step while the
-// command runs) and the parameters an arrange command may change. The start and execute
+// command runs), the parameters an arrange command may change and the state one run of it
+// leaves for the next. The start and execute
 // tables, the kind lists and the command parameter table are all views of these rows.
 #include <cstdint>
 #include <span>
+#include <string_view>
 
 #include "data/behaviour/command_kinds.h"
 #include "engine/param_field.h"
@@ -28,6 +30,10 @@ struct CharaCmdRow {
     std::span<const ParamField> arrange;
     // Arrangement may name the kind but changes nothing of it (its row is empty).
     bool arrangeNamedOnly;
+    // The fields of the command's state (cCmdInst's field list) that a run of the kind may read
+    // before it writes them, from an earlier run: all a finished command keeps. Its restart
+    // makes its time and per-run counters afresh, set-up made the rest and nothing changes it.
+    std::span<const std::string_view> carried = {};
 };
 
 struct ItemCmdRow {

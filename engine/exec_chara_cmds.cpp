@@ -7,6 +7,7 @@
 #include "base/guarded_access.h"
 #include "data/database/frame_tables.h"
 #include "engine/engine_ctx.h"
+#include "engine/flow_step.h"
 
 int ExecChangeGraphic(cCharaBase& chara, const cEdCommand& cmd) {
     chara.def.nGraphicKind = static_cast<int8_t>(cmd.Param(CHG_GRAPHIC_SET));
@@ -25,7 +26,10 @@ int ExecAnime(cCharaBase& chara, const cEdCommand& cmd) {
     const cFlowInst* flow = CurrentCtx().flow;
     // Out of range: the guarded access reports it and plays animation 0.
     const FrameTable& table = cVector::At(AnimeFrameTables, cmd.Param(0));
+    // An animation that finds no room under the stage's flow bound does not play.
+    if (!AskAnimeRoom(chara.flow)) return 0;
     chara.flow.animeReqs.emplace_front();
+    chara.flow.held.Hold(chara.flow.ListBytes());
     cAnimeReq& req = chara.flow.animeReqs.front();
     req.nFlowSerial = flow ? flow->nSerial : -1;
     const std::span<const AnimeFrameRecord> row(table);

@@ -81,7 +81,11 @@ int ExecStageClear(cCharaBase&, cEdCommand& cmd) {
 
 int ExecStageClearCmd(cCharaBase& chara, cCmdInst& cmd) {
     if (!cmd.pCmd) return 0;
-    const int result = ExecStageClear(chara, CmdDef(chara, cmd));
+    cEdCommand& record = CmdDef(chara, cmd);
+    const int64_t before = record.HeldBytes();
+    const int result = ExecStageClear(chara, record);
+    // The file name kept in the record may have changed what it holds.
+    RecordResized(chara, cmd, before);
     GetEngineHost().RequestStageEnd(result);
     return result;
 }

@@ -1,25 +1,15 @@
 #include "engine/flow_cmds.h"
 
 #include <algorithm>
-#include <bit>
 #include <memory>
+#include <string_view>
 
+#include "base/state_compare.h"
 #include "engine/cmd_start.h"
 #include "engine/cmd_table.h"
 #include "engine/flow_setup.h"
 
 namespace {
-
-// Inserts into one of a flow's lists of run state; a list that grew changes what the character
-// holds, which the end of its flow pass counts.
-template <class T>
-typename std::vector<T>::iterator InsertRunState(cFlowInst& flow, std::vector<T>& list,
-                                                 typename std::vector<T>::iterator at, T value) {
-    const size_t capacity = list.capacity();
-    const auto inserted = list.insert(at, std::move(value));
-    if (list.capacity() != capacity) flow.bHeldChanged = 1;
-    return inserted;
-}
 
 // Per-step speed of a speed in tenths of a dot per frame. Without logic steps (speed level 0)
 // nothing moves.
@@ -39,46 +29,76 @@ uint32_t SourceOf(const cFlowInst& flow, int32_t i) {
     return flow.order ? (*flow.order)[static_cast<uint32_t>(i)] : static_cast<uint32_t>(i);
 }
 
-bool SameReal(double a, double b) {
-    return std::bit_cast<uint64_t>(a) == std::bit_cast<uint64_t>(b);
+// Asks the bound for what the flow will hold with `more` bytes (negative: fewer).
+bool AskRoom(cFlowInst& flow, int64_t more) {
+    return flow.held.Ask(flow.HeldBytes() + more);
 }
 
-bool SameHoming(const std::vector<cHomingPoint>& a, const std::vector<cHomingPoint>& b) {
-    return std::equal(
-        a.begin(), a.end(), b.begin(), b.end(),
-        [](const cHomingPoint& p, const cHomingPoint& q) { return p.x == q.x && p.y == q.y; });
+// Counts what the flow holds once a list has shrunk (or grew as asked).
+void Recount(cFlowInst& flow) {
+    flow.held.Hold(flow.HeldBytes());
 }
 
-// Keeps the state of a command leaving the live list when it differs from what set-up gives
-// it, and forgets a kept state that no longer does.
-void Keep(cFlowInst& flow, cCmdInst state) {
+// The bytes the live list grows by when one more joins it (it doubles when full).
+int64_t LiveGrowth(const cFlowInst& flow) {
+    const size_t size = flow.vLive.size();
+    if (size < flow.vLive.capacity()) return 0;
+    return static_cast<int64_t>(std::max<size_t>(size, 1) * sizeof(cCmdInst));
+}
+
+const CharaCmdRow* RowOf(const cCmdInst& cmd) {
+    return cmd.pCmd ? FindCharaCmd(SignedKind(cmd.pCmd->nKind)) : nullptr;
+}
+
+bool CarriesNothing(const cCmdInst& cmd) {
+    const CharaCmdRow* row = RowOf(cmd);
+    return !row || row->carried.empty();
+}
+
+// Keeps what a command leaving the live list keeps, and forgets a kept state that no longer
+// differs from set-up. False when the bound had no room to keep it.
+bool Keep(cFlowInst& flow, const cCmdInst& leaving) {
+    // A finished command whose kind carries nothing keeps nothing: the common case, and the
+    // one a loop of moves meets at every command.
+    if (leaving.nRest == 0 && CarriesNothing(leaving)) {
+        if (flow.vKept.Erase(leaving.nIndex)) Recount(flow);
+        return true;
+    }
+    cCmdInst state = KeptState(flow, leaving);
     state.bDone = 0;
     state.pCmd = nullptr;
-    const auto at = PlaceByIndex(flow.vKept, state.nIndex);
-    const bool there = at != flow.vKept.end() && at->nIndex == state.nIndex;
+    const bool there = flow.vKept.Find(state.nIndex) != nullptr;
     if (SameCmdState(state, SetUpCmd(flow, state.nIndex))) {
-        if (there) flow.vKept.erase(at);
-        return;
+        if (there) {
+            flow.vKept.Erase(state.nIndex);
+            Recount(flow);
+        }
+        return true;
     }
+    if (!there && !AskRoom(flow, cPlaceMap<cCmdInst>::kEntryBytes)) return false;
     if (state.nRest != 0) flow.bKeptRunning = 1;
-    if (there)
-        *at = std::move(state);
-    else
-        InsertRunState(flow, flow.vKept, at, std::move(state));
+    flow.vKept.Put(std::move(state));
+    return true;
 }
 
 }  // namespace
 
 bool SameCmdState(const cCmdInst& a, const cCmdInst& b) {
-    return a.nTime == b.nTime && a.nRest == b.nRest && a.cDir == b.cDir &&
-           a.nTargetX == b.nTargetX && a.nTargetY == b.nTargetY && SameReal(a.dSpeed, b.dSpeed) &&
-           a.nAngle == b.nAngle && a.nRadius == b.nRadius && a.nAngleFrom == b.nAngleFrom &&
-           a.nAngleTo == b.nAngleTo && SameHoming(a.lstHoming, b.lstHoming) &&
-           SameReal(a.dVelX, b.dVelX) && SameReal(a.dVelY, b.dVelY) &&
-           a.nFacingReq == b.nFacingReq && a.nCount == b.nCount && a.bFirstDone == b.bFirstDone &&
-           SameReal(a.dPhase1, b.dPhase1) && SameReal(a.dPhase2, b.dPhase2) &&
-           SameReal(a.dSpeed2, b.dSpeed2) && a.nLastFacing == b.nLastFacing &&
-           a.bJumped == b.bJumped;
+    return state::SameMembers(
+        a, b, [](std::string_view name) { return name == "index" || name == "done"; });
+}
+
+cCmdInst KeptState(const cFlowInst& flow, const cCmdInst& state) {
+    if (state.nRest != 0) return state;
+    cCmdInst kept = SetUpCmd(flow, state.nIndex);
+    kept.bDone = state.bDone;
+    const CharaCmdRow* row = RowOf(kept);
+    if (row && !row->carried.empty()) {
+        state::CopyMembers(kept, state, [row](std::string_view name) {
+            return std::find(row->carried.begin(), row->carried.end(), name) != row->carried.end();
+        });
+    }
+    return kept;
 }
 
 cCmdInst SetUpCmd(const cFlowInst& flow, int32_t i) {
@@ -128,25 +148,35 @@ cCmdInst CmdState(const cFlowInst& flow, int32_t i) {
     return state;
 }
 
-cCmdInst& LiveCmd(cFlowInst& flow, int32_t i) {
+cCmdInst* LiveCmd(cFlowInst& flow, int32_t i) {
     // The walk meets commands in order: the new one is almost always the last.
-    const auto at = PlaceByIndex(flow.vLive, i);
-    if (at != flow.vLive.end() && at->nIndex == i) return *at;
+    auto at = flow.vLive.empty() || flow.vLive.back().nIndex < i ? flow.vLive.end()
+                                                                 : PlaceByIndex(flow.vLive, i);
+    if (at != flow.vLive.end() && at->nIndex == i) return &*at;
+    const bool kept = flow.FindKept(i) != nullptr;
+    const int64_t growth = LiveGrowth(flow);
+    if (!AskRoom(flow, growth - (kept ? cPlaceMap<cCmdInst>::kEntryBytes : 0))) return nullptr;
+    if (growth != 0) {
+        const auto offset = at - flow.vLive.begin();
+        flow.vLive.reserve(std::max<size_t>(flow.vLive.size() * 2, 1));
+        at = flow.vLive.begin() + offset;
+    }
     cCmdInst state;
-    const auto kept = flow.vKept.empty() ? flow.vKept.end() : PlaceByIndex(flow.vKept, i);
-    if (kept != flow.vKept.end() && kept->nIndex == i) {
-        state = std::move(*kept);
-        flow.vKept.erase(kept);
+    if (kept) {
+        state = *flow.vKept.Take(i);
         state.pCmd = RecordOf(flow, i);
     } else {
         state = SetUpCmd(flow, i);
     }
     // Not done: a command the walk reaches below the current one is one the run left.
     state.bDone = 0;
-    return *InsertRunState(flow, flow.vLive, at, std::move(state));
+    cCmdInst& live = *flow.vLive.insert(at, std::move(state));
+    Recount(flow);
+    return &live;
 }
 
-void SettleLive(cFlowInst& flow) {
+bool SettleLive(cFlowInst& flow) {
+    bool kept = true;
     auto keepLive = flow.vLive.begin();
     for (auto it = flow.vLive.begin(); it != flow.vLive.end(); ++it) {
         const bool leaves = (it->bDone && it->nIndex < flow.nCur) || it->nIndex > flow.nCur;
@@ -155,42 +185,58 @@ void SettleLive(cFlowInst& flow) {
             ++keepLive;
             continue;
         }
-        Keep(flow, std::move(*it));
+        kept = Keep(flow, *it) && kept;
     }
     flow.vLive.erase(keepLive, flow.vLive.end());
+    return kept;
 }
 
 void ClearRests(cFlowInst& flow) {
     for (cCmdInst& cmd : flow.vLive) cmd.nRest = 0;
     if (!flow.bKeptRunning) return;
     flow.bKeptRunning = 0;
-    std::vector<cCmdInst> kept = std::move(flow.vKept);
-    flow.vKept.clear();
-    for (cCmdInst& state : kept) {
+    // What a finished command keeps is less than what a running one did: nothing grows.
+    flow.vKept.KeepIf([&](cCmdInst& state) {
         state.nRest = 0;
-        if (!SameCmdState(state, SetUpCmd(flow, state.nIndex)))
-            flow.vKept.push_back(std::move(state));
-    }
-    if (flow.vKept.capacity() != kept.capacity()) flow.bHeldChanged = 1;
+        state = KeptState(flow, state);
+        state.pCmd = nullptr;
+        state.bDone = 0;
+        return !SameCmdState(state, SetUpCmd(flow, state.nIndex));
+    });
+    Recount(flow);
 }
 
-cEdCommand& OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
-    const auto at = PlaceByIndex(flow.vEdits, cmd.nIndex);
-    if (at != flow.vEdits.end() && at->nIndex == cmd.nIndex) {
-        // Shared with a copy of the character: this one changes a copy of its own.
-        if (at->record.use_count() > 1) at->record = std::make_shared<cEdCommand>(*at->record);
-        cmd.pCmd = at->record.get();
-        return *at->record;
+cEdCommand* OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
+    if (cCmdEdit* edit = flow.vEdits.Find(cmd.nIndex)) {
+        // Shared with a copy of the character, which counts it as its own too: this one
+        // changes a copy of its own, no more than it counted.
+        if (edit->record.use_count() > 1)
+            edit->record = std::make_shared<cEdCommand>(*edit->record);
+        cmd.pCmd = edit->record.get();
+        return edit->record.get();
     }
-    cCmdEdit edit;
-    edit.nIndex = cmd.nIndex;
-    edit.record = std::make_shared<cEdCommand>(*RecordOf(flow, cmd.nIndex));
-    cEdCommand& record = *edit.record;
-    // Every change holds a record of its own: the count changes with each.
-    flow.vEdits.insert(at, std::move(edit));
-    flow.bHeldChanged = 1;
-    cmd.pCmd = &record;
-    return record;
+    auto record = std::make_shared<cEdCommand>(*RecordOf(flow, cmd.nIndex));
+    const int64_t bytes = record->HeldBytes();
+    if (!AskRoom(flow, cPlaceMap<cCmdEdit>::kEntryBytes + bytes)) return nullptr;
+    cEdCommand* own = record.get();
+    flow.vEdits.Put(cCmdEdit{cmd.nIndex, std::move(record)});
+    flow.nEditBytes += bytes;
+    Recount(flow);
+    cmd.pCmd = own;
+    return own;
+}
+
+bool QueueChange(cFlowInst& flow, const cParamChange& change) {
+    const size_t size = flow.lstChanges.size();
+    if (size == flow.lstChanges.capacity()) {
+        const size_t capacity = std::max<size_t>(size * 2, 1);
+        if (!AskRoom(flow, static_cast<int64_t>((capacity - size) * sizeof(cParamChange))))
+            return false;
+        flow.lstChanges.reserve(capacity);
+    }
+    flow.lstChanges.push_back(change);
+    Recount(flow);
+    return true;
 }
 
 cFlowInst* FlowOfCmd(FlowState& fs, const cCmdInst* cmd) {

@@ -4,6 +4,7 @@
 #include <memory>
 
 #include "actors/chara_base.h"
+#include "actors/hero.h"
 #include "base/format_string.h"
 #include "base/report_log.h"
 #include "data/behaviour/flow_bounds.h"
@@ -21,9 +22,6 @@ int32_t SaturateInt32(int64_t v) {
     return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
-// Game thread: the stage's refusals are told once.
-bool g_boundNoted = false;
-
 // The jump commands of a flow as written, with their starts worked out for the character.
 std::shared_ptr<const std::vector<cJumpStart>> JumpStarts(const cEdFlow& def,
                                                           const cCharaBase& chara, int32_t f) {
@@ -35,6 +33,11 @@ std::shared_ptr<const std::vector<cJumpStart>> JumpStarts(const cEdFlow& def,
         jumps->push_back(MakeJumpStart(cmd, static_cast<uint32_t>(k), chara, f));
     }
     return jumps;
+}
+
+// The hero's own flows take the reserve of the stage's flow bound: no crowd stops the player.
+FlowGrower GrowerOf(const cCharaBase& chara) {
+    return dynamic_cast<const cHero*>(&chara) ? FlowGrower::kHero : FlowGrower::kCrowd;
 }
 
 void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, size_t j,
@@ -56,37 +59,42 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, si
     inst.vKept.clear();
     inst.bKeptRunning = 0;
     inst.vEdits.clear();
+    inst.nEditBytes = 0;
+    inst.lstChanges.clear();
+    inst.nSetupBytes = SetupBytesOf(def);
     ScheduleCues(inst);
+    // Asked for with every flow the character gains, before it was built.
+    inst.held.SetGrower(GrowerOf(chara));
+    inst.held.Hold(inst.HeldBytes());
 }
 
-}  // namespace
-
-void ReportPastStageBound(bool& noted, const std::string& what) {
-    if (noted) return;
-    noted = true;
-    WriteReport("The characters on the stage hold %lld bytes of flow state (bound %lld): %s",
-                static_cast<long long>(cFlowBytesHeld::Total()),
-                static_cast<long long>(kMaxStageFlowBytes), what.c_str());
-}
-
-int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame) {
-    return SaturateInt32(tenths * stepsPerFrame * 6);
-}
-
-int64_t FlowsCost(const std::vector<cEdFlow>& flows) {
-    int64_t cost = 0;
-    for (const cEdFlow& def : flows) {
-        cost += static_cast<int64_t>(sizeof(cFlowInst) + sizeof(cCmdInst));
-        cost += static_cast<int64_t>(def.keySteps.size() * sizeof(const cEdKeyStep*));
-        for (const cEdCommand& cmd : def.commands)
-            if (SignedKind(cmd.nKind) == CCMD_JUMP) cost += sizeof(cJumpStart);
+// What the flows weighed last cost: a summon of 127 characters asks 127 times in a row, and a
+// crowd of one definition is set up one by one. Holding the list keeps it from changing under
+// the cost (a change copies it first). Game thread.
+int64_t CostOf(const cFlowList& flows) {
+    static cFlowList weighed;
+    static int64_t cost = 0;
+    if (flows.empty()) return 0;
+    if (!flows.SharesWith(weighed)) {
+        weighed = flows;
+        cost = FlowsCost(flows.List());
     }
     return cost;
 }
 
-void ResetStageBoundNote() {
-    g_boundNoted = false;
-    ResetLiveBoundNote();
+}  // namespace
+
+bool RoomToSummon(const cFlowList& flows) {
+    const int64_t cost = CostOf(flows);
+    if (StageFlowRoomFor(cost)) return true;
+    TellPastStageBound(PastStageBound::kSummonRefused,
+                       StringPrintf("summons of characters that hold %lld bytes make nothing",
+                                    static_cast<long long>(cost)));
+    return false;
+}
+
+int32_t TenthsToSteps(int64_t tenths, int32_t stepsPerFrame) {
+    return SaturateInt32(tenths * stepsPerFrame * 6);
 }
 
 int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) {
@@ -95,17 +103,17 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
     // Held: `defs` may be the flows nested in a command of a list this set-up lets go.
     const cFlowList given = defs;
     const size_t count = given.size();
-    const int64_t room = StageFlowRoom() + (insert == 0 ? fs.held.Held() : 0);
-    if (count > 0 && FlowsCost(given) > room) {
-        // The first refusal of a stage is told in the report.
-        ReportPastStageBound(g_boundNoted,
-                             StringPrintf("\"%s\" did not gain its %zu flows, nor will any "
-                                          "character past the bound",
-                                          chara.def.strName.c_str(), count));
-        if (insert == 0) {
-            fs.vFlowInsts.clear();
-            fs.held.Hold(fs.HeldBytes());
-        }
+    // A rebuild gives back what the character's flows hold now.
+    int64_t freed = 0;
+    if (insert == 0)
+        for (const cFlowInst& inst : fs.vFlowInsts) freed += inst.held.Held();
+    if (count > 0 && !StageFlowRoomFor(CostOf(given) - freed)) {
+        TellPastStageBound(PastStageBound::kFlowsNotGained,
+                           StringPrintf("\"%s\" did not gain its %zu flows, nor will any "
+                                        "character past the bound",
+                                        chara.def.strName.c_str(), count));
+        if (insert == 0) fs.vFlowInsts.clear();
+        fs.held.Hold(fs.ListBytes());
         return 0;
     }
     const auto expansion = ExpansionOf(given);
@@ -126,7 +134,7 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
         // A key sequence already held when the flow arrives does not fire it.
         if (insert != 0) inst.bMatchedLast = given[j].bKeyRepeat == 0 ? 1 : 0;
     }
+    fs.held.SetGrower(GrowerOf(chara));
     RelinkFlows(chara);
-    fs.held.Hold(fs.HeldBytes());
     return static_cast<int>(count);
 }

@@ -10,6 +10,7 @@
 #include "base/format_string.h"
 #include "base/guarded_access.h"
 #include "base/report_log.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/database/frame_tables.h"
 #include "engine/arrange.h"
 #include "engine/cmd_table.h"
@@ -122,15 +123,14 @@ void ReportNestedRunsCut() {
                      name.c_str(), flowNumber, cmdNumber, kMaxNestedImmediateRuns));
 }
 
-// The first flow a stage ends at its bound is told in the report.
-bool g_liveBoundNoted = false;
-
-void ReportLiveBound(const cCharaBase& owner, const cFlowInst& flow) {
-    ReportPastStageBound(
-        g_liveBoundNoted,
-        StringPrintf("flow %d of \"%s\", running %zu commands at once, was ended "
-                     "there",
-                     flow.nIndex + 1, owner.def.strName.c_str(), flow.vLive.size()));
+// A flow whose run state found no room under the stage's flow bound ends there: the first
+// one of a stage is told in the report.
+void EndAtBound(cCharaBase& owner, cFlowInst& flow) {
+    TellPastStageBound(PastStageBound::kFlowEnded,
+                       StringPrintf("flow %d of \"%s\", whose run state could not grow, was "
+                                    "ended there",
+                                    flow.nIndex + 1, owner.def.strName.c_str()));
+    StopFlow(owner, flow);
 }
 
 // Whether a stage-start flow started within an immediate run may run its own immediate
@@ -174,15 +174,17 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
         // Only the commands that run are made live; the others are judged by their records.
         const cEdCommand& record = *RecordOf(*flow, k);
         if (KindOf(record) < kFirstStageStartKind || record.bParallel == 0) continue;
-        SettleLive(*flow);
         const FlowListStamp lists(owner.flow);
         const uint32_t run = flow->nRuns;
         int finished = 0;
         {
             CtxScope scope({&owner, flow, nullptr});
-            cCmdInst& cmd = LiveCmd(*flow, k);
-            RestartCmd(owner, *flow, cmd);
-            finished = TickCmd(owner, *flow, cmd);
+            cCmdInst* cmd = SettleLive(*flow) ? LiveCmd(*flow, k) : nullptr;
+            if (!cmd || !RestartCmd(owner, *flow, *cmd)) {
+                EndAtBound(owner, *flow);
+                return;
+            }
+            finished = TickCmd(owner, *flow, *cmd);
         }
         if (FlowListStamp(owner.flow) != lists) {
             flow = FindFlowBySerial(owner, serial);
@@ -197,33 +199,9 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
     StopFlow(owner, *flow);
 }
 
-// A flow runs as many non-blocking commands at once as it starts; a file may start a million in
-// one step, and a character may hold thousands of such flows. The character's flow state is
-// counted again every so many commands started and whenever a flow's list of running commands
-// is full (it doubles as it grows), and every command asks room for itself, the commands that
-// may start before the next count and that growth: a flow that would take the stage past its
-// bound ends there (one report line a stage), so the stage never holds more than its bound.
-constexpr size_t kLiveCountEvery = 1024;
-// Commands started since the character whose flows run was last counted. Game thread.
-size_t g_startedSinceCount = 0;
-
-bool RoomForMoreLive(cCharaBase& owner, const cFlowInst& flow) {
-    const size_t size = flow.vLive.size();
-    const bool grows = size == flow.vLive.capacity();
-    if (grows || ++g_startedSinceCount >= kLiveCountEvery) {
-        g_startedSinceCount = 0;
-        owner.flow.held.Hold(owner.flow.HeldBytes());
-    }
-    const size_t growth = grows ? std::max<size_t>(size, 1) : 0;
-    const auto need = static_cast<int64_t>((kLiveCountEvery + growth) * sizeof(cCmdInst));
-    if (StageFlowRoom() >= need) return true;
-    ReportLiveBound(owner, flow);
-    return false;
-}
-
 }  // namespace
 
-cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
+cEdCommand* OwnCmdRecord(cCharaBase& owner, cCmdInst& cmd) {
     const EngineCtx& ctx = CurrentCtx();
     cFlowInst* flow = ctx.flow && ctx.chara == &owner ? ctx.flow : nullptr;
     if (!flow || !flow->FindLive(cmd.nIndex) || flow->FindLive(cmd.nIndex) != &cmd)
@@ -231,7 +209,23 @@ cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
     if (flow) return OwnRecord(*flow, cmd);
     // A command outside every flow (a test's own instance) changes the record it points at,
     // which its maker owns.
-    return const_cast<cEdCommand&>(*cmd.pCmd);
+    return const_cast<cEdCommand*>(cmd.pCmd);
+}
+
+cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
+    if (cEdCommand* own = OwnCmdRecord(owner, cmd)) return *own;
+    // No room for a copy under the bound: the change goes to a copy of the moment, kept by
+    // nobody (the command's flow is ending, or its stage).
+    static cEdCommand scratch;
+    scratch = *cmd.pCmd;
+    return scratch;
+}
+
+void RecordResized(cCharaBase& owner, cCmdInst& cmd, int64_t before) {
+    cFlowInst* flow = FlowOfCmd(owner.flow, &cmd);
+    if (!flow || !flow->FindEdit(cmd.nIndex) || !cmd.pCmd) return;
+    flow->nEditBytes += cmd.pCmd->HeldBytes() - before;
+    flow->held.Hold(flow->HeldBytes());
 }
 
 void StartFlow(cCharaBase& owner, cFlowInst& flow) {
@@ -270,21 +264,31 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     const int32_t last = count - 1;
     const FlowListStamp lists(owner.flow);
     const uint32_t run = flow.nRuns;
-    SettleLive(flow);
+    // Past the stage's flow bound what would grow ends its flow (never the hero's while the
+    // reserve lasts): a command that cannot be kept, made live or given its own record.
+    if (!SettleLive(flow)) {
+        EndAtBound(owner, flow);
+        return 0;
+    }
     // The commands up to the current one that are not done, in order: the live ones, then the
     // current one when the walk has not made it live yet.
     for (size_t pos = 0;; ++pos) {
         if (pos == flow.vLive.size()) {
             if (flow.nCur >= count || (pos > 0 && flow.vLive[pos - 1].nIndex >= flow.nCur)) break;
-            if (!RoomForMoreLive(owner, flow)) return 1;
-            LiveCmd(flow, flow.nCur);
+            if (!LiveCmd(flow, flow.nCur)) {
+                EndAtBound(owner, flow);
+                return 0;
+            }
         }
         cCmdInst& cmd = flow.vLive[pos];
         const int32_t i = cmd.nIndex;
         if (i > flow.nCur) break;
         if (cmd.bDone) continue;
         if (cmd.nRest == 0) {
-            RestartCmd(owner, flow, cmd);
+            if (!RestartCmd(owner, flow, cmd)) {
+                EndAtBound(owner, flow);
+                return 0;
+            }
             if (IsBlocking(cmd) && !IsPlainMessage(cmd)) flow.bMsgChain = 0;
         }
         const int finished = TickCmd(owner, flow, cmd);
@@ -332,7 +336,7 @@ void StopFlow(cCharaBase& owner, cFlowInst& flow) {
     Trace(EngineEvent::kFlowStop, owner, flow);
 }
 
-void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
+bool RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     cmd.nRest = cmd.nTime;
     cmd.bDone = 0;
     cmd.nCount = 0;
@@ -342,12 +346,16 @@ void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
     // A jump takes off once per run of its command: a flow that runs again (the next press of
     // the hero's jump key, an enemy's jump loop) jumps again.
     cmd.bJumped = 0;
-    if (KindOf(cmd) == CCMD_ARRANGE) return;
+    if (KindOf(cmd) == CCMD_ARRANGE) return true;
     // Only a change aimed at the command's kind changes it: the others leave it the record it
     // shares with the flow.
-    if (cmd.pCmd && ChangesReach(flow.lstChanges, *cmd.pCmd))
-        ApplyParamChanges(flow, CmdDef(owner, cmd), owner);
+    if (cmd.pCmd && ChangesReach(flow.lstChanges, *cmd.pCmd)) {
+        cEdCommand* own = OwnCmdRecord(owner, cmd);
+        if (!own) return false;
+        ApplyParamChanges(flow, *own, owner);
+    }
     flow.lstChanges.clear();
+    return true;
 }
 
 int TickCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd) {
@@ -409,9 +417,6 @@ int StepFlowPass(cCharaBase& chara, int dying) {
 
 void EndFlowPass(cCharaBase& chara) {
     FlowState& fs = chara.flow;
-    // What the pass made the character hold (commands started, kept, changed) counts, and
-    // what it gave back with the flows removed; a pass that changed neither leaves the count.
-    bool changed = fs.bFlowDeletePending != 0;
     if (fs.bFlowDeletePending) {
         for (size_t i = 0; i < fs.vFlowInsts.size();) {
             if (fs.vFlowInsts[i].bDelete)
@@ -421,12 +426,8 @@ void EndFlowPass(cCharaBase& chara) {
         }
         fs.bFlowDeletePending = 0;
     }
-    for (cFlowInst& flow : fs.vFlowInsts) {
-        changed = changed || flow.bHeldChanged;
-        flow.bHeldChanged = 0;
-    }
-    if (changed) fs.held.Hold(fs.HeldBytes());
-    g_startedSinceCount = 0;
+    // The animation requests that ended gave back what they held.
+    fs.held.Hold(fs.ListBytes());
     if (fs.bGroupEnded) {
         for (size_t g = 0; g < fs.vGroupEnded.size() && g < fs.vGroupRunning.size(); ++g) {
             if (fs.vGroupEnded[g]) {
@@ -438,10 +439,6 @@ void EndFlowPass(cCharaBase& chara) {
     }
 }
 
-void ResetLiveBoundNote() {
-    g_liveBoundNoted = false;
-}
-
 void StartCmdAnimes(cCharaBase& chara) {
     for (cFlowInst& flow : chara.flow.vFlowInsts) {
         // A flow stopped for good keeps running without stepping: its cue would fire forever.
@@ -449,6 +446,7 @@ void StartCmdAnimes(cCharaBase& chara) {
         const auto [first, last] = CuesAt(flow, flow.nStep);
         for (const cCmdAnimeCue* at = first; at != last; ++at) {
             const cCmdAnimeCue& cue = *at;
+            if (!AskAnimeRoom(chara.flow)) break;
             cAnimeReq& req = chara.flow.animeReqs.emplace_back();
             req.bTimed = 1;
             req.nRemaining = cue.nLength;
@@ -466,4 +464,9 @@ void StartCmdAnimes(cCharaBase& chara) {
             }
         }
     }
+    chara.flow.held.Hold(chara.flow.ListBytes());
+}
+
+bool AskAnimeRoom(FlowState& fs) {
+    return fs.held.Ask(fs.ListBytes() + kAnimeReqBytes);
 }

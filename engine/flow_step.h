@@ -16,8 +16,9 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow);
 void StopFlow(cCharaBase& owner, cFlowInst& flow);
 
 // Prepares a command for a new run and applies the flow's queued parameter changes to it
-// (unless it is an arrange command itself).
-void RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd);
+// (unless it is an arrange command itself); false when the stage's flow bound had no room for
+// the command's own record the changes need (the flow is to end).
+bool RestartCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd);
 // Runs the executor once and counts down; 1 when the command's time is used up.
 int TickCmd(cCharaBase& owner, cFlowInst& flow, cCmdInst& cmd);
 // Calls the executor of the command's kind with (character, command instance); a kind outside
@@ -34,12 +35,20 @@ int RunFlowPass(cCharaBase& chara, int dying);
 int StepFlowPass(cCharaBase& chara, int dying);
 // ... then the removal of the flows deleted during the pass and the release of ended groups.
 void EndFlowPass(cCharaBase& chara);
-// A new stage tells the first flow it ends at the stage's bound again.
-void ResetLiveBoundNote();
 // Starts the command animations whose cue is due at their flow's current step.
 void StartCmdAnimes(cCharaBase& chara);
+// Asks the stage's flow bound for one more animation request of the character; an animation
+// that finds no room does not play.
+bool AskAnimeRoom(FlowState& fs);
 
 // The command record of one of `owner`'s live commands, to change (arrangement, commands that
 // keep a value in their record): the character's own copy of that one command, made first if it
-// has none. Reading needs no such copy: read *cmd.pCmd.
+// has none; null when the stage's flow bound has no room for the copy. Reading needs no such
+// copy: read *cmd.pCmd.
+cEdCommand* OwnCmdRecord(cCharaBase& owner, cCmdInst& cmd);
+// As OwnCmdRecord, for a command that changes its record whatever the bound says: without room
+// the change goes to a copy kept by nobody.
 cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd);
+// Counts again what the character's own record of `cmd` holds, after a change that may have
+// resized it (it held `before` bytes).
+void RecordResized(cCharaBase& owner, cCmdInst& cmd, int64_t before);

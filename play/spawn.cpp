@@ -10,7 +10,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/behaviour_switches.h"
 #include "engine/conditions.h"
-#include "play/command_bound.h"
+#include "engine/flow_setup.h"
 #include "play/play_scene.h"
 
 namespace {
@@ -145,7 +145,7 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
     std::vector<int32_t> made;
     // Checked before the definition is copied: at the ceiling every summon of a frame is refused,
     // and each must cost next to nothing.
-    if (AtCharaCeiling() || SummonPastCommandBound(def)) return made;
+    if (AtCharaCeiling() || !RoomToSummon(def.flows)) return made;
     cEdChara copy = def;
     copy.nFacing = static_cast<int8_t>(facing);
     copy.nSide = static_cast<uint8_t>(side);
@@ -156,7 +156,7 @@ std::vector<int32_t> cPlayScene::SummonCharas(const cEdChara& def, double x, dou
         copies = kMaxClones - 1;
     }
     for (int clone = 0; clone <= copies; ++clone) {
-        if (AtCharaCeiling() || SummonPastCommandBound(def)) break;
+        if (AtCharaCeiling() || !RoomToSummon(def.flows)) break;
         const int32_t id = m_ids.nNextChara;
         cChara& chara = m_charas.Emplace<cChara>(id, copy.nSide);
         // The formation's dot is the top-left of a 32-dot cell: the character stands in it as

@@ -12,6 +12,7 @@
 #include "app/scene_manager.h"
 #include "base/game_random.h"
 #include "base/report_log.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/behaviour/trigger_kinds.h"
 #include "data/stage/replay.h"
 #include "data/stage/stage_loader.h"
@@ -21,7 +22,6 @@
 #include "engine/command_error.h"
 #include "gfx/menu_cursor.h"
 #include "platform/clock.h"
-#include "play/command_bound.h"
 #include "play/map_cells_ahead.h"
 #include "play/play_scene.h"
 #include "play/replay_playback.h"
@@ -287,7 +287,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
 
     m_ids = {};
     m_bCharaCeilingNoted = false;
-    ResetCommandBoundNote();
+    ResetStageFlowBound();
     SetSpeedLevel(stage, stage.nHitLevel);
     SetupScrollAxes();
     BuildMapCells();

@@ -1,13 +1,75 @@
 #include "data/behaviour/flow_bounds.h"
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 
+#include "base/report_log.h"
 #include "data/behaviour/flow_loops.h"
 
 namespace {
 
 std::atomic<int64_t> g_flowBytesHeld{0};
+
+// Game thread.
+std::array<bool, static_cast<size_t>(PastStageBound::kCount)> g_told{};
+
+int64_t LimitFor(FlowGrower grower) {
+    return grower == FlowGrower::kHero ? kMaxStageFlowBytes : kMaxStageFlowBytes - kHeroFlowReserve;
+}
+
+}  // namespace
+
+bool StageFlowRoomFor(int64_t bytes, FlowGrower grower) {
+    return bytes <= LimitFor(grower) - cFlowBytesHeld::Total();
+}
+
+void TellPastStageBound(PastStageBound way, const std::string& what) {
+    bool& told = g_told[static_cast<size_t>(way)];
+    if (told) return;
+    told = true;
+    WriteReport("The characters on the stage hold %lld bytes of flow state (bound %lld): %s",
+                static_cast<long long>(cFlowBytesHeld::Total()),
+                static_cast<long long>(kMaxStageFlowBytes), what.c_str());
+}
+
+void ResetStageFlowBound() {
+    g_told = {};
+}
+
+cFlowBytesHeld::cFlowBytesHeld(const cFlowBytesHeld& other) : m_grower(other.m_grower) {
+    Hold(other.m_held);
+}
+
+cFlowBytesHeld& cFlowBytesHeld::operator=(const cFlowBytesHeld& other) {
+    m_grower = other.m_grower;
+    Hold(other.m_held);
+    return *this;
+}
+
+cFlowBytesHeld::~cFlowBytesHeld() {
+    Hold(0);
+}
+
+bool cFlowBytesHeld::Ask(int64_t bytes) {
+    if (bytes > m_held && !StageFlowRoomFor(bytes - m_held, m_grower)) return false;
+    Hold(bytes);
+    return true;
+}
+
+void cFlowBytesHeld::Hold(int64_t bytes) {
+    if (bytes == m_held) return;
+    g_flowBytesHeld.fetch_add(bytes - m_held, std::memory_order_relaxed);
+    m_held = bytes;
+}
+
+int64_t cFlowBytesHeld::Total() {
+    return g_flowBytesHeld.load(std::memory_order_relaxed);
+}
+
+// ---- The loops of a file's definitions, bounded as the file is read ----
+
+namespace {
 
 int64_t BoundNested(const std::vector<cEdCommand>& cmds, int64_t& room);
 
@@ -57,31 +119,4 @@ int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& room) {
     if (!HasLoop(cmds.List())) return nested;
     const int64_t own = BoundList(cmds, room);
     return nested != 0 ? nested : own;
-}
-
-int64_t StageFlowRoom() {
-    return kMaxStageFlowBytes - cFlowBytesHeld::Total();
-}
-
-cFlowBytesHeld::cFlowBytesHeld(const cFlowBytesHeld& other) : m_held(0) {
-    Hold(other.m_held);
-}
-
-cFlowBytesHeld& cFlowBytesHeld::operator=(const cFlowBytesHeld& other) {
-    Hold(other.m_held);
-    return *this;
-}
-
-cFlowBytesHeld::~cFlowBytesHeld() {
-    Hold(0);
-}
-
-void cFlowBytesHeld::Hold(int64_t bytes) {
-    if (bytes == m_held) return;  // the count of every pass mostly finds nothing new
-    g_flowBytesHeld.fetch_add(bytes - m_held, std::memory_order_relaxed);
-    m_held = bytes;
-}
-
-int64_t cFlowBytesHeld::Total() {
-    return g_flowBytesHeld.load(std::memory_order_relaxed);
 }

@@ -1,28 +1,40 @@
 #pragma once
-// The bounds a file's definitions and a stage's characters are held to, beside the loop
-// expansion itself (data/behaviour/flow_loops.h).
+// The stage's flow bound: the one count of the bytes of flow state the live characters of a
+// stage hold, and the one place that says whether any of it may grow.
 //
-// A definition read from a file keeps its loops, with their expansion (whole, or cut at
-// kMaxDefinitionCommands when a hostile file multiplies loops past it) kept with the list for
-// every character or item made from it to share. A character holds only the state of the
-// commands it runs and of those it changed, so what it costs does not follow from its loops:
-// the stage counts the bytes of flow state its live characters hold (kMaxStageFlowBytes), and
-// a character that would gain flows past that bound (placed, summoned, given by an item) does
-// not gain them.
+// A definition read from a file keeps its loops, with their expansion kept with the list for
+// every character or item made from it to share (data/behaviour/flow_loops.h). A character
+// holds only the state of the commands it runs, of those whose next run reads what an earlier
+// one left, and of the command records it changed, so what it costs does not follow from its
+// loops. Each flow instance and each character's own lists count what they hold here
+// (cFlowBytesHeld), and every list of run state asks before it grows: the count never passes
+// kMaxStageFlowBytes.
+//
+// Past the bound what is refused is growth: flows a character would gain (placed, summoned,
+// given by an item or a flow), summons, and the commands of characters other than the hero
+// that would start (their flow ends there). The hero's own flows keep a reserve no other
+// character may take, so what the player does always runs.
 #include <cstdint>
-#include <vector>
+#include <string>
 
-#include "data/behaviour/flow.h"
 #include "data/behaviour/flow_list.h"
 
 // The flow state the live characters of a stage hold together: 256 MB. A flow costs some
 // 500 bytes held (its instance and the command it runs); a stage made by hand, with a hundred
 // characters of ten flows each, holds half a megabyte.
 inline constexpr int64_t kMaxStageFlowBytes = int64_t{256} << 20;
+// The part of the bound only the hero's flows may take.
+inline constexpr int64_t kHeroFlowReserve = int64_t{16} << 20;
 
-// The bytes of flow state one character holds while it lives, counted into the total of all
-// live characters: a copy of the character holds as much again, and the count goes when it
-// does. Game thread.
+// Whose growth a holder asks for.
+enum class FlowGrower : uint8_t {
+    kCrowd,  // a character other than the hero, or any gain: the bound less the reserve
+    kHero,   // the hero's own flows, running: the whole bound
+};
+
+// The bytes of flow state one holder (a flow instance, a character's own lists) holds while
+// it lives, counted into the total of all live holders: a copy holds as much again, and the
+// count goes when the holder does. Game thread.
 class cFlowBytesHeld {
 public:
     cFlowBytesHeld() = default;
@@ -30,6 +42,12 @@ public:
     cFlowBytesHeld& operator=(const cFlowBytesHeld& other);
     ~cFlowBytesHeld();
 
+    void SetGrower(FlowGrower grower) { m_grower = grower; }
+    FlowGrower Grower() const { return m_grower; }
+    // Holds `bytes` in place of what it holds now when the stage's bound has room for the
+    // difference (true); holds what it held otherwise.
+    bool Ask(int64_t bytes);
+    // Holds `bytes`, room or not: what a holder gives back, or the count of what it asked.
     void Hold(int64_t bytes);
     int64_t Held() const { return m_held; }
     // What every live holder holds together.
@@ -37,10 +55,25 @@ public:
 
 private:
     int64_t m_held = 0;
+    FlowGrower m_grower = FlowGrower::kCrowd;
 };
 
-// What the stage's bound leaves beside what every live character holds. Game thread.
-int64_t StageFlowRoom();
+// Whether `bytes` more fit beside what every live holder holds, for `grower`.
+bool StageFlowRoomFor(int64_t bytes, FlowGrower grower = FlowGrower::kCrowd);
+
+// The ways a stage meets its bound, each told once a stage in the report log.
+enum class PastStageBound : uint8_t {
+    kFlowsNotGained,  // a character did not gain flows
+    kSummonRefused,   // a summon made nothing
+    kFlowEnded,       // a flow whose run state could not grow ended there
+    kCount,
+};
+// Tells in the report, the first time this stage meets the bound that way, what the live
+// characters hold against the bound and what was refused: `what` follows "The characters on
+// the stage hold N bytes of flow state (bound M): ".
+void TellPastStageBound(PastStageBound way, const std::string& what);
+// A new stage tells each way again.
+void ResetStageFlowBound();
 
 // Expands a definition's flows (or an item's commands), and the flows nested in their commands,
 // within kMaxDefinitionCommands and what is left of `room` (the file's): the expansions are

@@ -88,6 +88,9 @@ Commands::Commands(const json& palette) {
     // The Bat's second flow waits, then shoots; the Red slime's first flow ends with a jump.
     wait_ = charas[kBatDef]["flows"][1]["commands"][0];
     jump_ = charas[kRedSlimeDef]["flows"][0]["commands"][1];
+    // The Bat's patrol: a straight move left, then right.
+    move_ = charas[kBatDef]["flows"][0]["commands"][0];
+    move_["flows"] = json::array();
     itemCommand_ = palette["record"]["items"][kCoinItem]["commands"][0];
     flow_ = charas[kBatDef]["flows"][0];
     flow_["commands"] = json::array();
@@ -134,6 +137,14 @@ json Commands::GetItem(int item) const {
     cmd["kind"] = kGetItemKind;
     cmd["time"] = 0;
     cmd["params"] = {0, item};  // the common palette's item
+    return cmd;
+}
+
+json Commands::Move(int direction, int tenths, bool parallel) const {
+    json cmd = move_;
+    cmd["time"] = tenths;
+    cmd["parallel"] = parallel ? 1 : 0;
+    cmd["move"]["direction"] = direction;
     return cmd;
 }
 
@@ -381,6 +392,68 @@ bool LoopingCoin(const GameCopy& game, json& palette, json& stage, int hitLevel)
     return WriteGame(game, palette, stage);
 }
 
+constexpr int kLeft = 2;
+constexpr int kRight = 3;
+
+bool PatrolBats(const GameCopy& game, json& palette, json& stage, int hitLevel, int count) {
+    const Commands c(palette);
+    const json flow = c.Flow({c.Loop(9999, 2), c.Move(kRight, 1), c.Move(kLeft, 1)});
+    const int def = AddCharaDef(palette, kBatDef, json::array({flow}));
+    MakeQuiet(stage, hitLevel, Crowd(stage, def, count));
+    return WriteGame(game, palette, stage);
+}
+
+bool TwentyPatrolBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return PatrolBats(game, palette, stage, hitLevel, 20);
+}
+
+bool PatrolCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return PatrolBats(game, palette, stage, hitLevel, 300);
+}
+
+// One Bat: `moves` non-blocking moves of no time (a loop of `repeat` over `covered`), then a
+// wait of a tenth.
+bool NonBlockingMoves(const GameCopy& game, json& palette, json& stage, int hitLevel, int repeat,
+                      int covered) {
+    const Commands c(palette);
+    json commands = json::array({c.Loop(repeat, covered)});
+    for (int n = 0; n < covered; ++n) commands.push_back(c.Move(n % 2 ? kLeft : kRight, 0, true));
+    commands.push_back(c.Wait(1));
+    const int def = AddCharaDef(palette, kBatDef, json::array({c.Flow(commands)}));
+    MakeQuiet(stage, hitLevel, OnTheFirstScreen(stage, {def}));
+    return WriteGame(game, palette, stage);
+}
+
+bool NonBlockingMoves9999(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return NonBlockingMoves(game, palette, stage, hitLevel, 9999, 1);
+}
+bool NonBlockingMoves19998(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return NonBlockingMoves(game, palette, stage, hitLevel, 9999, 2);
+}
+bool NonBlockingMoves99999(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return NonBlockingMoves(game, palette, stage, hitLevel, 11111, 9);
+}
+
+bool ArrangedTextBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    json move = c.Move(kRight, 1);
+    move["text"] = std::string(8192, 'x');
+    constexpr int kStraightMoveKind = 2;
+    const json flow = c.Flow({c.Loop(999, 2), c.ArrangeToStageVar(kStraightMoveKind, 0, 1), move});
+    const int def = AddCharaDef(palette, kBatDef, json::array({flow}));
+    MakeQuiet(stage, hitLevel, Crowd(stage, def, 305));
+    return WriteGame(game, palette, stage);
+}
+
+bool MillionMovesBat(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    const Commands c(palette);
+    const json flow =
+        c.Flow({c.Loop(1000, 2), c.Loop(1000, 1), c.Move(kRight, 0, true), c.Wait(1)});
+    const int def = AddCharaDef(palette, kBatDef, json::array({flow}));
+    MakeQuiet(stage, hitLevel, OnTheFirstScreen(stage, {def}));
+    return WriteGame(game, palette, stage);
+}
+
 }  // namespace
 
 const std::vector<StageInfo>& AllStages() {
@@ -393,6 +466,13 @@ const std::vector<StageInfo>& AllStages() {
         {Stage::LoopingSlimes, "looping_slimes", 11},
         {Stage::SixNestedLoops, "six_nested_loops", 11},
         {Stage::LoopingCoin, "looping_coin", 11},
+        {Stage::TwentyPatrolBats, "twenty_patrol_bats", 11},
+        {Stage::PatrolCrowd, "patrol_crowd", 11},
+        {Stage::NonBlockingMoves9999, "non_blocking_moves_9999", 11},
+        {Stage::NonBlockingMoves19998, "non_blocking_moves_19998", 11},
+        {Stage::NonBlockingMoves99999, "non_blocking_moves_99999", 11},
+        {Stage::ArrangedTextBats, "arranged_text_bats", 11},
+        {Stage::MillionMovesBat, "million_moves_bat", 11},
     };
     return stages;
 }
@@ -411,7 +491,14 @@ bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOu
         {Stage::SummonedLoopingBats, SummonedLoopingBats},
         {Stage::LoopingSlimes, LoopingSlimes},
         {Stage::SixNestedLoops, SixNestedLoops},
-        {Stage::LoopingCoin, LoopingCoin}};
+        {Stage::LoopingCoin, LoopingCoin},
+        {Stage::TwentyPatrolBats, TwentyPatrolBats},
+        {Stage::PatrolCrowd, PatrolCrowd},
+        {Stage::NonBlockingMoves9999, NonBlockingMoves9999},
+        {Stage::NonBlockingMoves19998, NonBlockingMoves19998},
+        {Stage::NonBlockingMoves99999, NonBlockingMoves99999},
+        {Stage::ArrangedTextBats, ArrangedTextBats},
+        {Stage::MillionMovesBat, MillionMovesBat}};
     const auto writer = std::find_if(std::begin(kWriters), std::end(kWriters),
                                      [&](const auto& row) { return row.first == stage; });
     const bool written =

@@ -47,6 +47,9 @@ public:
     json ArrangeToStageVar(int kind, int param, int var) const;
     // "ジャンプ" `height` half blocks high.
     json Jump(int height) const;
+    // "直線移動" in `direction` (the Bat's codes: 2 left, 3 right) for `tenths`, blocking or
+    // not (`parallel`).
+    json Move(int direction, int tenths, bool parallel = false) const;
     // "アイテムの取得": the common palette's item `item` run on the hero.
     json GetItem(int item) const;
     // "ループ": the `covered` commands after it `repeat` times.
@@ -60,6 +63,7 @@ public:
 private:
     json wait_;
     json jump_;
+    json move_;
     json itemCommand_;
     json flow_;
 };
@@ -112,6 +116,18 @@ enum class Stage {
     LoopingSlimes,
     SixNestedLoops,
     LoopingCoin,
+    // One definition "ループ 9999 × [移動 右 0.1 s, 移動 左 0.1 s]": 20 placed, and 300.
+    TwentyPatrolBats,
+    PatrolCrowd,
+    // One Bat "ループ × [移動, non-blocking, no time]" of 9,999, 19,998 and 99,999 moves, then
+    // "ウエイト 0.1 s".
+    NonBlockingMoves9999,
+    NonBlockingMoves19998,
+    NonBlockingMoves99999,
+    // 305 Bats each "ループ 999 × [アレンジ, 移動 carrying an 8 KB text]".
+    ArrangedTextBats,
+    // One Bat of 1,000,000 non-blocking moves a step (two nested loops of 1,000).
+    MillionMovesBat,
 };
 struct StageInfo {
     Stage stage;

@@ -212,6 +212,27 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
                 EXPECT_EQ(loopstages::ExpandedLength(coin), 65535);
                 break;
             }
+            case loopstages::Stage::TwentyPatrolBats:
+            case loopstages::Stage::PatrolCrowd:
+                EXPECT_EQ(placed[last], info.stage == loopstages::Stage::PatrolCrowd ? 300 : 20);
+                EXPECT_EQ(expanded(last), 19998);
+                break;
+            case loopstages::Stage::NonBlockingMoves9999:
+                EXPECT_EQ(expanded(last), 9999 + 1);
+                break;
+            case loopstages::Stage::NonBlockingMoves19998:
+                EXPECT_EQ(expanded(last), 19998 + 1);
+                break;
+            case loopstages::Stage::NonBlockingMoves99999:
+                EXPECT_EQ(expanded(last), 99999 + 1);
+                break;
+            case loopstages::Stage::ArrangedTextBats:
+                EXPECT_EQ(placed[last], 305);
+                EXPECT_EQ(expanded(last), 999 * 2);
+                break;
+            case loopstages::Stage::MillionMovesBat:
+                EXPECT_EQ(expanded(last), 1000000 + 1);
+                break;
         }
         if (keep && *keep) {
             const std::filesystem::path to = std::filesystem::path(keep) / info.name;

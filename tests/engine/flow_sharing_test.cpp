@@ -53,7 +53,7 @@ TEST_F(FlowSharingTest, AnArrangementGivesOnlyItsCharacterACopyOfTheOneCommand) 
     EXPECT_FALSE(Flow(0).bRunning);
     EXPECT_TRUE(Shares(chara, def)) << "the flows stay the definition's";
     ASSERT_EQ(Flow(0).vEdits.size(), 1u) << "a copy of the shot alone";
-    EXPECT_EQ(Flow(0).vEdits[0].nIndex, 2);
+    EXPECT_EQ(Flow(0).vEdits.begin()->nIndex, 2);
     EXPECT_EQ(RecordOf(Flow(0), 2)->shot->nCount, 127) << "1000 held to 127";
     EXPECT_EQ(RecordOf(Flow(0), 0), &def[0].commands[0]) << "the others read the definition";
     EXPECT_EQ(def[0].commands[2].shot->nCount, 1) << "the definition is as it was";
@@ -135,7 +135,7 @@ TEST_F(FlowSharingTest, CharactersOfOneDefinitionShareTheExpansionOfItsLoops) {
         EXPECT_EQ(c->flow.vFlowInsts[0].CmdCount(), 1000);
         EXPECT_TRUE(Shares(*c, def));
         // Two flows' instances and nothing for the 1,000 commands.
-        EXPECT_LE(c->flow.held.Held(), 2 * static_cast<int64_t>(sizeof(cFlowInst)) + 512);
+        EXPECT_LE(c->flow.CountedBytes(), 2 * static_cast<int64_t>(sizeof(cFlowInst)) + 512);
     }
 }
 
@@ -145,7 +145,7 @@ TEST_F(FlowSharingTest, WhatACharacterHoldsDoesNotFollowFromItsLoops) {
     SetupFlows(chara, cFlowList{FlowOf({Cmd(CCMD_WAIT, 1)})}, 0, -1);
     SetupFlows(other, cFlowList{FlowOf({Loop(65535, 1), Cmd(CCMD_WAIT, 1)})}, 0, -1);
     EXPECT_EQ(other.flow.vFlowInsts[0].CmdCount(), 65535);
-    EXPECT_EQ(chara.flow.held.Held(), other.flow.held.Held());
+    EXPECT_EQ(chara.flow.CountedBytes(), other.flow.CountedBytes());
     // Running all of it, one command at a time, holds one command's state at a time.
     StartFlow(other, other.flow.vFlowInsts[0]);
     int64_t most = 0;
@@ -154,19 +154,19 @@ TEST_F(FlowSharingTest, WhatACharacterHoldsDoesNotFollowFromItsLoops) {
         most = std::max<int64_t>(most, other.flow.HeldBytes());
     }
     EXPECT_FALSE(other.flow.vFlowInsts[0].bRunning);
-    EXPECT_LE(most, chara.flow.held.Held() + 2 * static_cast<int64_t>(sizeof(cCmdInst)));
-    EXPECT_EQ(cFlowBytesHeld::Total(), chara.flow.held.Held() + other.flow.held.Held());
+    EXPECT_LE(most, chara.flow.CountedBytes() + 2 * static_cast<int64_t>(sizeof(cCmdInst)));
+    EXPECT_EQ(cFlowBytesHeld::Total(), chara.flow.CountedBytes() + other.flow.CountedBytes());
 
     // A flow an item adds counts with the character's own.
-    const int64_t before = chara.flow.held.Held();
+    const int64_t before = chara.flow.CountedBytes();
     SetupFlows(chara, std::vector<cEdFlow>{FlowOf({Cmd(CCMD_WAIT), Cmd(CCMD_WAIT)})}, 1, -1);
-    EXPECT_GT(chara.flow.held.Held(), before);
+    EXPECT_GT(chara.flow.CountedBytes(), before);
     // A copy of a character holds as much again, and gives it back when it goes.
     const int64_t total = cFlowBytesHeld::Total();
     {
         cCharaBase copy;
         copy.CopyFrom(chara);
-        EXPECT_EQ(cFlowBytesHeld::Total(), total + chara.flow.held.Held());
+        EXPECT_EQ(cFlowBytesHeld::Total(), total + chara.flow.CountedBytes());
     }
     EXPECT_EQ(cFlowBytesHeld::Total(), total);
 }
@@ -186,8 +186,9 @@ TEST_F(FlowSharingTest, PastTheStageBoundACharacterGainsNoFlowsAndPlayGoesOn) {
     while (place() == 8192) ++placed;
     EXPECT_EQ(placed, static_cast<int>(crowd.size()) - 1);
     EXPECT_GT(placed, 10);
-    // The one refused had no room for what it would hold, and holds nothing.
-    EXPECT_GT(cFlowBytesHeld::Total() + cost, kMaxStageFlowBytes);
+    // The one refused had no room for what it would hold (the hero's reserve is no room for
+    // others), and holds nothing.
+    EXPECT_GT(cFlowBytesHeld::Total() + cost, kMaxStageFlowBytes - kHeroFlowReserve);
     EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
     EXPECT_TRUE(crowd.back()->flow.vFlowInsts.empty());
     // Flows an item would add are refused as well; the flows held run on.
@@ -221,11 +222,12 @@ TEST_F(FlowSharingTest, PastTheStageBoundACharacterGainsNoFlowsAndPlayGoesOn) {
     EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
     // A character that goes gives back what it held (less than the cost asked of one arriving,
     // which counts a running command for every flow), and with room enough another arrives.
-    const int64_t room = StageFlowRoom();
-    const int64_t held = crowd.front()->flow.held.Held();
+    const auto room = [] { return kMaxStageFlowBytes - cFlowBytesHeld::Total(); };
+    const int64_t before = room();
+    const int64_t held = crowd.front()->flow.HeldBytes();
     crowd.erase(crowd.begin());
-    EXPECT_EQ(StageFlowRoom(), room + held);
-    while (StageFlowRoom() < cost) crowd.erase(crowd.begin());
+    EXPECT_EQ(room(), before + held);
+    while (!StageFlowRoomFor(cost)) crowd.erase(crowd.begin());
     EXPECT_EQ(place(), 8192);
     crowd.clear();
     EXPECT_EQ(cFlowBytesHeld::Total(), 0);
@@ -233,9 +235,9 @@ TEST_F(FlowSharingTest, PastTheStageBoundACharacterGainsNoFlowsAndPlayGoesOn) {
 
 }  // namespace
 
-// A flow pass counts what its character holds again only when one of its lists of run state
-// grew: after every pass of each of these runs the count is what the character holds.
-TEST_F(FlowSharingTest, EveryListOfRunStateThatGrowsIsCountedByTheEndOfThePass) {
+// Every list of run state asks the bound before it grows: after every pass of each of these
+// runs the count is what the character holds.
+TEST_F(FlowSharingTest, EveryListOfRunStateThatGrowsIsCounted) {
     host.commonVars[1] = 1000;
     cEdCommand shot = Cmd(CCMD_SHOT, 0);
     shot.shot.emplace();
@@ -264,7 +266,7 @@ TEST_F(FlowSharingTest, EveryListOfRunStateThatGrowsIsCountedByTheEndOfThePass) 
         int passes = 0;
         for (; passes < 5000 && flow.bRunning; ++passes) {
             RunFlowPass(one, 0);
-            ASSERT_EQ(one.flow.held.Held(), one.flow.HeldBytes()) << "after pass " << passes;
+            ASSERT_EQ(one.flow.CountedBytes(), one.flow.HeldBytes()) << "after pass " << passes;
         }
         EXPECT_FALSE(flow.bRunning);
         EXPECT_GT(passes, 1);

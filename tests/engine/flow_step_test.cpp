@@ -32,7 +32,7 @@ TEST_F(EngineFlowTest, ARestartClearsTheRunStateOfAJump) {
     SetFlows({FlowOf({Cmd(CCMD_WAIT, 5)})});
     StartFlow(chara, Flow(0));
     StepFlow(chara, Flow(0));
-    cCmdInst& cmd = LiveCmd(Flow(0), 0);
+    cCmdInst& cmd = *LiveCmd(Flow(0), 0);
     cmd.bJumped = 1;
     cmd.nCount = 7;
     StopFlow(chara, Flow(0));
@@ -305,7 +305,7 @@ TEST_F(EngineFlowTest, EveryRunOfACommandStartsWithoutTheLastRunsTakeOff) {
     SetFlows({FlowOf({Cmd(CCMD_WAIT)})});
     for (int run = 0; run < 2; ++run) {
         StartFlow(chara, Flow(0));
-        LiveCmd(Flow(0), 0).bJumped = 1;  // as the previous run's jump left it
+        LiveCmd(Flow(0), 0)->bJumped = 1;  // as the previous run's jump left it
         EXPECT_EQ(StepFlow(chara, Flow(0)), 1);
         EXPECT_EQ(CmdAt(0, 0).bJumped, 0) << "run " << run;
     }

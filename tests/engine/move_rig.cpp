@@ -91,14 +91,14 @@ cCmdInst& MoveRig::Give(cChara& c, const cEdCommand& cmd) {
     SetupFlows(c, defs, 0, 0);
     cFlowInst& inst = c.flow.vFlowInsts[0];
     inst.bRunning = 1;
-    cCmdInst& live = LiveCmd(inst, 0);
+    cCmdInst& live = *LiveCmd(inst, 0);
     RestartCmd(c, inst, live);
     return live;
 }
 
 bool MoveRig::Step(cChara& c) {
     cFlowInst& flow = c.flow.vFlowInsts[0];
-    cCmdInst& cmd = LiveCmd(flow, 0);
+    cCmdInst& cmd = *LiveCmd(flow, 0);
     c.mv.dVx = 0;
     if (c.mv.bNoGravity) c.mv.dVy = 0;
     c.ch.nAnimeIndex = -1;

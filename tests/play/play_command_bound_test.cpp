@@ -147,7 +147,7 @@ TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
         }
         const size_t summoned = scene.Charas().LiveCount() - 1;
         EXPECT_GT(summoned, 40u);
-        EXPECT_GT(cFlowBytesHeld::Total() + cost, kMaxStageFlowBytes) << "no room for another";
+        EXPECT_FALSE(StageFlowRoomFor(cost)) << "no room for another";
         EXPECT_LE(cFlowBytesHeld::Total(), kMaxStageFlowBytes);
         EXPECT_EQ(LinesWith(line), attempt);
         Play(scene, 5);

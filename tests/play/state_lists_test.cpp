@@ -36,6 +36,8 @@ static_assert(state::kListsEveryMember<AttackState>);
 static_assert(state::kListsEveryMember<cHomingPoint>);
 static_assert(state::kListsEveryMember<cCmdInst>);
 static_assert(state::kListsEveryMember<cCmdAnimeCue>);
+static_assert(state::kListsEveryMember<cSetupFacts>);
+static_assert(state::kListsEveryMember<cCmdEdit>);
 static_assert(state::kListsEveryMember<cFlowInst>);
 static_assert(state::kListsEveryMember<cAnimeReq>);
 static_assert(state::kListsEveryMember<FlowState>);
