@@ -121,12 +121,13 @@ std::vector<cEdFlow> RandomFlows(Choices& in, int itemCount) {
     return flows;
 }
 
-// One frame of a character's flows: the fired flags cleared, "常時" fired, the pass stepped.
+// One frame of a character's flows: the fired flags cleared, "常時" fired, the pass stepped,
+// the animation requests advanced as the drawing does (those that end go, the rest stay).
 void Frame(cCharaBase& chara) {
     ClearFlowFlags(chara);
     FireTrigger(chara, TRIG_ALWAYS);
     RunFlowPass(chara, 0);
-    chara.flow.animeReqs.clear();  // the drawing would take them
+    chara.UpdateAnimes(false);
 }
 
 }  // namespace
