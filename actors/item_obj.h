@@ -43,7 +43,7 @@ public:
                                                  [](const cItemObj& i) { return i.def.nGraphic; })
                            .Traced(),
                        state::Field("it", &cItemObj::it),
-                       state::Field("cmdEdits", &cItemObj::cmdEdits)});
+                       state::Skip("cmdEdits", &cItemObj::cmdEdits)});
     }
 
     // Builds the item from a definition (size 0 counts as 1).

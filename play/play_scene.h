@@ -445,7 +445,7 @@ public:
                 state::Field("timers", &C::m_timers).TracedInline(),
                 state::Field("banners", &C::m_banners),
                 state::Field("vars", &C::m_vars).TracedInline(),
-                state::Field("takenItems", &C::m_takenItems), state::Field("ids", &C::m_ids),
+                state::Skip("takenItems", &C::m_takenItems), state::Field("ids", &C::m_ids),
                 state::Field("culling", &C::m_culling), state::Field("map", &C::m_map),
                 state::Field("heroBlocks", &C::m_heroBlocks), state::Field("axisX", &C::m_axisX),
                 state::Field("axisY", &C::m_axisY),
