@@ -3,22 +3,15 @@
 #include <memory>
 
 const cEdCommand* cItemCmdEdits::Find(int32_t i) const {
-    const auto at = PlaceByIndex(m_records, i);
-    return at != m_records.end() && at->nIndex == i ? at->record.get() : nullptr;
+    const cCmdEdit* kept = m_records.Find(i);
+    return kept ? kept->record.get() : nullptr;
 }
 
 bool cItemCmdEdits::Keep(int32_t i, const cEdCommand& record) {
-    const auto at = PlaceByIndex(m_records, i);
-    const bool replaces = at != m_records.end() && at->nIndex == i;
-    const int64_t before = replaces ? BytesOf(*at->record) : 0;
-    const int64_t growth = BytesOf(record) - before;
-    if (growth > 0 && growth > StageFlowRoom()) return false;
-    auto kept = std::make_shared<cEdCommand>(record);
-    if (replaces)
-        at->record = std::move(kept);
-    else
-        m_records.insert(at, cCmdEdit{i, std::move(kept)});
-    m_held.Hold(m_held.Held() + growth);
+    const cCmdEdit* before = m_records.Find(i);
+    const int64_t growth = BytesOf(record) - (before ? BytesOf(*before->record) : 0);
+    if (!m_held.Ask(m_held.Held() + growth)) return false;
+    m_records.Put(cCmdEdit{i, std::make_shared<cEdCommand>(record)});
     return true;
 }
 
@@ -28,6 +21,5 @@ void cItemCmdEdits::Clear() {
 }
 
 int64_t cItemCmdEdits::BytesOf(const cEdCommand& record) {
-    return static_cast<int64_t>(sizeof(cCmdEdit) + sizeof(cEdCommand) +
-                                record.params.size() * sizeof(int32_t) + record.strText.size());
+    return cPlaceMap<cCmdEdit>::kEntryBytes + record.HeldBytes();
 }

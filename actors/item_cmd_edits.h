@@ -7,9 +7,9 @@
 // loop could otherwise keep a million records. Copies share their records; keeping one always
 // makes a new one.
 #include <cstdint>
-#include <vector>
 
 #include "actors/flow_state.h"
+#include "actors/place_map.h"
 #include "base/state_fields.h"
 #include "data/behaviour/flow_bounds.h"
 
@@ -31,9 +31,9 @@ public:
     }
 
 private:
-    // The bytes one kept record holds.
+    // The bytes one kept record holds, its entry included.
     static int64_t BytesOf(const cEdCommand& record);
 
-    std::vector<cCmdEdit> m_records;  // by place, each place once
+    cPlaceMap<cCmdEdit> m_records;
     cFlowBytesHeld m_held;
 };
