@@ -2,8 +2,8 @@
 // The bounds a file's definitions and a stage's characters are held to, beside the loop
 // expansion itself (data/behaviour/flow_loops.h).
 //
-// A definition read from a file keeps its loops, with their expansion (whole, or cut at
-// kMaxDefinitionCommands when a hostile file multiplies loops past it) kept with the list for
+// A definition read from a file keeps its loops, with their expansion (made with its first
+// character or item: whole, or cut at kMaxDefinitionCommands past it) kept with the list for
 // every character or item made from it to share. A character holds only the state of the
 // commands it runs and of those it changed, so what it costs does not follow from its loops:
 // the stage counts the bytes of flow state its live characters hold (kMaxStageFlowBytes), and
@@ -42,9 +42,10 @@ private:
 // What the stage's bound leaves beside what every live character holds. Game thread.
 int64_t StageFlowRoom();
 
-// Expands a definition's flows (or an item's commands), and the flows nested in their commands,
-// within kMaxDefinitionCommands and what is left of `room` (the file's): the expansions are
-// kept with the lists. Returns the bound that cut one (kMaxDefinitionCommands, or
-// kMaxFileCommands when the file's room was what was short), 0 when none was cut.
-int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& room);
-int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& room);
+// Counts, without expanding them, the loops of a definition's flows (or of an item's commands)
+// and of the flows nested in their commands, each list against kMaxDefinitionCommands, within
+// the steps the file has left (taken from `steps`, at most kMaxLoopSteps a list). Returns
+// kMaxDefinitionCommands when a list's expansion passes it (its making will cut it there), 0
+// when none does or when the file's steps ran out before it was known.
+int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& steps);
+int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& steps);
