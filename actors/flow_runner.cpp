@@ -21,7 +21,7 @@ FlowRunner* installedRunner = &idleRunner;
 
 }  // namespace
 
-int FlowRunner::RunItemList(cCharaBase& taker, const cCommandList& commands) {
+int FlowRunner::RunItemList(cCharaBase& taker, const cCommandList& commands, cItemCmdEdits&) {
     std::vector<cEdCommand> copy = commands.List();
     return RunItemCommands(taker, copy);
 }

@@ -6,6 +6,7 @@
 // runs nothing.
 #include <vector>
 
+#include "actors/item_cmd_edits.h"
 #include "data/behaviour/trigger_kinds.h"
 
 struct cEdCommand;
@@ -45,9 +46,15 @@ public:
     // Runs an item's command list on the taker at once; the first non-zero result of a
     // command ends the list and is returned (1: the stage ends).
     virtual int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) = 0;
-    // The same for an item's own list, its loops expanded (the list is run straight through on
-    // its taker, where no loop can jump). The default runs a copy of the list as it stands.
-    virtual int RunItemList(cCharaBase& taker, const cCommandList& commands);
+    // The same for an item object's own list, its loops expanded (the list is run straight
+    // through on its taker, where no loop can jump); a command arrangement changes keeps its
+    // changed record in `edits`, the object's own, for the object's next taking. The default
+    // runs a copy of the list as it stands.
+    virtual int RunItemList(cCharaBase& taker, const cCommandList& commands, cItemCmdEdits& edits);
+    // The flow changes of items the hero took while its own flows were walked, applied now
+    // that the walk is over. The default applies none.
+    virtual void ApplyDeferredFlowChanges(cCharaBase& /*hero*/,
+                                          std::vector<cEdCommand>& /*changes*/) {}
 
     // Makes the expansion of an item's command list that every item of one definition shares,
     // before the item is taken. The default leaves it.

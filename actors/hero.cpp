@@ -199,10 +199,6 @@ void cHero::ForgetContact(int32_t objId) {
     contacts.erase(std::remove(contacts.begin(), contacts.end(), objId), contacts.end());
 }
 
-int cHero::RunItemCommands(std::vector<cEdCommand>& commands) {
-    return Flows().RunItemCommands(*this, commands);
-}
-
 void cHero::SpawnTextPopup(int32_t iconKind, int iconNumber, int iconPattern) {
     World().SpawnScorePopup(mv.nObjId, iconKind, iconNumber, iconPattern);
 }

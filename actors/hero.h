@@ -73,6 +73,8 @@ public:
     CharaBox extra;                    // the item box
     std::vector<int32_t> contacts;     // ids of the objects the hero touches
     std::vector<HeroBoxRecord> boxes;  // largest first
+    // Flow changes of items taken while the hero's own flows were walked: a copy of each
+    // "フローの変更", applied after the walk.
     std::vector<cEdCommand> pendingItemCmds;
 
     static constexpr uint32_t kTraceRow = kTraceHero;
@@ -115,9 +117,6 @@ public:
     int RestoreMovePos();
     int IsNewContact(int32_t objId) const;
     void ForgetContact(int32_t objId);
-    // Runs an item's commands on the hero at once: 2 when the hero's HP is gone, else the first
-    // non-zero result of a command, else 0.
-    int RunItemCommands(std::vector<cEdCommand>& commands);
     // The pick-up pop-up of a taken item over the hero: the icon of object kind `iconKind`,
     // number `iconNumber`, pattern `iconPattern`.
     void SpawnTextPopup(int32_t iconKind, int iconNumber, int iconPattern);

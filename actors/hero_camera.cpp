@@ -102,12 +102,12 @@ int cHero::PreUpdate(int dying) {
 
     if (Flows().StepFlowPass(*this, dying)) return 1;
 
-    // The commands of the items taken during the flows, before the flows they deleted go and
-    // the groups they ended are released. Moved out first: they may queue more.
+    // The flow changes of the items taken during the flows, before the flows they deleted go
+    // and the groups they ended are released. Moved out first: they may queue more.
     if (!pendingItemCmds.empty()) {
-        std::vector<cEdCommand> commands = std::move(pendingItemCmds);
+        std::vector<cEdCommand> changes = std::move(pendingItemCmds);
         pendingItemCmds.clear();
-        RunItemCommands(commands);
+        Flows().ApplyDeferredFlowChanges(*this, changes);
     }
     Flows().EndFlowPass(*this);
 

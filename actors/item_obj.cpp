@@ -15,6 +15,7 @@ constexpr const AnimeFrameRecord* kItemPatterns[] = {kItemRow, nullptr};
 
 void cItemObj::Init(int32_t id, const cEdItem& definition, int carried) {
     def = definition;
+    cmdEdits.Clear();
     if (def.nSize == 0) def.nSize = 1;
     const BoxSize hit = ActorGeometry(World().Stage()).ItemHit();
     anime.SetPatternTable(kItemPatterns);
@@ -71,4 +72,5 @@ void cItemObj::CopyFrom(const cItemObj& other) {
     CopyBase(other);
     def = other.def;
     it = other.it;
+    cmdEdits = other.cmdEdits;
 }

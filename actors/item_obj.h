@@ -4,6 +4,7 @@
 // run on its taker included), centred in its 32-dot cell and scaled by the item's size.
 #include <cstdint>
 
+#include "actors/item_cmd_edits.h"
 #include "actors/mover.h"
 #include "base/state_fields.h"
 #include "data/stage/item.h"
@@ -25,6 +26,9 @@ public:
 
     cEdItem def;  // the item's own copy of its definition
     ItemState it;
+    // Its own records of the commands arrangement changed, by place in the run of the list
+    // with its loops expanded: they stay for the item's next taking.
+    cItemCmdEdits cmdEdits;
 
     static constexpr uint32_t kTraceRow = kTraceItem;
     static constexpr auto Fields() {
@@ -38,7 +42,8 @@ public:
                        state::Computed<cItemObj>("graphic",
                                                  [](const cItemObj& i) { return i.def.nGraphic; })
                            .Traced(),
-                       state::Field("it", &cItemObj::it)});
+                       state::Field("it", &cItemObj::it),
+                       state::Skip("cmdEdits", &cItemObj::cmdEdits)});
     }
 
     // Builds the item from a definition (size 0 counts as 1).

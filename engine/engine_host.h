@@ -9,6 +9,8 @@
 #include <span>
 #include <string>
 
+#include "actors/item_cmd_edits.h"
+
 class cCharaBase;
 class cAttack;
 class cItemObj;
@@ -123,6 +125,14 @@ public:
 
     // The stage being played, or null.
     virtual cStageData* Stage() = 0;
+    // The stage's own records of the commands of palette item `index` (palette 0 common, 1 the
+    // stage's) that arrangement changed while "アイテムの取得" ran `commands`, the item's list:
+    // they stay for the item's next run in the stage and go when the stage starts again. Null
+    // when nothing keeps them (a change then lasts for one run).
+    virtual cItemCmdEdits* TakenItemEdits(int32_t /*palette*/, int32_t /*index*/,
+                                          const cCommandList& /*commands*/) {
+        return nullptr;
+    }
     virtual int32_t StepsPerFrame() = 0;
     virtual double StepsPerFrameReal() = 0;
 

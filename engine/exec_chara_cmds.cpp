@@ -26,16 +26,33 @@ int ExecAnime(cCharaBase& chara, const cEdCommand& cmd) {
     const cFlowInst* flow = CurrentCtx().flow;
     // Out of range: the guarded access reports it and plays animation 0.
     const FrameTable& table = cVector::At(AnimeFrameTables, cmd.Param(0));
-    // An animation that finds no room under the stage's flow bound does not play.
-    if (!AskAnimeRoom(chara.flow)) return 0;
-    chara.flow.animeReqs.emplace_front();
-    chara.flow.held.Hold(chara.flow.ListBytes());
-    cAnimeReq& req = chara.flow.animeReqs.front();
-    req.nFlowSerial = flow ? flow->nSerial : -1;
-    const std::span<const AnimeFrameRecord> row(table);
-    req.player.SetPatternTable(std::span<const std::span<const AnimeFrameRecord>>(&row, 1));
-    req.player.SetPattern(0, 1);
+    StartCommandAnime(chara, flow ? flow->nSerial : -1, table);
     return 0;
+}
+
+cAnimeReq* StartCommandAnime(cCharaBase& chara, int32_t serial,
+                             std::span<const AnimeFrameRecord> frames) {
+    cAnimeReq made;
+    made.nFlowSerial = serial;
+    made.player.SetPatternTable(std::span<const std::span<const AnimeFrameRecord>>(&frames, 1));
+    made.player.SetPattern(0, 1);
+    const auto hidden = [&](const cAnimeReq& r) {
+        return !r.bTimed && !r.bPaused && r.nFlowSerial == serial &&
+               r.player.SamePatterns(made.player);
+    };
+    FlowState& fs = chara.flow;
+    // A command running step after step, or many copies of it in one step, meet their own
+    // request first: a flow of a million such commands holds one request, not one a step each.
+    if (!fs.animeReqs.empty() && hidden(fs.animeReqs.front())) {
+        fs.animeReqs.front() = std::move(made);
+        return &fs.animeReqs.front();
+    }
+    if (fs.animeReqs.remove_if(hidden) > 0) fs.held.Hold(fs.ListBytes());
+    // An animation that finds no room under the stage's flow bound does not play.
+    if (!AskAnimeRoom(fs)) return nullptr;
+    fs.animeReqs.push_front(std::move(made));
+    fs.held.Hold(fs.ListBytes());
+    return &fs.animeReqs.front();
 }
 
 int ExecCharaEffect(cCharaBase& chara, const cEdCommand& cmd) {

@@ -7,6 +7,7 @@
 #include "base/report_log.h"
 #include "data/stage/palette.h"
 #include "data/stage/stage.h"
+#include "engine/engine_ctx.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/engine_host.h"
 #include "engine/flow_ops.h"
@@ -26,11 +27,11 @@ public:
     ItemDepth& operator=(const ItemDepth&) = delete;
 };
 
-const cEdItem* PaletteItem(int palette, int index) {
-    if (palette == GETITEM_COMMON) return &cVector::At(CommonPalette().items, index);
+const std::vector<cEdItem>* PaletteItems(int palette) {
+    if (palette == GETITEM_COMMON) return &CommonPalette().items;
     if (palette != GETITEM_STAGE) return nullptr;
     cStageData* stage = GetEngineHost().Stage();
-    return stage ? &cVector::At(stage->paletteItems, index) : nullptr;
+    return stage ? &stage->paletteItems : nullptr;
 }
 
 }  // namespace
@@ -39,16 +40,24 @@ int ExecGetItem(cCharaBase&, const cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     cCharaBase* hero = host.Hero();
     if (!hero) return 0;
-    const cEdItem* item = PaletteItem(cmd.Param(GETITEM_PALETTE), cmd.Param(GETITEM_INDEX));
-    if (!item) return 0;
+    const int palette = cmd.Param(GETITEM_PALETTE);
+    const std::vector<cEdItem>* items = PaletteItems(palette);
+    if (!items) return 0;
+    int index = cmd.Param(GETITEM_INDEX);
+    const cEdItem& item = cVector::At(*items, index);
+    // The guarded access gave the first item for an index outside the list.
+    if (index < 0 || static_cast<size_t>(index) >= items->size()) index = 0;
     if (g_itemDepth >= kMaxItemDepth) {
         WriteReport("Items getting items stopped at depth %d", kMaxItemDepth);
         return 0;
     }
     const ItemDepth depth;
-    // The palette keeps its commands as written; they run in the order of their expansion,
-    // which the definition shares, each on a copy that arrangement may change.
-    const int result = RunItemList(*hero, item->commands);
+    // The palette's list runs as written: no item object was made of it, so its loops were
+    // never expanded and a loop command does nothing. What arrangement changes in it stays
+    // with the stage (the palette itself stays as loaded).
+    cItemCmdEdits* edits = host.TakenItemEdits(palette, index, item.commands);
+    const auto asWritten = cCommandOrder(static_cast<uint32_t>(item.commands.size()));
+    const int result = RunItemOrder(*hero, item.commands, asWritten, edits);
     // Going on (0) leaves an end that another command asked for in this step.
     if (result != 0) host.RequestStageEnd(result);
     return 0;
@@ -83,4 +92,9 @@ int ExecFlowChange(cCharaBase& taker, cEdCommand& cmd, int applyNow) {
 
 int ItemExecFlowChange(cCharaBase& taker, cEdCommand& cmd) {
     return ExecFlowChange(taker, cmd, 0);
+}
+
+void ApplyDeferredFlowChanges(cCharaBase& hero, std::vector<cEdCommand>& changes) {
+    CtxScope scope({&hero, nullptr, nullptr});
+    for (cEdCommand& change : changes) ExecFlowChange(hero, change, 1);
 }

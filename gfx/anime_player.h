@@ -22,6 +22,8 @@ public:
         int32_t value;
         int32_t duration;
         int32_t lock;
+
+        bool operator==(const Frame&) const = default;
     };
 
     // Replaces all patterns from a null-terminated array of rows, each row ended by a record
@@ -53,6 +55,8 @@ public:
     void LengthenFrame(int pattern, int frame, int32_t ticks);
 
     size_t PatternCount() const { return m_patterns.size(); }
+    // Whether both players play the same patterns (wherever each stands in them).
+    bool SamePatterns(const cAnimePlayer& other) const { return m_patterns == other.m_patterns; }
     int CurrentPattern() const { return m_nPattern; }
     int CurrentFrame() const { return m_nFrame; }
     int TickCount() const { return m_nTick; }

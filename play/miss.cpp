@@ -62,6 +62,9 @@ int cPlayScene::TakeItemEffect(cItemObj* item, cCharaBase& taker) {
             SpawnTextPopup(taker, def.nGraphicKind, def.nGraphic, def.nPatternBase);
     }
     if (item->def.nSound != 0) PlayUserSound(item->def.nSound);
-    // The runner holds the list: the commands may remove the item they came with.
-    return Flows().RunItemList(taker, item->def.commands);
+    // The item's own list, loops expanded, and its own records: a change arrangement makes
+    // stays with the item for its next taking. The commands may remove the item they came
+    // with; the runner holds the list, and a store frees a removed item only at a safe point
+    // after the step.
+    return Flows().RunItemList(taker, item->def.commands, item->cmdEdits);
 }

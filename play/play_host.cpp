@@ -76,6 +76,11 @@ bool PlayEngineHost::TimeLimitOff() {
 cStageData* PlayEngineHost::Stage() {
     return &LoadedStage();
 }
+
+cItemCmdEdits* PlayEngineHost::TakenItemEdits(int32_t palette, int32_t index,
+                                              const cCommandList& commands) {
+    return &s.m_takenItems.For(palette, index, commands);
+}
 int32_t PlayEngineHost::StepsPerFrame() {
     return s.StepsPerFrame();
 }

@@ -16,6 +16,8 @@ public:
     bool LivesUnlimited() override;
     bool TimeLimitOff() override;
     cStageData* Stage() override;
+    cItemCmdEdits* TakenItemEdits(int32_t palette, int32_t index,
+                                  const cCommandList& commands) override;
     int32_t StepsPerFrame() override;
     double StepsPerFrameReal() override;
     cCharaBase* Hero() override;

@@ -21,6 +21,7 @@
 #include "data/system/menu_cmd.h"
 #include "data/user/user_data.h"
 #include "engine/engine_host.h"
+#include "engine/taken_item_edits.h"
 #include "play/block_tests.h"
 #include "play/next_stage.h"
 #include "play/play_blocks.h"
@@ -383,6 +384,8 @@ private:
     // instead of play (the set-up's callers all start state 1 after it).
     bool m_bEndedAtSetUp = false;
     PlayStageVars m_vars;
+    // What arrangement changed in the palette items the stage's commands got.
+    TakenItems m_takenItems;
     PlayIds m_ids;
     // The report log has said in this stage that summons met the character ceiling.
     bool m_bCharaCeilingNoted = false;
@@ -441,7 +444,8 @@ public:
                 state::Field("control", &C::m_control).TracedInline(),
                 state::Field("timers", &C::m_timers).TracedInline(),
                 state::Field("banners", &C::m_banners),
-                state::Field("vars", &C::m_vars).TracedInline(), state::Field("ids", &C::m_ids),
+                state::Field("vars", &C::m_vars).TracedInline(),
+                state::Skip("takenItems", &C::m_takenItems), state::Field("ids", &C::m_ids),
                 state::Field("culling", &C::m_culling), state::Field("map", &C::m_map),
                 state::Field("heroBlocks", &C::m_heroBlocks), state::Field("axisX", &C::m_axisX),
                 state::Field("axisY", &C::m_axisY),

@@ -286,6 +286,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     SceneManager.m_nLastBgm = 0;
 
     m_ids = {};
+    m_takenItems = {};
     m_bCharaCeilingNoted = false;
     ResetStageFlowBound();
     SetSpeedLevel(stage, stage.nHitLevel);

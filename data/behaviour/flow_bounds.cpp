@@ -6,6 +6,7 @@
 
 #include "base/report_log.h"
 #include "data/behaviour/flow_loops.h"
+#include "data/behaviour/loop_count.h"
 
 namespace {
 
@@ -85,38 +86,33 @@ int64_t cFlowBytesHeld::Total() {
 
 namespace {
 
-int64_t BoundNested(const std::vector<cEdCommand>& cmds, int64_t& room);
+int64_t BoundNested(const std::vector<cEdCommand>& cmds, int64_t& steps);
 
-// One list's expansion within the bound of a definition and the room left; the positions it
-// holds are taken from the room.
-template <class List>
-int64_t BoundList(const List& list, int64_t& room) {
-    const int64_t budget = std::min(kMaxDefinitionCommands, std::max<int64_t>(room, 0));
-    const auto expansion = ExpansionOf(list, budget);
-    int64_t held = 0;
-    for (const cCommandOrder& order : expansion->orders)
-        if (!order.AsWritten()) held += order.size();
-    room -= held;
-    if (!expansion->bCut) return 0;
-    return budget < kMaxDefinitionCommands ? kMaxFileCommands : kMaxDefinitionCommands;
+// A list within kMaxLoopSteps counts as its making would: out of them, it is cut there too.
+// With fewer left to the file, it is left to its making.
+int64_t BoundOf(const LoopCount& count, bool allSteps) {
+    return count.pastBound || (count.outOfSteps && allSteps) ? kMaxDefinitionCommands : 0;
 }
 
-int64_t BoundNestedFlows(const cFlowList& flows, int64_t& room) {
+int64_t BoundNestedFlows(const cFlowList& flows, int64_t& steps) {
     int64_t cut = 0;
     for (const cEdFlow& flow : flows.List()) {
-        const int64_t nested = BoundNested(flow.commands, room);
+        const int64_t nested = BoundNested(flow.commands, steps);
         if (cut == 0) cut = nested;
     }
-    if (!FlowsHaveLoops(flows.List())) return cut;
-    const int64_t own = BoundList(flows, room);
-    return cut != 0 ? cut : own;
+    if (cut != 0 || !FlowsHaveLoops(flows.List())) return cut;
+    int64_t own = std::min(steps, kMaxLoopSteps);
+    const int64_t given = own;
+    const LoopCount count = CountFlowLoops(flows.List(), kMaxDefinitionCommands, own);
+    steps -= given - own;
+    return BoundOf(count, given == kMaxLoopSteps);
 }
 
-int64_t BoundNested(const std::vector<cEdCommand>& cmds, int64_t& room) {
+int64_t BoundNested(const std::vector<cEdCommand>& cmds, int64_t& steps) {
     int64_t cut = 0;
     for (const cEdCommand& cmd : cmds) {
         if (cmd.flows.empty()) continue;
-        const int64_t nested = BoundNestedFlows(cmd.flows, room);
+        const int64_t nested = BoundNestedFlows(cmd.flows, steps);
         if (cut == 0) cut = nested;
     }
     return cut;
@@ -124,13 +120,16 @@ int64_t BoundNested(const std::vector<cEdCommand>& cmds, int64_t& room) {
 
 }  // namespace
 
-int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& room) {
-    return BoundNestedFlows(flows, room);
+int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& steps) {
+    return BoundNestedFlows(flows, steps);
 }
 
-int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& room) {
-    const int64_t nested = BoundNested(cmds.List(), room);
-    if (!HasLoop(cmds.List())) return nested;
-    const int64_t own = BoundList(cmds, room);
-    return nested != 0 ? nested : own;
+int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& steps) {
+    const int64_t nested = BoundNested(cmds.List(), steps);
+    if (nested != 0 || !HasLoop(cmds.List())) return nested;
+    int64_t own = std::min(steps, kMaxLoopSteps);
+    const int64_t given = own;
+    const LoopCount count = CountLoopCmds(cmds.List(), kMaxDefinitionCommands, own);
+    steps -= given - own;
+    return BoundOf(count, given == kMaxLoopSteps);
 }

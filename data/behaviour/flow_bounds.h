@@ -2,7 +2,8 @@
 // The stage's flow bound: the one count of the bytes of flow state the live characters of a
 // stage hold, and the one place that says whether any of it may grow.
 //
-// A definition read from a file keeps its loops, with their expansion kept with the list for
+// A definition read from a file keeps its loops, with their expansion (made with its first
+// character or item: whole, or cut at kMaxDefinitionCommands past it) kept with the list for
 // every character or item made from it to share (data/behaviour/flow_loops.h). A character
 // holds only the state of the commands it runs, of those whose next run reads what an earlier
 // one left, and of the command records it changed, so what it costs does not follow from its
@@ -78,9 +79,10 @@ void TellPastStageBound(PastStageBound way, const std::string& what);
 // A new stage tells each way again.
 void ResetStageFlowBound();
 
-// Expands a definition's flows (or an item's commands), and the flows nested in their commands,
-// within kMaxDefinitionCommands and what is left of `room` (the file's): the expansions are
-// kept with the lists. Returns the bound that cut one (kMaxDefinitionCommands, or
-// kMaxFileCommands when the file's room was what was short), 0 when none was cut.
-int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& room);
-int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& room);
+// Counts, without expanding them, the loops of a definition's flows (or of an item's commands)
+// and of the flows nested in their commands, each list against kMaxDefinitionCommands, within
+// the steps the file has left (taken from `steps`, at most kMaxLoopSteps a list). Returns
+// kMaxDefinitionCommands when a list's expansion passes it (its making will cut it there), 0
+// when none does or when the file's steps ran out before it was known.
+int64_t BoundFlowsAtRead(const cFlowList& flows, int64_t& steps);
+int64_t BoundCommandsAtRead(const cCommandList& cmds, int64_t& steps);

@@ -4,6 +4,7 @@
 
 #include "base/guarded_access.h"
 #include "base/report_log.h"
+#include "data/behaviour/loop_count.h"
 
 namespace {
 
@@ -17,86 +18,279 @@ LoopParams ParamsOf(const cEdCommand& loop) {
     return {cVector::At(loop.params, 0), cVector::At(loop.params, 1)};
 }
 
-// The commands still to expand, front first: runs over position lists, each gone through
-// `passes` times, the top of the stack first. The lists are the list as written (null: the
-// positions 0..size-1) and the bodies of the loops expanded so far.
-class PendingCommands {
+constexpr int64_t kSaturated = int64_t{1} << 62;
+
+int64_t SaturatingMul(int64_t a, int64_t b) {
+    if (a <= 0 || b <= 0) return 0;
+    return a > kSaturated / b ? kSaturated : a * b;
+}
+
+// Walks within walks: deeper than this, the passes of a loop are walked one by one.
+constexpr int kMaxAloneDepth = 64;
+
+// Commands the walk goes through: the list as written (positions 0..size-1) or the commands a
+// loop covered, taken from what followed it; with the places of the loop commands among them.
+struct Stretch {
+    std::vector<uint32_t> at;     // the positions; empty for the list as written
+    std::vector<uint32_t> loops;  // the places of the loop commands, ascending
+    uint32_t size = 0;
+    uint32_t Position(uint32_t place) const { return at.empty() ? place : at[place]; }
+};
+
+enum class WalkEnd {
+    Whole,
+    PastBudget,
+    OutOfSteps,
+    CoversPastThePass,  // a pass walked alone holds a loop covering past its end
+};
+
+// The expansion made front to back, as ExpandLoopCmd would make it: everything before the
+// first loop left is final, so each loop is expanded where the walk meets it, its covered
+// commands taken from what follows it and put back as many times. What is still to walk is a
+// stack of runs, each a stretch gone through `passes` times, the top first. Commands are put
+// out (or only counted, without `out`) a stretch at a time; a stretch without loops repeated
+// is put out at once, and so is every pass of a run when its first pass, walked alone, holds no
+// loop covering past the pass: every pass then makes what the first made.
+class LoopWalk {
 public:
-    explicit PendingCommands(uint32_t count) {
-        if (count > 0) m_runs.push_back({nullptr, count, 0, 1});
-        m_left = count;
-    }
-    int64_t Left() const { return m_left; }
+    LoopWalk(const std::vector<cEdCommand>& cmds, int64_t budget, int64_t& steps,
+             std::vector<uint32_t>* out)
+        : m_cmds(cmds), m_budget(budget), m_steps(steps), m_out(out) {}
 
-    uint32_t Take() {
-        Run& run = m_runs.back();
-        const uint32_t position = run.body ? (*run.body)[run.next] : run.next;
-        if (++run.next == run.size) {
-            run.next = 0;
-            if (--run.passes == 0) m_runs.pop_back();
-        }
-        --m_left;
-        return position;
+    WalkEnd Walk() {
+        auto written = std::make_shared<Stretch>();
+        written->size = static_cast<uint32_t>(m_cmds.size());
+        for (uint32_t at = 0; at < written->size; ++at)
+            if (IsLoopCmd(m_cmds[at])) written->loops.push_back(at);
+        Stack runs;
+        if (written->size > 0) runs.push_back({std::move(written), 0, 0, 1, 0, false});
+        return WalkRuns(runs, false, 0);
     }
-
-    // The next `count` commands (positions into `cmds`) come `passes` times in a row.
-    void Repeat(int64_t count, int64_t passes, const std::vector<cEdCommand>& cmds) {
-        auto body = std::make_shared<std::vector<uint32_t>>();
-        body->reserve(static_cast<size_t>(count));
-        for (int64_t i = 0; i < count; ++i) body->push_back(Take());
-        m_left += count * passes;
-        const uint32_t size = static_cast<uint32_t>(body->size());
-        const bool loopFree = std::none_of(body->begin(), body->end(),
-                                           [&](uint32_t at) { return IsLoopCmd(cmds[at]); });
-        m_runs.push_back({std::move(body), size, 0, passes, loopFree});
-    }
-
-    // Appends the rest of the top run with all its passes when it holds no loop, as Take one
-    // by one would: a loop of 65,535 copies costs a few block copies, not a call a command.
-    bool TakeLoopFreeRun(std::vector<uint32_t>& order) {
-        const Run& run = m_runs.back();
-        if (!run.loopFree) return false;
-        const std::vector<uint32_t>& body = *run.body;
-        const size_t rest = run.size - run.next;
-        const size_t whole = static_cast<size_t>(run.passes - 1) * run.size;
-        // Made to measure when the run is most of the order (a big loop), else doubling.
-        const size_t needed = order.size() + rest + whole;
-        if (needed > order.capacity()) order.reserve(std::max(needed, 2 * order.capacity()));
-        order.insert(order.end(), body.begin() + run.next, body.end());
-        // The whole passes: each doubling copies what the ones before made.
-        const size_t start = order.size();
-        if (whole > 0) {
-            order.insert(order.end(), body.begin(), body.end());
-            while (order.size() - start < whole) {
-                const size_t made = order.size() - start;
-                const size_t more = std::min(made, whole - made);
-                order.resize(order.size() + more);
-                std::copy_n(order.begin() + static_cast<std::ptrdiff_t>(start), more,
-                            order.end() - static_cast<std::ptrdiff_t>(more));
-            }
-        }
-        m_left -= static_cast<int64_t>(rest + whole);
-        m_runs.pop_back();
-        return true;
-    }
+    int64_t Made() const { return m_made; }
 
 private:
     struct Run {
-        std::shared_ptr<const std::vector<uint32_t>> body;
-        uint32_t size = 0;
-        uint32_t next = 0;
-        int64_t passes = 0;
-        // None of the body's commands is a loop (the list as written holds one).
-        bool loopFree = false;
+        std::shared_ptr<const Stretch> stretch;
+        uint32_t next = 0;   // the place in the pass
+        size_t loopAt = 0;   // the first of the stretch's loops at or after `next`
+        int64_t passes = 1;  // left, this one included
+        int64_t below = 0;   // the commands of the runs under it, saturated
+        bool walkedAlone = false;
     };
-    std::vector<Run> m_runs;
-    int64_t m_left = 0;
+    using Stack = std::vector<Run>;
+
+    static int64_t Left(const Stack& runs) {
+        if (runs.empty()) return 0;
+        const Run& top = runs.back();
+        const int64_t size = top.stretch->size;
+        const int64_t own = size - top.next + SaturatingMul(size, top.passes - 1);
+        return std::min(kSaturated, own + top.below);
+    }
+
+    static void EndPass(Stack& runs) {
+        Run& top = runs.back();
+        top.next = 0;
+        top.loopAt = 0;
+        if (--top.passes == 0) runs.pop_back();
+    }
+
+    // Puts out places [from, to) of `stretch`, `passes` times; false past the budget, after
+    // putting out what fits.
+    bool Put(const Stretch& stretch, uint32_t from, uint32_t to, int64_t passes) {
+        const int64_t count = to - from;
+        const int64_t wanted = SaturatingMul(count, passes);
+        const int64_t made = std::min(wanted, m_budget - m_made);
+        for (int64_t left = m_out ? made : 0; left > 0; left -= count) {
+            const uint32_t end = from + static_cast<uint32_t>(std::min(count, left));
+            if (stretch.at.empty()) {
+                for (uint32_t place = from; place < end; ++place) m_out->push_back(place);
+            } else {
+                m_out->insert(m_out->end(), stretch.at.begin() + from, stretch.at.begin() + end);
+            }
+        }
+        m_made += made;
+        return made == wanted;
+    }
+
+    // Puts out again, `copies` times, what was put out since `since`.
+    bool Repeat(int64_t since, int64_t copies) {
+        const int64_t count = m_made - since;
+        const int64_t wanted = SaturatingMul(count, copies);
+        const int64_t made = std::min(wanted, m_budget - m_made);
+        if (m_out && made > 0) {
+            const size_t end = m_out->size();
+            m_out->resize(end + static_cast<size_t>(made));
+            uint32_t* data = m_out->data();
+            for (int64_t n = 0; n < made; n += count) {
+                const int64_t part = std::min(count, made - n);
+                std::copy_n(data + since, part, data + end + n);
+            }
+        }
+        m_made += made;
+        return made == wanted;
+    }
+
+    void Unmake(int64_t since) {
+        m_made = since;
+        if (m_out) m_out->resize(static_cast<size_t>(since));
+    }
+
+    // Takes the next `count` commands off the runs (there are as many).
+    std::shared_ptr<const Stretch> Take(Stack& runs, int64_t count) {
+        auto taken = std::make_shared<Stretch>();
+        taken->at.reserve(static_cast<size_t>(count));
+        while (count > 0) {
+            Run& top = runs.back();
+            const Stretch& from = *top.stretch;
+            const uint32_t end =
+                static_cast<uint32_t>(std::min<int64_t>(from.size, top.next + count));
+            for (; top.loopAt < from.loops.size() && from.loops[top.loopAt] < end; ++top.loopAt)
+                taken->loops.push_back(static_cast<uint32_t>(taken->at.size()) +
+                                       (from.loops[top.loopAt] - top.next));
+            for (uint32_t place = top.next; place < end; ++place)
+                taken->at.push_back(from.Position(place));
+            count -= end - top.next;
+            top.next = end;
+            if (end == from.size) EndPass(runs);
+        }
+        taken->size = static_cast<uint32_t>(taken->at.size());
+        return taken;
+    }
+
+    // Walks the runs to their end. `alone`: they are one pass of a run walked alone, and a loop
+    // covering past them ends the walk.
+    WalkEnd WalkRuns(Stack& runs, bool alone, int depth) {
+        while (!runs.empty()) {
+            if (m_steps <= 0) return WalkEnd::OutOfSteps;
+            --m_steps;
+            if (runs.back().next == 0 && runs.back().passes > 1 && !runs.back().walkedAlone) {
+                Run& run = runs.back();
+                if (run.stretch->loops.empty()) {
+                    if (!Put(*run.stretch, 0, run.stretch->size, run.passes))
+                        return WalkEnd::PastBudget;
+                    runs.pop_back();
+                    continue;
+                }
+                run.walkedAlone = true;
+                if (depth < kMaxAloneDepth) {
+                    const int64_t since = m_made;
+                    Stack pass{{run.stretch, 0, 0, 1, 0, false}};
+                    const WalkEnd end = WalkRuns(pass, true, depth + 1);
+                    if (end == WalkEnd::Whole) {
+                        if (!Repeat(since, runs.back().passes - 1)) return WalkEnd::PastBudget;
+                        runs.pop_back();
+                        continue;
+                    }
+                    if (end != WalkEnd::CoversPastThePass) return end;
+                    Unmake(since);  // the passes reach into each other: walked one by one
+                }
+            }
+            Run& run = runs.back();
+            const Stretch& stretch = *run.stretch;
+            const uint32_t loop =
+                run.loopAt < stretch.loops.size() ? stretch.loops[run.loopAt] : stretch.size;
+            if (!Put(stretch, run.next, loop, 1)) return WalkEnd::PastBudget;
+            run.next = loop;
+            if (loop == stretch.size) {
+                EndPass(runs);
+                continue;
+            }
+            const cEdCommand& cmd = m_cmds[stretch.Position(loop)];
+            ++run.next;
+            ++run.loopAt;
+            if (run.next == stretch.size) EndPass(runs);  // `run` and `stretch` go with it
+            const LoopParams p = ParamsOf(cmd);
+            if (p.repeat <= 1 || p.covered <= 0) continue;
+            const int64_t left = Left(runs);
+            if (alone && p.covered > left) return WalkEnd::CoversPastThePass;
+            const int64_t covered = std::min(p.covered, left);
+            if (covered == 0) continue;
+            if (covered > m_steps) {
+                m_steps = 0;
+                return WalkEnd::OutOfSteps;
+            }
+            m_steps -= covered;
+            std::shared_ptr<const Stretch> taken = Take(runs, covered);
+            const int64_t below = Left(runs);
+            runs.push_back({std::move(taken), 0, 0, p.repeat, below, false});
+        }
+        return WalkEnd::Whole;
+    }
+
+    const std::vector<cEdCommand>& m_cmds;
+    const int64_t m_budget;
+    int64_t& m_steps;
+    std::vector<uint32_t>* m_out;
+    int64_t m_made = 0;
 };
 
-int64_t ListBudget(const std::vector<cEdFlow>& flows) {
-    int64_t total = 0;
-    for (const cEdFlow& flow : flows) total += static_cast<int64_t>(flow.commands.size());
-    return total;
+// Expands (or counts, without `out`) one list within `budget`, taking the steps from `steps`.
+WalkEnd WalkLoops(const std::vector<cEdCommand>& cmds, int64_t budget, int64_t& steps,
+                  std::vector<uint32_t>* out, int64_t& made) {
+    LoopWalk walk(cmds, budget, steps, out);
+    const WalkEnd end = walk.Walk();
+    made = walk.Made();
+    return end;
+}
+
+void ReportCut(WalkEnd end, int64_t budget, int64_t made) {
+    if (end == WalkEnd::PastBudget) {
+        WriteReport("Loop expansion stopped at %lld commands in one definition",
+                    static_cast<long long>(budget));
+    } else {
+        WriteReport("Loop expansion stopped after %lld steps in one definition, at %lld commands",
+                    static_cast<long long>(kMaxLoopSteps), static_cast<long long>(made));
+    }
+}
+
+// The commands of a list other than loops: each runs at least once however its loops expand.
+int64_t CommandsBesideLoops(const std::vector<cEdCommand>& cmds) {
+    return static_cast<int64_t>(cmds.size()) - std::count_if(cmds.begin(), cmds.end(), IsLoopCmd);
+}
+
+// Walks the flows of a list in order, each within what the others leave of `budget`: the
+// flows before it as they expanded, those after it as their commands beside loops; the steps
+// are the list's. Expands into `orders` when given; a count stops at the first flow cut.
+struct FlowsWalked {
+    int64_t made = 0;
+    WalkEnd end = WalkEnd::Whole;
+};
+FlowsWalked WalkFlowLoops(const std::vector<cEdFlow>& flows, int64_t budget, int64_t& steps,
+                          std::vector<cCommandOrder>* orders) {
+    FlowsWalked walked;
+    int64_t after = 0;
+    for (const cEdFlow& flow : flows) after += CommandsBesideLoops(flow.commands);
+    for (const cEdFlow& flow : flows) {
+        const std::vector<cEdCommand>& cmds = flow.commands;
+        const bool loops = HasLoop(cmds);
+        after -= CommandsBesideLoops(cmds);
+        int64_t made = static_cast<int64_t>(cmds.size());
+        std::vector<uint32_t> order;
+        if (loops) {
+            const int64_t own = std::max<int64_t>(budget - walked.made - after, 0);
+            const WalkEnd end = WalkLoops(cmds, own, steps, orders ? &order : nullptr, made);
+            if (end != WalkEnd::Whole) {
+                if (orders) ReportCut(end, own, made);
+                if (walked.end == WalkEnd::Whole) walked.end = end;
+            }
+        }
+        walked.made += made;
+        if (!orders) {
+            if (walked.end != WalkEnd::Whole) break;  // a count knows its answer
+            continue;
+        }
+        if (loops) {
+            order.shrink_to_fit();
+            orders->emplace_back(std::move(order));
+        } else {
+            orders->emplace_back(static_cast<uint32_t>(cmds.size()));
+        }
+    }
+    return walked;
+}
+
+LoopCount CountOf(WalkEnd end, int64_t made) {
+    return {made, end == WalkEnd::PastBudget, end == WalkEnd::OutOfSteps};
 }
 
 }  // namespace
@@ -143,39 +337,26 @@ bool ExpandLoopCmd(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& o
 
 bool ExpandAllLoopCmds(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order,
                        int64_t budget) {
-    // The loop first in the list is always the first not yet expanded: everything before it is
-    // final. So the list is made front to back, each loop expanded where the making meets it,
-    // its covered commands taken from what follows it and put back as many times.
     order.clear();
-    PendingCommands pending(static_cast<uint32_t>(cmds.size()));
-    int64_t total = pending.Left();  // the length of the list as it stands
-    bool cut = false;
-    while (pending.Left() > 0) {
-        if (pending.TakeLoopFreeRun(order)) continue;
-        const uint32_t at = pending.Take();
-        const cEdCommand& cmd = cmds[at];
-        if (!IsLoopCmd(cmd)) {
-            order.push_back(at);
-            continue;
-        }
-        --total;  // the loop goes
-        if (cut) continue;
-        const LoopParams p = ParamsOf(cmd);
-        const int64_t covered = std::min(p.covered, pending.Left());
-        if (p.repeat <= 1 || covered <= 0) continue;
-        int64_t copies = p.repeat - 1;
-        if (copies > (budget - total) / covered) {
-            copies = std::max<int64_t>(budget - total, 0) / covered;
-            WriteReport("Loop expansion stopped at %lld commands in one definition",
-                        static_cast<long long>(budget));
-            cut = true;
-        }
-        if (copies == 0) continue;
-        pending.Repeat(covered, copies + 1, cmds);
-        total += covered * copies;
-    }
+    int64_t steps = kMaxLoopSteps;
+    int64_t made = 0;
+    const WalkEnd end = WalkLoops(cmds, budget, steps, &order, made);
     order.shrink_to_fit();
-    return cut;
+    if (end == WalkEnd::Whole) return false;
+    ReportCut(end, budget, made);
+    return true;
+}
+
+LoopCount CountLoopCmds(const std::vector<cEdCommand>& cmds, int64_t bound, int64_t& steps) {
+    int64_t made = 0;
+    const WalkEnd end = WalkLoops(cmds, bound, steps, nullptr, made);
+    return CountOf(end, made);
+}
+
+LoopCount CountFlowLoops(const std::vector<cEdFlow>& flows, int64_t bound, int64_t& steps) {
+    const FlowsWalked walked = WalkFlowLoops(flows, bound, steps, nullptr);
+    // Past the bound, the flows after the one cut hold what is left of it, as when made.
+    return CountOf(walked.end, walked.end == WalkEnd::PastBudget ? bound : walked.made);
 }
 
 size_t cListExpansion::Bytes() const {
@@ -187,21 +368,10 @@ size_t cListExpansion::Bytes() const {
 std::shared_ptr<const cListExpansion> ExpansionOf(const cFlowList& flows, int64_t budget) {
     if (const auto& made = flows.Expansion()) return made;
     auto expansion = std::make_shared<cListExpansion>();
-    const std::vector<cEdFlow>& list = flows.List();
-    expansion->orders.reserve(list.size());
-    int64_t total = ListBudget(list);
-    for (const cEdFlow& flow : list) {
-        const int64_t own = static_cast<int64_t>(flow.commands.size());
-        if (!HasLoop(flow.commands)) {
-            expansion->orders.emplace_back(static_cast<uint32_t>(own));
-            continue;
-        }
-        std::vector<uint32_t> order;
-        expansion->bCut |=
-            ExpandAllLoopCmds(flow.commands, order, own + std::max<int64_t>(budget - total, 0));
-        total += static_cast<int64_t>(order.size()) - own;
-        expansion->orders.emplace_back(std::move(order));
-    }
+    expansion->orders.reserve(flows.size());
+    int64_t steps = kMaxLoopSteps;
+    const FlowsWalked walked = WalkFlowLoops(flows.List(), budget, steps, &expansion->orders);
+    expansion->bCut = walked.end != WalkEnd::Whole;
     for (const cCommandOrder& order : expansion->orders) expansion->nCommands += order.size();
     flows.SetExpansion(expansion);
     return expansion;

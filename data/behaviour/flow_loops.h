@@ -1,11 +1,12 @@
 #pragma once
 // Loop commands ("ループ", character kind 39 and item kind 24) repeat the commands they cover.
-// A list's loops are expanded once, into the positions of its commands in the order they run,
-// kept with the list and shared by every character or item made from it: 4 bytes a command
-// run, whatever it is, and no command (nor a flow nested in one) is copied. Nested loops,
-// covers past the end of the list and covers that overlap follow from the expansion itself,
-// which is made exactly as written: first loop first, its covered commands N times in a row
-// where it stood, the loop removed, and again until no loop is left.
+// A list's loops are expanded when the first character or item of it is made, into the
+// positions of its commands in the order they run, kept with the list and shared by every
+// character or item made from it after: 4 bytes a command run, whatever it is, and no command
+// (nor a flow nested in one) is copied. Nested loops, covers past the end of the list and covers
+// that overlap follow from the expansion itself, which is made exactly as written: first loop
+// first, its covered commands N times in a row where it stood, the loop removed, and again until
+// no loop is left. A file's loops are only counted when it is read (loop_count.h).
 #include <cstdint>
 #include <memory>
 #include <vector>
@@ -13,14 +14,11 @@
 #include "data/behaviour/flow.h"
 #include "data/behaviour/flow_list.h"
 
-// One definition's lists (a character's flows together, an item's commands, the flows nested in
-// a command) expand to at most this many commands: 16 MB of positions, four times the
-// 1,048,576 commands of 104 commands repeated 9999 times. Only a file that multiplies loops
-// into each other (six nested loops of 65,535) goes past it, and is cut there.
+// One list (a character's flows together, an item's commands, the flows nested in a command)
+// expands to at most this many commands: 16 MB of positions, four times the 1,048,576 commands
+// of 104 commands repeated 9999 times. Only a file that multiplies loops into each other (six
+// nested loops of 65,535) goes past it, and is cut there.
 inline constexpr int64_t kMaxDefinitionCommands = 4194304;
-// The definitions of one file (a palette, or a stage's palette and placed lists) together:
-// 64 MB of positions, 16 definitions at the bound of one.
-inline constexpr int64_t kMaxFileCommands = 16777216;
 
 bool IsLoopCmd(const cEdCommand& cmd);
 // Whether a loop command is among the commands.
@@ -60,8 +58,9 @@ private:
 bool ExpandLoopCmd(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order);
 // `order` = the positions of `cmds` in the order they run, every loop expanded as
 // ExpandLoopCmd would, one after the other, and so loops inside covered commands in each copy
-// in their turn. Past `budget` commands a loop makes only the copies that fit and the loops left
-// are removed, with a report line: true then.
+// in their turn. An expansion longer than `budget` commands, or one that needs more than
+// kMaxLoopSteps steps, is cut there: `order` holds the commands up to the cut, with a report
+// line, and the result is true.
 bool ExpandAllLoopCmds(const std::vector<cEdCommand>& cmds, std::vector<uint32_t>& order,
                        int64_t budget = kMaxDefinitionCommands);
 
@@ -75,7 +74,8 @@ struct cListExpansion {
 
 // The expansion of a list, made the first time within `budget` and kept with it for every copy
 // to share (a change to the list drops it). The flows of a list are expanded in order, each
-// within what the commands of the others leave of the budget.
+// within what the others leave of the budget (a flow not made yet counted as its commands
+// other than loops, which it runs at least once), in one allowance of kMaxLoopSteps.
 std::shared_ptr<const cListExpansion> ExpansionOf(const cFlowList& flows,
                                                   int64_t budget = kMaxDefinitionCommands);
 std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds,

@@ -21,14 +21,14 @@ bool ListHasLoops(const std::vector<cEdCommand>& cmds) {
     return CommandsHaveLoops(cmds);
 }
 
-// Expands one definition's list within what is left of the file's room. Lists shared with a
-// definition already bounded (a palette entry inherited) stay shared and are not counted
-// again: their expansion is shared too. Returns the bound that cut it, 0 when none did.
+// Counts one definition's list within what is left of the file's steps. Lists shared with a
+// definition already counted (a palette entry inherited) are not counted again: their
+// expansion will be shared too. Returns the bound it passes, 0 when none.
 template <class List, class Bound>
-int64_t BoundList(const List& list, int64_t& room, Bound bound) {
+int64_t BoundList(const List& list, int64_t& steps, Bound bound) {
     if (list.LoopsBounded()) return 0;
     int64_t cutAt = 0;
-    if (ListHasLoops(list.List())) cutAt = bound(list, room);
+    if (ListHasLoops(list.List())) cutAt = bound(list, steps);
     list.MarkLoopsBounded();
     return cutAt;
 }
@@ -40,10 +40,10 @@ void NoteCut(int64_t bound) {
 }  // namespace
 
 int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>& items,
-                             const char* what, const ReadContext& ctx, int64_t& room) {
+                             const char* what, const ReadContext& ctx, int64_t& steps) {
     int32_t cut = 0;
     for (size_t n = 0; n < charas.size(); ++n) {
-        const int64_t bound = BoundList(charas[n].flows, room, BoundFlowsAtRead);
+        const int64_t bound = BoundList(charas[n].flows, steps, BoundFlowsAtRead);
         if (bound == 0) continue;
         ctx.NoteRepair("%s character %zu: loops expand past %lld commands, cut there", what, n,
                        static_cast<long long>(bound));
@@ -51,7 +51,7 @@ int32_t BoundDefinitionLoops(std::vector<cEdChara>& charas, std::vector<cEdItem>
         ++cut;
     }
     for (size_t n = 0; n < items.size(); ++n) {
-        const int64_t bound = BoundList(items[n].commands, room, BoundCommandsAtRead);
+        const int64_t bound = BoundList(items[n].commands, steps, BoundCommandsAtRead);
         if (bound == 0) continue;
         ctx.NoteRepair("%s item %zu: loops expand past %lld commands, cut there", what, n,
                        static_cast<long long>(bound));

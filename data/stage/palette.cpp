@@ -40,8 +40,8 @@ void cEdPalette::AfterRead(const ReadContext& ctx) {
     for (cEdChara& c : charas) std::fill(c.inheritFlags.begin(), c.inheritFlags.end(), 0);
     for (cEdItem& i : items) std::fill(i.inheritFlags.begin(), i.inheritFlags.end(), 0);
     Validate(ctx.Refs());
-    int64_t loopRoom = kMaxFileCommands;
-    BoundDefinitionLoops(charas, items, "palette", ctx, loopRoom);
+    int64_t loopSteps = kMaxFileLoopSteps;
+    BoundDefinitionLoops(charas, items, "palette", ctx, loopSteps);
 }
 
 void cEdPalette::BeforeWrite(const WriteContext& ctx) {

@@ -106,9 +106,9 @@ void cStageData::AfterRead(const ReadContext& ctx) {
         }
     }
     Normalize(ctx.Refs());
-    int64_t loopRoom = kMaxFileCommands;
-    BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx, loopRoom);
-    BoundDefinitionLoops(charas, items, "placed", ctx, loopRoom);
+    int64_t loopSteps = kMaxFileLoopSteps;
+    BoundDefinitionLoops(paletteCharas, paletteItems, "palette", ctx, loopSteps);
+    BoundDefinitionLoops(charas, items, "placed", ctx, loopSteps);
 }
 
 void cStageData::BeforeWrite(const WriteContext& ctx) {

@@ -26,8 +26,8 @@ int JumpFlows::RunFlowPass(cCharaBase& chara, int dying) {
     return passResult;
 }
 
-int JumpFlows::RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
-    return onItemCommands ? onItemCommands(taker, commands) : 0;
+void JumpFlows::ApplyDeferredFlowChanges(cCharaBase& hero, std::vector<cEdCommand>& changes) {
+    if (onDeferredFlowChanges) onDeferredFlowChanges(hero, changes);
 }
 
 cCmdInst& GiveJumpFlow(cCharaBase& c, int hbl, int mode, int keyButton, int trigger) {

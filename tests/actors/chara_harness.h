@@ -26,15 +26,16 @@ public:
     void StartCmdAnimes(cCharaBase&) override {}
     void RemoveFlow(cCharaBase&, int) override {}
     int RemoveFlowsById(cCharaBase&, int) override { return -1; }
-    int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) override;
+    int RunItemCommands(cCharaBase&, std::vector<cEdCommand>&) override { return 0; }
+    void ApplyDeferredFlowChanges(cCharaBase& hero, std::vector<cEdCommand>& changes) override;
 
     struct Ran {
         int flow;
         int dying;
     };
     std::vector<Ran> ran;
-    // Called for every item command list handed over.
-    std::function<int(cCharaBase&, std::vector<cEdCommand>&)> onItemCommands;
+    // Called for every list of deferred flow changes handed over.
+    std::function<void(cCharaBase&, std::vector<cEdCommand>&)> onDeferredFlowChanges;
     int passResult = 0;
 
 private:

@@ -30,17 +30,30 @@ TEST(HeroWithEngine, ItemCommandsReturnTwoOnceTheHeroHasNoHp) {
     EngineHero fx;
     std::vector<cEdCommand> list = ItemCommands(2);
     fx.hero.ch.nHp = 0;
-    EXPECT_EQ(fx.hero.RunItemCommands(list), 2);
+    EXPECT_EQ(Flows().RunItemCommands(fx.hero, list), 2);
     fx.hero.ch.nHp = 5;
-    EXPECT_EQ(fx.hero.RunItemCommands(list), 0);
+    EXPECT_EQ(Flows().RunItemCommands(fx.hero, list), 0);
 }
 
-TEST(HeroWithEngine, PreparationRunsThePendingItemCommandsOnce) {
+// Three flow changes of items taken during the hero's own flows, each adding one flow: the
+// preparation applies each once, after the hero's pass. They are no item command run on the
+// hero: a change an item's last "アレンジ" queued waits for the next item command.
+TEST(HeroWithEngine, PreparationAppliesThePendingFlowChangesOnce) {
     EngineHero fx;
     fx.hero.ch.nHp = 5;
-    fx.hero.pendingItemCmds = ItemCommands(3);
+    std::vector<cEdCommand> changes = ItemCommands(3);
+    for (cEdCommand& c : changes) {
+        c.nKind = ICMD_CHANGE_FLOW;
+        c.params = {0, 0};  // "追加"
+        c.flows = {cEdFlow{}};
+    }
+    fx.hero.pendingItemCmds = changes;
+    const cParamChange queued = {CCMD_STATUS_OP, 0, 0, 1, 1};
+    fx.hero.flow.lstItemChanges = {queued};
     EXPECT_EQ(fx.hero.PreUpdate(0), 0);
     EXPECT_TRUE(fx.hero.pendingItemCmds.empty());
+    EXPECT_EQ(fx.hero.flow.vFlowInsts.size(), 3u);
+    EXPECT_EQ(fx.hero.flow.lstItemChanges, std::vector<cParamChange>{queued});
 }
 
 }  // namespace

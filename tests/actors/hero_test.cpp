@@ -178,13 +178,12 @@ TEST(Hero, PendingItemCommandsAreMovedOutBeforeTheyRun) {
     fx.hero.ch.nHp = 3;
     fx.hero.pendingItemCmds.resize(2);
     int calls = 0;
-    fx.flows.onItemCommands = [&](cCharaBase& taker, std::vector<cEdCommand>& list) {
+    fx.flows.onDeferredFlowChanges = [&](cCharaBase& taker, std::vector<cEdCommand>& list) {
         ++calls;
         EXPECT_EQ(&taker, &fx.hero);
         EXPECT_EQ(list.size(), 2u);
-        // A command that queues another item's commands while the list runs.
+        // A change that queues another item's commands while the list runs.
         fx.hero.pendingItemCmds.resize(1);
-        return 0;
     };
     fx.hero.PreUpdate(0);
     EXPECT_EQ(calls, 1);

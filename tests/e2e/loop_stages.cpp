@@ -22,6 +22,9 @@ constexpr int kGetItemKind = 25;
 constexpr int kArrangeKind = 38;
 constexpr int kCharaLoopKind = 39;
 constexpr int kItemFlowChangeKind = 1;
+constexpr int kItemStatusOpKind = 7;
+constexpr int kItemGetItemKind = 10;
+constexpr int kItemArrangeKind = 23;
 constexpr int kItemLoopKind = 24;
 constexpr int kStatusOpParams = 18;
 
@@ -132,11 +135,11 @@ json Commands::Jump(int height) const {
     return cmd;
 }
 
-json Commands::GetItem(int item) const {
+json Commands::GetItem(int item, int palette) const {
     json cmd = wait_;
     cmd["kind"] = kGetItemKind;
     cmd["time"] = 0;
-    cmd["params"] = {0, item};  // the common palette's item
+    cmd["params"] = {palette, item};
     return cmd;
 }
 
@@ -169,6 +172,30 @@ json Commands::ItemAddFlows(const json& flows) const {
     cmd["kind"] = kItemFlowChangeKind;
     cmd["params"] = {0, 0};  // "追加"
     cmd["flows"] = flows;
+    return cmd;
+}
+
+json Commands::ItemArrangeAdd(int kind, int param, int var) const {
+    json cmd = itemCommand_;
+    cmd["kind"] = kItemArrangeKind;
+    // Operator 1 "＋", operand a stage variable (kind 1).
+    cmd["params"] = {kind, param, 1, 1, var};
+    cmd["flows"] = json::array();
+    return cmd;
+}
+
+json Commands::ItemAddRandomToStageVar(int var, int low, int high) const {
+    json cmd = StageVarOp(itemCommand_, var, 1, 0, low, high);
+    cmd["kind"] = kItemStatusOpKind;
+    cmd["flows"] = json::array();
+    return cmd;
+}
+
+json Commands::ItemGetItem(int item, int palette) const {
+    json cmd = itemCommand_;
+    cmd["kind"] = kItemGetItemKind;
+    cmd["params"] = {palette, item};
+    cmd["flows"] = json::array();
     return cmd;
 }
 
@@ -227,7 +254,8 @@ int AddCharaDef(json& palette, int model, const json& flows) {
     return static_cast<int>(charas.size()) - 1;
 }
 
-void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed) {
+void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed,
+               const std::vector<json>& items) {
     json& s = stage["record"];
     s["timeLimitOn"] = 0;
     s["hitLevel"] = hitLevel;
@@ -236,7 +264,7 @@ void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed) {
         if (chara["inheritIndex"] == kHeroDef) charas.push_back(chara);
     for (const json& chara : placed) charas.push_back(chara);
     s["charas"] = charas;
-    s["items"] = json::array();
+    s["items"] = items;
 }
 
 json Placed(const json& stage, int def, int cellX, int cellY) {
@@ -249,6 +277,18 @@ json Placed(const json& stage, int def, int cellX, int cellY) {
         return placed;
     }
     throw std::runtime_error("the stage places no Slime to copy");
+}
+
+json PlacedItem(const json& stage, int def, int cellX, int cellY) {
+    for (const json& item : stage["record"]["items"]) {
+        if (item["inheritIndex"] != kCoinItem) continue;
+        json placed = item;
+        placed["inheritIndex"] = def;
+        placed["cellX"] = cellX;
+        placed["cellY"] = cellY;
+        return placed;
+    }
+    throw std::runtime_error("the stage places no Coin to copy");
 }
 
 std::vector<json> Crowd(const json& stage, int def, int count) {

@@ -28,6 +28,7 @@ inline constexpr int kSlimeDef = 2;
 inline constexpr int kBatDef = 3;
 inline constexpr int kRedSlimeDef = 4;
 inline constexpr int kCoinItem = 1;
+inline constexpr int kGoalFlagItem = 4;  // "ステージクリア" of the next stage
 // The hero's start in the Meadow, in cells (32 dots); the screen shows 20 cells across.
 inline constexpr int kHeroCellX = 2;
 inline constexpr int kGroundCellY = 12;
@@ -50,13 +51,21 @@ public:
     // "直線移動" in `direction` (the Bat's codes: 2 left, 3 right) for `tenths`, blocking or
     // not (`parallel`).
     json Move(int direction, int tenths, bool parallel = false) const;
-    // "アイテムの取得": the common palette's item `item` run on the hero.
-    json GetItem(int item) const;
+    // "アイテムの取得": item `item` of the common palette (`palette` 0) or of the stage's (1) run
+    // on the hero.
+    json GetItem(int item, int palette = 0) const;
     // "ループ": the `covered` commands after it `repeat` times.
     json Loop(int repeat, int covered) const;
     // The item commands: "ループ" and "フローの変更" adding `flows` to the taker.
     json ItemLoop(int repeat, int covered) const;
     json ItemAddFlows(const json& flows) const;
+    // Item "アレンジ": parameter `param` of the next item command of (character) kind `kind` +
+    // stage variable `var`.
+    json ItemArrangeAdd(int kind, int param, int var) const;
+    // Item "ステータスの操作": as AddRandomToStageVar.
+    json ItemAddRandomToStageVar(int var, int low, int high) const;
+    // Item "アイテムの取得", as GetItem.
+    json ItemGetItem(int item, int palette = 0) const;
     // A flow that runs always ("常時") with `commands`.
     json Flow(const json& commands) const;
 
@@ -83,11 +92,15 @@ int64_t ExpandedLength(const json& commands);
 int AddCharaDef(json& palette, int model, const json& flows);
 
 // The Meadow made quiet: no time limit, `hitLevel` (1..10 and 20..100: that many logic steps
-// a frame; the Meadow's own 11: one step a frame under the usual speed limit), no items, only
-// the hero and `placed`.
-void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed);
+// a frame; the Meadow's own 11: one step a frame under the usual speed limit), only the hero
+// and `placed`, and only the items `items`.
+void MakeQuiet(json& stage, int hitLevel, const std::vector<json>& placed,
+               const std::vector<json>& items = {});
 // A placed character of palette definition `def` at a cell, made from the stage's placed Slime.
 json Placed(const json& stage, int def, int cellX, int cellY);
+// A placed item of common palette item `def` at a cell, made from the stage's first placed
+// Coin (before MakeQuiet takes them away).
+json PlacedItem(const json& stage, int def, int cellX, int cellY);
 // `count` placed characters of `def`, from the cell right of the hero's first screen on, row
 // by row across the stage (as the crowds of the earlier loop tests).
 std::vector<json> Crowd(const json& stage, int def, int count);

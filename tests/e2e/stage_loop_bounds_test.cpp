@@ -1,8 +1,9 @@
 // Loops that a stage's items and characters expand into, played by qvplay in a copy of the
 // default game with files made here: loops a hand-made file holds run whole with no box, however
 // many characters run them; only loops that multiply past what one definition may expand to
-// (4,194,304 commands) are cut, when the palette is read, with one box naming the file and the
-// bound, and every item or character of the definition shares the cut list. Summons by the
+// (4,194,304 commands) are cut, when the first item or character of them is made, with one box
+// naming the file and the bound when the palette is read, and every item or character of the
+// definition shares the cut list. Summons by the
 // hundred of such a definition cost what each Bat runs. Memory stays near the default game's.
 #include <gtest/gtest.h>
 
@@ -95,8 +96,9 @@ TEST(StageLoopBounds, AnItemsLoopIsCutWhenThePaletteIsReadAndItsItemsShareTheCut
         ASSERT_EQ(commands.size(), 1u);
         // Two nested loops of 65,535 over the Coin's own command: 65,535 copies of the inner
         // loop and the command, each inner loop 65,535 copies of the command, 4,294,836,225
-        // commands. Only a hostile file holds that: the list is cut at read to 4,194,304
-        // commands (16 MB of positions), which every one of Meadow's 49 coins shares.
+        // commands. Only a hostile file holds that: the box tells of it when the palette is
+        // read, and the list is cut to 4,194,304 commands (16 MB of positions) when the first
+        // coin is made, which every one of Meadow's 49 coins shares.
         commands.insert(commands.begin(), LoopLike(commands[0], 1, 24, 65535, 1));
         commands.insert(commands.begin(), LoopLike(commands[0], 1, 24, 65535, 2));
         ASSERT_TRUE(BuildRecord(game, palette, kPalette));
@@ -174,9 +176,9 @@ TEST(StageLoopBounds, SummonedCharactersOfACutDefinitionCostWhatTheyRun) {
     json summon = bat["flows"][1]["commands"][1];
     ASSERT_TRUE(summon.contains("shot"));
     // The Bat may be summoned, and loops: one flow 16,383 x 1 over a wait (16,383 commands),
-    // one two nested loops of 65,535 over a wait (65,535 x 65,535 commands). Read from the
-    // palette, the definition is cut at 4,194,304 commands: the first flow whole, the second
-    // what is left, 4,194,304 - 16,383 = 4,177,921 commands.
+    // one two nested loops of 65,535 over a wait (65,535 x 65,535 commands). The palette's
+    // read tells of it, and the first Bat made cuts the definition at 4,194,304 commands: the
+    // first flow whole, the second what is left, 4,194,304 - 16,383 = 4,177,921 commands.
     bat["settingB0"] = 1;
     json looping = bat["flows"][0];
     looping["commands"] = json::array({LoopLike(wait, 0, 39, 16383, 1), wait});

@@ -40,6 +40,8 @@ struct Shape {
     int model;  // the definition copied: the Bat stays where it is placed, the Red slime jumps
     // The character's flows; may also change the palette's items.
     std::function<json(const Commands&, json& palette)> flows;
+    // A Coin lies where the hero starts: the hero takes it at once.
+    bool coinOnTheHero = false;
 };
 
 void PrintTo(const Shape& shape, std::ostream* os) {
@@ -181,15 +183,17 @@ const Shape kShapes[] = {
      [](const Commands& c, json&) {
          return OneFlow(c, Cat({{c.Loop(3, 2), c.Jump(4), c.Wait(3)}, Counts(c, {1})}));
      }},
-    // An item's loop repeats its flow change: the Coin, taken for the hero once, adds three
-    // flows, each with its own loop, which the hero runs from then on.
+    // An item object's loop repeats its flow change: the Coin the hero touches adds three
+    // flows, each with its own loop, which the hero runs from then on. ("アイテムの取得" runs
+    // the palette's list as written, its loops not expanded: tests/e2e/stage_get_item_test.)
     {"ItemLoopOverAFlowChange", 100, kOneStepAFrame, loopstages::kBatDef,
      [](const Commands& c, json& palette) {
          const json added = c.Flow(Cat({{c.Loop(2, 2)}, Counts(c, {1, 2, 3})}));
          palette["record"]["items"][loopstages::kCoinItem]["commands"] =
              json::array({c.ItemLoop(3, 1), c.ItemAddFlows(json::array({added}))});
-         return OneFlow(c, json::array({c.GetItem(loopstages::kCoinItem), c.Wait(30000)}));
-     }},
+         return OneFlow(c, json::array({c.Wait(30000)}));
+     },
+     true},
 };
 
 struct Played {
@@ -230,9 +234,14 @@ Played Play(const Shape& shape, bool literal) {
             item["commands"] = loopstages::ExpandLoopsLiterally(item["commands"]);
     }
     const int def = loopstages::AddCharaDef(palette, shape.model, flows);
+    std::vector<json> items;
+    if (shape.coinOnTheHero)
+        items.push_back(loopstages::PlacedItem(stage, loopstages::kCoinItem, loopstages::kHeroCellX,
+                                               loopstages::kGroundCellY));
     loopstages::MakeQuiet(
         stage, shape.hitLevel,
-        {loopstages::Placed(stage, def, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)});
+        {loopstages::Placed(stage, def, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)},
+        items);
     EXPECT_TRUE(loopstages::WriteGame(game, palette, stage));
 
     const int frames = kBeforePlay + shape.frames;

@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "loop_stages.h"
 
@@ -108,6 +109,66 @@ TEST(StageLoopRuns, TwentyDefinitionsOfTheIdiomEachRunWholeWithNoBox) {
     }
     // Twenty characters of 19,999 commands each, held at their own cost or not at all.
     EXPECT_LT(loopstages::PeakChildMegabytes(), 300 * loopstages::SanitizerFactor());
+}
+
+TEST(StageLoopRuns, AGamesWorthOfIdiomDefinitionsLoadWithNoBoxAndEachRunsWhole) {
+    // The common palette holds 60 definitions of "ループ 9999 × 30" (d = 0..59: 30 commands
+    // into stage variable 1 + d, then one into 101 + d), the stage's own palette 17 of
+    // "ループ 9999 × 100" (s = 0..16: into 301 + s, then 401 + s): 17,998,260 and 16,998,317
+    // commands expanded, each file once past a bound of 16,777,216 that cut its last
+    // definitions to their commands as written. One character of each on the first screen.
+    const GameCopy game;
+    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
+    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
+    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
+    const Commands c(palette);
+    const auto idiom = [&](int covered, int var, int after) {
+        json commands = json::array({c.Loop(9999, covered)});
+        for (int n = 0; n < covered; ++n) commands.push_back(c.AddToStageVar(var));
+        commands.push_back(c.AddToStageVar(after));
+        return json::array({c.Flow(commands)});
+    };
+    std::vector<json> placed;
+    const auto place = [&](int def, int source) {
+        const int n = static_cast<int>(placed.size());
+        json chara = loopstages::Placed(stage, def, 4 + n % 16, 2 + 2 * (n / 16));
+        chara["inheritSource"] = source;
+        placed.push_back(chara);
+    };
+    for (int d = 0; d < 60; ++d)
+        place(loopstages::AddCharaDef(palette, loopstages::kBatDef, idiom(30, 1 + d, 101 + d)), 1);
+    json& stagePalette = stage["record"]["paletteCharas"];
+    for (int s = 0; s < 17; ++s) {
+        json def = palette["record"]["charas"][loopstages::kBatDef];
+        def["flows"] = idiom(100, 301 + s, 401 + s);
+        def["bodyPower"] = 0;
+        stagePalette.push_back(def);
+        place(static_cast<int>(stagePalette.size()) - 1, 2);
+    }
+    loopstages::MakeQuiet(stage, kHundredStepsAFrame, placed);
+    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
+
+    const StageRun run = loopstages::PlayMeadow(game, 250);
+    ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
+    EXPECT_EQ(run.boxCount, 0) << run.boxes;
+    const std::string report = game.Dir().ReadFile("Report_Game.txt");
+    EXPECT_EQ(report.find("loops expand past"), std::string::npos) << report;
+    EXPECT_EQ(report.find("values repaired"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Loop expansion stopped"), std::string::npos) << report;
+    ASSERT_GE(run.playFrames, 100);
+    // Play frame 100 is step 10,000: every character is in its loop, 10,000 commands into it,
+    // none past it (a definition cut to its commands as written would have run its flow some
+    // 300 times).
+    for (int d = 0; d < 60; ++d) {
+        SCOPED_TRACE(d);
+        EXPECT_EQ(VarAt(run, 100, 1 + d), 10000);
+        EXPECT_EQ(VarAt(run, 100, 101 + d), 0);
+    }
+    for (int s = 0; s < 17; ++s) {
+        SCOPED_TRACE(s);
+        EXPECT_EQ(VarAt(run, 100, 301 + s), 10000);
+        EXPECT_EQ(VarAt(run, 100, 401 + s), 0);
+    }
 }
 
 TEST(StageLoopRuns, ThreeHundredCharactersOfOneLoopDefinitionRunWholeWithNoBox) {

@@ -4,9 +4,11 @@
 #include "actors/hero.h"
 #include "base/report_log.h"
 #include "data/stage/palette.h"
+#include "engine/arrange.h"
 #include "engine/cmd_table.h"
 #include "engine/engine_flow_runner.h"
 #include "engine/exec_vanish.h"
+#include "engine/status_op.h"
 #include "engine/trigger.h"
 #include "engine/vocabulary.h"
 #include "flow_fixture.h"
@@ -192,6 +194,65 @@ TEST_F(ItemCmdTest, GettingAnItemPassesAnEndOnAndLeavesOtherwise) {
     EXPECT_EQ(host.endRequest, 1);
     EXPECT_EQ(host.sounds.size(), 1u);
     host.charas.clear();
+}
+
+// Item "アレンジ": parameter `param` of the next item status operation + stage variable `var`.
+cEdCommand ItemArrangeAdd(int param, int var) {
+    return ItemCmd(ICMD_ARRANGE, {CCMD_STATUS_OP, param, CALC_ADD, ARRVAR_STAGE, var});
+}
+
+// Item status operation: stage variable `var` + a random number from `low` to `high`.
+cEdCommand ItemAddRandomToStageVar(int var, int32_t low, int32_t high) {
+    std::vector<int32_t> params(18, 0);
+    params[0] = 1;  // a variable
+    params[1] = 1;  // of the stage
+    params[2] = var;
+    params[5] = STATUS_OP_ADD;
+    params[6] = 1;  // a random number between the two arrangeable bounds
+    params[8] = low;
+    params[9] = high;
+    return ItemCmd(ICMD_STATUS_OP, std::move(params));
+}
+
+// "アイテムの取得" runs the palette's list as written, where "ループ" does nothing (no item
+// object was made of it, so nothing expanded its loops), and an arrangement inside the item
+// stays in the stage's own record from one take to the next while the palette keeps the list
+// as loaded; a new stage's records start from the palette again.
+TEST_F(ItemCmdTest, GettingAnItemRunsThePalettesListAsWrittenAndKeepsItsArrangementsForTheStage) {
+    CommonPalette().items.assign(3, cEdItem{});
+    // Item 1: "ループ 2 x 1" over a flow change that adds flow 9.
+    CommonPalette().items[1].commands = {
+        ItemCmd(ICMD_LOOP, {2, 1}),
+        FlowChange(FLOWCHG_ADD, 0, {FlowOf({Cmd(CCMD_WAIT, 1)}, 0, 0, 9)})};
+    // Item 2: both bounds of S2 + random(1..1) + S1 (10). Take 1: 1 + 10 = 11 each, S2 = 11.
+    // Take 2, from the kept record: 11 + 10 = 21, S2 = 11 + 21 = 32 (a fresh copy: 22).
+    CommonPalette().items[2].commands = {ItemArrangeAdd(0, 1), ItemArrangeAdd(1, 1),
+                                         ItemAddRandomToStageVar(2, 1, 1)};
+    host.stageVars[1] = 10;
+    const auto take = [&](int item) {
+        cEdCommand get = Cmd(CCMD_TAKE_ITEM);
+        get.params = {0, item};
+        SetFlows({FlowOf({get})});
+        StartFlow(chara, Flow(0));
+        RunFlowPass(chara, 0);
+    };
+
+    take(1);
+    EXPECT_EQ(Ids(hero), (std::vector<int>{9})) << "the flow is added once a take";
+    take(1);
+    EXPECT_EQ(Ids(hero), (std::vector<int>{9, 9}));
+
+    take(2);
+    EXPECT_EQ(host.stageVars[2], 11);
+    take(2);
+    EXPECT_EQ(host.stageVars[2], 32);
+    const cEdCommand& asLoaded = CommonPalette().items[2].commands[2];
+    EXPECT_EQ(asLoaded.params[8], 1);
+    EXPECT_EQ(asLoaded.params[9], 1);
+
+    host.takenItems = {};  // the next stage
+    take(2);
+    EXPECT_EQ(host.stageVars[2], 43);
 }
 
 TEST_F(ItemCmdTest, GettingFromAnUnknownPaletteOrWithoutAHeroDoesNothing) {

@@ -306,4 +306,16 @@ TEST_F(StatusVanishTest, AnimationRequestsFollowTheirFlowBySerial) {
     EXPECT_EQ(chara.flow.animeReqs.front().nFlowSerial, 99);
 }
 
+// An animation command runs every step of its time, and a loop runs 500 copies of it at once:
+// each new request takes the place of the one it hides, so the flow holds one.
+TEST_F(StatusVanishTest, AnAnimationCommandHoldsOneRequestHoweverOftenItRuns) {
+    cEdCommand anime = Cmd(CCMD_RUN_ANIME, 4, true);
+    anime.params = {1};
+    SetFlows({FlowOf({Loop(500, 1), anime, Cmd(CCMD_WAIT, 9)})});
+    StartFlow(chara, Flow(0));
+    for (int step = 0; step < 10; ++step) RunFlowPass(chara, 0);
+    ASSERT_EQ(chara.flow.animeReqs.size(), 1u);
+    EXPECT_EQ(chara.flow.animeReqs.front().nFlowSerial, Flow(0).nSerial);
+}
+
 }  // namespace

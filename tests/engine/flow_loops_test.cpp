@@ -198,7 +198,8 @@ TEST(LoopExpansion, OnePassMakesWhatTheStepsMake) {
     // Every case of the table, and covers that reach past copies and past the list's end at
     // every depth: the one-pass expansion and ExpandLoopCmd step by step agree. A loop whose
     // copies cover loops of the copies after them makes loops as fast as it expands them and
-    // never ends: those lists are cut at the budget instead.
+    // never ends: those lists are cut, and begin with what the steps made before their first
+    // loop left.
     std::vector<std::vector<cEdCommand>> lists;
     for (const LoopCase& c : kCases)
         if (c.cmds.size() < 8 || c.cmds[0].Param(0) < 1000) lists.push_back(c.cmds);
@@ -221,6 +222,10 @@ TEST(LoopExpansion, OnePassMakesWhatTheStepsMake) {
         std::vector<uint32_t> once;
         if (steps.size() >= 5000) {
             EXPECT_TRUE(ExpandAllLoopCmds(cmds, once, 5000));
+            const auto loop = std::find_if(steps.begin(), steps.end(),
+                                           [&](uint32_t at) { return IsLoopCmd(cmds[at]); });
+            const auto made = std::min<ptrdiff_t>(loop - steps.begin(), std::ssize(once));
+            EXPECT_TRUE(std::equal(once.begin(), once.begin() + made, steps.begin()));
             continue;
         }
         ++whole;
@@ -241,15 +246,13 @@ TEST(LoopExpansion, AHostileListIsCutAtTheBudgetWithAReportLine) {
     for (int depth = 0; depth < 6; ++depth) cmds.push_back(Loop(65535, 6 - depth));
     cmds.push_back(Cmd(CCMD_WAIT, 1));
     std::vector<uint32_t> order;
-    // The outer loop makes the copies of its six commands that fit, floor((1000 - 6) / 6) = 165
-    // beside the first, and the loops left (in every copy) go: 166 waits.
+    // The first 1,000 commands of the expansion, every one the wait.
     EXPECT_TRUE(ExpandAllLoopCmds(cmds, order, 1000));
-    EXPECT_EQ(order.size(), 166u);
+    EXPECT_EQ(order.size(), 1000u);
     for (uint32_t at : order) EXPECT_EQ(at, 6u) << "only the wait is left";
     // At the bound of a definition: at most 4,194,304 commands, 16 MB of positions.
     EXPECT_TRUE(ExpandAllLoopCmds(cmds, order));
-    EXPECT_LE(static_cast<int64_t>(order.size()), kMaxDefinitionCommands);
-    EXPECT_GT(static_cast<int64_t>(order.size()), kMaxDefinitionCommands / 6);
+    EXPECT_EQ(static_cast<int64_t>(order.size()), kMaxDefinitionCommands);
     EXPECT_FALSE(IsAppCloseRequested());
 }
 

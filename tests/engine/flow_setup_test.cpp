@@ -1,5 +1,6 @@
 // Building flow instances: loops, times in steps, cues, insertion among existing flows.
 #include "data/behaviour/flow_bounds.h"
+#include "data/stage/definition_loops.h"
 #include "flow_fixture.h"
 
 namespace {
@@ -92,61 +93,70 @@ TEST_F(EngineFlowTest, ACharactersFlowsRunWholeTogetherWithinTheBoundOfADefiniti
     EXPECT_EQ(Flow(3).CmdCount(), 6000);
 
     // The flows of one list share the bound of a definition, in order: the first takes 10,000,
-    // the second what the first and the third's own two commands leave: 20,000 - 10,000 - 2
-    // = 9,998; the third keeps its wait and makes one copy in the room its loop leaves.
+    // the second what the first and the third's wait leave: 20,000 - 10,000 - 1 = 9,999 (its
+    // first commands); the third keeps its wait.
     const cFlowList list = std::vector<cEdFlow>{FlowOf({Loop(10000, 1), Cmd(CCMD_WAIT, 1)}),
                                                 FlowOf({Loop(20000, 1), Cmd(CCMD_WAIT, 1)}),
                                                 FlowOf({Loop(20000, 1), Cmd(CCMD_WAIT, 1)})};
     const auto expansion = ExpansionOf(list, 20000);
     EXPECT_TRUE(expansion->bCut);
     EXPECT_EQ(expansion->orders[0].size(), 10000u);
-    EXPECT_EQ(expansion->orders[1].size(), 9998u);
-    EXPECT_EQ(expansion->orders[2].size(), 2u);
+    EXPECT_EQ(expansion->orders[1].size(), 9999u);
+    EXPECT_EQ(expansion->orders[2].size(), 1u);
     EXPECT_EQ(expansion->nCommands, 20000);
 }
 
-TEST(EngineLoops, DefinitionsFromAFileKeepTheirLoopsWithTheirExpansion) {
-    int64_t room = kMaxFileCommands;
+TEST(EngineLoops, DefinitionsFromAFileAreCountedAndExpandedWhenTheFirstCharacterIsMade) {
+    int64_t steps = kMaxFileLoopSteps;
     const cFlowList small = std::vector<cEdFlow>{FlowOf({Loop(3, 1), Cmd(CCMD_WAIT, 1)})};
-    EXPECT_EQ(BoundFlowsAtRead(small, room), 0);
+    EXPECT_EQ(BoundFlowsAtRead(small, steps), 0);
     EXPECT_EQ(small[0].commands.size(), 2u) << "a loop stays as read";
-    ASSERT_TRUE(small.Expansion()) << "with its expansion, made once for every character";
-    EXPECT_EQ(Times(small[0].commands, std::vector<uint32_t>{1, 1, 1}),
-              (std::vector<int>{1, 1, 1}));
-    EXPECT_EQ(small.Expansion()->orders[0].size(), 3u);
-    EXPECT_EQ(room, kMaxFileCommands - 3) << "the positions it holds are taken from the file";
+    EXPECT_FALSE(small.Expansion()) << "nothing is expanded at read";
+    EXPECT_GT(steps, kMaxFileLoopSteps - 10) << "a few steps of the file's count";
+    EXPECT_EQ(ExpansionOf(small)->orders[0].size(), 3u);
+    EXPECT_TRUE(small.Expansion()) << "made for the first character, kept for the others";
 
-    // The endless pattern of 104 commands: 1,039,896 commands, whole.
+    // The endless pattern of 104 commands: 1,039,896 commands, whole, counted in some hundred
+    // steps.
     std::vector<cEdCommand> pattern{Loop(9999, 104)};
     for (int k = 0; k < 104; ++k) pattern.push_back(Cmd(CCMD_WAIT, 1));
     const cFlowList endless = std::vector<cEdFlow>{FlowOf(pattern)};
-    EXPECT_EQ(BoundFlowsAtRead(endless, room), 0);
-    EXPECT_EQ(endless.Expansion()->orders[0].size(), 9999u * 104u);
+    const int64_t before = steps;
+    EXPECT_EQ(BoundFlowsAtRead(endless, steps), 0);
+    EXPECT_LT(before - steps, 200);
+    EXPECT_FALSE(endless.Expansion());
+    EXPECT_EQ(ExpansionOf(endless)->orders[0].size(), 9999u * 104u);
 
-    // Six nested loops of 65,535, cut; the value returned is the bound that cut it, the one a
-    // box names.
+    // Six nested loops of 65,535: past the bound of a definition, the value returned, the one
+    // a box names. The definition keeps its loops; its making cuts them there.
     std::vector<cEdCommand> nested;
     for (int depth = 0; depth < 6; ++depth) nested.push_back(Loop(65535, 6 - depth));
     nested.push_back(Cmd(CCMD_WAIT, 1));
     const cFlowList bomb = std::vector<cEdFlow>{FlowOf(nested)};
-    EXPECT_EQ(BoundFlowsAtRead(bomb, room), kMaxDefinitionCommands);
+    EXPECT_EQ(BoundFlowsAtRead(bomb, steps), kMaxDefinitionCommands);
     EXPECT_EQ(bomb[0].commands.size(), 7u) << "the definition keeps its loops";
-    EXPECT_LE(bomb.Expansion()->nCommands, kMaxDefinitionCommands);
+    EXPECT_FALSE(bomb.Expansion());
+    EXPECT_TRUE(ExpansionOf(bomb)->bCut);
+    EXPECT_EQ(bomb.Expansion()->nCommands, kMaxDefinitionCommands);
 
-    // What is left of the file's room bounds it further, and the bound named is the file's.
-    int64_t little = 100;
-    const cFlowList late = std::vector<cEdFlow>{FlowOf(nested)};
-    EXPECT_EQ(BoundFlowsAtRead(late, little), kMaxFileCommands);
-    EXPECT_LE(late.Expansion()->nCommands, 100);
+    // Loops that copy loops forever: past the bound when the count had all the steps a making
+    // has; left to the making when the file's count had fewer left.
+    const std::vector<cEdFlow> forever{FlowOf({Loop(2, 1), Loop(2, 1), Cmd(CCMD_WAIT, 1)})};
+    int64_t all = kMaxLoopSteps;
+    EXPECT_EQ(BoundFlowsAtRead(cFlowList(forever), all), kMaxDefinitionCommands);
+    EXPECT_EQ(all, 0);
+    int64_t few = 100;
+    EXPECT_EQ(BoundFlowsAtRead(cFlowList(forever), few), 0);
+    EXPECT_EQ(few, 0);
 
-    // A loop inside a nested flow is expanded with the list it lies in, within the bound.
+    // A loop inside a nested flow is counted with the list it lies in, against the bound.
     cEdCommand carrier = Cmd(CCMD_WAIT, 1);
     carrier.flows.push_back(FlowOf(nested));
     const cCommandList item = std::vector<cEdCommand>{carrier};
-    int64_t itemRoom = kMaxFileCommands;
-    EXPECT_EQ(BoundCommandsAtRead(item, itemRoom), kMaxDefinitionCommands);
-    ASSERT_TRUE(item[0].flows.Expansion());
-    EXPECT_LE(item[0].flows.Expansion()->nCommands, kMaxDefinitionCommands);
+    int64_t itemSteps = kMaxFileLoopSteps;
+    EXPECT_EQ(BoundCommandsAtRead(item, itemSteps), kMaxDefinitionCommands);
+    EXPECT_FALSE(item[0].flows.Expansion());
+    EXPECT_EQ(ExpansionOf(item[0].flows)->nCommands, kMaxDefinitionCommands);
 }
 
 // An item loop command: kind 24 of the item set.
@@ -159,9 +169,9 @@ cEdCommand ItemLoop(int repeat, int covered) {
 
 TEST(EngineLoops, AnItemsCommandsExpandWholeAsACharactersFlows) {
     // 65,535 x 1 before the item's command: 65,535 commands, once cut to 16,383.
-    int64_t room = kMaxFileCommands;
+    int64_t steps = kMaxFileLoopSteps;
     const cCommandList coin = std::vector<cEdCommand>{ItemLoop(65535, 1), Cmd(CCMD_WAIT, 4)};
-    EXPECT_EQ(BoundCommandsAtRead(coin, room), 0);
+    EXPECT_EQ(BoundCommandsAtRead(coin, steps), 0);
     EXPECT_EQ(coin.size(), 2u) << "the list stays as read";
     EXPECT_EQ(ExpansionOf(coin)->orders[0].size(), 65535u);
 }

@@ -11,6 +11,7 @@
 #include "data/behaviour/flow.h"
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
+#include "engine/taken_item_edits.h"
 
 class TestEngineHost : public EngineHost {
 public:
@@ -33,6 +34,7 @@ public:
     bool recordEvents = true;
     // What the scene commands asked for.
     cStageData* stage = nullptr;
+    TakenItems takenItems;  // what arrangement changed in the items got, as a stage keeps it
     std::vector<cAttack*> attacks;  // every side
     std::vector<cAttack*> removedAttacks;
     std::vector<std::pair<int32_t, int32_t>> bgm;
@@ -62,6 +64,10 @@ public:
     void SetSystemValue(EngineSystemValue, int32_t) override {}
     bool LivesUnlimited() override { return false; }
     cStageData* Stage() override { return stage; }
+    cItemCmdEdits* TakenItemEdits(int32_t palette, int32_t index,
+                                  const cCommandList& commands) override {
+        return &takenItems.For(palette, index, commands);
+    }
     int32_t StepsPerFrame() override { return stepsPerFrame; }
     double StepsPerFrameReal() override { return stepsPerFrame; }
     cCharaBase* Hero() override { return hero; }

@@ -17,6 +17,7 @@
 #include "data/stage/stage.h"
 #include "engine/command_error.h"
 #include "engine/engine_flow_runner.h"
+#include "engine/exec_item.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
 #include "engine/trigger.h"
@@ -121,12 +122,13 @@ std::vector<cEdFlow> RandomFlows(Choices& in, int itemCount) {
     return flows;
 }
 
-// One frame of a character's flows: the fired flags cleared, "常時" fired, the pass stepped.
+// One frame of a character's flows: the fired flags cleared, "常時" fired, the pass stepped,
+// the animation requests advanced as the drawing does (those that end go, the rest stay).
 void Frame(cCharaBase& chara) {
     ClearFlowFlags(chara);
     FireTrigger(chara, TRIG_ALWAYS);
     RunFlowPass(chara, 0);
-    chara.flow.animeReqs.clear();  // the drawing would take them
+    chara.UpdateAnimes(false);
 }
 
 }  // namespace
@@ -170,11 +172,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     FireTrigger(other, TRIG_STAGE_START);
     for (int frame = 0; frame < kFrames && hero.flow.vFlowInsts.size() <= kMaxHeroFlows; ++frame) {
         Frame(hero);
-        // The commands of the items taken while the hero's flows were walked.
+        // The flow changes of the items taken while the hero's flows were walked.
         if (!hero.pendingItemCmds.empty()) {
-            std::vector<cEdCommand> commands = std::move(hero.pendingItemCmds);
+            std::vector<cEdCommand> changes = std::move(hero.pendingItemCmds);
             hero.pendingItemCmds.clear();
-            RunItemCommands(hero, commands);
+            ApplyDeferredFlowChanges(hero, changes);
         }
         Frame(other);
         host.endRequest = 0;

@@ -1,5 +1,6 @@
 // Flows from a file, set up on a character and stepped: any bytes must step 200 logic steps
 // without a crash, however their loops, kinds, times and animations are set.
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -54,7 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
             }
         }
         RunFlowPass(chara, step % 50 == 49);
-        chara.flow.animeReqs.clear();  // the drawing would take them
+        // The drawing advances the animation requests once a frame and drops those that end;
+        // the rest stay, as on a stage.
+        if ((step + 1) % std::max(host.stepsPerFrame, 1) == 0) chara.UpdateAnimes(false);
         if (step % 40 == 0) RunItemCommands(chara, set.commands);
     }
     RemoveFlowsById(chara, size > 0 ? data[0] % 28 : 0);

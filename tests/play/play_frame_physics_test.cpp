@@ -43,6 +43,13 @@ public:
     int RunItemCommands(cCharaBase& c, std::vector<cEdCommand>& commands) override {
         return m_inner.RunItemCommands(c, commands);
     }
+    int RunItemList(cCharaBase& c, const cCommandList& commands, cItemCmdEdits& edits) override {
+        return m_inner.RunItemList(c, commands, edits);
+    }
+    void ApplyDeferredFlowChanges(cCharaBase& hero, std::vector<cEdCommand>& changes) override {
+        m_inner.ApplyDeferredFlowChanges(hero, changes);
+    }
+    void ExpandLoops(cCommandList& commands) override { m_inner.ExpandLoops(commands); }
 
     const cCharaBase* watched = nullptr;
     std::vector<int> kinds;

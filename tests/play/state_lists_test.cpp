@@ -52,6 +52,8 @@ static_assert(state::kListsEveryMember<PlayCulling>);
 static_assert(state::kListsEveryMember<PlayMap>);
 static_assert(state::kListsEveryMember<PlayHeroBlocks>);
 static_assert(state::kListsEveryMember<PlayMessages>);
+static_assert(state::kListsEveryMember<TakenItemEdits>);
+static_assert(state::kListsEveryMember<TakenItems>);
 
 // The byte ranges of `object` that no listed member (walked or skipped) covers and that the
 // alignment of the next member (or of the whole object) does not explain as padding, nor the
