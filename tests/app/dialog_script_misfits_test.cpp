@@ -71,7 +71,9 @@ std::vector<AskerRow> Askers() {
     const auto nameDialog = [] {
         std::string name = "ABC";
         cNameDialog dialog(&name, false);
-        return std::to_string(dialog.DoModal(0)) + " " + name;
+        const DialogOutcome outcome = dialog.DoModal(0);
+        return (outcome.answered ? std::to_string(outcome.result) : std::string("unanswered")) +
+               " " + name;
     };
     const auto launcher = [] {
         // The settings are the program's: each row starts from the defaults and leaves them.

@@ -116,7 +116,9 @@ TEST_P(FinishedCommandKeeps, AllItsNextRunReads) {
         EXPECT_EQ(whole[i].facing, scrambled[i].facing);
         EXPECT_EQ(whole[i].rest, scrambled[i].rest);
         // Once finished, both keep the same.
-        if (whole[i].rest == 0) EXPECT_TRUE(SameCmdState(whole[i].kept, scrambled[i].kept));
+        if (whole[i].rest == 0) {
+            EXPECT_TRUE(SameCmdState(whole[i].kept, scrambled[i].kept));
+        }
     }
     // A run leaves what set-up made as it was.
     EXPECT_TRUE(state::SameMembers(
