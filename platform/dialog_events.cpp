@@ -2,6 +2,7 @@
 
 #include <SDL.h>
 
+#include <algorithm>
 #include <cstring>
 
 #include "platform/dialog_events_sdl.h"
@@ -13,9 +14,14 @@
 namespace platform {
 
 bool WaitDialogInput(DialogInput& out, int timeoutMs) {
-    SDL_Event event;
-    if (!SDL_WaitEventTimeout(&event, timeoutMs)) return false;
-    return DialogInputFromEvent(event, out);
+    const Uint64 deadline = SDL_GetTicks64() + static_cast<Uint64>(std::max(timeoutMs, 0));
+    for (;;) {
+        const Uint64 now = SDL_GetTicks64();
+        const int left = now >= deadline ? 0 : static_cast<int>(deadline - now);
+        SDL_Event event;
+        if (!SDL_WaitEventTimeout(&event, left)) return false;
+        if (DialogInputFromEvent(event, out)) return true;
+    }
 }
 
 bool DialogInputFromEvent(const SDL_Event& event, DialogInput& out) {

@@ -32,7 +32,9 @@ struct DialogInput {
     int wheel = 0;
 };
 
-// Waits up to `timeoutMs` for the next dialog input; false on timeout.
+// Waits up to `timeoutMs` for the next dialog input; false on timeout. Events that are no
+// input (the window system's own, passed on for the display watch) are taken on the way
+// without ending the wait: a dialog redraws for what it shows, not for every event.
 bool WaitDialogInput(DialogInput& out, int timeoutMs);
 // Text input with IME composition on (the edit box's rectangle for the candidate window) / off.
 void StartDialogTextInput(int x, int y, int w, int h);

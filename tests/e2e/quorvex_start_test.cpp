@@ -138,12 +138,13 @@ const std::string kQuestion =
     "message-box [Yes/No] デフォルトデータ作成の確認: "
     "データが存在しません！デフォルトデータを作成しますか？\n\n";
 
+// The machine's lines, then the video driver the window system started on.
 void ExpectReportHeader(const std::vector<std::string>& report) {
-    ASSERT_GE(report.size(), 8u);
+    ASSERT_GE(report.size(), 9u);
     EXPECT_EQ(report[0], "App : ver 842");
     const char* prefixes[] = {"OS : ",        "CPU : ",      "Mem Total : ", "Mem Free : ",
-                              "Vir Total : ", "Vir Free : ", "HD Free : "};
-    for (size_t i = 0; i < 7; ++i)
+                              "Vir Total : ", "Vir Free : ", "HD Free : ",   "Video driver : "};
+    for (size_t i = 0; i < 8; ++i)
         EXPECT_EQ(report[i + 1].rfind(prefixes[i], 0), 0u) << report[i + 1];
 }
 
@@ -155,9 +156,9 @@ TEST(QuorvexStart, EmptyFolderReportsTheMissingProjectAndEnds) {
     const PlayerRun run = StartPlayer(folder.Path(), &answers);
     EXPECT_EQ(run.exitCode, 1);
     ExpectReportHeader(run.report);
-    ASSERT_EQ(run.report.size(), 10u);
-    EXPECT_EQ(run.report[8], kDataError1);
-    EXPECT_EQ(run.report[9], kDataError2);
+    ASSERT_EQ(run.report.size(), 11u);
+    EXPECT_EQ(run.report[9], kDataError1);
+    EXPECT_EQ(run.report[10], kDataError2);
     EXPECT_EQ(run.transcript, kErrorBox);
     // Nothing but the report log was written in the game folder.
     std::vector<std::string> names;
@@ -220,7 +221,7 @@ TEST(QuorvexStart, TheDefaultGameRunsWithOnlyNormalReportLinesAndKeepsItsPlaceme
     EXPECT_EQ(display[2].rfind("VRAM Total : ", 0), 0u) << display[2];
     EXPECT_EQ(display[3].rfind("VRAM Free : ", 0), 0u) << display[3];
     EXPECT_EQ(display[4], "RR : 60");
-    for (size_t i = 8; i < run.report.size(); ++i) {
+    for (size_t i = 9; i < run.report.size(); ++i) {
         const std::string& line = run.report[i];
         const bool displayLine = line.rfind("Mode : ", 0) == 0 || line.rfind("Bpp : ", 0) == 0 ||
                                  line.rfind("VRAM ", 0) == 0 || line.rfind("RR : ", 0) == 0;
@@ -246,7 +247,7 @@ TEST(QuorvexStart, WithoutDisplayOrScriptTheErrorGoesToStderr) {
     const PlayerRun run = StartPlayer(folder.Path(), nullptr);
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_EQ(run.stderrText, "[エラー] " + kDataError1 + "\n" + kDataError2 + "\n");
-    EXPECT_EQ(run.report.size(), 10u);
+    EXPECT_EQ(run.report.size(), 11u);
 }
 
 TEST(QuorvexStart, HangUpAndInterruptCloseThroughTheShutDownPath) {

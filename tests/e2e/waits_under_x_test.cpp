@@ -40,6 +40,7 @@ constexpr double kEndSeconds = 1.0;
 #endif
 constexpr double kStartSeconds = 60;  // from the start to the wait: a busy machine is slow
 constexpr uint32_t kBoxFace = 0xD4D0C8;
+constexpr double kDialogGoneSeconds = 5.0;
 constexpr int kBoxUpPixels = 5000;  // a box or dialog shows some 300 x 100 pixels of face
 
 // Where the player waits when the close comes.
@@ -389,7 +390,9 @@ TEST_P(EachDialog, TheCloseBoxEndsIt) {
 
     const Clock::time_point pressed = Clock::now();
     client->PressCloseBox(*window);
-    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kEndSeconds))
+    // The dialog goes and the game stays: no close of the program, so no second's bound (the
+    // name dialog takes some 1.1 s under Xvfb, the file chooser 0.1 s).
+    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kDialogGoneSeconds))
         << "the dialog is still open";
     std::printf("%s: gone %.3f s after the close box\n",
                 ::testing::PrintToString(GetParam()).c_str(),

@@ -146,12 +146,13 @@ TEST(PlayerMain, EmptyFolderEndsWithTheDataFolderError) {
     folder.WriteFile("Report_Game.txt", "an earlier run\n");
     EXPECT_NE(PlayerMain(0, nullptr), 0);
     const std::vector<std::string> lines = folder.ReportLines();
-    ASSERT_EQ(lines.size(), 10u);
+    ASSERT_EQ(lines.size(), 11u);
     EXPECT_EQ(lines[0], "App : ver 842");
     EXPECT_EQ(lines[1].rfind("OS : ", 0), 0u);
     EXPECT_EQ(lines[7].rfind("HD Free : ", 0), 0u);
-    EXPECT_EQ(lines[8], "「data」フォルダの作成に失敗…");
-    EXPECT_EQ(lines[9], "「default」フォルダに問題がある可能性があります。");
+    EXPECT_EQ(lines[8], "Video driver : dummy");
+    EXPECT_EQ(lines[9], "「data」フォルダの作成に失敗…");
+    EXPECT_EQ(lines[10], "「default」フォルダに問題がある可能性があります。");
     EXPECT_EQ(dialogs.Transcript(), kDataFolderError + "-> ok\n");
     EXPECT_FALSE(folder.Exists("user_data"));  // the start ended before the folder list
 }
