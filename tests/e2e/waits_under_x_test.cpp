@@ -40,7 +40,6 @@ constexpr double kEndSeconds = 1.0;
 #endif
 constexpr double kStartSeconds = 60;  // from the start to the wait: a busy machine is slow
 constexpr uint32_t kBoxFace = 0xD4D0C8;
-constexpr double kDialogGoneSeconds = 5.0;
 constexpr int kBoxUpPixels = 5000;  // a box or dialog shows some 300 x 100 pixels of face
 
 // Where the player waits when the close comes.
@@ -381,7 +380,9 @@ TEST_P(EachDialog, TheCloseBoxEndsIt) {
         project->Build("e2e.stg4_000.json", "data/stg4/e2e.stg4_000");
         start.folder = project->Dir().Path().string();
         start.arguments = {"data/stg4/e2e.stg4_000"};
-        start.inputScript = "wait scene 4 state 4 max 3000\n20 -\ntap F3\n100000 -\n";
+        // F3 held one frame: the end screen asks for a name while F3 is down, so a tap (two
+        // frames) would ask again once the first dialog went.
+        start.inputScript = "wait scene 4 state 4 max 3000\n20 -\n1 F3\n100000 -\n";
     }
     PlayerUnderX player(start);
     ASSERT_TRUE(player.WaitUntil([&] { return BoxUp(); }, kStartSeconds)) << "no dialog came";
@@ -390,9 +391,7 @@ TEST_P(EachDialog, TheCloseBoxEndsIt) {
 
     const Clock::time_point pressed = Clock::now();
     client->PressCloseBox(*window);
-    // The dialog goes and the game stays: no close of the program, so no second's bound (the
-    // name dialog takes some 1.1 s under Xvfb, the file chooser 0.1 s).
-    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kDialogGoneSeconds))
+    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kEndSeconds))
         << "the dialog is still open";
     std::printf("%s: gone %.3f s after the close box\n",
                 ::testing::PrintToString(GetParam()).c_str(),
