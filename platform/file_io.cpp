@@ -146,17 +146,27 @@ ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& 
     return ReadOutcome::Ok;
 }
 
+namespace {
+
+// The file at the end of the links at `path` (`path` itself when it is no link); false with
+// the error set when the chain cannot be followed.
+bool FileALinkNames(const std::string& path, std::string* file, std::string* error,
+                    int* errorCode) {
+    errno = 0;
+    if (FollowLinks(path, file)) return true;
+    SetError(error, path, "cannot follow the link");
+    SetErrorCode(errorCode);
+    return false;
+}
+
+}  // namespace
+
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error,
                    int* errorCode) {
     // The file a link names is the one kept aside, beside itself: the link stays, and the save
     // that follows writes the file it names afresh.
     std::string file;
-    errno = 0;
-    if (!FollowLinks(path, &file)) {
-        SetError(error, path, "cannot follow the link");
-        SetErrorCode(errorCode);
-        return false;
-    }
+    if (!FileALinkNames(path, &file, error, errorCode)) return false;
     // A folder is nobody's damaged file: moving it would hide what the player put there.
     struct stat st {};
     if (::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
@@ -277,12 +287,7 @@ bool WriteFileAtomically(const std::string& path, const void* data, size_t size,
     // dangling link points) is the one replaced, by a temporary in that file's own folder, as
     // the rename never leaves a folder.
     std::string file;
-    errno = 0;
-    if (!FollowLinks(path, &file)) {
-        SetError(error, path, "cannot follow the link");
-        SetErrorCode(errorCode);
-        return false;
-    }
+    if (!FileALinkNames(path, &file, error, errorCode)) return false;
     struct stat target {};
     if (::stat(file.c_str(), &target) == 0 && !S_ISREG(target.st_mode)) {
         if (!S_ISDIR(target.st_mode)) return WriteInPlace(file, path, data, size, error, errorCode);

@@ -21,20 +21,6 @@ const char* ButtonsName(BoxButtons buttons) {
     return "OK";
 }
 
-const char* AnswerName(BoxAnswer answer) {
-    switch (answer) {
-        case BoxAnswer::Ok:
-            return "OK";
-        case BoxAnswer::Cancel:
-            return "Cancel";
-        case BoxAnswer::Yes:
-            return "Yes";
-        case BoxAnswer::No:
-            return "No";
-    }
-    return "OK";
-}
-
 // The button a script answer names, in any letter case with blanks around it ignored; nothing
 // when the box has no such button.
 std::optional<BoxAnswer> ButtonNamed(const std::string& answer, BoxButtons buttons) {
@@ -53,6 +39,20 @@ std::optional<BoxAnswer> ButtonNamed(const std::string& answer, BoxButtons butto
 }
 
 }  // namespace
+
+const char* AnswerName(BoxAnswer answer) {
+    switch (answer) {
+        case BoxAnswer::Ok:
+            return "OK";
+        case BoxAnswer::Cancel:
+            return "Cancel";
+        case BoxAnswer::Yes:
+            return "Yes";
+        case BoxAnswer::No:
+            return "No";
+    }
+    return "OK";
+}
 
 BoxAnswer DefaultAnswer(BoxButtons buttons) {
     switch (buttons) {

@@ -24,5 +24,7 @@ BoxAnswer ScriptedBoxAnswer(DialogScript& script, const std::string& line, BoxBu
 void WriteMessageBoxToStderr(const std::string& textUtf8, const std::string& captionUtf8);
 // The answer taken for a box that only stderr showed: OK, Cancel or No.
 BoxAnswer DefaultAnswer(BoxButtons buttons);
+// The button's name as a box shows it ("OK", "Cancel", "Yes", "No").
+const char* AnswerName(BoxAnswer answer);
 
 }  // namespace platform

@@ -30,22 +30,8 @@ constexpr std::array<const char*, 10> kLines = {"",          "yes",      "no",
                                                 "save mine", "name QVP", "launcher ddraw start",
                                                 "QVP"};
 
-const char* AnswerName(BoxAnswer answer) {
-    switch (answer) {
-        case BoxAnswer::Ok:
-            return "OK";
-        case BoxAnswer::Cancel:
-            return "Cancel";
-        case BoxAnswer::Yes:
-            return "Yes";
-        case BoxAnswer::No:
-            return "No";
-    }
-    return "?";
-}
-
 std::string Box(BoxButtons buttons) {
-    return AnswerName(*platform::ScriptedMessageBox("text", "caption", buttons));
+    return platform::AnswerName(*platform::ScriptedMessageBox("text", "caption", buttons));
 }
 
 std::string FileChosen(int mode, const std::string& proposed) {
