@@ -191,6 +191,12 @@ bool SettleLive(cFlowInst& flow) {
     return kept;
 }
 
+bool SettleLastLive(cFlowInst& flow) {
+    if (flow.vLive.empty() || !Keep(flow, flow.vLive.back())) return false;
+    flow.vLive.pop_back();
+    return true;
+}
+
 void ClearRests(cFlowInst& flow) {
     for (cCmdInst& cmd : flow.vLive) cmd.nRest = 0;
     if (!flow.bKeptRunning) return;

@@ -27,6 +27,9 @@ cCmdInst* LiveCmd(cFlowInst& flow, int32_t i);
 // (KeptState) is kept when it differs from what set-up gives them. False when the bound had no
 // room to keep one: that one goes back to set-up, and its flow is to end.
 bool SettleLive(cFlowInst& flow);
+// The last live command, finished and passed by the walk, leaves the live list as SettleLive
+// would take it. False, and it stays, when the bound had no room to keep it.
+bool SettleLastLive(cFlowInst& flow);
 // No command of the flow has time left (a stop).
 void ClearRests(cFlowInst& flow);
 // The record of a live command to change: its own copy, made first (and the command pointed at

@@ -304,6 +304,16 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
                 if (i == last) return 1;
             }
             if (i == flow.nCur) ++flow.nCur;  // the next command starts in this step too
+            // A finished command the walk has passed, last of the live ones, leaves them now
+            // as the next step's settling would take it: a loop of a hundred thousand
+            // commands that each finish at once never holds them all live.
+            if (finished && pos + 1 == flow.vLive.size() && i < flow.nCur) {
+                if (!SettleLastLive(flow)) {
+                    EndAtBound(owner, flow);
+                    return 0;
+                }
+                --pos;  // the next one comes to this place (wraps to 0 from the first)
+            }
             if (flow.bBreak) return 0;
             continue;
         }
