@@ -100,16 +100,33 @@ private:
         const int64_t count = to - from;
         const int64_t wanted = SaturatingMul(count, passes);
         const int64_t made = std::min(wanted, m_budget - m_made);
-        for (int64_t left = m_out ? made : 0; left > 0; left -= count) {
-            const uint32_t end = from + static_cast<uint32_t>(std::min(count, left));
+        if (m_out && made > 0) {
+            const int64_t since = static_cast<int64_t>(m_out->size());
+            const uint32_t end = from + static_cast<uint32_t>(std::min(count, made));
             if (stretch.at.empty()) {
                 for (uint32_t place = from; place < end; ++place) m_out->push_back(place);
             } else {
                 m_out->insert(m_out->end(), stretch.at.begin() + from, stretch.at.begin() + end);
             }
+            FillPeriodic(since, made);
         }
         m_made += made;
         return made == wanted;
+    }
+
+    // What stands from `since` repeats with the period already put out: it is put out again
+    // until `length` commands stand from `since`, doubling at each copy, so a stretch of one
+    // command repeated four million times costs some twenty copies, not four million.
+    void FillPeriodic(int64_t since, int64_t length) {
+        int64_t filled = static_cast<int64_t>(m_out->size()) - since;
+        if (filled <= 0 || filled >= length) return;
+        m_out->resize(static_cast<size_t>(since + length));
+        uint32_t* data = m_out->data() + since;
+        while (filled < length) {
+            const int64_t part = std::min(filled, length - filled);
+            std::copy_n(data, part, data + filled);
+            filled += part;
+        }
     }
 
     // Puts out again, `copies` times, what was put out since `since`.
@@ -117,15 +134,7 @@ private:
         const int64_t count = m_made - since;
         const int64_t wanted = SaturatingMul(count, copies);
         const int64_t made = std::min(wanted, m_budget - m_made);
-        if (m_out && made > 0) {
-            const size_t end = m_out->size();
-            m_out->resize(end + static_cast<size_t>(made));
-            uint32_t* data = m_out->data();
-            for (int64_t n = 0; n < made; n += count) {
-                const int64_t part = std::min(count, made - n);
-                std::copy_n(data + since, part, data + end + n);
-            }
-        }
+        if (m_out && made > 0) FillPeriodic(since, count + made);
         m_made += made;
         return made == wanted;
     }
