@@ -102,6 +102,33 @@ NestedRunBudget& NestedRuns() {
     return budget;
 }
 
+// The nested runs of all the outermost runs one character's flow pass starts (or one start
+// from outside any pass): flow operations that start a cycle of stage-start flows again and
+// again in one pass would otherwise make its 64 runs each time, hundreds of times a frame. 16
+// cycles of 64 is far above a stage made by hand, where a pass starts a handful.
+constexpr int32_t kMaxNestedImmediateRunsInAPass = 16 * kMaxNestedImmediateRuns;
+
+struct PassRuns {
+    int32_t nested = 0;  // nested runs made in the pass (or the start outside one)
+    int32_t depth = 0;   // flow passes running, outermost first
+};
+PassRuns& PassNestedRuns() {
+    static PassRuns runs;
+    return runs;
+}
+
+// Marks a flow pass: its nested runs are counted from nought.
+class PassRunsMark {
+public:
+    PassRunsMark() {
+        PassRuns& runs = PassNestedRuns();
+        if (runs.depth++ == 0) runs.nested = 0;
+    }
+    ~PassRunsMark() { --PassNestedRuns().depth; }
+    PassRunsMark(const PassRunsMark&) = delete;
+    PassRunsMark& operator=(const PassRunsMark&) = delete;
+};
+
 // The character and command starting flows when the bound was passed. Any flow of a cycle, on
 // any character placed from its definition, may be the one that passes it, so the box shows
 // once in a stage (the first), the report log names each later one.
@@ -137,8 +164,10 @@ void EndAtBound(cCharaBase& owner, cFlowInst& flow) {
 // commands: false once the outermost run has made its share of nested runs.
 bool TakeNestedRun() {
     NestedRunBudget& budget = NestedRuns();
-    if (budget.used < kMaxNestedImmediateRuns) {
+    PassRuns& pass = PassNestedRuns();
+    if (budget.used < kMaxNestedImmediateRuns && pass.nested < kMaxNestedImmediateRunsInAPass) {
         ++budget.used;
+        ++pass.nested;
         return true;
     }
     if (!budget.cut) ReportNestedRunsCut();
@@ -163,7 +192,10 @@ public:
 // with it when it is gone).
 void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
     const int32_t serial = started.nSerial;
-    if (ImmediateRuns().empty()) NestedRuns() = {};
+    if (ImmediateRuns().empty()) {
+        NestedRuns() = {};
+        if (PassNestedRuns().depth == 0) PassNestedRuns().nested = 0;
+    }
     const ImmediateRunMark running(owner, serial);
     const FlowPassMark walking(owner);
     cFlowInst* flow = &started;
@@ -399,6 +431,7 @@ int RunFlowPass(cCharaBase& chara, int dying) {
 
 int StepFlowPass(cCharaBase& chara, int dying) {
     const FlowPassMark mark(chara);
+    const PassRunsMark passRuns;
     FlowState& fs = chara.flow;
     {
         CtxScope scope({&chara, nullptr, nullptr});

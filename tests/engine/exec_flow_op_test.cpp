@@ -320,4 +320,31 @@ TEST_F(FlowOpTest, TheBoundPassedOnManyCharactersShowsOneBoxAStage) {
     ResetCommandErrorBoxes();
 }
 
+// Starts from outside within one flow pass share a second bound: 16 whole cycles of nested runs.
+// A flow of 20 copies of "start the flows of ID 1" (one step) starts five stage-start flows that
+// start each other: each of its 100 starts from outside runs 1 + 64 nested runs, 6,500 in all
+// unbounded. The pass grants 1,024 nested runs in all: 100 + 1,024 counted, one box.
+TEST_F(FlowOpTest, StartsFromOutsideInOnePassShareABoundOfNestedRuns) {
+    ResetCommandErrorBoxes();
+    host.errors.clear();
+    host.stageVars[1] = 0;
+    const cEdFlow cycle =
+        FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 0, true)},
+               TRIG_STAGE_START, 0, 1);
+    std::vector<cEdFlow> flows(5, cycle);
+    flows.push_back(
+        FlowOf({Loop(20, 1), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 0, true), Cmd(CCMD_WAIT, 9)}));
+    SetFlows(flows);
+    StartFlow(chara, Flow(5));
+    RunFlowPass(chara, 0);
+    EXPECT_EQ(host.stageVars[1], 100 + 1024);
+    EXPECT_EQ(host.errors.size(), 1u);
+    // The next pass has the whole bound again.
+    host.stageVars[1] = 0;
+    StartFlow(chara, Flow(5));
+    RunFlowPass(chara, 0);
+    EXPECT_EQ(host.stageVars[1], 100 + 1024);
+    ResetCommandErrorBoxes();
+}
+
 }  // namespace
