@@ -16,7 +16,7 @@ namespace state {
 
 template <class S, class M, Show kShow, Trace kTrace>
 constexpr bool IsSkipped(const MemberField<S, M, kShow, kTrace>&) {
-    return kShow == Show::Skip;
+    return IsSkip(kShow);
 }
 
 template <class T>

@@ -55,8 +55,15 @@ public:
 };
 
 // Skip: a member listed on purpose for nobody to walk (drawing state, caches, definitions);
-// the block says why beside it, so that its list still names every member.
-enum class Show { Plain, Hex, NonZero, Skip };
+// the block says why beside it, so that its list still names every member. Shared: a Skip
+// member that points at what another holder owns (a definition, a shared expansion, a cache),
+// so that what the block holds (state_bytes.h) leaves it to its owner.
+enum class Show { Plain, Hex, NonZero, Skip, Shared };
+
+// Whether the visitors pass a member over.
+constexpr bool IsSkip(Show show) {
+    return show == Show::Skip || show == Show::Shared;
+}
 
 // How a field shows in the per-frame trace line, a compact summary of the state that only
 // marked fields reach: not at all (Off), as the list shows it (Listed), in hexadecimal or as
@@ -157,6 +164,10 @@ constexpr MemberField<S, M, Show::Skip> Skip(const char* name, M S::*member) {
     return {name, member};
 }
 template <class S, class M>
+constexpr MemberField<S, M, Show::Shared> Shared(const char* name, M S::*member) {
+    return {name, member};
+}
+template <class S, class M>
 constexpr MemberField<S, M, Show::NonZero> NonZero(const char* name, M S::*member) {
     static_assert(Range<M>, "a NonZero field is a range of numbers");
     return {name, member};
@@ -243,7 +254,7 @@ void WalkNonZero(Visitor& visitor, std::string_view name, const T& values) {
 template <class S, class B, class M, Show kShow, Trace kTrace>
 void WalkField(Visitor& visitor, const S& block, const MemberField<B, M, kShow, kTrace>& field) {
     const M& value = block.*field.member;
-    if constexpr (kShow == Show::Skip)
+    if constexpr (IsSkip(kShow))
         return;
     else if constexpr (kShow == Show::Hex)
         visitor.Hex(field.name, value, static_cast<int>(sizeof(M) * 2));
@@ -272,7 +283,7 @@ void WalkFields(Visitor& visitor, const S& block) {
 // fields first: a field of a base applies to the derived block.
 template <class S, class B, class M, Show kShow, Trace kTrace, class Fn>
 void VisitMember(S& block, const MemberField<B, M, kShow, kTrace>& field, Fn& fn) {
-    if constexpr (kShow != Show::Skip) fn(field.name, block.*field.member);
+    if constexpr (!IsSkip(kShow)) fn(field.name, block.*field.member);
 }
 template <class S, class B, class G, Trace kTrace, bool kTraceOnly, class Fn>
 void VisitMember(S&, const ComputedField<B, G, kTrace, kTraceOnly>&, Fn&) {}
@@ -286,7 +297,7 @@ void ForEachMember(S& block, Fn&& fn) {
 // As ForEachMember, and the computed views too, with the value they compute.
 template <class S, class B, class M, Show kShow, Trace kTrace, class Fn>
 void VisitValue(const S& block, const MemberField<B, M, kShow, kTrace>& field, Fn& fn) {
-    if constexpr (kShow != Show::Skip) fn(field.name, block.*field.member);
+    if constexpr (!IsSkip(kShow)) fn(field.name, block.*field.member);
 }
 template <class S, class B, class G, Trace kTrace, bool kTraceOnly, class Fn>
 void VisitValue(const S& block, const ComputedField<B, G, kTrace, kTraceOnly>& field, Fn& fn) {

@@ -26,6 +26,9 @@ public:
     using const_iterator = typename Vector::const_iterator;
     using iterator = typename Vector::iterator;
 
+    // Copies share the elements: the list read with the file holds them, no copy does.
+    static constexpr bool kNoHeapOfItsOwn = true;
+
     cSharedList() = default;
     cSharedList(Vector list)  // NOLINT(google-explicit-constructor): a list of flows is one
         : m_list(list.empty() ? nullptr : std::make_shared<Payload>(std::move(list))) {}

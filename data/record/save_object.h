@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "data/record/data_file.h"
+#include "data/record/record_bytes.h"
 #include "data/record/record_walk.h"
 #include "data/record/user_file_notices.h"
 
@@ -16,6 +17,9 @@ public:
     void Clear() { rec::ClearRegistered(Self()); }
     // The registered members and texts of another record of the class; lists stay.
     void CopyFrom(const R& other) { rec::CopyRegistered(Self(), other); }
+
+    // What the record holds on the heap, by its layout (record_bytes.h).
+    int64_t HeapBytes() const { return rec::RecordHeapBytes(static_cast<const R&>(*this)); }
 
     // One record at the reader's / writer's version.
     void Load(DataReader& in) { rec::ReadRecord(in, Self()); }

@@ -49,7 +49,7 @@ std::vector<bool> PaddingBytes() {
 template <class S, class B, class M, state::Show kShow, state::Trace kTrace>
 void MarkSkipped(const S& block, const state::MemberField<B, M, kShow, kTrace>& field,
                  std::vector<bool>& skipped) {
-    if constexpr (kShow == state::Show::Skip) {
+    if constexpr (state::IsSkip(kShow)) {
         const auto* base = reinterpret_cast<const unsigned char*>(&block);
         const auto* member = reinterpret_cast<const unsigned char*>(&(block.*field.member));
         for (size_t i = 0; i < sizeof(M); ++i)
