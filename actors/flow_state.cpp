@@ -15,12 +15,18 @@ auto FindIn(Vector& entries, int32_t i) {
 }  // namespace
 
 int64_t SetupBytesOf(const cEdFlow& def) {
-    int64_t bytes = sizeof(cFlowInst);
+    int64_t jumps = 0;
+    int64_t records = 0;
     for (const cEdCommand& cmd : def.commands) {
         if (static_cast<int8_t>(cmd.nKind) != CCMD_JUMP) continue;
-        // The start holds a copy of the record.
-        bytes += static_cast<int64_t>(sizeof(cJumpStart) - sizeof(cEdCommand)) + cmd.HeldBytes();
+        ++jumps;
+        records += state::HeapBytes(cmd);
     }
+    int64_t bytes = sizeof(cFlowInst);
+    // The starts lie in a list made to size, held by a shared pointer.
+    if (jumps > 0)
+        bytes += state::kSharedCountBytes + static_cast<int64_t>(sizeof(std::vector<cJumpStart>)) +
+                 jumps * static_cast<int64_t>(sizeof(cJumpStart)) + records;
     return bytes;
 }
 
@@ -60,13 +66,6 @@ bool cFlowInst::IsDone(int32_t i) const {
     return static_cast<int8_t>(cmd.nKind) >= CCMD_FLOW_OP && cmd.bParallel != 0;
 }
 
-int64_t cFlowInst::HeldBytes() const {
-    // A homing move's queue of points holds two at most, inside the live command's own bytes.
-    return nSetupBytes + static_cast<int64_t>(vLive.capacity() * sizeof(cCmdInst)) +
-           vKept.HeldBytes() + vEdits.HeldBytes() + nEditBytes +
-           static_cast<int64_t>(lstChanges.capacity() * sizeof(cParamChange));
-}
-
 std::vector<std::array<double, 3>> cFlowInst::JumpTimes() const {
     std::vector<std::array<double, 3>> times;
     if (!jumps) return times;
@@ -97,15 +96,17 @@ std::vector<std::array<int32_t, 3>> FlowState::FlowKinds() const {
     return kinds;
 }
 
-int64_t FlowState::ListBytes() const {
-    return static_cast<int64_t>((vFlowInsts.capacity() - vFlowInsts.size()) * sizeof(cFlowInst)) +
-           static_cast<int64_t>(animeReqs.size()) * kAnimeReqBytes +
-           static_cast<int64_t>(lstItemChanges.capacity() * sizeof(cParamChange));
+int64_t FlowState::HeldBytes() const {
+    int64_t bytes = HolderBytes(*this);
+    for (const cFlowInst& inst : vFlowInsts) bytes += HolderBytes(inst);
+    return bytes;
 }
 
-int64_t FlowState::HeldBytes() const {
-    int64_t bytes = ListBytes();
-    for (const cFlowInst& inst : vFlowInsts) bytes += inst.HeldBytes();
+int64_t FlowState::WalkedBytes() const {
+    // The instances count their own places in the list: the list's walk leaves them out.
+    int64_t bytes = state::WalkedHeapBytes(*this);
+    for (const cFlowInst& inst : vFlowInsts)
+        bytes += static_cast<int64_t>(sizeof(cFlowInst)) + state::WalkedHeapBytes(inst);
     return bytes;
 }
 

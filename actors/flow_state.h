@@ -141,6 +141,13 @@ struct cJumpStart {
     double dSpeed = 0;
     int32_t nSteps = 0;
     cEdCommand record;
+
+    // Shown by the flow as its jump times; listed for what it holds.
+    static constexpr auto Fields() {
+        using C = cJumpStart;
+        return std::tuple{state::Field("source", &C::nSource), state::Field("speed", &C::dSpeed),
+                          state::Field("steps", &C::nSteps), state::Skip("record", &C::record)};
+    }
 };
 
 // A command record one copy of a flow's commands holds of its own (an arrangement changed it, a
@@ -214,16 +221,15 @@ struct cFlowInst {
     // The records of the commands the character changed, by place.
     cPlaceMap<cCmdEdit> vEdits;
     std::vector<cParamChange> lstChanges;
+    // Made by the instance's set-up; copies of the character share it.
     std::shared_ptr<const std::vector<cJumpStart>> jumps;  // null: no jump in the flow
     // The list pFlow lies in, held so that it stays.
     cFlowList source;
-    // What the instance holds as set up (itself, its jump starts), and what its own records
-    // hold. Derived state.
-    int64_t nSetupBytes = 0;
-    int64_t nEditBytes = 0;
-    // What the instance holds, counted into the stage's flow bound while it lives: every list
-    // above asks it before it grows. Derived state.
+    // What the instance holds (itself, its place in its character's list included), counted
+    // into the stage's flow bound while it lives: every list above grows through its door
+    // (AskToGrow). Derived state.
     cFlowBytesHeld held;
+    static constexpr bool kCountsItself = true;
 
     // The number of commands the flow runs, loops expanded.
     int32_t CmdCount() const {
@@ -244,20 +250,18 @@ struct cFlowInst {
     const cCmdEdit* FindEdit(int32_t i) const;
     // Whether command i is done in the current run.
     bool IsDone(int32_t i) const;
-    // The bytes this instance holds of its own; `held` counts them.
-    int64_t HeldBytes() const;
 
     static constexpr auto Fields() {
         using C = cFlowInst;
         return std::tuple{
             state::Field("index", &C::nIndex), state::Field("serial", &C::nSerial),
             // The definitions are palette records, shared with every character made from them.
-            state::Skip("flow", &C::pFlow), state::Skip("source", &C::source),
-            state::Skip("order", &C::order), state::Field("facts", &C::facts),
-            // The shared jump starts and cues show through their views below.
-            state::Skip("jumpStarts", &C::jumps), state::Skip("cueTable", &C::cues),
+            state::Shared("flow", &C::pFlow), state::Shared("source", &C::source),
+            state::Shared("order", &C::order), state::Field("facts", &C::facts),
+            // The jump starts and the cues show through their views below; the cue tables are
+            // the engine's, shared by the characters of the same facts.
+            state::Skip("jumpStarts", &C::jumps), state::Shared("cueTable", &C::cues),
             // What the instance holds follows from its lists.
-            state::Skip("setupBytes", &C::nSetupBytes), state::Skip("editBytes", &C::nEditBytes),
             state::Skip("held", &C::held),
             state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
             state::Field("live", &C::vLive), state::Field("kept", &C::vKept),
@@ -305,13 +309,11 @@ struct cAnimeReq {
 
 inline constexpr int kFlowGroupCount = 27;  // group 0 (none) and 1..26
 
-// What an instance of `def` holds as set up: itself and the starts of its jumps.
+// What an instance of `def` will hold as set up, asked before it is made: itself and the
+// starts of its jumps (a copy of each jump's record, which holds no more than the record).
 int64_t SetupBytesOf(const cEdFlow& def);
 // What a character holds when it gains these flows, before it runs them.
 int64_t FlowsCost(const std::vector<cEdFlow>& flows);
-// The bytes one animation request holds in its list.
-inline constexpr int64_t kAnimeReqBytes =
-    static_cast<int64_t>(sizeof(cAnimeReq) + 2 * sizeof(void*));
 
 // Everything of the behaviour engine that a character owns.
 struct FlowState {
@@ -329,19 +331,20 @@ struct FlowState {
     // Counts the changes to the list of flows (a set-up, an insertion, a removal), which a
     // running flow pass must notice. Derived state.
     uint32_t nListChanges = 0;
-    // The bytes its own lists hold (ListBytes), counted into the stage's flow bound while it
-    // lives; each instance counts its own. Derived state.
+    // The bytes its own lists hold (HolderBytes: the room kept for more instances, the
+    // animation requests, the group flags, the queued item changes), counted into the stage's
+    // flow bound while it lives; each instance counts its own. Derived state.
     cFlowBytesHeld held;
 
     // Numbers every instance by its place (after an insertion or a removal).
     void Relink();
     // Trigger, id and group of each flow, in order.
     std::vector<std::array<int32_t, 3>> FlowKinds() const;
-    // The bytes the character's own lists hold beside its instances: the room kept for more
-    // instances, the animation requests, the queued item changes.
-    int64_t ListBytes() const;
-    // Every byte of flow state the character holds: its lists and its instances.
+    // Every byte of flow state the character holds, as the state walker counts it: its lists
+    // and its instances.
     int64_t HeldBytes() const;
+    // The same with every tallied list walked entry by entry: what HeldBytes must equal.
+    int64_t WalkedBytes() const;
     // What its holders count into the stage's flow bound: HeldBytes, asked byte by byte.
     int64_t CountedBytes() const;
 

@@ -8,18 +8,16 @@ const cEdCommand* cItemCmdEdits::Find(int32_t i) const {
 }
 
 bool cItemCmdEdits::Keep(int32_t i, const cEdCommand& record) {
+    cCmdEdit edit{i, std::make_shared<cEdCommand>(record)};
     const cCmdEdit* before = m_records.Find(i);
-    const int64_t growth = BytesOf(record) - (before ? BytesOf(*before->record) : 0);
-    if (!m_held.Ask(m_held.Held() + growth)) return false;
-    m_records.Put(cCmdEdit{i, std::make_shared<cEdCommand>(record)});
+    const int64_t more = cPlaceMap<cCmdEdit>::EntryBytes(edit) -
+                         (before ? cPlaceMap<cCmdEdit>::EntryBytes(*before) : 0);
+    if (!AskToGrow(*this, more)) return false;
+    m_records.Put(std::move(edit));
     return true;
 }
 
 void cItemCmdEdits::Clear() {
     m_records.clear();
-    m_held.Hold(0);
-}
-
-int64_t cItemCmdEdits::BytesOf(const cEdCommand& record) {
-    return cPlaceMap<cCmdEdit>::kEntryBytes + record.HeldBytes();
+    Recount(*this);
 }

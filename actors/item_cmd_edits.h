@@ -22,18 +22,23 @@ public:
     bool Keep(int32_t i, const cEdCommand& record);
     bool Empty() const { return m_records.empty(); }
     void Clear();
+    // What the records hold, as counted into the stage's bound.
+    int64_t CountedBytes() const { return held.Held(); }
 
     static constexpr auto Fields() {
         using C = cItemCmdEdits;
         return std::tuple{state::Field("records", &C::m_records),
                           // Derived: what the records count into the stage's bound.
-                          state::Skip("held", &C::m_held)};
+                          state::Skip("held", &C::held)};
     }
 
 private:
-    // The bytes one kept record holds, its entry included.
-    static int64_t BytesOf(const cEdCommand& record);
+    // The door of growth (AskToGrow) reads its holder's count as `held`.
+    template <class Holder>
+    friend bool AskToGrow(Holder& holder, int64_t more);
+    template <class Holder>
+    friend void Recount(Holder& holder);
 
     cPlaceMap<cCmdEdit> m_records;
-    cFlowBytesHeld m_held;
+    cFlowBytesHeld held;
 };

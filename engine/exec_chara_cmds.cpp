@@ -5,6 +5,7 @@
 
 #include "actors/chara_base.h"
 #include "base/guarded_access.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/database/frame_tables.h"
 #include "engine/engine_ctx.h"
 #include "engine/flow_step.h"
@@ -44,14 +45,16 @@ cAnimeReq* StartCommandAnime(cCharaBase& chara, int32_t serial,
     // A command running step after step, or many copies of it in one step, meet their own
     // request first: a flow of a million such commands holds one request, not one a step each.
     if (!fs.animeReqs.empty() && hidden(fs.animeReqs.front())) {
-        fs.animeReqs.front() = std::move(made);
-        return &fs.animeReqs.front();
+        cAnimeReq& front = fs.animeReqs.front();
+        // The same patterns: it holds what the request it takes the place of held.
+        if (!AskToGrow(fs, state::HeapBytes(made) - state::HeapBytes(front))) return nullptr;
+        front = std::move(made);
+        return &front;
     }
-    if (fs.animeReqs.remove_if(hidden) > 0) fs.held.Hold(fs.ListBytes());
+    if (fs.animeReqs.remove_if(hidden) > 0) Recount(fs);
     // An animation that finds no room under the stage's flow bound does not play.
-    if (!AskAnimeRoom(fs)) return nullptr;
+    if (!AskAnimeRoom(fs, made)) return nullptr;
     fs.animeReqs.push_front(std::move(made));
-    fs.held.Hold(fs.ListBytes());
     return &fs.animeReqs.front();
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "actors/chara_base.h"
+#include "data/behaviour/flow_bounds.h"
 #include "engine/arrange.h"
 #include "engine/engine_ctx.h"
 #include "engine/flow_cmds.h"
@@ -26,14 +27,7 @@ int ExecArrange(cCharaBase&, cCmdInst& cmd) {
 
 int ExecItemArrange(cCharaBase& taker, cEdCommand& cmd) {
     FlowState& fs = taker.flow;
-    const size_t size = fs.lstItemChanges.size();
-    if (size == fs.lstItemChanges.capacity()) {
-        const size_t capacity = std::max<size_t>(size * 2, 1);
-        const auto more = static_cast<int64_t>((capacity - size) * sizeof(cParamChange));
-        if (!fs.held.Ask(fs.ListBytes() + more)) return 0;
-        fs.lstItemChanges.reserve(capacity);
-    }
+    if (!RoomForOneMore(fs, fs.lstItemChanges)) return 0;
     fs.lstItemChanges.push_back(ChangeOf(cmd));
-    fs.held.Hold(fs.ListBytes());
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "data/system/behaviour_switches.h"
 #include "engine/engine_host.h"
 #include "engine/exec_move.h"
+#include "engine/flow_step.h"
 
 namespace {
 
@@ -113,14 +114,16 @@ int ExecHomingMove(cCharaBase& chara, cCmdInst& cmd) {
         // Re-aim every `delay` steps at where the target was `delay` steps before.
         const cHomingPoint now{TruncToInt(x), TruncToInt(y)};
         if (cmd.nCount == 0) {
-            cmd.lstHoming.clear();
-            cmd.lstHoming.push_back(now);
+            // The queue holds one point: the command asks the bound for it the first time.
+            if (cmd.lstHoming.capacity() == 0 &&
+                !AskCmdRoom(chara, cmd, static_cast<int64_t>(sizeof(cHomingPoint))))
+                return 0;
+            cmd.lstHoming.assign(1, now);
             AimHoming(chara, cmd, *m, *target, now.x, now.y);
         } else if (cmd.nCount % delay == 0 && !cmd.lstHoming.empty()) {
             const cHomingPoint oldest = cmd.lstHoming.front();
             AimHoming(chara, cmd, *m, *target, oldest.x, oldest.y);
-            cmd.lstHoming.push_back(now);
-            cmd.lstHoming.erase(cmd.lstHoming.begin());
+            cmd.lstHoming.front() = now;
         }
     } else {
         AimHoming(chara, cmd, *m, *target, x, y);

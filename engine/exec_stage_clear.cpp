@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <string>
+#include <utility>
 
 #include "actors/chara_base.h"
 #include "base/format_string.h"
@@ -81,11 +82,10 @@ int ExecStageClear(cCharaBase&, cEdCommand& cmd) {
 
 int ExecStageClearCmd(cCharaBase& chara, cCmdInst& cmd) {
     if (!cmd.pCmd) return 0;
-    cEdCommand& record = CmdDef(chara, cmd);
-    const int64_t before = record.HeldBytes();
+    cEdCommand record = *cmd.pCmd;
     const int result = ExecStageClear(chara, record);
-    // The file name kept in the record may have changed what it holds.
-    RecordResized(chara, cmd, before);
+    // The file name is kept in the command's own record, as far as the bound has room for it.
+    KeepCmdRecord(chara, cmd, std::move(record));
     GetEngineHost().RequestStageEnd(result);
     return result;
 }

@@ -29,23 +29,6 @@ uint32_t SourceOf(const cFlowInst& flow, int32_t i) {
     return flow.order ? (*flow.order)[static_cast<uint32_t>(i)] : static_cast<uint32_t>(i);
 }
 
-// Asks the bound for what the flow will hold with `more` bytes (negative: fewer).
-bool AskRoom(cFlowInst& flow, int64_t more) {
-    return flow.held.Ask(flow.HeldBytes() + more);
-}
-
-// Counts what the flow holds once a list has shrunk (or grew as asked).
-void Recount(cFlowInst& flow) {
-    flow.held.Hold(flow.HeldBytes());
-}
-
-// The bytes the live list grows by when one more joins it (it doubles when full).
-int64_t LiveGrowth(const cFlowInst& flow) {
-    const size_t size = flow.vLive.size();
-    if (size < flow.vLive.capacity()) return 0;
-    return static_cast<int64_t>(std::max<size_t>(size, 1) * sizeof(cCmdInst));
-}
-
 const CharaCmdRow* RowOf(const cCmdInst& cmd) {
     return cmd.pCmd ? FindCharaCmd(SignedKind(cmd.pCmd->nKind)) : nullptr;
 }
@@ -67,7 +50,7 @@ bool Keep(cFlowInst& flow, const cCmdInst& leaving) {
     cCmdInst state = KeptState(flow, leaving);
     state.bDone = 0;
     state.pCmd = nullptr;
-    const bool there = flow.vKept.Find(state.nIndex) != nullptr;
+    const cCmdInst* there = flow.vKept.Find(state.nIndex);
     if (SameCmdState(state, SetUpCmd(flow, state.nIndex))) {
         if (there) {
             flow.vKept.Erase(state.nIndex);
@@ -75,9 +58,12 @@ bool Keep(cFlowInst& flow, const cCmdInst& leaving) {
         }
         return true;
     }
-    if (!there && !AskRoom(flow, cPlaceMap<cCmdInst>::kEntryBytes)) return false;
+    const int64_t more = cPlaceMap<cCmdInst>::EntryBytes(state) -
+                         (there ? cPlaceMap<cCmdInst>::EntryBytes(*there) : 0);
+    if (!AskToGrow(flow, more)) return false;
     if (state.nRest != 0) flow.bKeptRunning = 1;
     flow.vKept.Put(std::move(state));
+    Recount(flow);
     return true;
 }
 
@@ -153,20 +139,20 @@ cCmdInst* LiveCmd(cFlowInst& flow, int32_t i) {
     auto at = flow.vLive.empty() || flow.vLive.back().nIndex < i ? flow.vLive.end()
                                                                  : PlaceByIndex(flow.vLive, i);
     if (at != flow.vLive.end() && at->nIndex == i) return &*at;
-    const bool kept = flow.FindKept(i) != nullptr;
-    const int64_t growth = LiveGrowth(flow);
-    if (!AskRoom(flow, growth - (kept ? cPlaceMap<cCmdInst>::kEntryBytes : 0))) return nullptr;
-    if (growth != 0) {
+    const cCmdInst* kept = flow.FindKept(i);
+    cCmdInst state = kept ? *kept : SetUpCmd(flow, i);
+    // A kept state moves from its entry into the live list.
+    const int64_t more = MoreForOneMore(flow.vLive) + state::HeapBytes(state) -
+                         (kept ? cPlaceMap<cCmdInst>::EntryBytes(*kept) : 0);
+    if (!AskToGrow(flow, more)) return nullptr;
+    if (flow.vLive.size() == flow.vLive.capacity()) {
         const auto offset = at - flow.vLive.begin();
         flow.vLive.reserve(std::max<size_t>(flow.vLive.size() * 2, 1));
         at = flow.vLive.begin() + offset;
     }
-    cCmdInst state;
     if (kept) {
-        state = *flow.vKept.Take(i);
+        flow.vKept.Erase(i);
         state.pCmd = RecordOf(flow, i);
-    } else {
-        state = SetUpCmd(flow, i);
     }
     // Not done: a command the walk reaches below the current one is one the run left.
     state.bDone = 0;
@@ -213,35 +199,36 @@ void ClearRests(cFlowInst& flow) {
 }
 
 cEdCommand* OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
-    if (cCmdEdit* edit = flow.vEdits.Find(cmd.nIndex)) {
+    cEdCommand* own = nullptr;
+    const bool there = flow.vEdits.Change(cmd.nIndex, [&](cCmdEdit& edit) {
         // Shared with a copy of the character, which counts it as its own too: this one
-        // changes a copy of its own, no more than it counted.
-        if (edit->record.use_count() > 1)
-            edit->record = std::make_shared<cEdCommand>(*edit->record);
-        cmd.pCmd = edit->record.get();
-        return edit->record.get();
-    }
-    auto record = std::make_shared<cEdCommand>(*RecordOf(flow, cmd.nIndex));
-    const int64_t bytes = record->HeldBytes();
-    if (!AskRoom(flow, cPlaceMap<cCmdEdit>::kEntryBytes + bytes)) return nullptr;
-    cEdCommand* own = record.get();
-    flow.vEdits.Put(cCmdEdit{cmd.nIndex, std::move(record)});
-    flow.nEditBytes += bytes;
-    Recount(flow);
-    cmd.pCmd = own;
+        // changes a copy of its own, which holds no more than it counted.
+        if (edit.record.use_count() > 1) edit.record = std::make_shared<cEdCommand>(*edit.record);
+        own = edit.record.get();
+    });
+    if (there)
+        Recount(flow);
+    else if (KeepRecord(flow, cmd, *RecordOf(flow, cmd.nIndex)))
+        own = flow.vEdits.Find(cmd.nIndex)->record.get();
+    if (own) cmd.pCmd = own;
     return own;
 }
 
-bool QueueChange(cFlowInst& flow, const cParamChange& change) {
-    const size_t size = flow.lstChanges.size();
-    if (size == flow.lstChanges.capacity()) {
-        const size_t capacity = std::max<size_t>(size * 2, 1);
-        if (!AskRoom(flow, static_cast<int64_t>((capacity - size) * sizeof(cParamChange))))
-            return false;
-        flow.lstChanges.reserve(capacity);
-    }
-    flow.lstChanges.push_back(change);
+bool KeepRecord(cFlowInst& flow, cCmdInst& cmd, cEdCommand record) {
+    cCmdEdit edit{cmd.nIndex, std::make_shared<cEdCommand>(std::move(record))};
+    const cCmdEdit* before = flow.vEdits.Find(cmd.nIndex);
+    const int64_t more = cPlaceMap<cCmdEdit>::EntryBytes(edit) -
+                         (before ? cPlaceMap<cCmdEdit>::EntryBytes(*before) : 0);
+    if (!AskToGrow(flow, more)) return false;
+    cmd.pCmd = edit.record.get();
+    flow.vEdits.Put(std::move(edit));
     Recount(flow);
+    return true;
+}
+
+bool QueueChange(cFlowInst& flow, const cParamChange& change) {
+    if (!RoomForOneMore(flow, flow.lstChanges)) return false;
+    flow.lstChanges.push_back(change);
     return true;
 }
 

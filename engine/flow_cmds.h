@@ -35,6 +35,9 @@ void ClearRests(cFlowInst& flow);
 // The record of a live command to change: its own copy, made first (and the command pointed at
 // it); null when the bound has no room for the copy.
 cEdCommand* OwnRecord(cFlowInst& flow, cCmdInst& cmd);
+// Keeps `record` as the live command's own record (and points the command at it), in place of
+// one it had; false, and nothing changed, when the bound has no room for it.
+bool KeepRecord(cFlowInst& flow, cCmdInst& cmd, cEdCommand record);
 // Queues an arrangement's change for the flow's next command; false when the bound has no room.
 bool QueueChange(cFlowInst& flow, const cParamChange& change);
 // The flow of `fs` whose live list holds `cmd`, null when none does.

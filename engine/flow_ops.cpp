@@ -88,7 +88,7 @@ void SetFlowInsts(cCharaBase& chara, const std::vector<cFlowInst>& insts) {
 void RelinkFlows(cCharaBase& chara) {
     ++chara.flow.nListChanges;
     chara.flow.Relink();
-    chara.flow.held.Hold(chara.flow.ListBytes());
+    Recount(chara.flow);
 }
 
 void DropFlowAnimes(cCharaBase& chara, int serial) {

@@ -25,12 +25,15 @@ int32_t SaturateInt32(int64_t v) {
 // The jump commands of a flow as written, with their starts worked out for the character.
 std::shared_ptr<const std::vector<cJumpStart>> JumpStarts(const cEdFlow& def,
                                                           const cCharaBase& chara, int32_t f) {
-    std::shared_ptr<std::vector<cJumpStart>> jumps;
+    const auto isJump = [](const cEdCommand& cmd) { return SignedKind(cmd.nKind) == CCMD_JUMP; };
+    const auto count = std::count_if(def.commands.begin(), def.commands.end(), isJump);
+    if (count == 0) return nullptr;
+    // Made to size: what SetupBytesOf asked for.
+    auto jumps = std::make_shared<std::vector<cJumpStart>>();
+    jumps->reserve(static_cast<size_t>(count));
     for (size_t k = 0; k < def.commands.size(); ++k) {
         const cEdCommand& cmd = def.commands[k];
-        if (SignedKind(cmd.nKind) != CCMD_JUMP) continue;
-        if (!jumps) jumps = std::make_shared<std::vector<cJumpStart>>();
-        jumps->push_back(MakeJumpStart(cmd, static_cast<uint32_t>(k), chara, f));
+        if (isJump(cmd)) jumps->push_back(MakeJumpStart(cmd, static_cast<uint32_t>(k), chara, f));
     }
     return jumps;
 }
@@ -59,13 +62,11 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, si
     inst.vKept.clear();
     inst.bKeptRunning = 0;
     inst.vEdits.clear();
-    inst.nEditBytes = 0;
     inst.lstChanges.clear();
-    inst.nSetupBytes = SetupBytesOf(def);
     ScheduleCues(inst);
     // Asked for with every flow the character gains, before it was built.
     inst.held.SetGrower(GrowerOf(chara));
-    inst.held.Hold(inst.HeldBytes());
+    Recount(inst);
 }
 
 // What the flows weighed last cost: a summon of 127 characters asks 127 times in a row, and a
@@ -107,16 +108,26 @@ int SetupFlows(cCharaBase& chara, const cFlowList& defs, int insert, int index) 
     int64_t freed = 0;
     if (insert == 0)
         for (const cFlowInst& inst : fs.vFlowInsts) freed += inst.held.Held();
-    if (count > 0 && !StageFlowRoomFor(CostOf(given) - freed)) {
+    // The list of instances grows to hold them: the room it keeps beyond them is the list's.
+    const size_t kept = insert == 0 ? 0 : fs.vFlowInsts.size();
+    const size_t capacity = fs.vFlowInsts.capacity();
+    const size_t needed = kept + count;
+    const size_t grown = needed <= capacity ? capacity : std::max(needed, 2 * capacity);
+    const auto spare = [](size_t room, size_t used) {
+        return static_cast<int64_t>((room - used) * sizeof(cFlowInst));
+    };
+    const int64_t listMore = spare(grown, needed) - spare(capacity, fs.vFlowInsts.size());
+    if (count > 0 && !StageFlowRoomFor(CostOf(given) - freed + listMore)) {
         TellPastStageBound(PastStageBound::kFlowsNotGained,
                            StringPrintf("\"%s\" did not gain its %zu flows, nor will any "
                                         "character past the bound",
                                         chara.def.strName.c_str(), count));
         if (insert == 0) fs.vFlowInsts.clear();
-        fs.held.Hold(fs.ListBytes());
+        Recount(fs);
         return 0;
     }
     const auto expansion = ExpansionOf(given);
+    fs.vFlowInsts.reserve(grown);
     size_t first = 0;
     if (insert == 0) {
         fs.vFlowInsts.clear();

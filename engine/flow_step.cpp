@@ -233,31 +233,36 @@ void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
 
 }  // namespace
 
-cEdCommand* OwnCmdRecord(cCharaBase& owner, cCmdInst& cmd) {
+namespace {
+
+// The flow of `owner` whose live list holds `cmd`, null for a command outside every flow.
+cFlowInst* FlowHolding(cCharaBase& owner, const cCmdInst& cmd) {
     const EngineCtx& ctx = CurrentCtx();
     cFlowInst* flow = ctx.flow && ctx.chara == &owner ? ctx.flow : nullptr;
-    if (!flow || !flow->FindLive(cmd.nIndex) || flow->FindLive(cmd.nIndex) != &cmd)
-        flow = FlowOfCmd(owner.flow, &cmd);
-    if (flow) return OwnRecord(*flow, cmd);
+    if (!flow || flow->FindLive(cmd.nIndex) != &cmd) flow = FlowOfCmd(owner.flow, &cmd);
+    return flow;
+}
+
+}  // namespace
+
+cEdCommand* OwnCmdRecord(cCharaBase& owner, cCmdInst& cmd) {
+    if (cFlowInst* flow = FlowHolding(owner, cmd)) return OwnRecord(*flow, cmd);
     // A command outside every flow (a test's own instance) changes the record it points at,
     // which its maker owns.
     return const_cast<cEdCommand*>(cmd.pCmd);
 }
 
-cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd) {
-    if (cEdCommand* own = OwnCmdRecord(owner, cmd)) return *own;
-    // No room for a copy under the bound: the change goes to a copy of the moment, kept by
-    // nobody (the command's flow is ending, or its stage).
-    static cEdCommand scratch;
-    scratch = *cmd.pCmd;
-    return scratch;
+bool AskCmdRoom(cCharaBase& owner, const cCmdInst& cmd, int64_t more) {
+    cFlowInst* flow = FlowHolding(owner, cmd);
+    return !flow || AskToGrow(*flow, more);
 }
 
-void RecordResized(cCharaBase& owner, cCmdInst& cmd, int64_t before) {
-    cFlowInst* flow = FlowOfCmd(owner.flow, &cmd);
-    if (!flow || !flow->FindEdit(cmd.nIndex) || !cmd.pCmd) return;
-    flow->nEditBytes += cmd.pCmd->HeldBytes() - before;
-    flow->held.Hold(flow->HeldBytes());
+void KeepCmdRecord(cCharaBase& owner, cCmdInst& cmd, cEdCommand record) {
+    if (cFlowInst* flow = FlowHolding(owner, cmd)) {
+        KeepRecord(*flow, cmd, std::move(record));
+        return;
+    }
+    if (cmd.pCmd) *const_cast<cEdCommand*>(cmd.pCmd) = std::move(record);
 }
 
 void StartFlow(cCharaBase& owner, cFlowInst& flow) {
@@ -470,7 +475,7 @@ void EndFlowPass(cCharaBase& chara) {
         fs.bFlowDeletePending = 0;
     }
     // The animation requests that ended gave back what they held.
-    fs.held.Hold(fs.ListBytes());
+    Recount(fs);
     if (fs.bGroupEnded) {
         for (size_t g = 0; g < fs.vGroupEnded.size() && g < fs.vGroupRunning.size(); ++g) {
             if (fs.vGroupEnded[g]) {
@@ -489,8 +494,7 @@ void StartCmdAnimes(cCharaBase& chara) {
         const auto [first, last] = CuesAt(flow, flow.nStep);
         for (const cCmdAnimeCue* at = first; at != last; ++at) {
             const cCmdAnimeCue& cue = *at;
-            if (!AskAnimeRoom(chara.flow)) break;
-            cAnimeReq& req = chara.flow.animeReqs.emplace_back();
+            cAnimeReq req;
             req.bTimed = 1;
             req.nRemaining = cue.nLength;
             req.nHold = cue.nHold;
@@ -505,11 +509,15 @@ void StartCmdAnimes(cCharaBase& chara) {
                 const int action = req.player.FirstLockedFrame(0);
                 if (action >= 0) req.player.LengthenFrame(0, action, cue.nHold - 1);
             }
+            if (!AskAnimeRoom(chara.flow, req)) break;
+            chara.flow.animeReqs.push_back(std::move(req));
         }
     }
-    chara.flow.held.Hold(chara.flow.ListBytes());
 }
 
-bool AskAnimeRoom(FlowState& fs) {
-    return fs.held.Ask(fs.ListBytes() + kAnimeReqBytes);
+bool AskAnimeRoom(FlowState& fs, const cAnimeReq& req) {
+    using Reqs = decltype(fs.animeReqs);
+    // Its node, and what its player holds (a copy of the patterns it plays).
+    return AskToGrow(fs, state::kListNodeBytes + static_cast<int64_t>(sizeof(Reqs::value_type)) +
+                             state::HeapBytes(req));
 }

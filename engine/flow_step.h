@@ -37,18 +37,19 @@ int StepFlowPass(cCharaBase& chara, int dying);
 void EndFlowPass(cCharaBase& chara);
 // Starts the command animations whose cue is due at their flow's current step.
 void StartCmdAnimes(cCharaBase& chara);
-// Asks the stage's flow bound for one more animation request of the character; an animation
-// that finds no room does not play.
-bool AskAnimeRoom(FlowState& fs);
+// Asks the stage's flow bound for `req` as one more animation request of the character; an
+// animation that finds no room does not play.
+bool AskAnimeRoom(FlowState& fs, const cAnimeReq& req);
 
 // The command record of one of `owner`'s live commands, to change (arrangement, commands that
 // keep a value in their record): the character's own copy of that one command, made first if it
 // has none; null when the stage's flow bound has no room for the copy. Reading needs no such
 // copy: read *cmd.pCmd.
 cEdCommand* OwnCmdRecord(cCharaBase& owner, cCmdInst& cmd);
-// As OwnCmdRecord, for a command that changes its record whatever the bound says: without room
-// the change goes to a copy kept by nobody.
-cEdCommand& CmdDef(cCharaBase& owner, cCmdInst& cmd);
-// Counts again what the character's own record of `cmd` holds, after a change that may have
-// resized it (it held `before` bytes).
-void RecordResized(cCharaBase& owner, cCmdInst& cmd, int64_t before);
+// Asks the stage's flow bound for `more` bytes that one of `owner`'s live commands is about to
+// hold (a command outside every flow, a test's own, is counted by nobody).
+bool AskCmdRoom(cCharaBase& owner, const cCmdInst& cmd, int64_t more);
+// Keeps `record`, a changed copy of the command's record, as the character's own record of one
+// of its live commands; without room under the stage's flow bound the change is of the moment
+// and kept by nobody.
+void KeepCmdRecord(cCharaBase& owner, cCmdInst& cmd, cEdCommand record);

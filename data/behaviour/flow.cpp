@@ -122,16 +122,6 @@ constexpr int OldKind(CharaCmdKind kind) {
     return kind >= CCMD_VANISH ? kind - 1 : kind;
 }
 
-int64_t cEdCommand::HeldBytes() const {
-    int64_t bytes = sizeof(cEdCommand);
-    bytes += static_cast<int64_t>(params.capacity() * sizeof(int32_t));
-    // A short text lives inside the string itself.
-    if (strText.capacity() > std::string().capacity())
-        bytes += static_cast<int64_t>(strText.capacity() + 1);
-    if (condList) bytes += static_cast<int64_t>(condList->conds.capacity() * sizeof(cEdCond));
-    return bytes;
-}
-
 void UpgradeCommand(cEdCommand& c, int32_t v) {
     const bool item = c.nCmdSet == CMDSET_ITEM;
     if (c.nCmdSet != CMDSET_CHARA && !item) return;

@@ -126,9 +126,6 @@ struct cEdCommand : cSaveObject<cEdCommand> {
 
     // The parameter i, 0 when the list is shorter.
     int32_t Param(size_t i) const { return i < params.size() ? params[i] : 0; }
-    // The bytes a copy of the record holds: itself and its parameters, text and conditions.
-    // Its nested flows are shared with the record it was copied from, and not counted.
-    int64_t HeldBytes() const;
 };
 
 // An item's commands.

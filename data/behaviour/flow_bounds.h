@@ -15,9 +15,12 @@
 // given by an item or a flow), summons, and the commands of characters other than the hero
 // that would start (their flow ends there). The hero's own flows keep a reserve no other
 // character may take, so what the player does always runs.
+#include <algorithm>
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "base/state_bytes.h"
 #include "data/behaviour/flow_list.h"
 
 // The flow state the live characters of a stage hold together: 256 MB. A flow costs some
@@ -46,8 +49,10 @@ public:
     cFlowBytesHeld& operator=(cFlowBytesHeld&& other) noexcept;
     ~cFlowBytesHeld();
 
+    // The count lives in the static total: nothing of it is on the heap.
+    static constexpr bool kNoHeapOfItsOwn = true;
+
     void SetGrower(FlowGrower grower) { m_grower = grower; }
-    FlowGrower Grower() const { return m_grower; }
     // Holds `bytes` in place of what it holds now when the stage's bound has room for the
     // difference (true); holds what it held otherwise.
     bool Ask(int64_t bytes);
@@ -64,6 +69,51 @@ private:
 
 // Whether `bytes` more fit beside what every live holder holds, for `grower`.
 bool StageFlowRoomFor(int64_t bytes, FlowGrower grower = FlowGrower::kCrowd);
+
+// What a holder (a block with a `held` count and a field list) holds, as the state walker
+// derives it: its heap, and its own bytes when it counts itself (a flow instance, whose place
+// in its character's list is its own).
+template <class Holder>
+int64_t HolderBytes(const Holder& holder) {
+    const int64_t own = state::CountsItself<Holder> ? static_cast<int64_t>(sizeof(Holder)) : 0;
+    return own + state::HeapBytes(holder);
+}
+
+// The one door of growth: whether the bound has room for `holder` to hold `more` bytes beyond
+// what it is counted for; when it has, it is counted for them. `more` is what the state walker
+// gives for what is added (state::HeapBytes, cPlaceMap::EntryBytes, MoreForOneMore), negative
+// when as much goes; the count is the walker's (Recount), so reading it costs nothing.
+template <class Holder>
+bool AskToGrow(Holder& holder, int64_t more) {
+    return holder.held.Ask(holder.held.Held() + more);
+}
+
+// Counts what `holder` holds, walked, once a list of it changed (it gave back, or grew as
+// asked). The lists a holder may keep long are tallied (cPlaceMap): the walk costs what its
+// short lists hold.
+template <class Holder>
+void Recount(Holder& holder) {
+    holder.held.Hold(HolderBytes(holder));
+}
+
+// The bytes a vector grows by when one more element joins it: its capacity doubles when full.
+template <class T>
+int64_t MoreForOneMore(const std::vector<T>& list) {
+    const size_t size = list.size();
+    if (size < list.capacity()) return 0;
+    return static_cast<int64_t>((std::max<size_t>(size * 2, 1) - list.capacity()) * sizeof(T));
+}
+
+// Makes room for one more element of a vector of `holder` through the door: false, and the
+// vector as it was, when the bound has none.
+template <class Holder, class T>
+bool RoomForOneMore(Holder& holder, std::vector<T>& list) {
+    const int64_t more = MoreForOneMore(list);
+    if (more == 0) return true;
+    if (!AskToGrow(holder, more)) return false;
+    list.reserve(std::max<size_t>(list.size() * 2, 1));
+    return true;
+}
 
 // The ways a stage meets its bound, each told once a stage in the report log.
 enum class PastStageBound : uint8_t {

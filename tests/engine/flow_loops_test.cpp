@@ -308,7 +308,7 @@ TEST_F(EngineFlowTest, TheEndlessPatternOfEightRunsWhole) {
     }
     EXPECT_EQ(Flow(0).nCur, 74075);
     EXPECT_EQ(CmdAt(0, 74075).nRest, 4);
-    EXPECT_LE(Flow(0).HeldBytes(), 4096) << "what the character holds of a flow of 79,992";
+    EXPECT_LE(HolderBytes(Flow(0)), 4096) << "what the character holds of a flow of 79,992";
     while (Flow(0).bRunning && frame < 3000000) {
         RunFlowPass(chara, 0);
         ++frame;
