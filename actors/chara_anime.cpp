@@ -3,6 +3,7 @@
 #include <climits>
 
 #include "actors/chara_base.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/database/frame_tables.h"
 
 namespace {
@@ -35,16 +36,20 @@ int cCharaBase::UpdateAnimes(bool hold) {
     std::list<cAnimeReq>& reqs = flow.animeReqs;
     if (!hold) {
         anime.Update();
+        bool ended = false;
         for (auto it = reqs.begin(); it != reqs.end();) {
             if (it->bPaused) {
                 ++it;
             } else if (it->player.Update() == kFrameTableEnd) {
                 it = reqs.erase(it);
+                ended = true;
             } else {
                 if (it->nRemaining > INT_MIN) --it->nRemaining;
                 ++it;
             }
         }
+        // The requests that ended give back what they held.
+        if (ended) Recount(flow);
     }
     if (reqs.empty()) return anime.GetFrameValue();
     const cAnimeReq* chosen = ChooseRequest(reqs);

@@ -7,6 +7,7 @@
 #include "actors/chara_base.h"
 #include "actors/scroll_axis.h"
 #include "base/guarded_access.h"
+#include "data/behaviour/flow_bounds.h"
 #include "data/database/database.h"
 #include "data/system/behaviour_switches.h"
 
@@ -47,6 +48,7 @@ void cCharaBase::ResetForStage(const cEdChara* d, double startX, double startY, 
     ch.nAnimeSet = def.nAnimeSet;
     SetAnimeSet(def.nAnimeSet, 1);
     flow.animeReqs.clear();
+    Recount(flow);
 }
 
 void cCharaBase::SetHitInsets(CharaBox& box, int bottomAligned, int32_t width, int32_t height) {

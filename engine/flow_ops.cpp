@@ -92,22 +92,26 @@ void RelinkFlows(cCharaBase& chara) {
 }
 
 void DropFlowAnimes(cCharaBase& chara, int serial) {
-    chara.flow.animeReqs.remove_if(
-        [serial](const cAnimeReq& r) { return r.nFlowSerial == serial; });
+    if (chara.flow.animeReqs.remove_if(
+            [serial](const cAnimeReq& r) { return r.nFlowSerial == serial; }) > 0)
+        Recount(chara.flow);
 }
 
 void StopFlowAnimes(cCharaBase& chara, int serial) {
     auto& reqs = chara.flow.animeReqs;
+    bool ended = false;
     for (auto it = reqs.begin(); it != reqs.end();) {
         if (it->nFlowSerial != serial) {
             ++it;
         } else if (static_cast<int64_t>(it->nRemaining) + it->nHold < 1) {
             it = reqs.erase(it);
+            ended = true;
         } else {
             it->bPaused = 1;
             ++it;
         }
     }
+    if (ended) Recount(chara.flow);
 }
 
 void ResumeFlowAnimes(cCharaBase& chara, int serial) {
