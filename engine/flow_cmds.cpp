@@ -174,12 +174,15 @@ bool SettleLive(cFlowInst& flow) {
         kept = Keep(flow, *it) && kept;
     }
     flow.vLive.erase(keepLive, flow.vLive.end());
+    // What the commands that left held goes with them (or with their kept states).
+    Recount(flow);
     return kept;
 }
 
 bool SettleLastLive(cFlowInst& flow) {
     if (flow.vLive.empty() || !Keep(flow, flow.vLive.back())) return false;
     flow.vLive.pop_back();
+    Recount(flow);
     return true;
 }
 
