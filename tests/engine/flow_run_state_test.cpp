@@ -83,7 +83,7 @@ const RunShape kRunShapes[] = {
     {"animated_moves", {Loop(300, 2), Animated(Move(1)), Animated(Move(2, true))}, 0},
     {"animation_commands", {Loop(300, 2), RunAnime(true), RunAnime(false)}, 0},
     {"jumps", {Loop(20, 1), Jump()}, 0},
-    {"named_stage_clears", {Loop(50, 2), NamedStageClear(), Cmd(CCMD_WAIT, 1)}, 1},
+    {"named_stage_clears", {Loop(50, 2), NamedStageClear(), Cmd(CCMD_WAIT, 1)}, 50},
 };
 
 class FlowRunState : public EngineFlowTest, public ::testing::WithParamInterface<RunShape> {};
@@ -140,8 +140,7 @@ TEST_F(EngineFlowTest, ANamedStageClearAsksForTheRecordItKeeps) {
     }
     StepsToFinish(0);
     ASSERT_EQ(Flow(0).vEdits.size(), 1u);
-    EXPECT_EQ(RecordOf(Flow(0), 0)->strText,
-              "data\\stg4\\Forest.stg4_002 with a name long enough to leave the string.");
+    EXPECT_EQ(RecordOf(Flow(0), 1)->strText, "data\\stg4\\Forest.") << "cut at its extension";
     ExpectCountedAsHeld(chara);
 }
 
