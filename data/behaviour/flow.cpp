@@ -125,9 +125,7 @@ constexpr int OldKind(CharaCmdKind kind) {
 int64_t cEdCommand::HeldBytes() const {
     int64_t bytes = sizeof(cEdCommand);
     bytes += static_cast<int64_t>(params.capacity() * sizeof(int32_t));
-    // A short text lives inside the string itself.
-    if (strText.capacity() > std::string().capacity())
-        bytes += static_cast<int64_t>(strText.capacity() + 1);
+    bytes += strText.OwnBytes();
     if (condList) bytes += static_cast<int64_t>(condList->conds.capacity() * sizeof(cEdCond));
     return bytes;
 }

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_text.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/cond.h"
 #include "data/behaviour/move_shot.h"
@@ -96,7 +97,8 @@ struct cEdCommand : cSaveObject<cEdCommand> {
     uint8_t nCmdSet = 0;  // CmdSet
     uint8_t nKind = 0;    // CharaCmdKind or ItemCmdKind
     std::vector<int32_t> params;
-    std::string strText;
+    // Shared by the copies of the record: a copy made to change its numbers keeps the text.
+    cSharedText strText;
     std::optional<cEdMove> move;
     std::optional<cEdShot> shot;
     int16_t nTime = 0;  // tenths of a second
@@ -127,7 +129,8 @@ struct cEdCommand : cSaveObject<cEdCommand> {
     // The parameter i, 0 when the list is shorter.
     int32_t Param(size_t i) const { return i < params.size() ? params[i] : 0; }
     // The bytes a copy of the record holds: itself and its parameters, text and conditions.
-    // Its nested flows are shared with the record it was copied from, and not counted.
+    // Its nested flows, and its text until it is given another, are shared with the record it
+    // was copied from, and not counted.
     int64_t HeldBytes() const;
 };
 
