@@ -241,9 +241,9 @@ TEST(CarriedValues, KeepStretchesOfTheSameValue) {
     // value grows as the old one shrinks.
     for (int32_t place = 0; place < 5000; ++place) values.Put(place, 1);
     ASSERT_EQ(values.Runs().size(), 2u);
-    EXPECT_EQ(values.Find(4999), 1);
-    EXPECT_EQ(values.Find(5000), 2);
-    EXPECT_EQ(values.Find(9999), std::nullopt);
+    EXPECT_EQ(values.Find(4999).value_or(-1), 1);
+    EXPECT_EQ(values.Find(5000).value_or(-1), 2);
+    EXPECT_FALSE(values.Find(9999).has_value());
     // A place in the middle set apart, then joined back.
     values.Put(7000, 1);
     EXPECT_EQ(values.Runs().size(), 4u);
@@ -251,7 +251,7 @@ TEST(CarriedValues, KeepStretchesOfTheSameValue) {
     EXPECT_EQ(values.Runs().size(), 2u);
     // Places going back to set-up are forgotten.
     EXPECT_TRUE(values.Erase(0));
-    EXPECT_FALSE(values.Find(0));
+    EXPECT_FALSE(values.Find(0).has_value());
     EXPECT_TRUE(values.Erase(6000));
     EXPECT_EQ(values.Runs().size(), 3u);
     EXPECT_FALSE(values.Erase(6000));

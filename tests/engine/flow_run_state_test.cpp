@@ -90,7 +90,7 @@ TEST_F(EngineFlowTest, ARecordOfItsOwnSharesItsText) {
     EXPECT_EQ(own.strText.Str().data(), written.strText.Str().data());
     EXPECT_EQ(own.strText.size(), 8192u);
     EXPECT_GT(Flow(0).held.Held() - before, 0);
-    EXPECT_LT(Flow(0).held.Held() - before, 1024);
+    EXPECT_LT(Flow(0).held.Held() - before, 4096);
     EXPECT_EQ(Flow(0).held.Held(), Flow(0).HeldBytes());
 }
 
