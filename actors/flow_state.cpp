@@ -1,7 +1,9 @@
 #include "actors/flow_state.h"
 
 #include <algorithm>
+#include <cstdio>
 
+#include "base/fnv_hash.h"
 #include "data/record/record_json.h"
 
 namespace {
@@ -37,7 +39,20 @@ int64_t FlowsCost(const std::vector<cEdFlow>& flows) {
 }
 
 std::string cCmdEdit::Text() const {
-    return record ? rec::RecordToJson(*record).dump() : std::string();
+    if (!record) return {};
+    const std::string& text = record->strText;
+    if (text.size() <= kTextShownWhole) return rec::RecordToJson(*record).dump();
+    // A long text shows by its length and hash: a crowd's thousands of records that share one
+    // text dump their numbers, not the text a thousand times.
+    cEdCommand numbers = *record;
+    numbers.strText.clear();
+    rec::Json json = rec::RecordToJson(numbers);
+    char hash[17];
+    std::snprintf(hash, sizeof hash, "%016llx",
+                  static_cast<unsigned long long>(
+                      Fnv1a64(reinterpret_cast<const uint8_t*>(text.data()), text.size())));
+    json["text"] = {{"bytes", text.size()}, {"fnv1a", hash}};
+    return json.dump();
 }
 
 cCmdInst* cFlowInst::FindLive(int32_t i) {

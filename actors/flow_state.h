@@ -3,9 +3,9 @@
 // flow-group flags, and the queue of animation requests that running commands add. A flow's
 // definition and the expansion of its loops are shared with every character made from the same
 // list; the instance holds what is the character's own: the state of the commands it is
-// running, of those whose state ended up other than set-up made it, and of the command records
-// it changed. The engine gives these their behaviour (set-up, stepping, triggers); the
-// character only owns and copies them.
+// running, the values finished commands left for their next runs where set-up would give
+// others, and the command records it changed. The engine gives these their behaviour (set-up,
+// stepping, triggers); the character only owns and copies them.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -15,6 +15,7 @@
 #include <type_traits>
 #include <vector>
 
+#include "actors/carried_values.h"
 #include "actors/place_map.h"
 #include "base/state_fields.h"
 #include "data/behaviour/flow_bounds.h"
@@ -151,7 +152,8 @@ struct cJumpStart {
 };
 
 // A command record one copy of a flow's commands holds of its own (an arrangement changed it, a
-// stage clear kept its file name in it). Copies of the character share it until one changes it.
+// stage clear kept its file name in it). Copies of the character share it until one changes it;
+// its text is the one of the record it was copied from until it is given another.
 struct cCmdEdit {
     int32_t nIndex = 0;
     std::shared_ptr<cEdCommand> record;
@@ -163,8 +165,10 @@ struct cCmdEdit {
                           state::Skip("shared", &C::record),
                           state::Computed<C>("record", [](const C& e) { return e.Text(); })};
     }
-    // The record's values, written out.
+    // The record's values, written out; a text longer than kTextShownWhole by its length and
+    // hash.
     std::string Text() const;
+    static constexpr size_t kTextShownWhole = 64;
 };
 
 // Where an entry of place `i` is or would go in a list sorted by place (`nIndex`): the command
@@ -210,14 +214,14 @@ struct cFlowInst {
     int32_t nImmediateFrom = -1;
 
     cSetupFacts facts;
-    // Some command of vKept has time left (a flow started again while it ran).
-    int32_t bKeptRunning = 0;
     int32_t bSeqHeld = 0;
     int32_t bMatchedLast = 0;
-    // The commands outside vLive whose state is not what set-up gives them, by place: those
-    // left running by a start of the flow, and those whose next run reads what their last one
-    // left (only that is kept of them).
+    // The commands outside vLive left running by a start of the flow, by place: they go on
+    // where they were.
     cPlaceMap<cCmdInst> vKept;
+    // Of the finished commands whose kind carries a value to its next run, the values that are
+    // not what set-up gives (the rest of their state is).
+    cCarriedValues vCarried;
     // The records of the commands the character changed, by place.
     cPlaceMap<cCmdEdit> vEdits;
     std::vector<cParamChange> lstChanges;
@@ -244,7 +248,7 @@ struct cFlowInst {
     // The live state of command i, null when it has none.
     cCmdInst* FindLive(int32_t i);
     const cCmdInst* FindLive(int32_t i) const;
-    // The state kept for command i outside the live ones, null when it has none.
+    // The running state kept for command i outside the live ones, null when it has none.
     const cCmdInst* FindKept(int32_t i) const;
     // The character's own record of command i, null when it has none.
     const cCmdEdit* FindEdit(int32_t i) const;
@@ -265,7 +269,7 @@ struct cFlowInst {
             state::Skip("held", &C::held),
             state::Computed<C>("jumps", [](const C& f) { return f.JumpTimes(); }),
             state::Field("live", &C::vLive), state::Field("kept", &C::vKept),
-            state::Field("keptRunning", &C::bKeptRunning),
+            state::Field("carried", &C::vCarried),
             state::Field("immediateFrom", &C::nImmediateFrom), state::Field("edits", &C::vEdits),
             state::Computed<C>(
                 "cues", [](const C& f) -> const std::vector<cCmdAnimeCue>& { return f.Cues(); }),

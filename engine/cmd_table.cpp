@@ -1,5 +1,7 @@
 #include "engine/cmd_table.h"
 
+#include "actors/flow_state.h"
+
 #include "engine/cmd_arrange_rows.h"
 #include "engine/cmd_start.h"
 #include "engine/code/exec_code.h"
@@ -28,7 +30,7 @@ constexpr std::span<const ParamField> kNone{};
 
 // A homing move whose aim finds no way to meet a scrolling target leaves its facing request
 // as the last step (of this run or an earlier one) made it.
-constexpr std::string_view kHomingCarries[] = {"facingReq"};
+constexpr int32_t cCmdInst::*kHomingCarries = &cCmdInst::nFacingReq;
 
 }  // namespace
 

@@ -30,10 +30,10 @@ struct CharaCmdRow {
     std::span<const ParamField> arrange;
     // Arrangement may name the kind but changes nothing of it (its row is empty).
     bool arrangeNamedOnly;
-    // The fields of the command's state (cCmdInst's field list) that a run of the kind may read
-    // before it writes them, from an earlier run: all a finished command keeps. Its restart
-    // makes its time and per-run counters afresh, set-up made the rest and nothing changes it.
-    std::span<const std::string_view> carried = {};
+    // The one field of the command's state that a run of the kind may read before it writes
+    // it, from an earlier run: all a finished command keeps (null: nothing). Its restart makes
+    // its time and per-run counters afresh, set-up made the rest and nothing changes it.
+    int32_t cCmdInst::*carried = nullptr;
 };
 
 struct ItemCmdRow {

@@ -33,10 +33,13 @@ void ChooseNextStage(EngineStageClear& clear, cEdCommand& cmd, int32_t current) 
         case STAGECLEAR_NUMBER:
             clear.nNextStage = cmd.Param(SCLR_NUMBER);
             break;
-        case STAGECLEAR_PATH:
+        case STAGECLEAR_PATH: {
             clear.nNextStage = current;
-            if (TakeStageName(cmd.strText)) {
-                clear.strNextFile = cmd.strText;
+            std::string name = cmd.strText;
+            if (TakeStageName(name)) {
+                // Given again only when it changed: the record shares the text until then.
+                if (name != cmd.strText.Str()) cmd.strText = name;
+                clear.strNextFile = std::move(name);
             } else {
                 // The stage still ends; it goes on as if no file had been named.
                 GetEngineHost().ReportError(StringPrintf(
@@ -45,6 +48,7 @@ void ChooseNextStage(EngineStageClear& clear, cEdCommand& cmd, int32_t current) 
                     cmd.strText.c_str()));
             }
             break;
+        }
         case STAGECLEAR_WORLD:
             clear.nNextStage = 0;
             break;

@@ -2,9 +2,9 @@
 
 #include <algorithm>
 #include <memory>
-#include <string_view>
+#include <optional>
+#include <vector>
 
-#include "base/state_compare.h"
 #include "engine/cmd_start.h"
 #include "engine/cmd_table.h"
 #include "engine/flow_setup.h"
@@ -29,63 +29,63 @@ uint32_t SourceOf(const cFlowInst& flow, int32_t i) {
     return flow.order ? (*flow.order)[static_cast<uint32_t>(i)] : static_cast<uint32_t>(i);
 }
 
-const CharaCmdRow* RowOf(const cCmdInst& cmd) {
-    return cmd.pCmd ? FindCharaCmd(SignedKind(cmd.pCmd->nKind)) : nullptr;
+// The field whose value a finished command i carries to its next run, null when its kind
+// carries none.
+int32_t cCmdInst::*CarriedOf(const cFlowInst& flow, int32_t i) {
+    const CharaCmdRow* row = FindCharaCmd(SignedKind(flow.SourceCmd(i).nKind));
+    return row ? row->carried : nullptr;
 }
 
-bool CarriesNothing(const cCmdInst& cmd) {
-    const CharaCmdRow* row = RowOf(cmd);
-    return !row || row->carried.empty();
+// Keeps the value a finished command leaves for its next run where set-up gives another, and
+// forgets one set-up gives. False when the bound had no room for the change: the place keeps
+// what it had.
+bool KeepCarried(cFlowInst& flow, const cCmdInst& finished) {
+    const int32_t i = finished.nIndex;
+    int32_t cCmdInst::*const carried = CarriedOf(flow, i);
+    if (!carried) return true;
+    const int32_t value = finished.*carried;
+    const std::optional<int32_t> before = flow.vCarried.Find(i);
+    if (before == value) return true;
+    const bool setUp = value == SetUpCmd(flow, i).*carried;
+    if (setUp && !before) return true;
+    if (!AskToGrow(flow, flow.vCarried.GrowthOfChange())) return false;
+    if (setUp)
+        flow.vCarried.Erase(i);
+    else
+        flow.vCarried.Put(i, value);
+    Recount(flow);
+    return true;
 }
 
-// Keeps what a command leaving the live list keeps, and forgets a kept state that no longer
-// differs from set-up. False when the bound had no room to keep it.
+// Keeps what a command leaving the live list keeps: a running one its whole state, a finished
+// one the value it carries. False when the bound had no room to keep it.
 bool Keep(cFlowInst& flow, const cCmdInst& leaving) {
-    // A finished command whose kind carries nothing keeps nothing: the common case, and the
-    // one a loop of moves meets at every command.
-    if (leaving.nRest == 0 && CarriesNothing(leaving)) {
-        if (flow.vKept.Erase(leaving.nIndex)) Recount(flow);
-        return true;
-    }
-    cCmdInst state = KeptState(flow, leaving);
+    // The common case, and the one a loop of moves meets at every command.
+    if (leaving.nRest == 0) return KeepCarried(flow, leaving);
+    // Left running by a start of its flow: it goes on where it was.
+    cCmdInst state = leaving;
     state.bDone = 0;
     state.pCmd = nullptr;
     const cCmdInst* there = flow.vKept.Find(state.nIndex);
-    if (SameCmdState(state, SetUpCmd(flow, state.nIndex))) {
-        if (there) {
-            flow.vKept.Erase(state.nIndex);
-            Recount(flow);
-        }
-        return true;
-    }
     const int64_t more = cPlaceMap<cCmdInst>::EntryBytes(state) -
                          (there ? cPlaceMap<cCmdInst>::EntryBytes(*there) : 0);
     if (!AskToGrow(flow, more)) return false;
-    if (state.nRest != 0) flow.bKeptRunning = 1;
     flow.vKept.Put(std::move(state));
     Recount(flow);
     return true;
 }
 
-}  // namespace
-
-bool SameCmdState(const cCmdInst& a, const cCmdInst& b) {
-    return state::SameMembers(
-        a, b, [](std::string_view name) { return name == "index" || name == "done"; });
-}
-
-cCmdInst KeptState(const cFlowInst& flow, const cCmdInst& state) {
-    if (state.nRest != 0) return state;
-    cCmdInst kept = SetUpCmd(flow, state.nIndex);
-    kept.bDone = state.bDone;
-    const CharaCmdRow* row = RowOf(kept);
-    if (row && !row->carried.empty()) {
-        state::CopyMembers(kept, state, [row](std::string_view name) {
-            return std::find(row->carried.begin(), row->carried.end(), name) != row->carried.end();
-        });
+// The state of finished command i: what set-up gives it, with the value its last run carried.
+cCmdInst FinishedState(const cFlowInst& flow, int32_t i) {
+    cCmdInst state = SetUpCmd(flow, i);
+    if (flow.vCarried.Empty()) return state;
+    if (int32_t cCmdInst::*const carried = CarriedOf(flow, i)) {
+        if (const std::optional<int32_t> value = flow.vCarried.Find(i)) state.*carried = *value;
     }
-    return kept;
+    return state;
 }
+
+}  // namespace
 
 cCmdInst SetUpCmd(const cFlowInst& flow, int32_t i) {
     const uint32_t source = SourceOf(flow, i);
@@ -128,7 +128,7 @@ cCmdInst CmdState(const cFlowInst& flow, int32_t i) {
         state = *kept;
         state.pCmd = RecordOf(flow, i);
     } else {
-        state = SetUpCmd(flow, i);
+        state = FinishedState(flow, i);
     }
     state.bDone = flow.IsDone(i) ? 1 : 0;
     return state;
@@ -140,7 +140,7 @@ cCmdInst* LiveCmd(cFlowInst& flow, int32_t i) {
                                                                  : PlaceByIndex(flow.vLive, i);
     if (at != flow.vLive.end() && at->nIndex == i) return &*at;
     const cCmdInst* kept = flow.FindKept(i);
-    cCmdInst state = kept ? *kept : SetUpCmd(flow, i);
+    cCmdInst state = kept ? *kept : FinishedState(flow, i);
     // A kept state moves from its entry into the live list.
     const int64_t more = MoreForOneMore(flow.vLive) + state::HeapBytes(state) -
                          (kept ? cPlaceMap<cCmdInst>::EntryBytes(*kept) : 0);
@@ -188,17 +188,16 @@ bool SettleLastLive(cFlowInst& flow) {
 
 void ClearRests(cFlowInst& flow) {
     for (cCmdInst& cmd : flow.vLive) cmd.nRest = 0;
-    if (!flow.bKeptRunning) return;
-    flow.bKeptRunning = 0;
-    // What a finished command keeps is less than what a running one did: nothing grows.
-    flow.vKept.KeepIf([&](cCmdInst& state) {
-        state.nRest = 0;
-        state = KeptState(flow, state);
-        state.pCmd = nullptr;
-        state.bDone = 0;
-        return !SameCmdState(state, SetUpCmd(flow, state.nIndex));
-    });
+    if (flow.vKept.empty()) return;
+    // The running states give back more than the values they carry take: each keeps its value
+    // in the room its state leaves (one the bound refused leaves what its place had).
+    std::vector<cCmdInst> finished(flow.vKept.begin(), flow.vKept.end());
+    flow.vKept.clear();
     Recount(flow);
+    for (cCmdInst& state : finished) {
+        state.nRest = 0;
+        KeepCarried(flow, state);
+    }
 }
 
 cEdCommand* OwnRecord(cFlowInst& flow, cCmdInst& cmd) {

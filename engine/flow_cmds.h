@@ -3,9 +3,10 @@
 // repeated 9999 times) costs its character only what it runs and what it changed: the state
 // set-up gives a command follows from the command as written and the facts of the set-up, so
 // it is made when the walk reaches the command; once the command is done its live state goes
-// back to what set-up gives, but for what its next run reads of it (kept then); and a record
-// the character changes is a copy of that one command, kept with the flow. Every list of run
-// state asks the stage's flow bound (data/behaviour/flow_bounds.h) before it grows.
+// back to what set-up gives, but for the one value its next run reads of it (kept then, a few
+// bytes for a stretch of copies that left the same); and a record the character changes is a
+// copy of that one command, kept with the flow. Every list of run state asks the stage's flow
+// bound (data/behaviour/flow_bounds.h) before it grows.
 #include <cstdint>
 
 #include "actors/flow_state.h"
@@ -23,9 +24,11 @@ cCmdInst CmdState(const cFlowInst& flow, int32_t i);
 // across.
 cCmdInst* LiveCmd(cFlowInst& flow, int32_t i);
 // Takes out of the live list what the walk no longer needs there: the done commands below the
-// current one and the commands past it (left there by a start of the flow). What they keep
-// (KeptState) is kept when it differs from what set-up gives them. False when the bound had no
-// room to keep one: that one goes back to set-up, and its flow is to end.
+// current one and the commands past it (left there by a start of the flow). A command with
+// time left keeps its state; a finished one only the value its kind carries to its next run
+// (CharaCmdRow::carried), where set-up gives another. False when the bound had no room to keep
+// one: its flow is to end (a running one goes back to set-up, a finished one's place keeps
+// what it had).
 bool SettleLive(cFlowInst& flow);
 // The last live command, finished and passed by the walk, leaves the live list as SettleLive
 // would take it. False, and it stays, when the bound had no room to keep it.
@@ -42,11 +45,3 @@ bool KeepRecord(cFlowInst& flow, cCmdInst& cmd, cEdCommand record);
 bool QueueChange(cFlowInst& flow, const cParamChange& change);
 // The flow of `fs` whose live list holds `cmd`, null when none does.
 cFlowInst* FlowOfCmd(FlowState& fs, const cCmdInst* cmd);
-
-// What of a command's state outside the live list a later step reads: all of a command with
-// time left (it goes on where it was), and of a finished one only what its kind carries to its
-// next run (CharaCmdRow::carried), the rest as set-up gives it.
-cCmdInst KeptState(const cFlowInst& flow, const cCmdInst& state);
-// Whether two states of a command are the same, its place and done flag aside: every other
-// field of cCmdInst's field list.
-bool SameCmdState(const cCmdInst& a, const cCmdInst& b);

@@ -60,7 +60,7 @@ void BuildInstance(cCharaBase& chara, cFlowInst& inst, const cFlowList& list, si
     inst.jumps = JumpStarts(def, chara, f);
     inst.vLive.clear();
     inst.vKept.clear();
-    inst.bKeptRunning = 0;
+    inst.vCarried.Clear();
     inst.vEdits.clear();
     inst.lstChanges.clear();
     ScheduleCues(inst);

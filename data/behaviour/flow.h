@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "base/shared_text.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/cond.h"
 #include "data/behaviour/move_shot.h"
@@ -96,7 +97,8 @@ struct cEdCommand : cSaveObject<cEdCommand> {
     uint8_t nCmdSet = 0;  // CmdSet
     uint8_t nKind = 0;    // CharaCmdKind or ItemCmdKind
     std::vector<int32_t> params;
-    std::string strText;
+    // Shared by the copies of the record: a copy made to change its numbers keeps the text.
+    cSharedText strText;
     std::optional<cEdMove> move;
     std::optional<cEdShot> shot;
     int16_t nTime = 0;  // tenths of a second

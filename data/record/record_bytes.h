@@ -27,8 +27,8 @@ template <class R, class M>
 int64_t FieldHeapBytes(const R&, const RawField<R, M>&) {
     return 0;
 }
-template <class R>
-int64_t FieldHeapBytes(const R& r, const TextField<R>& f) {
+template <class R, class M>
+int64_t FieldHeapBytes(const R& r, const TextField<R, M>& f) {
     return state::HeapBytes(r.*f.member);
 }
 template <class R>

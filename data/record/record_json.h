@@ -90,7 +90,7 @@ Json RecordToJson(const R& r) {
             while (array.size() <= f.index) array.push_back(nullptr);
             array[f.index] = ScalarToJson((r.*f.member)[f.index]);
         } else if constexpr (D::kSection == Section::Text) {
-            j[f.name] = TextToJson(r.*f.member);
+            j[f.name] = TextToJson(static_cast<const std::string&>(r.*f.member));
         } else if constexpr (!requires { f.member; }) {
             // Dropped bytes of old layouts have no value.
         } else {
@@ -148,8 +148,8 @@ template <class R, class B, class M>
 void FieldFromJson(const Json& j, R& r, const RawField<B, M>& f, const std::string& path) {
     MemberFromJson(j, r.*f.member, path);
 }
-template <class R, class B>
-void FieldFromJson(const Json& j, R& r, const TextField<B>& f, const std::string& path) {
+template <class R, class B, class M>
+void FieldFromJson(const Json& j, R& r, const TextField<B, M>& f, const std::string& path) {
     r.*f.member = TextFromJson(j, path);
 }
 template <class R, class B>

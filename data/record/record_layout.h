@@ -32,6 +32,7 @@
 
 #include <nlohmann/json_fwd.hpp>
 
+#include "base/shared_text.h"
 #include "data/record/data_reader.h"
 
 class DataWriter;
@@ -107,12 +108,12 @@ struct SkipField {
     static constexpr Section kSection = Section::Body;
     Ver ver;
 };
-// A text of the record's string table.
-template <class R>
+// A text of the record's string table: a string, or a text its copies share.
+template <class R, class M = std::string>
 struct TextField {
     static constexpr Section kSection = Section::Text;
     const char* name;
-    std::string R::*member;
+    M R::*member;
     Ver ver;
 };
 
@@ -216,6 +217,10 @@ constexpr SkipField<T, N> Skip(Ver ver) {
 }
 template <class R>
 constexpr TextField<R> Str(const char* name, std::string R::*member, Ver ver = {}) {
+    return {name, member, ver};
+}
+template <class R>
+constexpr TextField<R, cSharedText> Str(const char* name, cSharedText R::*member, Ver ver = {}) {
     return {name, member, ver};
 }
 template <class R, class M>

@@ -329,7 +329,7 @@ void WriteBody(DataWriter& out, R& r) {
         if constexpr (kSectionOf<decltype(f)> == Section::Text) {
             if (!f.ver.Has(v)) return;
             CutAtZero(r.*f.member);
-            out.Text(r.*f.member);
+            out.Text(static_cast<const std::string&>(r.*f.member));
         }
     });
 }

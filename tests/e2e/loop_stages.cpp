@@ -151,6 +151,14 @@ json Commands::Move(int direction, int tenths, bool parallel) const {
     return cmd;
 }
 
+json Commands::OfKind(int kind, int tenths, bool parallel) const {
+    json cmd = Move(0, tenths, parallel);
+    cmd["kind"] = kind;
+    cmd["move"]["targetSlot"] = 0;
+    cmd["move"]["homing"] = 0;
+    return cmd;
+}
+
 json Commands::Loop(int repeat, int covered) const {
     json cmd = wait_;
     cmd["kind"] = kCharaLoopKind;
@@ -474,15 +482,50 @@ bool NonBlockingMoves99999(const GameCopy& game, json& palette, json& stage, int
     return NonBlockingMoves(game, palette, stage, hitLevel, 11111, 9);
 }
 
-bool ArrangedTextBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+// Both commands non-blocking: a Bat's first step runs the whole loop. The move's target X of
+// 5 blocks is arranged to stage variable 1, which nothing sets: 0 in every copy.
+bool ArrangedText(const GameCopy& game, json& palette, json& stage, int hitLevel, int count) {
     const Commands c(palette);
-    json move = c.Move(kRight, 1);
+    json move = c.Move(kRight, 1, true);
     move["text"] = std::string(8192, 'x');
+    move["move"]["targetXBlocks"] = 5;
     constexpr int kStraightMoveKind = 2;
-    const json flow = c.Flow({c.Loop(999, 2), c.ArrangeToStageVar(kStraightMoveKind, 0, 1), move});
+    json arrange = c.ArrangeToStageVar(kStraightMoveKind, 0, 1);
+    arrange["parallel"] = 1;
+    const json flow = c.Flow({c.Loop(999, 2), arrange, move});
     const int def = AddCharaDef(palette, kBatDef, json::array({flow}));
-    MakeQuiet(stage, hitLevel, Crowd(stage, def, 305));
+    MakeQuiet(stage, hitLevel, Crowd(stage, def, count));
     return WriteGame(game, palette, stage);
+}
+
+bool ArrangedTextBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return ArrangedText(game, palette, stage, hitLevel, 305);
+}
+bool ArrangedTextBat(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return ArrangedText(game, palette, stage, hitLevel, 1);
+}
+bool FortyArrangedTextBats(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return ArrangedText(game, palette, stage, hitLevel, 40);
+}
+
+constexpr int kHomingKind = 6;
+
+bool HomingCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel, int tenths,
+                 int flows) {
+    const Commands c(palette);
+    json defFlows = json::array();
+    for (int n = 0; n < flows; ++n)
+        defFlows.push_back(c.Flow({c.Loop(9999, 1), c.OfKind(kHomingKind, tenths)}));
+    const int def = AddCharaDef(palette, kBatDef, defFlows);
+    MakeQuiet(stage, hitLevel, Crowd(stage, def, 300));
+    return WriteGame(game, palette, stage);
+}
+
+bool HomingPatrolCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return HomingCrowd(game, palette, stage, hitLevel, 2, 1);
+}
+bool HomingTimeZeroCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel) {
+    return HomingCrowd(game, palette, stage, hitLevel, 0, 2);
 }
 
 bool MillionMovesBat(const GameCopy& game, json& palette, json& stage, int hitLevel) {
@@ -512,6 +555,10 @@ const std::vector<StageInfo>& AllStages() {
         {Stage::NonBlockingMoves19998, "non_blocking_moves_19998", 11},
         {Stage::NonBlockingMoves99999, "non_blocking_moves_99999", 11},
         {Stage::ArrangedTextBats, "arranged_text_bats", 11},
+        {Stage::ArrangedTextBat, "arranged_text_bat", 11},
+        {Stage::FortyArrangedTextBats, "forty_arranged_text_bats", 11},
+        {Stage::HomingPatrolCrowd, "homing_patrol_crowd", 11},
+        {Stage::HomingTimeZeroCrowd, "homing_time_zero_crowd", 11},
         {Stage::MillionMovesBat, "million_moves_bat", 11},
     };
     return stages;
@@ -538,6 +585,10 @@ bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOu
         {Stage::NonBlockingMoves19998, NonBlockingMoves19998},
         {Stage::NonBlockingMoves99999, NonBlockingMoves99999},
         {Stage::ArrangedTextBats, ArrangedTextBats},
+        {Stage::ArrangedTextBat, ArrangedTextBat},
+        {Stage::FortyArrangedTextBats, FortyArrangedTextBats},
+        {Stage::HomingPatrolCrowd, HomingPatrolCrowd},
+        {Stage::HomingTimeZeroCrowd, HomingTimeZeroCrowd},
         {Stage::MillionMovesBat, MillionMovesBat}};
     const auto writer = std::find_if(std::begin(kWriters), std::end(kWriters),
                                      [&](const auto& row) { return row.first == stage; });

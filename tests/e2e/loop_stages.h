@@ -51,6 +51,9 @@ public:
     // "直線移動" in `direction` (the Bat's codes: 2 left, 3 right) for `tenths`, blocking or
     // not (`parallel`).
     json Move(int direction, int tenths, bool parallel = false) const;
+    // A command of character kind `kind` made from the Bat's move (its move record and no
+    // parameters but zeros) lasting `tenths`: the homing move ("誘導移動", 6) at target slot 0.
+    json OfKind(int kind, int tenths, bool parallel = false) const;
     // "アイテムの取得": item `item` of the common palette (`palette` 0) or of the stage's (1) run
     // on the hero.
     json GetItem(int item, int palette = 0) const;
@@ -137,8 +140,15 @@ enum class Stage {
     NonBlockingMoves9999,
     NonBlockingMoves19998,
     NonBlockingMoves99999,
-    // 305 Bats each "ループ 999 × [アレンジ, 移動 carrying an 8 KB text]".
+    // 305 Bats each "ループ 999 × [アレンジ, 移動 carrying an 8 KB text]", both non-blocking
+    // (the move's target X of 5 blocks arranged to stage variable 1, 0); one Bat, and 40.
     ArrangedTextBats,
+    ArrangedTextBat,
+    FortyArrangedTextBats,
+    // 300 Bats each "ループ 9999 × [誘導移動 0.2 s]" after the hero; and 300 of two flows each
+    // "ループ 9999 × [誘導移動 0 s]".
+    HomingPatrolCrowd,
+    HomingTimeZeroCrowd,
     // One Bat of 1,000,000 non-blocking moves a step (two nested loops of 1,000).
     MillionMovesBat,
 };

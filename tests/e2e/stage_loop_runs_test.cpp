@@ -288,8 +288,20 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
                 EXPECT_EQ(expanded(last), 99999 + 1);
                 break;
             case loopstages::Stage::ArrangedTextBats:
-                EXPECT_EQ(placed[last], 305);
+            case loopstages::Stage::ArrangedTextBat:
+            case loopstages::Stage::FortyArrangedTextBats:
+                EXPECT_EQ(placed[last], info.stage == loopstages::Stage::ArrangedTextBats  ? 305
+                                        : info.stage == loopstages::Stage::ArrangedTextBat ? 1
+                                                                                           : 40);
                 EXPECT_EQ(expanded(last), 999 * 2);
+                break;
+            case loopstages::Stage::HomingPatrolCrowd:
+                EXPECT_EQ(placed[last], 300);
+                EXPECT_EQ(expanded(last), 9999);
+                break;
+            case loopstages::Stage::HomingTimeZeroCrowd:
+                EXPECT_EQ(placed[last], 300);
+                EXPECT_EQ(expanded(last), 2 * 9999);
                 break;
             case loopstages::Stage::MillionMovesBat:
                 EXPECT_EQ(expanded(last), 1000000 + 1);

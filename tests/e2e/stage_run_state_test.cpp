@@ -35,10 +35,11 @@ constexpr int kStraightMoveKind = 2;
 
 // The run state every character (heroes included) holds at one frame.
 struct Held {
-    size_t kept = 0;   // command states outside the live lists
-    size_t edits = 0;  // records of its own, the most one flow holds
+    size_t kept = 0;     // command states outside the live lists
+    size_t carried = 0;  // stretches of copies that left a carried value, all flows together
+    size_t edits = 0;    // records of its own, the most one flow holds
     size_t flows = 0;
-    std::string each;  // per character: kept/edits, for the failure's message
+    std::string each;  // per character: kept/carried/edits, for the failure's message
 };
 
 Held HeldIn(const json& dump) {
@@ -46,11 +47,13 @@ Held HeldIn(const json& dump) {
     for (const char* list : {"heroes", "charas"}) {
         for (const json& chara : dump[list]) {
             for (const json& flow : chara["flow"]["flowInsts"]) {
+                const size_t carried = flow["carried"]["runs"].size();
                 held.kept += flow["kept"].size();
+                held.carried += carried;
                 held.edits = std::max(held.edits, flow["edits"].size());
                 ++held.flows;
                 held.each += " " + std::to_string(flow["kept"].size()) + "/" +
-                             std::to_string(flow["edits"].size());
+                             std::to_string(carried) + "/" + std::to_string(flow["edits"].size());
             }
         }
     }
@@ -187,6 +190,138 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StageRunState, ::testing::ValuesIn(kShapes),
                              return std::string(info.param.name);
                          });
 
+// Every command kind a crowd can loop for ever without making objects or ending the stage:
+// 300 Bats each "ループ 9999 × [the command, 0.2 s]", played to play frames 240 and 1,800 (20
+// and 150 copies run). Worked out by hand: a finished command of these kinds keeps nothing of
+// its state (its next run writes all it reads), but the homing move, whose facing request is
+// kept where it is not set-up's 0; a Bat after the hero asks to face the hero's side at every
+// step, the same side for a stretch of copies while it does not pass the hero, so a Bat keeps
+// a few stretches whatever the number of copies run. No flow ends at the stage's bound.
+struct KindLoop {
+    const char* name;
+    std::function<json(const Commands&)> command;
+    bool carries;
+};
+
+void PrintTo(const KindLoop& k, std::ostream* os) {
+    *os << k.name;
+}
+
+json OfKind(const Commands& c, int kind) {
+    return c.OfKind(kind, 2);
+}
+
+const KindLoop kKindLoops[] = {
+    {"wait", [](const Commands& c) { return c.Wait(2); }, false},
+    {"straight_move", [](const Commands& c) { return c.Move(kRight, 2); }, false},
+    {"ground_turn_move", [](const Commands& c) { return OfKind(c, 3); }, false},
+    {"circle_move", [](const Commands& c) { return OfKind(c, 4); }, false},
+    {"charge_move", [](const Commands& c) { return OfKind(c, 5); }, false},
+    {"homing_move", [](const Commands& c) { return OfKind(c, 6); }, true},
+    {"avoid_edges_move", [](const Commands& c) { return OfKind(c, 7); }, false},
+    {"cancel_move", [](const Commands& c) { return OfKind(c, 8); }, false},
+    {"turn", [](const Commands& c) { return OfKind(c, 9); }, false},
+    {"jump", [](const Commands& c) { return c.Jump(2); }, false},
+    {"status_op", [](const Commands& c) { return c.AddToStageVar(1); }, false},
+};
+
+class EveryKindLooped : public ::testing::TestWithParam<KindLoop> {};
+
+TEST_P(EveryKindLooped, KeepsAFewStretchesAtMostOverPlay) {
+    const KindLoop& k = GetParam();
+    const GameCopy game;
+    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
+    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
+    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
+    const Commands c(palette);
+    const int def = loopstages::AddCharaDef(palette, loopstages::kBatDef,
+                                            json::array({c.Flow({c.Loop(9999, 1), k.command(c)})}));
+    loopstages::MakeQuiet(stage, kOneStepAFrame, loopstages::Crowd(stage, def, 300));
+    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
+    const Held early = HeldIn(DumpAt(game, 240));
+    const Held late = HeldIn(DumpAt(game, 1800));
+    for (const Held& at : {early, late}) {
+        EXPECT_EQ(at.kept, 0u) << at.each;
+        EXPECT_EQ(at.edits, 0u) << at.each;
+        if (k.carries)
+            EXPECT_LE(at.carried, 4 * at.flows) << at.each;
+        else
+            EXPECT_EQ(at.carried, 0u) << at.each;
+    }
+    EXPECT_EQ(late.flows, early.flows);
+    std::ifstream report(game / "Report_Game.txt");
+    const std::string lines((std::istreambuf_iterator<char>(report)), {});
+    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
+}
+
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindLooped, ::testing::ValuesIn(kKindLoops),
+                         [](const ::testing::TestParamInfo<KindLoop>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// Bats each "ループ 999 × [アレンジ, 移動 carrying an 8 KB text]", both non-blocking, the move's
+// target X of 5 blocks arranged to stage variable 1 (0: nothing sets it). Worked out by hand:
+// a Bat's first step runs all 999 copies; each arrangement changes the move after it, so each
+// Bat holds 999 records of its own, each with target X 0 and the 8 KB text of the record as
+// written, which it shares: 305 Bats hold 304,695 records and stay well inside the stage's
+// bound (256 MB), where copies of the text would take 2.4 GB. No flow ends there.
+struct ArrangedCrowd {
+    const char* name;
+    loopstages::Stage stage;
+    int bats;
+    bool dump;  // the dump of 305 Bats' records would be some 300 MB: the report tells for them
+};
+
+void PrintTo(const ArrangedCrowd& a, std::ostream* os) {
+    *os << a.name;
+}
+
+const ArrangedCrowd kArrangedCrowds[] = {
+    {"one_bat", loopstages::Stage::ArrangedTextBat, 1, true},
+    {"forty_bats", loopstages::Stage::FortyArrangedTextBats, 40, true},
+    {"three_hundred_five_bats", loopstages::Stage::ArrangedTextBats, 305, false},
+};
+
+class ArrangedTextCrowd : public ::testing::TestWithParam<ArrangedCrowd> {};
+
+TEST_P(ArrangedTextCrowd, HoldsTheChangedNumbersAndSharesTheText) {
+    const ArrangedCrowd& a = GetParam();
+    const GameCopy game;
+    ASSERT_TRUE(loopstages::WriteStage(game, a.stage, kOneStepAFrame));
+    constexpr int kFrames = 120;
+    const loopstages::StageRun run = loopstages::PlayMeadow(
+        game, kFrames,
+        a.dump ? std::vector<std::string>{"--dump", std::to_string(kFrames) + ",at.json"}
+               : std::vector<std::string>{});
+    ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
+    EXPECT_EQ(run.boxCount, 0) << run.boxes;
+    std::ifstream report(game / "Report_Game.txt");
+    const std::string lines((std::istreambuf_iterator<char>(report)), {});
+    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
+    if (!a.dump) return;
+    std::ifstream in(game / "at.json");
+    ASSERT_TRUE(in) << "no dump";
+    const json dump = json::parse(in);
+    int bats = 0;
+    for (const json& chara : dump["charas"]) {
+        for (const json& flow : chara["flow"]["flowInsts"]) {
+            ++bats;
+            ASSERT_EQ(flow["edits"].size(), 999u);
+            for (const json& edit : flow["edits"]) {
+                const json record = json::parse(edit["record"].get<std::string>());
+                ASSERT_EQ(record["move"]["targetXBlocks"], 0);
+                ASSERT_EQ(record["text"]["bytes"], 8192);
+            }
+        }
+    }
+    EXPECT_EQ(bats, a.bats);
+}
+
+INSTANTIATE_TEST_SUITE_P(Crowds, ArrangedTextCrowd, ::testing::ValuesIn(kArrangedCrowds),
+                         [](const ::testing::TestParamInfo<ArrangedCrowd>& info) {
+                             return std::string(info.param.name);
+                         });
+
 // The hero's x in the trace at the last play frame of a run.
 double HeroXAtEnd(const loopstages::StageRun& run) {
     double x = -1;
@@ -195,11 +330,11 @@ double HeroXAtEnd(const loopstages::StageRun& run) {
     return x;
 }
 
-// The hero walks right for 100 frames beside characters whose flows ask more than the stage's
-// bound holds: two Bats of a million non-blocking moves a step (each needs some 150 MB of live
-// state: one fits, the other's flow ends), and 305 Bats arranging moves that carry 8 KB texts
-// (2.4 GB of records, were they all kept). The crowd is refused; the hero's walk is the walk of
-// the empty Meadow, to the dot.
+// The hero walks right for 100 frames beside crowds whose flows ask much of the stage's bound:
+// two Bats of a million non-blocking moves a step (each needs some 150 MB of live state: one
+// fits, the other's flow ends), and 305 Bats arranging moves that carry 8 KB texts (2.4 GB of
+// records, were the texts copied). Whatever the bound refuses the crowd, the hero's walk is the
+// walk of the empty Meadow, to the dot.
 TEST(StageRunState, PastTheBoundTheHeroStillWalks) {
     const auto walk = [](const std::function<void(const Commands&, json&, json&)>& make) {
         const GameCopy game;

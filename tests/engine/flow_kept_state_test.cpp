@@ -1,7 +1,7 @@
 // What a finished command keeps for its next run is all that run reads of it. For every kind
 // that uses its state, on real characters of a small stage: a command runs to its end, then
-// runs again either from the state it was left in or from that state with every field its kind
-// does not carry (CharaCmdRow::carried) scrambled, and the two second runs move the character
+// runs again either from the state it was left in or from that state with every field but the
+// one its kind carries (CharaCmdRow::carried) scrambled, and the two second runs move the character
 // and the command alike, step by step. The fields set-up makes (time, speeds, direction,
 // radius, angles) are the same after a run as set-up made them, so a finished command that
 // carries nothing differs from set-up in nothing, and a loop of it keeps nothing.
@@ -10,11 +10,13 @@
 #include <algorithm>
 #include <array>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "base/state_compare.h"
+#include "cmd_state_compare.h"
 #include "engine/cmd_table.h"
 #include "engine/flow_cmds.h"
 #include "engine/flow_step.h"
@@ -33,10 +35,11 @@ bool Listed(std::string_view name, std::span<const std::string_view> names) {
 // Every field a run of `kind` may not read from an earlier run, set to values no run makes;
 // its time left stays 0, which makes it finished.
 void Scramble(cCmdInst& cmd, int kind) {
-    const std::span<const std::string_view> carried = FindCharaCmd(kind)->carried;
+    int32_t cCmdInst::*const carried = FindCharaCmd(kind)->carried;
+    const void* kept = carried ? &(cmd.*carried) : nullptr;
     state::ForEachMember(cmd, [&](const char* name, auto& member) {
         const std::string_view n(name);
-        if (n == "index" || n == "done" || n == "rest" || Listed(n, carried) ||
+        if (n == "index" || n == "done" || n == "rest" || &member == kept ||
             Listed(n, kMadeAtSetUp))
             return;
         using T = std::decay_t<decltype(member)>;
@@ -165,15 +168,96 @@ const KeptCase kCases[] = {
 INSTANTIATE_TEST_SUITE_P(EveryKindWithState, FinishedCommandKeeps, testing::ValuesIn(kCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Every name a row says its kind carries is a field of the command's state.
-TEST(FinishedCommandKeeps, CarriedNamesAreFieldsOfTheState) {
-    std::vector<std::string> fields;
-    cCmdInst any;
-    state::ForEachMember(any, [&](const char* name, auto&) { fields.emplace_back(name); });
-    for (const CharaCmdRow& row : kCharaCmds)
-        for (std::string_view name : row.carried)
-            EXPECT_NE(std::find(fields.begin(), fields.end(), name), fields.end())
-                << row.label << ": " << name;
+// A homing move on a floating Bat, with the target to its right, left or held on both axes: a
+// run's last step asks to face the target's side, 2 right or 1 left (both axes held: 0, no
+// request, which set-up gives too). Once the command leaves the live list its flow keeps that
+// one value and nothing else; the command made again for its next run starts from it, as the
+// command that never left does.
+struct CarriedCase {
+    const char* name;
+    int targetColumn;
+    bool holdBothAxes;
+    int32_t facingReq;  // the request the run leaves, and its next run starts from
+};
+
+void PrintTo(const CarriedCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
+class FacingRequestCarried : public testing::TestWithParam<CarriedCase> {};
+
+TEST_P(FacingRequestCarried, ToTheNextRunAndNothingElse) {
+    const CarriedCase& k = GetParam();
+    MoveRig rig(24, 12);
+    const int self = rig.Place(8, 6, 1, 1);
+    rig.Place(k.targetColumn, 6, 1, 0, 0);
+    rig.Start();
+    cChara& c = rig.Chara(self);
+    c.SetTarget(0, &rig.Chara(self + 1));
+    cEdCommand cmd = MoveCmd(CCMD_HOMING_MOVE, 2, 10);
+    cmd.move->bHoldX = k.holdBothAxes ? 1 : 0;
+    cmd.move->bHoldY = k.holdBothAxes ? 1 : 0;
+    rig.Give(c, cmd);
+    ASSERT_GT(rig.RunToEnd(c, 400), 0);
+    cFlowInst& flow = c.flow.vFlowInsts[0];
+    const cCmdInst left = *LiveCmd(flow, 0);
+    EXPECT_EQ(left.nFacingReq, k.facingReq);
+    // The walk passes the finished command: it leaves the live list.
+    flow.nCur = 1;
+    ASSERT_TRUE(SettleLastLive(flow));
+    EXPECT_TRUE(flow.vLive.empty());
+    EXPECT_TRUE(flow.vKept.empty());
+    if (k.facingReq == 0) {
+        EXPECT_TRUE(flow.vCarried.Empty());
+    } else {
+        ASSERT_EQ(flow.vCarried.Runs().size(), 1u);
+        EXPECT_EQ(flow.vCarried.Runs()[0].nFrom, 0);
+        EXPECT_EQ(flow.vCarried.Runs()[0].nTo, 1);
+        EXPECT_EQ(flow.vCarried.Runs()[0].nValue, k.facingReq);
+    }
+    EXPECT_EQ(flow.held.Held(), flow.HeldBytes());
+    // Made again for its next run: what set-up gives, with the request carried.
+    flow.nCur = 0;
+    const cCmdInst again = *LiveCmd(flow, 0);
+    EXPECT_EQ(again.nFacingReq, k.facingReq);
+    EXPECT_TRUE(SameCmdState(again, KeptState(flow, left)));
+}
+
+const CarriedCase kCarriedCases[] = {
+    {"target_right", 16, false, 2},
+    {"target_left", 2, false, 1},
+    {"both_axes_held", 16, true, 0},
+};
+
+INSTANTIATE_TEST_SUITE_P(Homing, FacingRequestCarried, testing::ValuesIn(kCarriedCases),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// Stretches of places that left the same value cost one entry; a value set-up gives costs none.
+TEST(CarriedValues, KeepStretchesOfTheSameValue) {
+    cCarriedValues values;
+    for (int32_t place = 0; place < 9999; ++place) values.Put(place, 2);
+    ASSERT_EQ(values.Runs().size(), 1u);
+    // The walk meets the places again in order with another value: the stretch of the new
+    // value grows as the old one shrinks.
+    for (int32_t place = 0; place < 5000; ++place) values.Put(place, 1);
+    ASSERT_EQ(values.Runs().size(), 2u);
+    EXPECT_EQ(values.Find(4999).value_or(-1), 1);
+    EXPECT_EQ(values.Find(5000).value_or(-1), 2);
+    EXPECT_FALSE(values.Find(9999).has_value());
+    // A place in the middle set apart, then joined back.
+    values.Put(7000, 1);
+    EXPECT_EQ(values.Runs().size(), 4u);
+    values.Put(7000, 2);
+    EXPECT_EQ(values.Runs().size(), 2u);
+    // Places going back to set-up are forgotten.
+    EXPECT_TRUE(values.Erase(0));
+    EXPECT_FALSE(values.Find(0).has_value());
+    EXPECT_TRUE(values.Erase(6000));
+    EXPECT_EQ(values.Runs().size(), 3u);
+    EXPECT_FALSE(values.Erase(6000));
+    for (int32_t place = 0; place < 9999; ++place) values.Erase(place);
+    EXPECT_TRUE(values.Empty());
+    EXPECT_EQ(values.HeldBytes(), 0);
 }
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <set>
 #include <string>
 
+#include "cmd_state_compare.h"
 #include "data/behaviour/flow_loops.h"
 #include "engine/arrange.h"
 #include "flow_fixture.h"

@@ -24,7 +24,7 @@ cEdCommand Move(int tenths, bool parallel = false) {
 }
 
 cEdCommand WithText(cEdCommand c, size_t bytes) {
-    c.strText.assign(bytes, 'x');
+    c.strText = std::string(bytes, 'x');
     return c;
 }
 
@@ -112,13 +112,20 @@ TEST_P(FlowRunState, StaysFlatAndIsCountedExactly) {
 INSTANTIATE_TEST_SUITE_P(Shapes, FlowRunState, ::testing::ValuesIn(kRunShapes),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// A record of its own is counted by what it holds: an 8 KB text costs its 8 KB.
-TEST_F(EngineFlowTest, ARecordOfItsOwnCountsItsText) {
+// A record of its own holds the numbers it changed: the 8 KB text stays the one of the record
+// as written, shared and not counted again, until the record is given a text of its own.
+TEST_F(EngineFlowTest, ARecordOfItsOwnSharesItsText) {
     SetFlows({FlowOf({Arrange(CCMD_STRAIGHT_MOVE, 0, 0, 1, 1), WithText(Move(0), 8192)})});
     const int64_t before = Flow(0).held.Held();
     StepsToFinish(0);
     ASSERT_EQ(Flow(0).vEdits.size(), 1u);
-    EXPECT_GE(Flow(0).held.Held() - before, 8192);
+    const cEdCommand& own = *RecordOf(Flow(0), 1);
+    const cEdCommand& written = Flow(0).SourceCmd(1);
+    EXPECT_NE(&own, &written);
+    EXPECT_EQ(own.strText.Str().data(), written.strText.Str().data());
+    EXPECT_EQ(own.strText.size(), 8192u);
+    EXPECT_GT(Flow(0).held.Held() - before, 0);
+    EXPECT_LT(Flow(0).held.Held() - before, 4096);
     ExpectCountedAsHeld(chara);
 }
 
