@@ -47,9 +47,9 @@ inline constexpr const char* kDialogWords[] = {kNameDialogWord, kLauncherDialogW
 struct DialogTemplate {
     const char* szScriptName = "";
     bool bCaption = true;    // a title bar (with a close box)
-    uint16_t nCancelId = 0;  // the button Esc presses; 0: none (Esc leaves the dialog open)
     int nWidth = 0, nHeight = 0;
     std::vector<DialogItem> items;
+    uint16_t nCancelId = 0;  // the button Esc presses; 0: none (Esc leaves the dialog open)
 };
 
 // What an item shows: its text, its check state, its selection (edit boxes).

@@ -1149,8 +1149,8 @@ private:
 
     void Key(const platform::DialogInput& in) {
         const int vk = in.virtualKey;
-        const DialogKey key = DialogKeyOf(vk, !m_composing.empty());
         if (!m_composing.empty()) return;  // the IME edits its own string
+        const DialogKey key = DialogKeyOf(vk, false);
         if (key == DialogKey::Cancel) {
             m_done = true;
         } else if (vk == vk::kTab) {
