@@ -88,6 +88,7 @@ enum class Answer {
 // How the player is brought to a screen, and how the test knows it is there.
 struct Way {
     bool frontStage = false;  // the front project's stage, cleared at its first step
+    bool fixedName = false;   // F3 enters the option's ranking name without asking
     std::vector<std::string> arguments;
     std::string inputScript;
     std::string mark;  // a text of the screen's trace lines; empty: a dialog up in the window
@@ -118,8 +119,9 @@ Way WayTo(Screen screen) {
                 "3000\n100000 -\n";
             way.mark = "\"scene\":5,\"state\":1,";
             break;
-        case Screen::RankingList:  // the name from the dialog script, then the list
+        case Screen::RankingList:  // F3 enters the fixed name, then the list shows
             way.frontStage = true;
+            way.fixedName = true;
             way.inputScript = kNameOnTheEndScreen;
             way.mark = "\"modal\":1";
             break;
@@ -167,6 +169,13 @@ public:
         if (way.frontStage) {
             project_ = std::make_unique<fronte2e::FrontProject>();
             project_->Build("e2e.stg4_000.json", kFrontStage);
+            // The option record with registration mode 1: by hand, the fixed name "aaa".
+            if (way.fixedName)
+                project_->Dir().WriteFile(
+                    "user_data/Option.dat",
+                    std::string("\x4A\x03\0\0\x04\0\0\0\0\0\0\0\x01\0\0\0\x07\0\0\0\x01"
+                                "\0\0\0\x01\0\0\0\x04\0\0\0aaa\0",
+                                36));
             start.folder = project_->Dir().Path().string();
             start.arguments = {kFrontStage};
         } else {
@@ -257,9 +266,7 @@ TEST_P(EachScreen, AnswersTheCloseBox) {
     const ScreenAndFocus c = GetParam();
     const Way way = WayTo(c.screen);
     // The ranking's name first, where the list follows it; then Yes to the quit question.
-    std::string answers;
-    if (c.screen == Screen::RankingList) answers = "name ABC\n";
-    if (way.answer == Answer::AsksToQuit) answers += "yes\n";
+    const std::string answers = way.answer == Answer::AsksToQuit ? "yes\n" : "";
     PlayerOnAScreen run(display.Name(), way, answers);
     PlayerUnderX& player = run.Player();
     const std::optional<unsigned long> window = ReachScreen(player, way);
@@ -313,6 +320,7 @@ enum class Quiet {
     AfterTheNameDialog,    // the end screen, after the close box ended the name dialog
     QuitQuestionScripted,  // the quit question on the end screen, an input script playing
     QuitQuestion,          // the quit question on the Meadow's guide message
+    QuitQuestionOnTheRankingList,
 };
 void PrintTo(Quiet quiet, std::ostream* out) {
     switch (quiet) {
@@ -328,6 +336,9 @@ void PrintTo(Quiet quiet, std::ostream* out) {
         case Quiet::QuitQuestion:
             *out << "QuitQuestion";
             return;
+        case Quiet::QuitQuestionOnTheRankingList:
+            *out << "QuitQuestionOnTheRankingList";
+            return;
     }
 }
 
@@ -341,10 +352,11 @@ class EachQuietTime : public CloseBoxUnderX, public ::testing::WithParamInterfac
 TEST_P(EachQuietTime, NoFramesInTheBackground) {
     const Quiet quiet = GetParam();
     const bool dialog = quiet == Quiet::AfterTheFileChooser || quiet == Quiet::AfterTheNameDialog;
-    const Way way = WayTo(quiet == Quiet::AfterTheFileChooser  ? Screen::FileChooser
-                          : quiet == Quiet::AfterTheNameDialog ? Screen::NameDialog
-                          : quiet == Quiet::QuitQuestion       ? Screen::Message
-                                                               : Screen::EndScreen);
+    const Way way = WayTo(quiet == Quiet::AfterTheFileChooser    ? Screen::FileChooser
+                          : quiet == Quiet::AfterTheNameDialog   ? Screen::NameDialog
+                          : quiet == Quiet::QuitQuestion         ? Screen::Message
+                          : quiet == Quiet::QuitQuestionScripted ? Screen::EndScreen
+                                                                 : Screen::RankingList);
     PlayerOnAScreen run(display.Name(), way, "");
     PlayerUnderX& player = run.Player();
     const std::optional<unsigned long> window = ReachScreen(player, way);
@@ -365,7 +377,8 @@ TEST_P(EachQuietTime, NoFramesInTheBackground) {
 
 INSTANTIATE_TEST_SUITE_P(Table, EachQuietTime,
                          ::testing::Values(Quiet::AfterTheFileChooser, Quiet::AfterTheNameDialog,
-                                           Quiet::QuitQuestionScripted, Quiet::QuitQuestion),
+                                           Quiet::QuitQuestionScripted, Quiet::QuitQuestion,
+                                           Quiet::QuitQuestionOnTheRankingList),
                          [](const ::testing::TestParamInfo<Quiet>& info) {
                              return ::testing::PrintToString(info.param);
                          });
