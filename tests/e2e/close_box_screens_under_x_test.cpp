@@ -314,6 +314,27 @@ INSTANTIATE_TEST_SUITE_P(Table, EachScreen, ::testing::ValuesIn(AllScreensBothWa
                              return ::testing::PrintToString(info.param);
                          });
 
+// The ranking's name the last answer of the dialog script: the quit question then finds none
+// and the quit the player asked for goes ahead, as with a box nobody saw. Before, the question
+// took No, so on the ranking list the close box did nothing: no question, the list stayed up.
+TEST_F(CloseBoxUnderX, TheRankingListQuitsWhenTheDialogScriptHasNoAnswerLeft) {
+    Way way = WayTo(Screen::RankingList);
+    way.fixedName = false;
+    PlayerOnAScreen run(display.Name(), way, "name ABC\n");
+    PlayerUnderX& player = run.Player();
+    const std::optional<unsigned long> window = ReachScreen(player, way);
+    ASSERT_TRUE(window) << "the ranking list never came";
+    PlaceTheFocus(*window, true);
+    const Clock::time_point pressed = Clock::now();
+    client->PressCloseBox(*window);
+    const double seconds = player.WaitForEnd(pressed, 10);
+    EXPECT_GE(seconds, 0) << "still running 10 s after the close box";
+    EXPECT_LT(seconds, kAnswerSeconds);
+    EXPECT_EQ(player.ExitCode(), 0) << "killed by " << player.KilledBy();
+    EXPECT_NE(player.Transcript().find("(unexpected: script exhausted)"), std::string::npos)
+        << player.Transcript();
+}
+
 // What is up in the window while the frames are counted in the background.
 enum class Quiet {
     AfterTheFileChooser,   // the title, after the close box cancelled free play's chooser
