@@ -46,7 +46,7 @@ inline constexpr const char* kDialogWords[] = {kNameDialogWord, kLauncherDialogW
 // A dialog's layout: client size and items, plus the word scripts use to name it.
 struct DialogTemplate {
     const char* szScriptName = "";
-    bool bCaption = true;    // a title bar (with a close box)
+    bool bCaption = true;  // a title bar (with a close box)
     int nWidth = 0, nHeight = 0;
     std::vector<DialogItem> items;
     uint16_t nCancelId = 0;  // the button Esc presses; 0: none (Esc leaves the dialog open)
