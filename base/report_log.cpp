@@ -70,21 +70,29 @@ LogState& Logs() {
 void TellLogFailureOnce(bool& told, const std::string& path, int code) {
     if (told) return;
     told = true;
+    const int callers = errno;
     std::fprintf(stderr, "%s: %s: cannot be written: %s (later lines are lost)\n",
                  program_invocation_short_name, path.c_str(), platform::ErrorText(code).c_str());
+    errno = callers;
 }
 
-// Appends `line` to the file at `path` opened with `mode`; false with errno at the failed step.
-bool AppendToFile(const std::string& path, const char* mode, const std::string& line) {
+// Appends `line` to the file at `path` opened with `mode`; false with `cause` the error number of
+// the failed step. errno is left as it was: a caller logs its own failure and then reads why.
+bool AppendToFile(const std::string& path, const char* mode, const std::string& line, int& cause) {
+    const int callers = errno;
     errno = 0;
     FILE* file = std::fopen(path.c_str(), mode);
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    ok = ok && std::fflush(file) == 0;
-    const int cause = errno;
-    ok = (std::fclose(file) == 0) && ok;
-    if (cause != 0) errno = cause;
+    bool ok = file != nullptr;
+    if (file) {
+        ok = std::fseek(file, 0, SEEK_END) == 0;
+        ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        ok = ok && std::fflush(file) == 0;
+        const int written = errno;
+        ok = (std::fclose(file) == 0) && ok;
+        if (written != 0) errno = written;
+    }
+    cause = errno;
+    errno = callers;
     return ok;
 }
 
@@ -92,8 +100,9 @@ bool AppendToFile(const std::string& path, const char* mode, const std::string& 
 // its end and closed, so the log survives a crash. The caller holds the lock.
 bool AppendUtf8LineLocked(LogState& logs, const std::string& utf8Line) {
     if (logs.reportPath.empty()) return false;
-    if (AppendToFile(logs.reportPath, "r+", utf8Line + "\n")) return true;
-    TellLogFailureOnce(logs.reportFailureTold, logs.reportPath, errno);
+    int cause = 0;
+    if (AppendToFile(logs.reportPath, "r+", utf8Line + "\n", cause)) return true;
+    TellLogFailureOnce(logs.reportFailureTold, logs.reportPath, cause);
     return false;
 }
 
@@ -238,8 +247,10 @@ void WriteGameLog(const std::string& text) {
     if (!logs.gameLogOn) return;
     const bool first = !logs.gameLogWritten;
     logs.gameLogWritten = true;
-    if (!AppendToFile(logs.gameLogPath, first ? "w" : "a", platform::Cp932ToUtf8(text) + "\n"))
-        TellLogFailureOnce(logs.gameLogFailureTold, logs.gameLogPath, errno);
+    int cause = 0;
+    if (!AppendToFile(logs.gameLogPath, first ? "w" : "a", platform::Cp932ToUtf8(text) + "\n",
+                      cause))
+        TellLogFailureOnce(logs.gameLogFailureTold, logs.gameLogPath, cause);
 }
 
 void WriteGameLogF(const char* format, ...) {

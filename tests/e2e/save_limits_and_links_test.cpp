@@ -652,10 +652,10 @@ void PrintTo(const OutputRow& row, std::ostream* os) {
     *os << row.name;
 }
 
-const std::vector<std::string> kShortRun = {"--frames", "5", "--no-pix", "--trace", "/dev/null"};
-
-std::vector<std::string> Qvplay(std::vector<std::string> options) {
-    std::vector<std::string> args = kShortRun;
+// A run of `frames` of the Meadow with `options`; a replay needs the play frames after the
+// stage's start.
+std::vector<std::string> Qvplay(std::vector<std::string> options, const char* frames = "5") {
+    std::vector<std::string> args = {"--frames", frames, "--no-pix", "--trace", "/dev/null"};
     args.insert(args.end(), options.begin(), options.end());
     args.push_back("data/stg4/Meadow.stg4_000");
     return args;
@@ -670,7 +670,10 @@ void SystemJson(const GameCopy& game) {
 const std::vector<OutputRow>& OutputRows() {
     static const std::vector<OutputRow> rows = {
         {"qvplay --dump", "qvplay", Qvplay({"--dump", "3,out/dump.json"}), "out/dump.json"},
-        {"qvplay --record", "qvplay", Qvplay({"--record", "out/run.rpl4_842"}), "out/run.rpl4_842"},
+        {"qvplay --record", "qvplay",
+         Qvplay({"--input", "keys.txt", "--record", "out/run.rpl4_842"}, "300"), "out/run.rpl4_842",
+         // Play frames to record, then a quit: the guide's message is never answered.
+         [](const GameCopy& game) { game.Dir().WriteFile("keys.txt", "250 -\nquit\n"); }},
         {"qvplay --png", "qvplay", Qvplay({"--png", "out", "--png-frames", "3"}),
          "out/frame_00003.png"},
         {"qvdata build",
@@ -748,5 +751,110 @@ TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
             EXPECT_NE(game.Dir().ReadFile("mine/kept"), before);
             EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
         }
+    }
+}
+
+// A story save into slot 2 from the world map's menu, the slot's name in each way it can stand on
+// disk. A file, or a link to one whatever the code of its name, takes the new save; a link to
+// nothing makes the file it names; a loop of links and a folder are told as they stand, and the
+// save to them fails saying why; a file nobody may read is kept aside first.
+TEST(NamesOnDisk, AStorySaveIsToldAsItsNameStandsOnDisk) {
+    struct Expect {
+        std::string landsIn;             // the file that holds the new save; empty: none
+        std::vector<std::string> boxes;  // the transcript's boxes, in order
+    };
+    const std::string name = "user_data\\story\\Story02.dat";
+    const auto expectFor = [&](NameKind kind) -> Expect {
+        switch (kind) {
+            case NameKind::Plain:
+                return {"user_data/story/Story02.dat", {}};
+            case NameKind::Cp932:
+                return {"mine/" + kCp932Name + ".dat", {}};
+            case NameKind::Utf8:
+                return {"mine/" + kUtf8Name + ".dat", {}};
+            case NameKind::Dangling:
+                return {"mine/New.dat", {}};
+            case NameKind::Loop:
+                return {"",
+                        {name + " cannot be read!\n" + kLoopReason +
+                             "\nIt is left as it is; nothing can be saved under this name until "
+                             "it is mended.",
+                         name + " could not be saved!\n" + kLoopReason +
+                             "\nAny file saved before is left as it was."}};
+            case NameKind::Folder:
+                return {"",
+                        {name + " cannot be read!\nA folder named " + name +
+                             " is in the way.\nThe folder is left as it is; nothing can be saved "
+                             "under this name until it is moved.",
+                         name + " could not be saved!\nA folder named " + name +
+                             " is in the way.\nAny file saved before is left as it was."}};
+            case NameKind::NoPermission:
+                return {"user_data/story/Story02.dat",
+                        {name + " cannot be read!\nThe file cannot be read.\nThe file will not be "
+                                "overwritten; it will be kept under another name.",
+                         "The file that could not be read was kept under another name.\n" + name +
+                             "\nkept as " + name + ".damaged-1"}};
+        }
+        return {};
+    };
+    cUserData earlier;
+    earlier.nTotalScore = 4321;
+    const std::string before = Text(earlier.ToFileBytes());
+    for (const NameRow& row : kNameRows) {
+        SCOPED_TRACE(row.what);
+        const Expect expect = expectFor(row.kind);
+        GameCopy game;
+        game.Dir().MakeDir("user_data/story");
+        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
+        if (asNobody) OpenToEverybody(game.Dir().Path());
+        const std::string at = game / "user_data/story/Story02.dat";
+        switch (row.kind) {
+            case NameKind::Plain:
+                game.Dir().WriteFile("user_data/story/Story02.dat", before);
+                break;
+            case NameKind::Cp932:
+            case NameKind::Utf8:
+                game.Dir().WriteFile(expect.landsIn, before);
+                Link("../../" + expect.landsIn, at);
+                break;
+            case NameKind::Dangling:
+                game.Dir().MakeDir("mine");
+                Link("../../mine/New.dat", at);
+                break;
+            case NameKind::Loop:
+                Link("Story02.loop", at);
+                Link("Story02.dat", game / "user_data/story/Story02.loop");
+                break;
+            case NameKind::Folder:
+                game.Dir().MakeDir("user_data/story/Story02.dat");
+                break;
+            case NameKind::NoPermission:
+                game.Dir().WriteFile("user_data/story/Story02.dat", before);
+                ::chmod(at.c_str(), 0);
+                break;
+        }
+        game.Dir().WriteFile("keys.qvin", kSaveIntoSlotTwo);
+        game.Dir().WriteFile("answers.txt", "\n\n\n");
+        Launch launch;
+        launch.asNobody = asNobody;
+        launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
+                      {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
+                      {"QUORVEX_FRAME_CLOCK", "fast"}};
+        const Ended run = RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::string boxes;
+        for (const std::string& box : expect.boxes)
+            boxes += "message-box [OK] Error: " + box + "\n-> \n";
+        EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"), boxes);
+        if (!expect.landsIn.empty()) {
+            cUserData saved;
+            ASSERT_TRUE(saved.LoadFromFile(game / expect.landsIn)) << run.output;
+            EXPECT_NE(Text(saved.ToFileBytes()), before) << "the session's own save";
+        }
+        if (row.kind == NameKind::Loop) {
+            EXPECT_EQ(Kind(at), "link");
+        }
+        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
     }
 }
