@@ -23,6 +23,7 @@
 #include "base/format_string.h"
 #include "base/report_log.h"
 #include "platform/dialog_script.h"
+#include "platform/error_text.h"
 #include "platform/input_devices.h"
 #include "platform/png_file.h"
 #include "platform/video/video.h"
@@ -112,7 +113,7 @@ void RecordLine(const std::string& line) {
     if (std::fprintf(g_hooks.pRecordFile, "%s\n", line.c_str()) < 0 ||
         std::fflush(g_hooks.pRecordFile) != 0) {
         FailOutput("QUORVEX_INPUT_RECORD", g_hooks.strRecordPath,
-                   errno != 0 ? std::strerror(errno) : "the write failed");
+                   errno != 0 ? platform::ErrorText(errno) : "the write failed");
         std::fclose(g_hooks.pRecordFile);
         g_hooks.pRecordFile = nullptr;
     }
@@ -259,7 +260,7 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
             if (error)
                 *error = "QUORVEX_INPUT_RECORD: " + settings.strInputRecord +
                          ": cannot be written: " +
-                         (errno != 0 ? std::strerror(errno) : "the open failed");
+                         (errno != 0 ? platform::ErrorText(errno) : "the open failed");
             return false;
         }
         g_hooks.strRecordPath = settings.strInputRecord;
@@ -286,7 +287,7 @@ void StopTestHooks() {
         errno = 0;
         if (std::fclose(g_hooks.pRecordFile) != 0)
             FailOutput("QUORVEX_INPUT_RECORD", g_hooks.strRecordPath,
-                       errno != 0 ? std::strerror(errno) : "the write failed");
+                       errno != 0 ? platform::ErrorText(errno) : "the write failed");
     }
     g_hooks.pRecordFile = nullptr;
     g_hooks.pRecorder.reset();

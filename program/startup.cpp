@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
@@ -12,6 +11,7 @@
 #include "base/path_table.h"
 #include "base/report_log.h"
 #include "platform/clock.h"
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
@@ -24,7 +24,8 @@ bool StartupOpenLogs() {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string path = (error ? std::filesystem::path(".") : folder) / "Report_Game.txt";
     if (OpenReport(path)) return true;
-    std::fprintf(stderr, "quorvex: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "quorvex: cannot create %s: %s\n", path.c_str(),
+                 platform::ErrorText(errno).c_str());
     return false;
 }
 
@@ -53,7 +54,7 @@ void StartupCreateFolders() {
     for (const std::string& path :
          platform::RemoveLeftoverTempFiles(platform::ResolvePath(StartFolders[0]))) {
         WriteReport("%s : the temporary file of an unfinished save removed",
-                    platform::Utf8ToCp932(path).c_str());
+                    platform::FileSystemNameToCp932(path).c_str());
     }
 }
 
@@ -84,5 +85,7 @@ std::string CommandLineOf(int argc, char** argv) {
         if (!line.empty()) line += ' ';
         line += argv[i];
     }
-    return platform::Utf8ToCp932(line);
+    // The names are the file system's bytes: a name of CP932 bytes stays one, so the stage is
+    // opened by the name it has on disk.
+    return platform::FileSystemNameToCp932(line);
 }

@@ -25,8 +25,11 @@
 #include "base/signal_close.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
+#include "data/record/user_file_texts.h"
 #include "data/system/system_tables.h"
 #include "platform/audio/audio_device.h"
+#include "platform/error_text.h"
+#include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "platform/video_driver.h"
@@ -90,16 +93,23 @@ bool StartFreeStage(AppLinks& links) {
     if (path.empty()) return true;
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    // Only a name that is not there at all is missing. A folder, a pipe or a device of that
-    // name is there: the load refuses it as a file that does not read, without opening it.
-    if (!platform::PathExists(path)) {
+    // Only a name that leads to nothing is missing (a link to nothing too). A folder, a pipe or
+    // a device of that name is there: the load refuses it as a file that does not read, without
+    // opening it. A name the system cannot follow (a loop of links, a folder on the way that may
+    // not be entered) is told with the system's reason.
+    const int lookUp = platform::LookUpError(platform::ResolvePath(path));
+    if (lookUp != 0) {
         WriteReportAndLog(SJ("「%s」の読み込みに失敗しました！").c_str(), path.c_str());
+        const bool missing = platform::IsMissingError(lookUp);
+        if (!missing) WriteReport("%s : %s", path.c_str(), platform::ErrorText(lookUp).c_str());
         // The title follows; the player must know why the stage asked for is not the one.
-        ErrorBoxInGameLanguage(
-            StringPrintf(InGameLanguage({"「%s」の読み込みに失敗しました！\nファイルがありません。",
-                                         "%s could not be loaded!\nThe file does not exist."})
-                             .c_str(),
-                         BoxPath(path).c_str()));
+        const std::string why =
+            missing ? InGameLanguage({"ファイルがありません。", "The file does not exist."})
+                    : ReadErrorReason(lookUp, path);
+        ErrorBoxInGameLanguage(StringPrintf(
+            InGameLanguage({"「%s」の読み込みに失敗しました！\n%s", "%s could not be loaded!\n%s"})
+                .c_str(),
+            BoxPath(path).c_str(), why.c_str()));
         SystemSettings.strFreeStage.clear();
         return true;
     }

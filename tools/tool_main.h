@@ -13,6 +13,7 @@
 #include <string_view>
 
 #include "platform/close_signals.h"
+#include "platform/error_text.h"
 
 namespace tools {
 
@@ -63,8 +64,9 @@ inline int RunToolMain(const char* tool, int argc, char** argv, int (*body)(int,
     if ((std::ferror(stdout) || !std::cout.good()) && StandardOutputFailure() == 0)
         StandardOutputFailure() = -1;
     if (const int failure = StandardOutputFailure(); failure != 0) {
-        std::fprintf(stderr, "%s: standard output: cannot be written: %s\n", tool,
-                     failure > 0 ? std::strerror(failure) : "the write failed");
+        std::fprintf(
+            stderr, "%s: standard output: cannot be written: %s\n", tool,
+            (failure > 0 ? platform::ErrorText(failure) : std::string("the write failed")).c_str());
         if (status == 0) status = 1;
     }
     return status;

@@ -15,6 +15,7 @@
 #include "platform/box_window.h"
 #include "platform/display_loss.h"
 #include "platform/display_loss_sdl.h"
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 #include "platform/video_driver.h"
 #include "platform/window_sdl.h"
@@ -540,7 +541,7 @@ bool SaveFrameBmp(const std::string& path, std::string* error) {
     bytes.resize(std::min(size, bytes.size()));
     int cause = 0;
     if (WriteFileAtomically(path, bytes, nullptr, &cause)) return true;
-    if (error) *error = cause != 0 ? std::strerror(cause) : "the write failed";
+    if (error) *error = cause != 0 ? ErrorText(cause) : "the write failed";
     return false;
 }
 

@@ -107,7 +107,7 @@ int Dump(const std::string& file, const std::string& forced) {
     const DataFileKind* kind = ChooseKind(forced, file);
     if (!kind) return 2;
     rec::Json record;
-    const std::string name = platform::Utf8ToCp932(file);
+    const std::string name = platform::FileSystemNameToCp932(file);
     const LoadStatus status = kind->dump(bytes, name, record);
     if (!status.Ok()) {
         // The reason names the file: "a.stg4_000: data version 900 is newer than 842".

@@ -23,6 +23,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_tables.h"
 #include "frontend/game_start.h"
+#include "platform/error_text.h"
 #include "platform/file_path.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
@@ -353,13 +354,13 @@ void StageRates(const Options& o, uint32_t& seed, int& fps, int& steps) {
     bool read = false;
     if (o.as == StartAs::Replay) {
         cReplayFile file;
-        read = file.LoadFromFile(o.replay);
+        read = file.LoadFromFile(platform::FileSystemNameToCp932(o.replay));
         if (read) {
             stage = file.stage;
             seed = static_cast<uint32_t>(file.log.nSeed);
         }
     } else {
-        read = ReadStageFile(o.stage, stage).Ok();
+        read = ReadStageFile(platform::FileSystemNameToCp932(o.stage), stage).Ok();
     }
     if (!read) return;
     SetSpeedLevel(stage, stage.nHitLevel);
@@ -373,14 +374,14 @@ bool EnterPlay(const Options& o) {
     if (o.as == StartAs::Free) {
         SetGameType(GAMETYPE_FREE);
         SceneManager.m_nTitleChoice = TITLE_FREE;
-        if (!StartStageFile(o.stage, false)) {
+        if (!StartStageFile(platform::FileSystemNameToCp932(o.stage), false)) {
             std::fprintf(stderr, "qvplay: %s does not load\n", o.stage.c_str());
             return false;
         }
     } else {
         SetGameType(GAMETYPE_REPLAY);
         SceneManager.m_nTitleChoice = TITLE_REPLAY;
-        if (!StartReplayFile(o.replay)) {
+        if (!StartReplayFile(platform::FileSystemNameToCp932(o.replay))) {
             std::fprintf(stderr, "qvplay: the replay %s does not load\n", o.replay.c_str());
             return false;
         }
@@ -402,20 +403,23 @@ bool CheckFiles(const Options& o) {
                      "default folder (run qvplay in a game's folder, e.g. build/game)\n");
         return false;
     }
-    // A name that is there but is no file (a folder, a pipe) is said to be what it is.
-    const auto refuse = [](const std::string& given, const std::string& path, const char* what) {
-        std::string problem = tools::InputFileProblem(path);
-        if (problem.empty() || problem == "no such file") problem = std::string("no such ") + what;
+    // A name that is there but is no file (a folder, a pipe) is said to be what it is, and one
+    // that cannot be read or reached with the system's reason.
+    const auto readable = [](const std::string& given, const std::string& programPath,
+                             const char* what) {
+        std::string problem = tools::InputFileProblem(platform::ResolvePath(programPath));
+        if (problem.empty()) return true;
+        if (problem == "no such file") problem = std::string("no such ") + what;
         std::fprintf(stderr, "qvplay: %s: %s\n", given.c_str(), problem.c_str());
         return false;
     };
     if (o.as == StartAs::Replay)
-        return platform::FileExists(o.replay) || refuse(o.replay, o.replay, "replay file");
+        return readable(o.replay, platform::FileSystemNameToCp932(o.replay), "replay file");
     // A stage name stands for its newest numbered file, as on the player's command line.
-    std::string path = o.stage;
+    std::string path = platform::FileSystemNameToCp932(o.stage);
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    return platform::FileExists(path) || refuse(o.stage, path, "stage file");
+    return readable(o.stage, path, "stage file");
 }
 
 // The files the run reads and writes beside the stage, each named by its option: a run whose
@@ -447,7 +451,7 @@ bool CheckOptionFiles(const Options& o) {
     return (o.input.empty() ||
             fine("--input", o.input, "cannot be read", tools::InputFileProblem(o.input))) &&
            traceWritable() && writable("--record", o.record, tools::WriteKind::Beside) &&
-           (o.dumpFrame == 0 || writable("--dump", o.dumpFile, tools::WriteKind::InPlace)) &&
+           (o.dumpFrame == 0 || writable("--dump", o.dumpFile, tools::WriteKind::Beside)) &&
            (o.png.empty() ||
             fine("--png", o.png, "cannot take the frames", tools::MakeOutputFolder(o.png)));
 }
@@ -518,7 +522,7 @@ int SaveRecording(const std::string& path) {
     if (!SaveReplayBuffer(0, path)) {
         const int error = errno;
         std::string why = tools::OutputFileProblem(path, tools::WriteKind::Beside);
-        if (why.empty()) why = error != 0 ? std::strerror(error) : "the write failed";
+        if (why.empty()) why = error != 0 ? platform::ErrorText(error) : "the write failed";
         std::fprintf(stderr, "qvplay: --record %s: cannot be written: %s\n", path.c_str(),
                      why.c_str());
         return 1;
@@ -569,7 +573,9 @@ int Main(int argc, char** argv) {
         GetFrameTrace().WriteLine(HeaderLine(name, o.mode, seed, fps, steps));
     };
     // Only a stage named on the command line starts by itself; the others as the title would.
-    const std::string commandLine = o.as == StartAs::Direct ? o.stage : std::string();
+    // The names are the file system's bytes, read as the player reads its command line.
+    const std::string commandLine =
+        o.as == StartAs::Direct ? platform::FileSystemNameToCp932(o.stage) : std::string();
     const HeadlessResult result =
         RunPlayerHeadless(commandLine, o.frames, header, [&] { return EnterPlay(o); });
     const std::string heldIn = TestHooksHeldIn();
