@@ -263,6 +263,14 @@ void ExitApplication() {
 int RunPlayer(const std::string& commandLine) {
     if (!StartupOpenLogs()) return 1;
     StartupWriteReportHeader();
+    // A console or a remote shell without a display: SDL would fall back to a driver that
+    // draws nowhere and the game would play unseen until killed. The start ends at once, before
+    // any box that would wait for an answer nobody can give, and says how to run with no window.
+    if (std::string noDisplay; !platform::VideoDriverToStart(&noDisplay)) {
+        WriteReport("SDL : %s", noDisplay.c_str());
+        std::fprintf(stderr, "quorvex: %s\n", noDisplay.c_str());
+        return 1;
+    }
     // Before anything reads the clock: the frame clock gives the start-up seed too.
     std::string hookError;
     if (!StartTestHooks(TestHookSettingsFromEnvironment(), &hookError)) {
