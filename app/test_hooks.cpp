@@ -21,6 +21,7 @@
 #include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "base/format_string.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "platform/dialog_script.h"
 #include "platform/input_devices.h"
@@ -149,7 +150,7 @@ void EndAtFrameLimit() {
         "key was to come",
         frames, keyFor);
     WriteReport("Input script : %s", line.c_str());
-    std::fprintf(stderr, "quorvex: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName(), line.c_str());
     g_hooks.strHeldIn = keyFor;
     g_hooks.exitCode = 3;
     g_hooks.pEndReason = "timeout";
@@ -329,7 +330,7 @@ void TestHooksOnInputPoll() {
     if (frame.quit) g_hooks.pEndReason = "quit";
     if (!frame.failure.empty()) {
         WriteReport("Input script : %s", frame.failure.c_str());
-        std::fprintf(stderr, "quorvex: %s\n", frame.failure.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName(), frame.failure.c_str());
         g_hooks.exitCode = 3;
         g_hooks.pEndReason = "timeout";
     }
