@@ -150,7 +150,7 @@ void EndAtFrameLimit() {
         "key was to come",
         frames, keyFor);
     WriteReport("Input script : %s", line.c_str());
-    std::fprintf(stderr, "%s: %s\n", ProgramName(), line.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
     g_hooks.strHeldIn = keyFor;
     g_hooks.exitCode = 3;
     g_hooks.pEndReason = "timeout";
@@ -330,7 +330,7 @@ void TestHooksOnInputPoll() {
     if (frame.quit) g_hooks.pEndReason = "quit";
     if (!frame.failure.empty()) {
         WriteReport("Input script : %s", frame.failure.c_str());
-        std::fprintf(stderr, "%s: %s\n", ProgramName(), frame.failure.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), frame.failure.c_str());
         g_hooks.exitCode = 3;
         g_hooks.pEndReason = "timeout";
     }

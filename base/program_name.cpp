@@ -1,18 +1,25 @@
 #include "base/program_name.h"
 
-#include <atomic>
+#include <mutex>
+#include <utility>
 
 namespace {
 
 constexpr const char* kPlayer = "quorvex";
-std::atomic<const char*> g_name{kPlayer};
+
+std::mutex g_mutex;
+std::string g_name = kPlayer;  // guarded by g_mutex
 
 }  // namespace
 
-const char* ProgramName() {
-    return g_name.load();
+std::string ProgramName() {
+    std::lock_guard lock(g_mutex);
+    return g_name;
 }
 
-const char* SetProgramName(const char* name) {
-    return g_name.exchange(name ? name : kPlayer);
+std::string SetProgramName(std::string name) {
+    std::lock_guard lock(g_mutex);
+    if (name.empty()) name = kPlayer;
+    std::swap(name, g_name);
+    return name;
 }

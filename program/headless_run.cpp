@@ -50,7 +50,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     StartupWriteReportHeader();
     std::string error;
     if (!StartTestHooks(TestHookSettingsFromEnvironment(), &error)) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         StopTestHooks();
         result.exitCode = 2;
         return result;
@@ -60,7 +60,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     SetRunFrameLimit(maxFrames);
     if (afterStart) afterStart();
     if (!platform::InitWindowSystem(&error) || !platform::CreateMainWindow(640, 480, &error)) {
-        std::fprintf(stderr, "%s: %s\n", ProgramName(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         StopTestHooks();
         return result;
     }

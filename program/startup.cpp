@@ -25,7 +25,7 @@ bool StartupOpenLogs() {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string path = (error ? std::filesystem::path(".") : folder) / "Report_Game.txt";
     if (OpenReport(path)) return true;
-    std::fprintf(stderr, "%s: cannot create %s: %s\n", ProgramName(), path.c_str(),
+    std::fprintf(stderr, "%s: cannot create %s: %s\n", ProgramName().c_str(), path.c_str(),
                  std::strerror(errno));
     return false;
 }
@@ -76,7 +76,7 @@ void ReportStartFailure(const char* format, ...) {
     const std::string line = StringPrintfV(format, args);
     va_end(args);
     WriteReport("%s", line.c_str());
-    std::fprintf(stderr, "%s: %s\n", ProgramName(), platform::Cp932ToUtf8(line).c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), platform::Cp932ToUtf8(line).c_str());
 }
 
 std::string CommandLineOf(int argc, char** argv) {

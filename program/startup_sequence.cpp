@@ -269,14 +269,14 @@ int RunPlayer(const std::string& commandLine) {
     // any box that would wait for an answer nobody can give, and says how to run with no window.
     if (std::string noDisplay; !platform::VideoDriverToStart(&noDisplay)) {
         WriteReport("SDL : %s", noDisplay.c_str());
-        std::fprintf(stderr, "%s: %s\n", ProgramName(), noDisplay.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), noDisplay.c_str());
         return 1;
     }
     // Before anything reads the clock: the frame clock gives the start-up seed too.
     std::string hookError;
     if (!StartTestHooks(TestHookSettingsFromEnvironment(), &hookError)) {
         WriteReport("Test hooks : %s", hookError.c_str());
-        std::fprintf(stderr, "%s: %s\n", ProgramName(), hookError.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), hookError.c_str());
         StopTestHooks();
         return 2;
     }
@@ -309,7 +309,7 @@ int RunPlayer(const std::string& commandLine) {
     if (!platform::InitWindowSystem(&error)) {
         WriteReport("SDL : %s", error.c_str());
         // A display that refused the window refuses the box too: the line says why.
-        std::fprintf(stderr, "%s: %s\n", ProgramName(), error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         ErrorBox(SJ("ウインドウが生成出来ません！"));
         return 1;
     }
@@ -363,7 +363,7 @@ int RunPlayer(const std::string& commandLine) {
     // known: a file that did not take them fails the run.
     StopTestHooks();
     if (const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure())
-        std::fprintf(stderr, "%s: %s %s: cannot be written: %s\n", ProgramName(),
+        std::fprintf(stderr, "%s: %s %s: cannot be written: %s\n", ProgramName().c_str(),
                      failed->hook.c_str(), failed->path.c_str(), failed->why.c_str());
     return TestHooksExitCode().value_or(exitCode);
 }
