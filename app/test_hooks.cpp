@@ -21,6 +21,7 @@
 #include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "base/format_string.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "platform/dialog_script.h"
 #include "platform/error_text.h"
@@ -150,7 +151,7 @@ void EndAtFrameLimit() {
         "key was to come",
         frames, keyFor);
     WriteReport("Input script : %s", line.c_str());
-    std::fprintf(stderr, "quorvex: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
     g_hooks.strHeldIn = keyFor;
     g_hooks.exitCode = 3;
     g_hooks.pEndReason = "timeout";
@@ -330,7 +331,7 @@ void TestHooksOnInputPoll() {
     if (frame.quit) g_hooks.pEndReason = "quit";
     if (!frame.failure.empty()) {
         WriteReport("Input script : %s", frame.failure.c_str());
-        std::fprintf(stderr, "quorvex: %s\n", frame.failure.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), frame.failure.c_str());
         g_hooks.exitCode = 3;
         g_hooks.pEndReason = "timeout";
     }

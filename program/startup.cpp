@@ -9,6 +9,7 @@
 #include "base/format_string.h"
 #include "base/game_random.h"
 #include "base/path_table.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "platform/clock.h"
 #include "platform/error_text.h"
@@ -24,7 +25,8 @@ bool StartupOpenLogs() {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string path = (error ? std::filesystem::path(".") : folder) / "Report_Game.txt";
     if (OpenReport(path)) return true;
-    std::fprintf(stderr, "quorvex: cannot create %s: %s\n", path.c_str(),
+    std::fprintf(stderr, "%s: cannot create %s: %s
+", ProgramName().c_str(), path.c_str(),
                  platform::ErrorText(errno).c_str());
     return false;
 }
@@ -75,7 +77,7 @@ void ReportStartFailure(const char* format, ...) {
     const std::string line = StringPrintfV(format, args);
     va_end(args);
     WriteReport("%s", line.c_str());
-    std::fprintf(stderr, "quorvex: %s\n", platform::Cp932ToUtf8(line).c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), platform::Cp932ToUtf8(line).c_str());
 }
 
 std::string CommandLineOf(int argc, char** argv) {

@@ -21,6 +21,7 @@
 #include "base/message_box.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "base/signal_close.h"
 #include "base/system_ini.h"
@@ -273,11 +274,19 @@ void ExitApplication() {
 int RunPlayer(const std::string& commandLine) {
     if (!StartupOpenLogs()) return 1;
     StartupWriteReportHeader();
+    // A console or a remote shell without a display: SDL would fall back to a driver that
+    // draws nowhere and the game would play unseen until killed. The start ends at once, before
+    // any box that would wait for an answer nobody can give, and says how to run with no window.
+    if (std::string noDisplay; !platform::VideoDriverToStart(&noDisplay)) {
+        WriteReport("SDL : %s", noDisplay.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), noDisplay.c_str());
+        return 1;
+    }
     // Before anything reads the clock: the frame clock gives the start-up seed too.
     std::string hookError;
     if (!StartTestHooks(TestHookSettingsFromEnvironment(), &hookError)) {
         WriteReport("Test hooks : %s", hookError.c_str());
-        std::fprintf(stderr, "quorvex: %s\n", hookError.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), hookError.c_str());
         StopTestHooks();
         return 2;
     }
@@ -310,7 +319,7 @@ int RunPlayer(const std::string& commandLine) {
     if (!platform::InitWindowSystem(&error)) {
         WriteReport("SDL : %s", error.c_str());
         // A display that refused the window refuses the box too: the line says why.
-        std::fprintf(stderr, "quorvex: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         ErrorBox(SJ("ウインドウが生成出来ません！"));
         return 1;
     }
@@ -364,7 +373,7 @@ int RunPlayer(const std::string& commandLine) {
     // known: a file that did not take them fails the run.
     StopTestHooks();
     if (const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure())
-        std::fprintf(stderr, "quorvex: %s %s: cannot be written: %s\n", failed->hook.c_str(),
-                     failed->path.c_str(), failed->why.c_str());
+        std::fprintf(stderr, "%s: %s %s: cannot be written: %s\n", ProgramName().c_str(),
+                     failed->hook.c_str(), failed->path.c_str(), failed->why.c_str());
     return TestHooksExitCode().value_or(exitCode);
 }

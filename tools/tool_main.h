@@ -12,6 +12,7 @@
 #include <new>
 #include <string_view>
 
+#include "base/program_name.h"
 #include "platform/close_signals.h"
 #include "platform/error_text.h"
 
@@ -37,6 +38,8 @@ inline void WriteAnswer(std::string_view text) {
 inline int RunToolMain(const char* tool, int argc, char** argv, int (*body)(int, char**)) {
     // A write past the file-size limit fails as on a full disk, named and with status 1.
     platform::FailWritesPastTheSizeLimit();
+    // The player's own lines said while a tool runs its start-up begin with the tool's name.
+    SetProgramName(tool);
     int status = 1;
     bool thrown = true;
     try {

@@ -34,6 +34,7 @@
 #include "program/headless_run.h"
 #include "program/wiring.h"
 #include "tools/checked_number.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/tool_main.h"
 #include "tools/tool_usage.h"
@@ -94,7 +95,8 @@ constexpr char kUsage[] =
     "told);\n"
     "  --trace FILE takes the trace (standard output unless told; - is standard output too);\n"
     "  each option at most once; --png-every and --png-frames exclude each other, as --replay\n"
-    "  and STAGE, --record or --as do\n"
+    "  and STAGE, --record or --as do; after --, every argument is a name, one that starts\n"
+    "  with - too\n"
     "exit status: 0 the run ended, 1 the stage, the replay or the game folder is missing or "
     "does not load, the run ended through an error, or a file of an option cannot be read or "
     "written (or a dump or a frame asked for was not written), 2 a wrong command line, 3 the "
@@ -285,45 +287,31 @@ std::string AsGiven(const std::string& name, const std::optional<std::string>& v
     return value ? name + " " + *value : name;
 }
 
-enum class ParseResult { Run, Help, Wrong };
-
-ParseResult Parse(int argc, char** argv, Options& o) {
-    const ParseResult wrong = ParseResult::Wrong;
-    // Every option given, with its value: a second one is refused, never taken over the first.
-    std::map<std::string, std::optional<std::string>> given;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (tools::IsHelpOption(a.c_str())) return ParseResult::Help;
-        const OptionRow* row = nullptr;
-        for (const OptionRow& option : kOptions)
-            if (a == option.name) row = &option;
-        if (!row && !a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
-            return wrong;
-        }
-        const std::string name = row ? row->name : kStageName;
-        std::optional<std::string> value;
-        if (!row || row->takesValue) {
-            if (row && i + 1 == argc) {
-                std::fprintf(stderr, "qvplay: %s needs a value\n", a.c_str());
-                return wrong;
-            }
-            value = row ? argv[++i] : a;
-        }
-        if (const auto first = given.find(name); first != given.end()) {
-            const std::string both =
-                value ? " (" + first->second.value_or("") + " and " + *value + ")" : "";
-            std::fprintf(stderr, "qvplay: %s given twice%s: give it once\n", name.c_str(),
-                         both.c_str());
-            return wrong;
-        }
-        given.emplace(name, value);
-        if (!row) {
-            o.stage = a;
-        } else if (!row->take(o, row->name, value.value_or(""))) {
-            return wrong;
-        }
+// Reads the command line into `o`; nothing when the run goes on, else the exit status, said.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    constexpr int wrong = 2;
+    std::vector<tools::OptionSpec> specs;
+    for (const OptionRow& row : kOptions)
+        specs.push_back(
+            {row.name, row.takesValue ? tools::OptionTakes::Text : tools::OptionTakes::Nothing});
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("qvplay", kUsage, argc, argv, specs, line))
+        return stop;
+    // Every option given, with its value, the stage among them: a second stage is refused as a
+    // second option is, never taken over the first.
+    std::map<std::string, std::optional<std::string>> given = line.options;
+    if (line.operands.size() > 1) {
+        std::fprintf(stderr, "qvplay: %s given twice (%s and %s): give it once\n", kStageName,
+                     line.operands[0].c_str(), line.operands[1].c_str());
+        return wrong;
     }
+    if (!line.operands.empty()) {
+        o.stage = line.operands[0];
+        given.emplace(kStageName, o.stage);
+    }
+    for (const OptionRow& row : kOptions)
+        if (line.Has(row.name) && !row.take(o, row.name, line.Value(row.name))) return wrong;
     for (const ExclusiveRow& pair : kExclusive) {
         const auto first = given.find(pair.first), second = given.find(pair.second);
         if (first == given.end() || second == given.end()) continue;
@@ -343,9 +331,9 @@ ParseResult Parse(int argc, char** argv, Options& o) {
         if (PastTheLastFrame("--png-frames", frame, o.frames)) return wrong;
     if (o.stage.empty() && o.replay.empty()) {
         std::fprintf(stderr, "qvplay: no stage given\n");
-        return wrong;
+        return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     }
-    return ParseResult::Run;
+    return std::nullopt;
 }
 
 // The stage's rates for the header line: of the stage file, or of the stage a replay holds.
@@ -532,14 +520,7 @@ int SaveRecording(const std::string& path) {
 
 int Main(int argc, char** argv) {
     Options o;
-    switch (Parse(argc, argv, o)) {
-        case ParseResult::Run:
-            break;
-        case ParseResult::Help:
-            return tools::ShowUsage(kUsage, tools::UsageFor::Help);
-        case ParseResult::Wrong:
-            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-    }
+    if (const std::optional<int> stop = Parse(argc, argv, o)) return *stop;
     g_seed = o.seed;
     if (!CheckFiles(o) || !CheckOptionFiles(o)) return 1;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
