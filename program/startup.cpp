@@ -25,8 +25,7 @@ bool StartupOpenLogs() {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string path = (error ? std::filesystem::path(".") : folder) / "Report_Game.txt";
     if (OpenReport(path)) return true;
-    std::fprintf(stderr, "%s: cannot create %s: %s
-", ProgramName().c_str(), path.c_str(),
+    std::fprintf(stderr, "%s: cannot create %s: %s\n", ProgramName().c_str(), path.c_str(),
                  platform::ErrorText(errno).c_str());
     return false;
 }
