@@ -190,16 +190,28 @@ std::function<std::vector<json>(const Parts&, json&, const json&)> EachStartingA
 // Two flows of each ID 1..21 starting both of the next ID, as the call tree but 21 deep: no
 // flow is ever started again along a path, but one start from outside would make 2 + 4 + ...
 // + 2^21 nested runs. Each of the two ID-1 flows the trigger starts makes the bound's
-// 1,048,576 and itself: 2 x 1,048,577 = 2,097,154 runs.
+// 1,048,576 nested runs in the order of calls: both flows of ID 2 and the whole tree under the
+// first (2^(L-2) runs of ID L for L = 3..21, half by each of its two flows), 2 + 2^20 - 2. Each
+// flow counts in a variable of its own (a variable holds at most 999,999): the flows of ID 1
+// once each, of ID 2 twice, of ID L >= 3 2 x 2^(L-3) = 2^(L-2) times, 2,097,154 runs in all.
 std::vector<json> FanOutOf21Levels(const Parts& p, json& palette, const json& stage) {
     json flows = json::array();
     for (int id = 1; id <= 21; ++id) {
-        json commands = json::array({p.Count(1)});
-        if (id < 21) commands.push_back(p.StartId(id + 1));
-        flows.push_back(p.StageStartFlow(id, commands));
-        flows.push_back(p.StageStartFlow(id, commands));
+        for (int copy = 0; copy < 2; ++copy) {
+            json commands = json::array({p.Count(2 * (id - 1) + copy + 1)});
+            if (id < 21) commands.push_back(p.StartId(id + 1));
+            flows.push_back(p.StageStartFlow(id, commands));
+        }
     }
     return PlaceDefinitions(palette, stage, {flows});
+}
+
+std::map<int, int> FanOutCounts() {
+    std::map<int, int> counts;
+    for (int id = 1; id <= 21; ++id)
+        for (int copy = 0; copy < 2; ++copy)
+            counts[2 * (id - 1) + copy + 1] = id == 1 ? 1 : id == 2 ? 2 : 1 << (id - 2);
+    return counts;
 }
 
 std::map<int, int> ChainCounts() {
@@ -221,7 +233,7 @@ const Shape kShapes[] = {
      Box::kNone},
     {"EightFlowsStartingEachOther", EachStartingAllOthers(8), {{1, 13700}}, Box::kNone},
     {"TwentyFlowsStartingEachOther", EachStartingAllOthers(20), {{1, 0}}, Box::kCycle},
-    {"FanOutOf21Levels", FanOutOf21Levels, {{1, 2097154}}, Box::kFanOut},
+    {"FanOutOf21Levels", FanOutOf21Levels, FanOutCounts(), Box::kFanOut},
 };
 
 int Occurrences(const std::string& text, const std::string& part) {

@@ -286,7 +286,7 @@ TEST_F(FlowOpTest, StageStartFlowsStartingEachOtherRunEveryOrderUpToABound) {
         EXPECT_NE(box.find("上限（1048576 回）"), std::string::npos) << box;
 
         // Every run from outside has the whole count again; the box shows once per stage.
-        StartFlow(chara, Flow(c.flows - 1));
+        StartFlow(chara, Flow(0));
         EXPECT_EQ(host.stageVars[1], 2 * cut);
         EXPECT_EQ(host.errors.size(), 1u);
     }
@@ -417,22 +417,45 @@ TEST_F(FlowOpTest, AChainOfAHundredThousandFlowsRunsWhole) {
 
 // Flows that each start the two flows of the next ID, 21 IDs deep, fan out without a cycle:
 // one start from outside would make 2 + 4 + ... + 2^20 = 2,097,150 nested runs. It makes the
-// bound's 1,048,576 and one more, the first, and the box says the starts fan out, not that the
-// flows start each other.
+// bound's 1,048,576 and itself, the first, in the order of calls: the first flow of ID 1, both
+// of ID 2, and the whole tree under the first of ID 2 (of IDs 3 to 21, 2^(L-2) runs of ID L,
+// half of them by each of its two flows): 1 + 2 + (2^20 - 2) = 1 + 1,048,576.
+// The box says the starts fan out, not that the flows start each other. Each flow counts in a
+// stage variable of its own (a variable holds at most 999,999).
 TEST_F(FlowOpTest, AFanOutMeetsTheBoundAndSaysSo) {
     ResetCommandErrorBoxes();
     host.errors.clear();
-    host.stageVars[1] = 0;
     std::vector<cEdFlow> flows;
     for (int id = 1; id <= 21; ++id) {
-        std::vector<cEdCommand> cmds = {CountInStageVar1()};
-        if (id < 21) cmds.push_back(FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, id + 1, 0, true));
-        flows.push_back(FlowOf(cmds, TRIG_STAGE_START, 0, id));
-        flows.push_back(FlowOf(cmds, TRIG_STAGE_START, 0, id));
+        for (int copy = 0; copy < 2; ++copy) {
+            cEdCommand count = CountInStageVar1();
+            count.params[2] = 2 * (id - 1) + copy + 1;
+            std::vector<cEdCommand> cmds = {count};
+            if (id < 21) cmds.push_back(FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, id + 1, 0, true));
+            flows.push_back(FlowOf(cmds, TRIG_STAGE_START, 0, id));
+        }
     }
     SetFlows(flows);
+    for (int var = 1; var <= 42; ++var) host.stageVars[var] = 0;
     StartFlow(chara, Flow(0));
-    EXPECT_EQ(host.stageVars[1], 1 + kMaxNestedStarts);
+    int64_t total = 0;
+    for (int id = 1; id <= 21; ++id) {
+        SCOPED_TRACE(id);
+        const int32_t first = host.stageVars[2 * (id - 1) + 1];
+        const int32_t second = host.stageVars[2 * (id - 1) + 2];
+        total += first + second;
+        if (id == 1) {
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(second, 0);
+        } else if (id == 2) {
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(second, 1);
+        } else {
+            EXPECT_EQ(first, 1 << (id - 3));
+            EXPECT_EQ(second, 1 << (id - 3));
+        }
+    }
+    EXPECT_EQ(total, 1 + kMaxNestedStarts);
     ASSERT_EQ(host.errors.size(), 1u);
     const std::string box = platform::Cp932ToUtf8(host.errors[0]);
     EXPECT_EQ(box.find("互いに開始し合"), std::string::npos) << box;
