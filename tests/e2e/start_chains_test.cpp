@@ -166,10 +166,11 @@ std::vector<json> CallTreeOfDepthSeven(const Parts& p, json& palette, const json
 // the 400 starts from outside, each running it and the three again: 401 each.
 std::vector<json> LoopOfFourHundredStarts(const Parts& p, json& palette, const json& stage) {
     const Commands& c = p.Base();
-    json loop = p.Always({c.Loop(400, 1), p.StartId(1), c.Wait(600)});
+    json loop = p.Always(json::array({c.Loop(400, 1), p.StartId(1), c.Wait(600)}));
     json flows = json::array({loop});
-    flows.push_back(p.StageStartFlow(1, {p.Count(1), p.StartId(2)}));
-    for (int var = 2; var <= 4; ++var) flows.push_back(p.StageStartFlow(2, {p.Count(var)}));
+    flows.push_back(p.StageStartFlow(1, json::array({p.Count(1), p.StartId(2)})));
+    for (int var = 2; var <= 4; ++var)
+        flows.push_back(p.StageStartFlow(2, json::array({p.Count(var)})));
     return PlaceDefinitions(palette, stage, {flows});
 }
 
@@ -182,7 +183,7 @@ std::function<std::vector<json>(const Parts&, json&, const json&)> EachStartingA
     return [n](const Parts& p, json& palette, const json& stage) {
         json flows = json::array();
         for (int i = 0; i < n; ++i)
-            flows.push_back(p.StageStartFlow(1, {p.Count(1), p.StartOthers()}));
+            flows.push_back(p.StageStartFlow(1, json::array({p.Count(1), p.StartOthers()})));
         return PlaceDefinitions(palette, stage, {flows});
     };
 }
@@ -256,7 +257,7 @@ TEST_P(StartChains, RunWholeUnlessARunawayMeetsTheBound) {
     loopstages::MakeQuiet(stage, 11, placed);
     ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
 
-    const loopstages::StageRun run = loopstages::PlayMeadow(game, 30);
+    const loopstages::StageRun run = loopstages::PlayMeadow(game, 250);
     ASSERT_TRUE(run.run.exitCode == 0 || run.run.exitCode == 3)
         << run.run.exitCode << run.run.stderrText;
     EXPECT_GE(run.playFrames, 20) << "the stage plays on";
