@@ -10,6 +10,7 @@
 #include "actors/chara_boxes.h"
 #include "actors/flow_runner.h"
 #include "app/input.h"
+#include "data/record/record_json.h"
 #include "data/stage/stage.h"
 #include "data/system/behaviour_switches.h"
 
@@ -18,6 +19,13 @@ namespace {
 enum : int32_t { BOX_HIT = 0, BOX_BODY = 1, BOX_EXTRA = 2, BOX_SHOT = 3 };
 
 }  // namespace
+
+std::vector<std::string> cHero::PendingItemTexts() const {
+    std::vector<std::string> texts;
+    texts.reserve(pendingItemCmds.size());
+    for (const cEdCommand& cmd : pendingItemCmds) texts.push_back(rec::RecordToJson(cmd).dump());
+    return texts;
+}
 
 void cHero::SetHeroHitBox() {
     const ActorGeometry g(World().Stage());
