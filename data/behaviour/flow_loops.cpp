@@ -399,9 +399,3 @@ std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds, int6
     cmds.SetExpansion(expansion);
     return expansion;
 }
-
-std::shared_ptr<const cCommandOrder> FlowOrder(const cFlowList& flows, size_t i) {
-    std::shared_ptr<const cListExpansion> expansion = ExpansionOf(flows);
-    const cCommandOrder* order = &expansion->orders.at(i);
-    return std::shared_ptr<const cCommandOrder>(std::move(expansion), order);
-}

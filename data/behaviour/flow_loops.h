@@ -75,5 +75,3 @@ std::shared_ptr<const cListExpansion> ExpansionOf(const cFlowList& flows,
                                                   int64_t budget = kMaxDefinitionCommands);
 std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds,
                                                   int64_t budget = kMaxDefinitionCommands);
-// The order of flow i of the list, held with the list's expansion.
-std::shared_ptr<const cCommandOrder> FlowOrder(const cFlowList& flows, size_t i);
