@@ -41,3 +41,4 @@ QV_LABELS(FlowOpTargetNames, "自分", "ターゲット1", "ターゲット2", "
 QV_LABELS(KeyModeNames, "全てのキーが真なら成立", "1つ以上のキーが真なら成立",
           "1つだけキーが真なら成立")
 QV_LABELS(KeyStateNames, "--", "押", "離")
+QV_LABELS(FlowChangeModeNames, "追加", "変更", "削除")

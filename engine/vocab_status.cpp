@@ -81,10 +81,23 @@ const std::vector<cChoiceParam>& Status2Params() {
     return params;
 }
 
+QV_LABELS(SelfTargetNames, "自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4")
 QV_LABELS(SelfTargetSystemNames, "自分", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4",
           "システム")
+QV_LABELS(HeroTargetNames, "主人公", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4")
+QV_LABELS(HeroTargetSystemNames, "主人公", "ターゲット1", "ターゲット2", "ターゲット3",
+          "ターゲット4", "システム")
+QV_LABELS(StatusOrVarNames, "ステータス", "変数")
+QV_LABELS(OperandKindNames, "定数", "乱数", "ステータス", "変数")
+QV_LABELS(VarScopeNames, "コモン変数", "ステージ変数")
+QV_LABELS(CalcModeNames, "通常の計算", "最大値に対する％で指定", "現在値に対する％で指定")
+QV_LABELS(OnOnlyNames, "ON")
+QV_LABELS(StateTestNames, "左向き", "右向き", "ブロックに乗っている(ブロックキャラも含む)",
+          "画面内にいる", "存在している")
+QV_LABELS(VarKindNames, "コモン変数", "ステージ変数", "キャラ変数")
 QV_LABELS(CondVarNames, "1 キャラ変数-1", "2 キャラ変数-2", "3 キャラ変数-3", "4 キャラ変数-4",
           "5 キャラ変数-5", "6 キャラ変数-6", "7 キャラ変数-7", "8 キャラ変数-8")
 QV_LABELS(CalcOpNames, "＝", "＋", "－", "×", "÷", "÷ X の余り", "X ％")
 QV_LABELS(CompareNames, "である", "でない", "以上", "以下", "より上", "より下", "の倍数である",
           "の倍数でない")
+QV_LABELS(IfNames, "なら", "でないなら")

@@ -31,6 +31,7 @@ const LabelList& FlowScopeNames();
 const LabelList& FlowOpTargetNames();
 const LabelList& KeyModeNames();
 const LabelList& KeyStateNames();
+const LabelList& FlowChangeModeNames();
 const LabelList& FlowChangeIdNames();
 
 // Movement, shots and summons.
@@ -43,12 +44,26 @@ enum TimeOrSpeed : int32_t { TIMEORSPEED_TIME = 0, TIMEORSPEED_SPEED = 1 };
 enum MoveAnimeMode : int32_t { MOVEANIME_MOVE = 0, MOVEANIME_STAND = 1, MOVEANIME_OTHER = 2 };
 enum LengthUnit : int32_t { UNIT_HBL = 0, UNIT_DOT = 1 };
 
+const LabelList& MoveSpecNames();
+const LabelList& MoveTargetSpecNames();
 const LabelList& MoveDirNames();
+const LabelList& CoordBaseNames();
+const LabelList& CoordBase3Names();
+const LabelList& TargetNumberNames();
+const LabelList& TurnDirNames();
 const LabelList& MoveAnimeNames();
 const LabelList& FacingChoiceNames();
+const LabelList& MoveGivenNames();
+const LabelList& TimeOrSpeedNames();
+const LabelList& JumpHeightModeNames();
 const LabelList& UnitNames();
 const LabelList& ShotFormationNames();
+const LabelList& ShotAimNames();
 const LabelList& ShotTrajectoryNames();
+const LabelList& BlockSummonModeNames();
+const LabelList& PaletteNames();
+const LabelList& CommonPaletteNames();
+const LabelList& SideChoiceNames();
 
 // Statuses, variables and comparisons.
 struct cParamDesc {
@@ -73,10 +88,21 @@ inline constexpr int kStatus2Count = 7;
 const std::vector<cParamDesc>& CharaStatusDescs();
 const std::vector<cParamDesc>& SystemStatusDescs();
 const std::vector<cChoiceParam>& Status2Params();
+const LabelList& SelfTargetNames();
 const LabelList& SelfTargetSystemNames();
+const LabelList& HeroTargetNames();
+const LabelList& HeroTargetSystemNames();
+const LabelList& StatusOrVarNames();
+const LabelList& OperandKindNames();
+const LabelList& VarScopeNames();
+const LabelList& CalcModeNames();
+const LabelList& OnOnlyNames();
+const LabelList& StateTestNames();
+const LabelList& VarKindNames();
 const LabelList& CondVarNames();
 const LabelList& CalcOpNames();
 const LabelList& CompareNames();
+const LabelList& IfNames();
 
 // Character and screen effects: parameter j of kind k is row 5 x k + j.
 struct cParamRange;
@@ -88,6 +114,17 @@ const LabelList& CharaEffectSpeedNotes();  // entry i for kind i + 1
 const LabelList& ScrEffectSpeedNotes();
 
 // Command options.
+const LabelList& StageClearModeNames();
+const LabelList& ClearFacingNames();
 const LabelList& MessagePosNames();
+const LabelList& DisplayTimeNames();
+const LabelList& DisplayTimeNames2();
 const LabelList& TargetPickNames();
+const LabelList& SearchRangeNames();
+const LabelList& NoTargetNames();
 const LabelList& VanishObjectNames();
+const LabelList& ScreenRangeNames();
+const LabelList& EffectPosNames();
+const LabelList& ShowHideNames();
+const LabelList& EffectRunModeNames();
+const LabelList& ItemTakeModeNames();

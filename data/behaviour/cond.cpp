@@ -1,5 +1,7 @@
 #include "data/behaviour/cond.h"
 
+#include "platform/text_encoding.h"
+
 namespace {
 
 // The upgrades compare the stored bytes as signed values.
@@ -74,4 +76,34 @@ bool cEdCond::IsValid() const {
         default:
             return false;
     }
+}
+
+const std::vector<std::string>& CondKindLabels() {
+    static const auto labels =
+        platform::Cp932Labels({"", "コモン変数条件", "ステージ変数条件", "キャラ変数条件",
+                               "ステータス条件", "ステータス条件2", "ステータス条件3", "距離条件"});
+    return labels;
+}
+const std::vector<std::string>& CondListModeLabels() {
+    static const auto labels =
+        platform::Cp932Labels({"全ての条件が真なら成立", "1つ以上の条件が真なら成立"});
+    return labels;
+}
+const std::vector<std::string>& CondDistanceOwnerLabels() {
+    static const auto labels = platform::Cp932Labels(
+        {"主人公", "ターゲット1", "ターゲット2", "ターゲット3", "ターゲット4"});
+    return labels;
+}
+const std::vector<std::string>& CondMeasureLabels() {
+    static const auto labels = platform::Cp932Labels({"横", "前", "後", "縦", "前Y", "後Y", "円"});
+    return labels;
+}
+const std::vector<std::string>& CondWithinLabels() {
+    static const auto labels = platform::Cp932Labels({"以内", "外"});
+    return labels;
+}
+const std::vector<std::string>& CondAreaDisplayLabels() {
+    static const auto labels =
+        platform::Cp932Labels({"表示しない", "表示する", "テストプレイ時のみ表示"});
+    return labels;
 }

@@ -2,6 +2,7 @@
 // One condition and the condition list a command holds. Evaluation is the engine's; these are
 // the stored records, their layouts by version and their upgrades.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "data/record/save_object.h"
@@ -93,3 +94,11 @@ struct cCondList : cSaveObject<cCondList> {
                           rec::List("conds", &cCondList::conds, rec::Since(766))};
     }
 };
+
+// Label lists of the condition vocabulary (CP932), each closed by an empty entry.
+const std::vector<std::string>& CondKindLabels();
+const std::vector<std::string>& CondListModeLabels();
+const std::vector<std::string>& CondDistanceOwnerLabels();
+const std::vector<std::string>& CondMeasureLabels();
+const std::vector<std::string>& CondWithinLabels();
+const std::vector<std::string>& CondAreaDisplayLabels();
