@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "data/record/record_json.h"
+
 namespace {
 
 void DropLink(cCharaBase* chara, cAttack* attack, int32_t kind) {
@@ -45,6 +47,10 @@ void cAttack::AddHit(int32_t objId) {
 
 bool HasAttackLink(const cCharaBase& chara, const AttackLink& link) {
     return chara.links.attackLinks.Contains(link.attack, link.kind);
+}
+
+std::string cAttack::ShotText() const {
+    return rec::RecordToJson(shotRec).dump();
 }
 
 int32_t cAttack::TargetId() const {

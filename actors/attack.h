@@ -4,6 +4,7 @@
 // of the characters it has already hit. Its motion and drawing are built over this.
 #include <array>
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "actors/attack_launch.h"
@@ -111,7 +112,10 @@ public:
                        state::Skip("anime", &cMover::anime)},
             std::tuple{
                 state::Field("at", &C::at),
-                state::Skip("shotRec", &C::shotRec),  // the command's record, as read
+                // The command's record as it was run (an arrangement may have changed it), which
+                // every step reads and a stop at the range changes: shown by its values.
+                state::Skip("shotRec", &C::shotRec),
+                state::Computed<C>("shot", [](const C& a) { return a.ShotText(); }),
                 state::Field("box", &C::box), state::Field("hitIds", &C::hitIds),
                 // Shown by object id: the objects themselves are listed where they are owned.
                 state::Skip("targetLink", &C::m_pTarget), state::Skip("ownerLink", &C::m_pOwner),
@@ -119,6 +123,8 @@ public:
                 state::Computed<C>("target", [](const C& a) { return a.TargetId(); }),
                 state::Computed<C>("owner", [](const C& a) { return a.OwnerId(); }).Traced()});
     }
+    // shotRec, written out.
+    std::string ShotText() const;
     // The object ids of the target and the owner, -1 for none (the hero is object 0).
     int32_t TargetId() const;
     int32_t OwnerId() const;

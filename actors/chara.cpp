@@ -35,28 +35,10 @@ void cChara::Init(int32_t id, const cEdChara& d, const cEdItem* itemDef, double 
 
     const ActorGeometry g(World().Stage());
     const bool floating = IsFloatingType(def.nFlight);
-    int32_t insetX = 0, insetY = 0, w = 32, h = 32;
-    if (!def.bBlockChara) {
-        const BoxSize hit = g.CharaHit(floating);
-        const bool bottom = g.CharaHitBottomAligned(floating);
-        w = hit.w;
-        h = hit.h;
-        insetX = (32 - w) >> 1;
-        insetY = bottom ? 32 - h : (32 - h) >> 1;
-    }
-    MoverInit in;
-    in.id = id;
-    in.op = def.nOperator;
-    in.player = def.nPlayer;
-    in.side = def.nSide;
-    in.value = def.nGraphic;
-    in.animeSet = -1;
-    in.insetX = insetX;
-    in.insetY = insetY;
-    in.hitW = w;
-    in.hitH = h;
-    in.cellW = 32;
-    in.cellH = 32;
+    // A block character's hit box is its whole cell.
+    MoverInit in = def.bBlockChara
+                       ? MoverInitFor(id, {32, 32}, false)
+                       : MoverInitFor(id, g.CharaHit(floating), g.CharaHitBottomAligned(floating));
     in.facing = def.nFacing;
     in.moveType = def.nFlight;
     in.clone = clone;
@@ -98,18 +80,6 @@ void cChara::ResetHitBoxes(int scale) {
     }
     BoundX();
     BoundY();
-}
-
-void cChara::UpdateHitBoxX() {
-    const int32_t x = TruncToInt(mv.dX);
-    PlaceBoxX(body, x);
-    PlaceBoxX(shot, x);
-}
-
-void cChara::UpdateHitBoxY() {
-    const int32_t y = TruncToInt(mv.dY);
-    PlaceBoxY(body, y);
-    PlaceBoxY(shot, y);
 }
 
 void cChara::PlaceAtTile(int column, int row) {

@@ -66,8 +66,6 @@ public:
               int16_t clone, int32_t itemId = 0);
     cItemObj* GetCarriedItem() override { return item.bHasItem ? &item.obj : nullptr; }
     void ResetHitBoxes(int scale) override;
-    void UpdateHitBoxX() override;
-    void UpdateHitBoxY() override;
     // The hit box's top-left in the cell (column, row) of the stage, then the size correction.
     void PlaceAtTile(int column, int row);
     // The same for the 32-dot cell whose top-left is the map dot (left, top): the hit box at

@@ -272,11 +272,18 @@ public:
     // ---- Set-up and placement.
     // Clears the per-stage state and, with a definition, takes its copy, HP, SP and settings.
     void ResetForStage(const cEdChara* d, double startX, double startY, int16_t clone);
+    // The movable object of the definition taken: id `id`, a hit box of `hit` centred in the
+    // 32-dot cell across, and down too unless it stands on the cell's bottom. Facing, movement
+    // type and clone value are the caller's.
+    MoverInit MoverInitFor(int32_t id, BoxSize hit, bool bottomAligned) const;
     void SetHitInsets(CharaBox& box, int bottomAligned, int32_t width, int32_t height);
     // The body box by the definition's hit-range choice, from the sizes the hero or a
     // character offers for each choice.
     void SetBodyByHitRange(int hitRange, const BodyBoxChoice& choice);
     void AdjustForResize(int scaleNew, int scaleOld, int flag) override;
+    // The body and shot boxes follow the position.
+    void UpdateHitBoxX() override;
+    void UpdateHitBoxY() override;
     void SetAnimeSet(int32_t n, int force);
     void TargetHero(cCharaBase* parent);
     void PlaceAtCell(int column, int row, int flag);

@@ -11,6 +11,7 @@
 #include "actors/obj_graphic.h"
 #include "app/colour_cycle.h"
 #include "app/scene_manager.h"
+#include "base/saturate.h"
 #include "data/database/database.h"
 #include "data/stage/definition.h"
 #include "data/system/behaviour_switches.h"
@@ -73,7 +74,7 @@ int cCharaBase::GetGraphicNumber(cObjGraphic& source) {
             source.nColorOp = CycleColorTable[preset].nColorOp;
         }
     }
-    return static_cast<int>(std::clamp<int64_t>(n, INT32_MIN, INT32_MAX));
+    return SaturateInt32(n);
 }
 
 bool cCharaBase::IsDrawnScaled(const cObjGraphic& source) const {

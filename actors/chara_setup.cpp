@@ -5,6 +5,7 @@
 #include "actors/actor_math.h"
 #include "actors/actor_world.h"
 #include "actors/chara_base.h"
+#include "actors/chara_boxes.h"
 #include "actors/scroll_axis.h"
 #include "base/guarded_access.h"
 #include "data/behaviour/flow_bounds.h"
@@ -82,6 +83,35 @@ void cCharaBase::SetBodyByHitRange(int hitRange, const BodyBoxChoice& choice) {
             SetHitInsets(body, choice.bodyBottomAligned, choice.body.w, choice.body.h);
             break;
     }
+}
+
+MoverInit cCharaBase::MoverInitFor(int32_t id, BoxSize hit, bool bottomAligned) const {
+    MoverInit in;
+    in.id = id;
+    in.op = def.nOperator;
+    in.player = def.nPlayer;
+    in.side = def.nSide;
+    in.value = def.nGraphic;
+    in.animeSet = -1;
+    in.insetX = (32 - hit.w) >> 1;
+    in.insetY = bottomAligned ? 32 - hit.h : (32 - hit.h) >> 1;
+    in.hitW = hit.w;
+    in.hitH = hit.h;
+    in.cellW = 32;
+    in.cellH = 32;
+    return in;
+}
+
+void cCharaBase::UpdateHitBoxX() {
+    const int32_t x = TruncToInt(mv.dX);
+    PlaceBoxX(body, x);
+    PlaceBoxX(shot, x);
+}
+
+void cCharaBase::UpdateHitBoxY() {
+    const int32_t y = TruncToInt(mv.dY);
+    PlaceBoxY(body, y);
+    PlaceBoxY(shot, y);
 }
 
 void cCharaBase::AdjustForResize(int scaleNew, int scaleOld, int flag) {

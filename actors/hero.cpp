@@ -10,6 +10,7 @@
 #include "actors/chara_boxes.h"
 #include "actors/flow_runner.h"
 #include "app/input.h"
+#include "data/record/record_json.h"
 #include "data/stage/stage.h"
 #include "data/system/behaviour_switches.h"
 
@@ -18,6 +19,13 @@ namespace {
 enum : int32_t { BOX_HIT = 0, BOX_BODY = 1, BOX_EXTRA = 2, BOX_SHOT = 3 };
 
 }  // namespace
+
+std::vector<std::string> cHero::PendingItemTexts() const {
+    std::vector<std::string> texts;
+    texts.reserve(pendingItemCmds.size());
+    for (const cEdCommand& cmd : pendingItemCmds) texts.push_back(rec::RecordToJson(cmd).dump());
+    return texts;
+}
 
 void cHero::SetHeroHitBox() {
     const ActorGeometry g(World().Stage());
@@ -39,21 +47,7 @@ void cHero::Init(int32_t id, const cEdChara& d, double startX, double startY, in
 
     const ActorGeometry g(World().Stage());
     const bool floating = IsFloatingType(def.nFlight);
-    const BoxSize hit = g.HeroHit(floating);
-    const bool bottom = g.HeroHitBottomAligned(floating);
-    MoverInit in;
-    in.id = id;
-    in.op = def.nOperator;
-    in.player = def.nPlayer;
-    in.side = def.nSide;
-    in.value = def.nGraphic;
-    in.animeSet = -1;
-    in.insetX = (32 - hit.w) >> 1;
-    in.insetY = bottom ? 32 - hit.h : (32 - hit.h) >> 1;
-    in.hitW = hit.w;
-    in.hitH = hit.h;
-    in.cellW = 32;
-    in.cellH = 32;
+    MoverInit in = MoverInitFor(id, g.HeroHit(floating), g.HeroHitBottomAligned(floating));
     in.facing = 1;
     in.moveType = 0;
     in.clone = 0;
@@ -161,17 +155,13 @@ void cHero::ResetHitBoxes(int scale) {
 }
 
 void cHero::UpdateHitBoxX() {
-    const int32_t x = TruncToInt(mv.dX);
-    PlaceBoxX(body, x);
-    PlaceBoxX(shot, x);
-    PlaceBoxX(extra, x);
+    cCharaBase::UpdateHitBoxX();
+    PlaceBoxX(extra, TruncToInt(mv.dX));
 }
 
 void cHero::UpdateHitBoxY() {
-    const int32_t y = TruncToInt(mv.dY);
-    PlaceBoxY(body, y);
-    PlaceBoxY(shot, y);
-    PlaceBoxY(extra, y);
+    cCharaBase::UpdateHitBoxY();
+    PlaceBoxY(extra, TruncToInt(mv.dY));
 }
 
 void cHero::LatchState() {

@@ -6,6 +6,7 @@
 // jumps as high as its jump key is held. It reads no keys itself: its flows do, on the input
 // object of its player number.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "actors/chara_base.h"
@@ -85,13 +86,14 @@ public:
             std::tuple{state::Field("hs", &C::hs), state::Field("extra", &C::extra),
                        state::Field("contacts", &C::contacts),
                        state::Skip("boxes", &C::boxes),  // the box display, drawn only
-                       // Item commands waiting for the next step; how many is what play reads
-                       // back (their records are the taken items' definitions).
+                       // Item commands waiting for the next step, arranged as they were run:
+                       // shown by their values, written out.
                        state::Skip("pendingItemCmds", &C::pendingItemCmds),
-                       state::Computed<C>("pendingItemCount", [](const C& h) {
-                           return static_cast<int32_t>(h.pendingItemCmds.size());
-                       })});
+                       state::Computed<C>("pendingItems",
+                                          [](const C& h) { return h.PendingItemTexts(); })});
     }
+    // The records of pendingItemCmds, written out.
+    std::vector<std::string> PendingItemTexts() const;
 
     void Init(int32_t id, const cEdChara& d, double startX, double startY, int16_t clone);
     void SetMoveType(int type, int applyScale, int savePosition, int flagChange);

@@ -27,7 +27,7 @@ public:
     cEdItem def;  // the item's own copy of its definition
     ItemState it;
     // Its own records of the commands arrangement changed, by place in the run of the list
-    // with its loops expanded: they stay for the item's next taking.
+    // with its loops expanded: they stay for the item's next taking, so they are logic state.
     cItemCmdEdits cmdEdits;
 
     static constexpr uint32_t kTraceRow = kTraceItem;
@@ -43,7 +43,7 @@ public:
                                                  [](const cItemObj& i) { return i.def.nGraphic; })
                            .Traced(),
                        state::Field("it", &cItemObj::it),
-                       state::Skip("cmdEdits", &cItemObj::cmdEdits)});
+                       state::Field("cmdEdits", &cItemObj::cmdEdits)});
     }
 
     // Builds the item from a definition (size 0 counts as 1).

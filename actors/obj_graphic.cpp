@@ -5,6 +5,7 @@
 #include <cstdint>
 
 #include "actors/mover.h"
+#include "base/saturate.h"
 #include "data/database/database.h"
 #include "data/stage/definition.h"
 #include "gfx/dd.h"
@@ -22,12 +23,8 @@ int CharaSheet(int page, bool mirrored) {
     return FS_CHARA1 + 2 * page + (mirrored ? 1 : 0);
 }
 
-// A cell coordinate from pattern and graphic numbers that come from files: saturated, so that a
-// far value lands outside the sheet instead of wrapping onto it.
-int Coord(int64_t v) {
-    return static_cast<int>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-
+// Cell coordinates from pattern and graphic numbers, which come from files, are saturated, so
+// that a far value lands outside the sheet instead of wrapping onto it.
 bool OutsideSheet(const DDSURFACEDATA* sheet, int x, int y) {
     return !sheet || x >= sheet->nWidth || y >= sheet->nHeight || x < 0 || y < 0;
 }
@@ -107,7 +104,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
         case GRAPHIC_BLOCK:
             pA = pAOther = Fixed(FS_BLOCK);
             pB = pBOther = Fixed(FS_BLOCK_SYS);
-            nCellX = Coord(int64_t{n / 15} * 32);
+            nCellX = SaturateInt32(int64_t{n / 15} * 32);
             nCellY = (n % 15) * 32;
             break;
         case GRAPHIC_CHARA: {
@@ -117,7 +114,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
                 pAOther = Fixed(CharaSheet(page, !right));
                 pB = Fixed(CharaSheet(page, right) + kSecondSetOffset);
                 pBOther = Fixed(CharaSheet(page, !right) + kSecondSetOffset);
-                nCellX = Coord((int64_t{p} + extra) * 32);
+                nCellX = SaturateInt32((int64_t{p} + extra) * 32);
             } else {
                 pA = Fixed(CharaSheet(page, p >= 20));
                 pB = Fixed(CharaSheet(page, p >= 20) + kSecondSetOffset);
@@ -137,8 +134,8 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
         case GRAPHIC_ITEM:
             pA = pAOther = Fixed(FS_ITEM);
             pB = pBOther = Fixed(FS_ITEM_SYS);
-            nCellX =
-                Coord(int64_t{n / 15} * 64 + (mode == GRAPHIC_MODE_ITEM ? int64_t{extra} * 32 : 0));
+            nCellX = SaturateInt32(int64_t{n / 15} * 64 +
+                                   (mode == GRAPHIC_MODE_ITEM ? int64_t{extra} * 32 : 0));
             nCellY = (n % 15) * 32;
             break;
         case GRAPHIC_SHOT:
@@ -149,7 +146,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
             } else {
                 pA = pB = pAOther = pBOther = Fixed(FS_SHOT_SHEET);
             }
-            nCellX = Coord(int64_t{n / 30} * 64);
+            nCellX = SaturateInt32(int64_t{n / 30} * 64);
             nCellY = (n % 30) * 32;
             break;
         case GRAPHIC_DEDICATED: {
@@ -159,7 +156,7 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
                 pB = s.Dedicated(n, right ? 3 : 2);
                 pAOther = s.Dedicated(n, right ? 0 : 1);
                 pBOther = s.Dedicated(n, right ? 2 : 3);
-                p = Coord(int64_t{p} + extra);
+                p = SaturateInt32(int64_t{p} + extra);
             } else {
                 pA = pAOther = s.Dedicated(n, 0);
                 pB = pBOther = s.Dedicated(n, 2);
@@ -172,10 +169,10 @@ void cObjGraphic::Set(int mode, int kind, int n, int p, const cMover* object, in
                 bDedicatedGrid = 1;
                 nSizeMul = static_cast<uint8_t>(std::min(g.k, 255));
                 nCellX = (p % g.perRow) * 32 * g.k;
-                nCellY = Coord(int64_t{p / g.perRow} * 32 * g.k);
+                nCellY = SaturateInt32(int64_t{p / g.perRow} * 32 * g.k);
             } else {
                 nCellX = (p % 16) * 32;
-                nCellY = Coord(int64_t{p / 16} * 32);
+                nCellY = SaturateInt32(int64_t{p / 16} * 32);
             }
             break;
         }
@@ -193,23 +190,23 @@ void DrawObjectIcon(DDSURFACEDATA* target, int x, int y, int kind, int n, int p)
     if (!target) return;
     switch (kind) {
         case GRAPHIC_BLOCK:
-            DDBltCore(target, x, y, 16, 16, Fixed(FS_BLOCK_SYS), Coord(int64_t{n / 15} * 64),
-                      (n % 15) * 32, 32, 32, 1);
+            DDBltCore(target, x, y, 16, 16, Fixed(FS_BLOCK_SYS),
+                      SaturateInt32(int64_t{n / 15} * 64), (n % 15) * 32, 32, 32, 1);
             break;
         case GRAPHIC_CHARA: {
             const int page = n / 15;
             if (page < 0 || page > 7) break;
             DDBltCore(target, x, y, 16, 16, Fixed(CharaSheet(page, false) + kSecondSetOffset),
-                      Coord(int64_t{p} * 32), (n % 15) * 32, 32, 32, 1);
+                      SaturateInt32(int64_t{p} * 32), (n % 15) * 32, 32, 32, 1);
             break;
         }
         case GRAPHIC_ITEM:
-            DDBlt(target, x, y, 16, 16, Fixed(FS_ITEM_MINI), Coord(int64_t{n / 15} * 32),
+            DDBlt(target, x, y, 16, 16, Fixed(FS_ITEM_MINI), SaturateInt32(int64_t{n / 15} * 32),
                   (n % 15) * 16, 1);
             break;
         case GRAPHIC_SHOT:
-            DDBltCore(target, x, y, 16, 16, Fixed(FS_SHOT_SHEET), Coord(int64_t{n / 30} * 64),
-                      (n % 30) * 32, 32, 32, 1);
+            DDBltCore(target, x, y, 16, 16, Fixed(FS_SHOT_SHEET),
+                      SaturateInt32(int64_t{n / 30} * 64), (n % 30) * 32, 32, 32, 1);
             break;
         case GRAPHIC_DEDICATED: {
             DDSURFACEDATA* src = StageSurfaces().Dedicated(n, 2);
@@ -217,7 +214,7 @@ void DrawObjectIcon(DDSURFACEDATA* target, int x, int y, int kind, int n, int p)
             const DedicatedGrid g = GridOf(n);
             const int size = 32 * g.k;
             DDBltCore(target, x, y, 16, 16, src, (p % g.perRow) * size,
-                      Coord(int64_t{p / g.perRow} * size), size, size, 1);
+                      SaturateInt32(int64_t{p / g.perRow} * size), size, size, 1);
             break;
         }
         default:

@@ -206,7 +206,7 @@ public:
             case FileChoice::IsFolder: {
                 // The folder may be the name with the extension the save would have added.
                 const std::string folderName =
-                    bare ? platform::Utf8ToCp932(chosen.filename().string()) : name;
+                    bare ? platform::FileSystemNameToCp932(chosen.filename().string()) : name;
                 script->Note("refused",
                              platform::Cp932ToUtf8(FileIsFolderText(folderName, spec.bEnglish)));
                 return std::nullopt;
@@ -402,7 +402,7 @@ std::vector<FileEntry> ListFileEntries(const fs::path& folder, const std::string
     std::error_code error;
     fs::directory_iterator it(folder, error);
     for (; !error && it != fs::directory_iterator(); it.increment(error)) {
-        const std::string name = platform::Utf8ToCp932(it->path().filename().string());
+        const std::string name = platform::FileSystemNameToCp932(it->path().filename().string());
         std::error_code kindError;
         if (it->is_directory(kindError)) {
             folders.push_back({name, true});
@@ -432,8 +432,8 @@ FileChoice CheckFileChoice(const FileDialogSpec& spec, const fs::path& folder,
     if (name.empty()) return FileChoice::Empty;
     // A bare name lives in the folder shown; a path is the program's own (or absolute).
     const bool bare = name.find_first_of("\\/") == std::string::npos;
-    fs::path path =
-        bare ? folder / platform::Cp932ToUtf8(name) : fs::path(platform::ResolvePath(name));
+    fs::path path = bare ? fs::path(platform::ResolveNameIn(folder.string(), name))
+                         : fs::path(platform::ResolvePath(name));
     std::error_code error;
     if (fs::is_directory(path, error)) {
         *chosen = path;
@@ -464,7 +464,7 @@ std::string ProgramPathOf(const fs::path& real) {
         text = relative.string();
         std::replace(text.begin(), text.end(), '/', '\\');
     }
-    return platform::Utf8ToCp932(text);
+    return platform::FileSystemNameToCp932(text);
 }
 
 fs::path RealFolderOf(const std::string& programPath) {

@@ -355,12 +355,17 @@ void ClampDialogToWorkArea(int* x, int* y, int width, int height, int areaX, int
     if (*y + height > areaY + areaHeight) *y = std::max(areaY, areaY + areaHeight - height);
 }
 
+DialogKey DialogKeyOf(int virtualKey, bool composing) {
+    if (composing) return DialogKey::Other;
+    if (virtualKey == vk::kEscape) return DialogKey::Cancel;
+    if (virtualKey == vk::kReturn) return DialogKey::Default;
+    return DialogKey::Other;
+}
+
 HookAction KeyboardHookRule(const HookEvent& event, bool* controlHeld) {
     const int vk = event.nVirtualKey;
-    if (!event.bWindowHasHook) {
-        // Esc would end a box or a file dialog of ours behind the game's back.
-        return !event.bComposing && vk == vk::kEscape ? HookAction::Swallow : HookAction::PassOn;
-    }
+    // A window without the hook (the file chooser) takes its keys itself, Esc as its Cancel.
+    if (!event.bWindowHasHook) return HookAction::PassOn;
     if (!event.bHookedWindowActive) return HookAction::PassOn;
     if (!event.bPress) {
         if (vk == vk::kControl) *controlHeld = false;

@@ -24,10 +24,6 @@ constexpr int DN_CLICKED = 0;          // a button was pressed
 constexpr int DN_EDIT_UPDATE = 0x400;  // an edit box's text changed
 constexpr int DN_EDIT_KILLFOCUS = 0x200;
 
-// The command id a dialog receives for Esc (as the system dialog manager sends it). No dialog
-// of the game has an item with this id, so Esc closes none of them.
-constexpr uint16_t ID_ESCAPE_COMMAND = 2;
-
 enum class DialogItemType { Static, Edit, Button, DefaultButton, Radio, Check, GroupBox, Picture };
 
 // One item of a dialog's layout; position and size in pixels of the dialog's client area.
@@ -53,6 +49,7 @@ struct DialogTemplate {
     bool bCaption = true;  // a title bar (with a close box)
     int nWidth = 0, nHeight = 0;
     std::vector<DialogItem> items;
+    uint16_t nCancelId = 0;  // the button Esc presses; 0: none (Esc leaves the dialog open)
 };
 
 // What an item shows: its text, its check state, its selection (edit boxes).
@@ -209,6 +206,8 @@ public:
     void ClickCheckable(uint16_t id);
     // The item whose button Enter presses.
     uint16_t DefaultButton() const;
+    // The item whose button Esc presses; 0 for none.
+    uint16_t CancelButton() const { return m_Layout.nCancelId; }
 
     // The back end running the dialog (set by DoModal), for dialogs that open a file chooser.
     DialogBackend* Backend() const { return m_pBackend; }
@@ -235,6 +234,12 @@ private:
     DialogOutcome m_Outcome;
 };
 
+// The one key rule of every dialog and box in the game's window: Esc presses its Cancel (a
+// dialog without one stays open), Enter its default button (the button in focus, when one has
+// it). While the IME composes, both are the IME's.
+enum class DialogKey { Other, Cancel, Default };
+DialogKey DialogKeyOf(int virtualKey, bool composing);
+
 // Places a dialog of the given size at (x, y) on the work area: a position below its top-left
 // becomes that edge, and a window that would pass the right or bottom edge ends on it.
 void ClampDialogToWorkArea(int* x, int* y, int width, int height, int areaX, int areaY,
@@ -243,7 +248,6 @@ void ClampDialogToWorkArea(int* x, int* y, int width, int height, int areaX, int
 // What the keyboard hook does with one key event.
 enum class HookAction {
     PassOn,         // to the next hook: the IME or the dialog manager (Tab) handles it
-    Swallow,        // dropped
     PostKeyDown,    // a key press for the dialog
     PostDialogKey,  // a key press the dialog turns into a key press (navigation keys)
     PostKeyUp,

@@ -13,6 +13,7 @@ DialogTemplate LauncherLayout() {
     layout.szScriptName = kLauncherDialogWord;
     layout.nWidth = 333;
     layout.nHeight = 232;
+    layout.nCancelId = IDC_LAUNCH_CANCEL;
     layout.items = {
         {IDC_LAUNCH_GROUP, DialogItemType::GroupBox, SJ("描画モード"), 14, 10, 305, 84},
         {IDC_LAUNCH_D3D, DialogItemType::Radio, "Direct3D", 34, 34, 200, 20, "d3d"},

@@ -9,9 +9,11 @@
 #include <mutex>
 #include <thread>
 
+#include "app/app_globals.h"
 #include "app/dialog_backend.h"
 #include "app/dialog_framework.h"
 #include "app/frame_clock.h"
+#include "app/frame_rest.h"
 #include "app/test_hooks.h"
 #include "base/report_log.h"
 #include "base/signal_close.h"
@@ -28,16 +30,44 @@ namespace fs = std::filesystem;
 
 namespace {
 
-// The next input of a dialog. A close the system asked for (a signal) ends the dialog as the
-// window system's quit does, within one wait; the request stays pending for the window thread.
-bool NextDialogInput(platform::DialogInput& in, int timeoutMs) {
+// The next input of a dialog or box in the game's window: every such loop reads the window
+// through this, so each takes the window's events alike. A close the system asked for (a
+// signal) ends the dialog as the window system's quit does, within one wait; the request stays
+// pending for the window thread. The window's focus is followed here as the window thread
+// follows it, so the frames rest as soon as the window goes to the background, dialog or not.
+bool NextWindowInput(platform::DialogInput& in, int timeoutMs) {
     if (AppClosedBySignal()) {
         in = platform::DialogInput{};
         in.type = platform::DialogInputType::Quit;
         return true;
     }
-    return platform::WaitDialogInput(in, timeoutMs);
+    if (!platform::WaitDialogInput(in, timeoutMs)) return false;
+    using T = platform::DialogInputType;
+    if (in.type == T::Activated || in.type == T::Deactivated)
+        bAppActive.store(in.type == T::Activated ? 1 : 0);
+    return true;
 }
+
+// How long a dialog waits for input before it looks at the close signals again.
+constexpr int kInputWaitMs = 50;
+
+// When a dialog or box in the game's window draws itself: once when it opens and whenever the
+// window asks for its picture again, whatever the focus; after an input that may have changed
+// it only while the window is not resting in the background (it then draws when the focus
+// comes back). So a dialog makes no frame in the background, yet is seen there.
+class RedrawRule {
+public:
+    bool Due(bool resting) const { return m_mustShow || (m_changed && !resting); }
+    void Drawn() { m_mustShow = m_changed = false; }
+    void Took(const platform::DialogInput& in) {
+        m_changed = true;
+        if (in.type == platform::DialogInputType::Exposed) m_mustShow = true;
+    }
+
+private:
+    bool m_mustShow = true;
+    bool m_changed = false;
+};
 
 constexpr int kScreenW = 640, kScreenH = 480;
 constexpr int kCaptionH = 20, kBorder = 3;
@@ -363,6 +393,8 @@ public:
     virtual bool WaitInput(platform::DialogInput& in, int timeoutMs) = 0;
     // False when the box cannot be shown here after all (no window could open).
     virtual bool Opened() const { return true; }
+    // True while the box makes no frame: its window is in the background.
+    virtual bool Rests() const { return false; }
 };
 
 class GameWindowScreen final : public BoxScreen {
@@ -377,8 +409,9 @@ public:
         c.Present();
     }
     bool WaitInput(platform::DialogInput& in, int timeoutMs) override {
-        return platform::WaitDialogInput(in, timeoutMs);
+        return NextWindowInput(in, timeoutMs);
     }
+    bool Rests() const override { return FramesRest(); }
 
 private:
     const std::vector<uint32_t>& m_under;
@@ -448,6 +481,7 @@ public:
 private:
     static constexpr int kMargin = 12, kLineH = 16, kButtonW = 80, kButtonGap = 10;
     static constexpr int kMaxTextWidth = kScreenW - 80;
+    static constexpr int kRestWaitMs = 5;  // as a frame loop's rest slice
 
     // The text without the line breaks that end it (a box's text often ends with one).
     static std::string TrimmedLines(std::string text) {
@@ -480,8 +514,14 @@ private:
             return released ? m_focus : -1;
         }
         if (vk == vk::kSpace) m_spaceDown = true;
-        if (vk == vk::kReturn) return m_focus;
-        if (vk == vk::kEscape) return m_escape;
+        switch (DialogKeyOf(vk, false)) {
+            case DialogKey::Cancel:
+                return m_escape;
+            case DialogKey::Default:
+                return m_focus;
+            case DialogKey::Other:
+                break;
+        }
         const int focus = m_focus;
         if (vk == vk::kTab || vk == vk::kRight || vk == vk::kDown) m_focus = (m_focus + 1) % n;
         if (vk == vk::kLeft || vk == vk::kUp) m_focus = (m_focus + n - 1) % n;
@@ -506,12 +546,16 @@ private:
     }
 
     int RunLive(BoxScreen& screen) {
-        for (;;) {
+        for (RedrawRule redraw;;) {
             // The close is taken by the window thread (or ends the start): nothing to repost.
             if (AppClosedBySignal()) return -1;
-            Draw(screen);
+            if (redraw.Due(screen.Rests())) {
+                Draw(screen);
+                redraw.Drawn();
+            }
             platform::DialogInput in;
             if (!screen.WaitInput(in, kInputWaitMs)) continue;
+            redraw.Took(in);
             using T = platform::DialogInputType;
             if (const int end = Ending(in); end != kNone) return end;
             if (in.type == T::KeyDown && in.virtualKey == vk::kTab && in.shift) {
@@ -528,7 +572,8 @@ private:
     }
 
     // One frame a loop: the script's keys of the frame, then the box shown as the frame. The
-    // keys the script holds when the box opens do not count as pressed for it.
+    // keys the script holds when the box opens do not count as pressed for it. While the box
+    // rests it makes no frame, so the script waits with it as it waits with the game.
     int RunScripted(BoxScreen& screen) {
         static constexpr int kKeys[] = {vk::kReturn, vk::kSpace, vk::kEscape, vk::kTab, vk::kLeft,
                                         vk::kRight,  vk::kUp,    vk::kDown,   'Y',      'N'};
@@ -538,18 +583,26 @@ private:
         // The script's presses are the box's own while it is up (its Esc asks nothing more).
         const ScriptKeyPressHandler previous = SetScriptKeyPressHandler([](int) {});
         int taken = -1;
+        RedrawRule redraw;
         for (bool ended = false; taken < 0 && !ended;) {
             if (AppClosedBySignal()) break;
             // Real keys and the mouse are the script's to give; the window's own events end
             // the box as they end it without a script.
             platform::DialogInput in;
-            while (!ended && screen.WaitInput(in, 0)) {
+            while (!ended && screen.WaitInput(in, screen.Rests() ? kRestWaitMs : 0)) {
+                redraw.Took(in);
                 if (const int end = Ending(in); end != kNone) {
                     taken = end;
                     ended = true;
                 }
             }
             if (ended) break;
+            if (screen.Rests()) {
+                // Shown, but no frame of the script.
+                if (redraw.Due(true)) Draw(screen);
+                redraw.Drawn();
+                continue;
+            }
             TestHooksOnInputPoll();
             for (size_t i = 0; i < std::size(kKeys) && taken < 0; ++i) {
                 const bool down = (platform::GetAsyncKeyState(kKeys[i]) & 0x8000) != 0;
@@ -558,6 +611,7 @@ private:
             }
             if (taken >= 0) break;
             Draw(screen);
+            redraw.Drawn();
             TestHooksOnFramePresented();
             if (TestHooksRunEnded()) break;
             if (TestHooksScriptFinished()) {
@@ -580,7 +634,6 @@ private:
                 m_frame.client.y + m_frame.client.h - 32, kButtonW, 24};
     }
 
-    static constexpr int kInputWaitMs = 50;
     std::string m_caption;
     std::vector<std::string> m_lines;
     std::vector<std::string> m_buttons;
@@ -619,10 +672,16 @@ public:
     void Run() {
         const std::vector<uint32_t> background = CurrentPicture();
         UpdateTextInput();
-        while (m_dialog.IsOpen()) {
-            Draw(background);
+        for (RedrawRule redraw; m_dialog.IsOpen();) {
+            if (redraw.Due(FramesRest())) {
+                Draw(background);
+                redraw.Drawn();
+            }
             platform::DialogInput in;
-            if (NextDialogInput(in, 50)) Handle(in);
+            if (NextWindowInput(in, kInputWaitMs)) {
+                Handle(in);
+                redraw.Took(in);
+            }
         }
         platform::StopDialogTextInput();
         Canvas(background).Present();
@@ -777,9 +836,7 @@ private:
         HookEvent hook;
         hook.nVirtualKey = vk;
         hook.bComposing = !m_composing.empty();
-        const HookAction action = KeyboardHookRule(hook, &m_controlHeld);
-        if (action == HookAction::Swallow) return;
-        if (action == HookAction::PassOn) {
+        if (KeyboardHookRule(hook, &m_controlHeld) == HookAction::PassOn) {
             if (vk == vk::kTab) MoveFocus(in.shift ? -1 : 1);
             return;  // Enter while composing belongs to the IME
         }
@@ -788,9 +845,10 @@ private:
             control->OnKeyDown(vk, m_controlHeld);
         const DialogItem* item = Focused();
         const DialogItemType type = item ? item->type : DialogItemType::Static;
-        if (vk == vk::kEscape) {
-            m_dialog.Command(ID_ESCAPE_COMMAND, DN_CLICKED);
-        } else if (vk == vk::kReturn) {
+        const DialogKey key = DialogKeyOf(vk, hook.bComposing);
+        if (key == DialogKey::Cancel) {
+            if (const uint16_t id = m_dialog.CancelButton()) m_dialog.Command(id, DN_CLICKED);
+        } else if (key == DialogKey::Default) {
             const bool button =
                 type == DialogItemType::Button || type == DialogItemType::DefaultButton;
             const uint16_t id = button ? item->nId : m_dialog.DefaultButton();
@@ -899,10 +957,16 @@ public:
     std::optional<std::string> Run() {
         m_background = CurrentPicture();
         Focus(kName);
-        while (!m_done) {
-            Draw();
+        for (RedrawRule redraw; !m_done;) {
+            if (redraw.Due(FramesRest())) {
+                Draw();
+                redraw.Drawn();
+            }
             platform::DialogInput in;
-            if (NextDialogInput(in, 50)) Handle(in);
+            if (NextWindowInput(in, kInputWaitMs)) {
+                Handle(in);
+                redraw.Took(in);
+            }
         }
         platform::StopDialogTextInput();
         Canvas(m_background).Present();
@@ -1085,15 +1149,13 @@ private:
 
     void Key(const platform::DialogInput& in) {
         const int vk = in.virtualKey;
-        HookEvent hook;
-        hook.nVirtualKey = vk;
-        hook.bWindowHasHook = false;  // the chooser is not one of the game's hooked dialogs
-        hook.bComposing = !m_composing.empty();
-        if (KeyboardHookRule(hook, &m_controlHeld) == HookAction::Swallow || hook.bComposing)
-            return;
-        if (vk == vk::kTab) {
+        if (!m_composing.empty()) return;  // the IME edits its own string
+        const DialogKey key = DialogKeyOf(vk, false);
+        if (key == DialogKey::Cancel) {
+            m_done = true;
+        } else if (vk == vk::kTab) {
             Focus((m_focus + (in.shift ? 3 : 1)) % 4);
-        } else if (vk == vk::kReturn || (vk == vk::kSpace && m_focus >= kOk)) {
+        } else if (key == DialogKey::Default || (vk == vk::kSpace && m_focus >= kOk)) {
             if (m_focus == kCancel) {
                 m_done = true;
             } else {
@@ -1156,7 +1218,6 @@ private:
     int m_focus = kName;
     int m_pressed = -1;
     int m_mouseX = -1, m_mouseY = -1;
-    bool m_controlHeld = false;
     bool m_done = false;
     std::optional<std::string> m_result;
     std::vector<uint32_t> m_background;

@@ -13,6 +13,7 @@
 #include "base/format_string.h"
 #include "base/report_log.h"
 #include "base/state_visitors.h"
+#include "platform/error_text.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -200,7 +201,7 @@ bool FrameTrace::Open(const std::string& path, std::string* error) {
         const char* name = path == kTraceToStandardOutput ? "standard output" : path.c_str();
         if (error)
             *error = std::string(name) + ": cannot be written" +
-                     (errno != 0 ? std::string(": ") + std::strerror(errno) : std::string());
+                     (errno != 0 ? std::string(": ") + platform::ErrorText(errno) : std::string());
         return false;
     }
     if (m_pFile) std::fclose(static_cast<FILE*>(m_pFile));
@@ -220,7 +221,8 @@ bool FrameTrace::IsOpen() const {
 }
 
 void FrameTrace::Fail(int error) {
-    if (m_strFailure.empty()) m_strFailure = error != 0 ? std::strerror(error) : "the write failed";
+    if (m_strFailure.empty())
+        m_strFailure = error != 0 ? platform::ErrorText(error) : "the write failed";
     if (!m_pFile) return;
     g_traceOn.store(false);
     SetGameLogTap(nullptr);

@@ -21,8 +21,10 @@
 #include "app/scene_manager.h"
 #include "base/close_request.h"
 #include "base/format_string.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "platform/dialog_script.h"
+#include "platform/error_text.h"
 #include "platform/input_devices.h"
 #include "platform/png_file.h"
 #include "platform/video/video.h"
@@ -112,7 +114,7 @@ void RecordLine(const std::string& line) {
     if (std::fprintf(g_hooks.pRecordFile, "%s\n", line.c_str()) < 0 ||
         std::fflush(g_hooks.pRecordFile) != 0) {
         FailOutput("QUORVEX_INPUT_RECORD", g_hooks.strRecordPath,
-                   errno != 0 ? std::strerror(errno) : "the write failed");
+                   errno != 0 ? platform::ErrorText(errno) : "the write failed");
         std::fclose(g_hooks.pRecordFile);
         g_hooks.pRecordFile = nullptr;
     }
@@ -149,7 +151,7 @@ void EndAtFrameLimit() {
         "key was to come",
         frames, keyFor);
     WriteReport("Input script : %s", line.c_str());
-    std::fprintf(stderr, "quorvex: %s\n", line.c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), line.c_str());
     g_hooks.strHeldIn = keyFor;
     g_hooks.exitCode = 3;
     g_hooks.pEndReason = "timeout";
@@ -259,7 +261,7 @@ bool StartTestHooks(const TestHookSettings& settings, std::string* error) {
             if (error)
                 *error = "QUORVEX_INPUT_RECORD: " + settings.strInputRecord +
                          ": cannot be written: " +
-                         (errno != 0 ? std::strerror(errno) : "the open failed");
+                         (errno != 0 ? platform::ErrorText(errno) : "the open failed");
             return false;
         }
         g_hooks.strRecordPath = settings.strInputRecord;
@@ -286,7 +288,7 @@ void StopTestHooks() {
         errno = 0;
         if (std::fclose(g_hooks.pRecordFile) != 0)
             FailOutput("QUORVEX_INPUT_RECORD", g_hooks.strRecordPath,
-                       errno != 0 ? std::strerror(errno) : "the write failed");
+                       errno != 0 ? platform::ErrorText(errno) : "the write failed");
     }
     g_hooks.pRecordFile = nullptr;
     g_hooks.pRecorder.reset();
@@ -329,7 +331,7 @@ void TestHooksOnInputPoll() {
     if (frame.quit) g_hooks.pEndReason = "quit";
     if (!frame.failure.empty()) {
         WriteReport("Input script : %s", frame.failure.c_str());
-        std::fprintf(stderr, "quorvex: %s\n", frame.failure.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), frame.failure.c_str());
         g_hooks.exitCode = 3;
         g_hooks.pEndReason = "timeout";
     }

@@ -26,6 +26,21 @@ platform::BoxButtons ButtonsOf(int type) {
     return platform::BoxButtons::Ok;
 }
 
+std::optional<platform::BoxAnswer> AnswerOfId(int id) {
+    switch (id) {
+        case IDOK:
+            return platform::BoxAnswer::Ok;
+        case IDCANCEL:
+            return platform::BoxAnswer::Cancel;
+        case IDYES:
+            return platform::BoxAnswer::Yes;
+        case IDNO:
+            return platform::BoxAnswer::No;
+        default:
+            return std::nullopt;
+    }
+}
+
 int ButtonId(platform::BoxAnswer answer) {
     switch (answer) {
         case platform::BoxAnswer::Ok:
@@ -67,7 +82,10 @@ int ShowBoxTheseWays(const std::string& text, const std::string& caption, int ty
                      std::initializer_list<const std::atomic<MesBoxHook>*> ways) {
     const std::string textUtf8 = platform::Cp932ToUtf8(text);
     const std::string captionUtf8 = platform::Cp932ToUtf8(caption);
-    if (auto scripted = platform::ScriptedMessageBox(textUtf8, captionUtf8, ButtonsOf(type)))
+    // A script with no answer left takes the caller's answer of a box nobody saw, as the box
+    // would that nobody can answer any more.
+    if (auto scripted = platform::ScriptedMessageBox(textUtf8, captionUtf8, ButtonsOf(type),
+                                                     AnswerOfId(unshown)))
         return ButtonId(*scripted);
     for (const std::atomic<MesBoxHook>* way : ways) {
         // The system asked the program to end: nothing may wait for an answer any more.

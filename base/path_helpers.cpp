@@ -24,7 +24,7 @@ bool CurrentFolder(std::string& out, bool* exact = nullptr) {
     std::error_code error;
     const std::filesystem::path cwd = std::filesystem::current_path(error);
     if (error) return false;
-    out = platform::Utf8ToCp932(cwd.string());
+    out = platform::FileSystemNameToCp932(cwd.string());
     if (exact) *exact = platform::Cp932ToUtf8(out) == cwd.string();
     return true;
 }

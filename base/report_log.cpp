@@ -1,6 +1,7 @@
 #include "base/report_log.h"
 
 #include <atomic>
+#include <cerrno>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
@@ -13,6 +14,7 @@
 #include "base/close_request.h"
 #include "base/format_string.h"
 #include "base/message_box.h"
+#include "platform/error_text.h"
 #include "platform/text_encoding.h"
 
 namespace {
@@ -49,6 +51,8 @@ struct LogState {
     bool flushAtExit = false;
     bool gameLogOn = false;
     bool gameLogWritten = false;
+    bool reportFailureTold = false;
+    bool gameLogFailureTold = false;
     std::string gameLogPath = "EC_Game.txt";
 };
 
@@ -60,17 +64,46 @@ LogState& Logs() {
     return *state;
 }
 
+// A log is a stream, appended line by line: a line it did not take (a full disk, the file-size
+// limit, the file taken away) is said once on standard error, the one place left to say it, so
+// that a log cut short is never taken for the whole story.
+void TellLogFailureOnce(bool& told, const std::string& path, int code) {
+    if (told) return;
+    told = true;
+    const int callers = errno;
+    std::fprintf(stderr, "%s: %s: cannot be written: %s (later lines are lost)\n",
+                 program_invocation_short_name, path.c_str(), platform::ErrorText(code).c_str());
+    errno = callers;
+}
+
+// Appends `line` to the file at `path` opened with `mode`; false with `cause` the error number of
+// the failed step. errno is left as it was: a caller logs its own failure and then reads why.
+bool AppendToFile(const std::string& path, const char* mode, const std::string& line, int& cause) {
+    const int callers = errno;
+    errno = 0;
+    FILE* file = std::fopen(path.c_str(), mode);
+    bool ok = file != nullptr;
+    if (file) {
+        ok = std::fseek(file, 0, SEEK_END) == 0;
+        ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
+        ok = ok && std::fflush(file) == 0;
+        const int written = errno;
+        ok = (std::fclose(file) == 0) && ok;
+        if (written != 0) errno = written;
+    }
+    cause = errno;
+    errno = callers;
+    return ok;
+}
+
 // One line (UTF-8): opened for update (the file must exist: it was created at start), written at
 // its end and closed, so the log survives a crash. The caller holds the lock.
-bool AppendUtf8LineLocked(const LogState& logs, const std::string& utf8Line) {
+bool AppendUtf8LineLocked(LogState& logs, const std::string& utf8Line) {
     if (logs.reportPath.empty()) return false;
-    const std::string line = utf8Line + "\n";
-    FILE* file = std::fopen(logs.reportPath.c_str(), "r+");
-    if (!file) return false;
-    bool ok = std::fseek(file, 0, SEEK_END) == 0;
-    ok = ok && std::fwrite(line.data(), 1, line.size(), file) == line.size();
-    ok = (std::fclose(file) == 0) && ok;
-    return ok;
+    int cause = 0;
+    if (AppendToFile(logs.reportPath, "r+", utf8Line + "\n", cause)) return true;
+    TellLogFailureOnce(logs.reportFailureTold, logs.reportPath, cause);
+    return false;
 }
 
 enum class LineFate { Written, Held };
@@ -149,6 +182,7 @@ bool OpenReport(const std::string& path) {
     LogState& logs = Logs();
     std::lock_guard lock(logs.mutex);
     logs.reportPath = path;
+    logs.reportFailureTold = false;
     ForgetSectionLocked(logs);
     // The counts of the last section reach the log when the program ends.
     if (!logs.flushAtExit) logs.flushAtExit = std::atexit(EndSectionAtExit) == 0;
@@ -199,6 +233,7 @@ void SetGameLog(bool on, const std::string& path) {
     logs.gameLogOn = on;
     logs.gameLogPath = path;
     logs.gameLogWritten = false;  // the first line after switching truncates the file
+    logs.gameLogFailureTold = false;
 }
 
 void WriteGameLog(const std::string& text) {
@@ -212,11 +247,10 @@ void WriteGameLog(const std::string& text) {
     if (!logs.gameLogOn) return;
     const bool first = !logs.gameLogWritten;
     logs.gameLogWritten = true;
-    FILE* file = std::fopen(logs.gameLogPath.c_str(), first ? "w" : "a");
-    if (!file) return;
-    const std::string line = platform::Cp932ToUtf8(text) + "\n";
-    std::fwrite(line.data(), 1, line.size(), file);
-    std::fclose(file);
+    int cause = 0;
+    if (!AppendToFile(logs.gameLogPath, first ? "w" : "a", platform::Cp932ToUtf8(text) + "\n",
+                      cause))
+        TellLogFailureOnce(logs.gameLogFailureTold, logs.gameLogPath, cause);
 }
 
 void WriteGameLogF(const char* format, ...) {

@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "actors/chara_base.h"
+#include "base/saturate.h"
 #include "data/system/behaviour_switches.h"
 #include "engine/engine_host.h"
 #include "engine/flow_setup.h"
@@ -15,10 +16,6 @@ namespace {
 constexpr int32_t kMaxCircleRadiusHbl = 20;
 constexpr int32_t kDotsPerHbl = 16;
 constexpr int kJumpHeightParam = 2;
-
-int32_t SaturateInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // A time in steps from a quotient: truncated toward zero, held inside int32; not a number
 // gives 0.

@@ -31,10 +31,6 @@ void ReportCommandError(EngineHost& host, const void* what, const std::string& t
     if (FirstInStage(what, text)) host.ReportError(text);
 }
 
-void ReportCommandErrorInGameLanguage(EngineHost& host, const void* what, const std::string& text) {
-    if (FirstInStage(what, text)) host.ReportErrorInGameLanguage(text);
-}
-
 void ResetCommandErrorBoxes() {
     Boxed().clear();
 }

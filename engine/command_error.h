@@ -12,8 +12,6 @@ class EngineHost;
 // report log takes it afterwards. `what` is the failing command record, or an object standing
 // for a kind of failure of the stage as a whole; null is always shown.
 void ReportCommandError(EngineHost& host, const void* what, const std::string& text);
-// The same for an error this player adds to the game's own: the box follows the game's language.
-void ReportCommandErrorInGameLanguage(EngineHost& host, const void* what, const std::string& text);
 
 // Forgets which commands have shown their box: a new stage boxes each failing command once
 // again. The stage set-up calls it.

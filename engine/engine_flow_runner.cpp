@@ -5,8 +5,8 @@
 #include "engine/arrange.h"
 #include "engine/cmd_table.h"
 #include "engine/engine_ctx.h"
+#include "engine/engine_host.h"
 #include "engine/exec_item.h"
-#include "engine/exec_message.h"
 #include "engine/flow_ops.h"
 #include "engine/flow_setup.h"
 #include "engine/flow_step.h"
@@ -49,7 +49,7 @@ int RunItemCommand(cCharaBase& taker, cEdCommand& cmd, int32_t place, cItemCmdEd
 
 int RunItemCommands(cCharaBase& taker, std::vector<cEdCommand>& commands) {
     CtxScope scope({&taker, nullptr, nullptr});
-    ItemMessageOpen() = 0;
+    GetEngineHost().ItemMessageOpen() = 0;
     for (size_t i = 0; i < commands.size(); ++i) {
         const int result = RunItemCommand(taker, commands[i], static_cast<int32_t>(i), nullptr);
         if (result >= 0) return result;
@@ -62,7 +62,7 @@ int RunItemOrder(cCharaBase& taker, const cCommandList& commands, const cCommand
     // Held: the commands may remove the item they came with.
     const cCommandList held = commands;
     CtxScope scope({&taker, nullptr, nullptr});
-    ItemMessageOpen() = 0;
+    GetEngineHost().ItemMessageOpen() = 0;
     for (uint32_t i = 0; i < order.size(); ++i) {
         const auto place = static_cast<int32_t>(i);
         // A copy: executors may write into the record they run, and a command run here may run

@@ -35,6 +35,7 @@ public:
     void ClearEffects() override {}
     int32_t ShowPicture(cCharaBase&, const cEdCommand&) override { return 0; }
     int32_t ShowMessage(cCharaBase&, const cEdCommand&, bool) override { return 0; }
+    int32_t& ItemMessageOpen() override { return m_itemMessageOpen; }
     bool RunWaitLoop(const EngineWaitRequest&) override { return true; }
     void StartScreenEffect(int32_t, int32_t, int32_t) override {}
     void SetScreenTint(const EngineTintRequest&) override {}
@@ -48,6 +49,9 @@ public:
     void ReportError(const std::string& text) override { WriteReport("%s", text.c_str()); }
     EngineCtx* ContextMirror() override { return nullptr; }
     void Trace(const EngineEvent&) override {}
+
+private:
+    int32_t m_itemMessageOpen = 0;
 };
 
 NoStageHost g_noStageHost;

@@ -170,6 +170,9 @@ public:
     virtual int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) = 0;
     virtual void RemovePicture(int32_t /*handle*/) {}
     virtual int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) = 0;
+    // The item lists' message-open value: 0 when an item's command list starts, 1 once one of
+    // its messages showed, so that the next continues it.
+    virtual int32_t& ItemMessageOpen() = 0;
 
     // The modal wait loop: runs frames until the request is met; false when a quit ended it.
     virtual bool RunWaitLoop(const EngineWaitRequest& request) = 0;

@@ -6,6 +6,7 @@
 
 #include "actors/chara_base.h"
 #include "base/guarded_access.h"
+#include "base/saturate.h"
 #include "data/database/database.h"
 #include "data/stage/stage.h"
 #include "engine/engine_host.h"
@@ -22,11 +23,6 @@ int32_t ScrollPos(int axis) {
     return static_cast<int32_t>(GetEngineHost().GetScrollAxis(axis).dPos);
 }
 
-// Clamped into int32: every term comes from a file.
-int32_t Sum(int64_t value) {
-    return static_cast<int32_t>(std::clamp<int64_t>(value, INT32_MIN, INT32_MAX));
-}
-
 // The total time of an effect's animation in frames.
 int32_t EffectFrames(const cDbEffect& effect) {
     int64_t tenths = 0;
@@ -39,7 +35,7 @@ int32_t EffectFrames(const cDbEffect& effect) {
 int32_t ScaleDots(int32_t dots, int32_t percent) {
     const int64_t twice = 2 * static_cast<int64_t>(dots) * percent;  // 200 x the exact size
     const int64_t rounded = (std::llabs(twice) + 100) / 200;
-    return Sum(twice < 0 ? -rounded : rounded);
+    return SaturateInt32(twice < 0 ? -rounded : rounded);
 }
 
 EffectPlace EffectPosition(cCharaBase& chara, int mode, int32_t blockX, int32_t blockY,
@@ -72,7 +68,7 @@ EffectPlace EffectPosition(cCharaBase& chara, int mode, int32_t blockX, int32_t 
         default:
             break;
     }
-    return {Sum(x + offsetX), Sum(y + offsetY)};
+    return {SaturateInt32(x + offsetX), SaturateInt32(y + offsetY)};
 }
 
 int ExecEffect(cCharaBase& chara, const cEdCommand& cmd) {

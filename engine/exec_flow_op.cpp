@@ -1,6 +1,7 @@
 #include "engine/exec_flow_op.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "actors/chara_base.h"
@@ -9,6 +10,7 @@
 #include "engine/flow_ops.h"
 #include "engine/flow_pass_mark.h"
 #include "engine/flow_step.h"
+#include "engine/immediate_runs.h"
 #include "engine/vocabulary.h"
 
 namespace {
@@ -32,11 +34,12 @@ void Operate(cCharaBase& owner, cFlowInst& flow, int op) {
         case FLOWOP_START: {
             StopFlow(owner, flow);
             DropFlowAnimes(owner, flow.nSerial);
-            // A stage-start flow runs commands as it starts; should they move the list, the
-            // flow is found again by its serial.
+            // A stage-start flow runs commands as it starts (or once this command yields to
+            // it); should they move the list, the flow is found again by its serial.
             const int32_t serial = flow.nSerial;
             const FlowListStamp lists(owner.flow);
             StartFlow(owner, flow);
+            if (NestedRunWaits()) break;  // halted once it has run (WalkFlows)
             cFlowInst* started =
                 lists == FlowListStamp(owner.flow) ? &flow : FindFlowBySerial(owner, serial);
             if (started) started->bBreak = 1;
@@ -89,13 +92,32 @@ void DeleteById(cCharaBase& chara, cCharaBase& subject, int flowId) {
     }
 }
 
-// Applies `fn` to every flow of `owner` by position, the list re-read each time: starting a
-// stage-start flow runs commands that may change it. The owner counts as walking its flows
-// meanwhile, so the changes those commands ask for wait for its next flow pass.
+// Halts a flow started by this command once its immediate run has ended, as a start halts.
+void HaltStarted(cCharaBase& owner, int32_t serial) {
+    if (cFlowInst* started = FindFlowBySerial(owner, serial)) started->bBreak = 1;
+}
+
+// Applies `fn` to every flow of `owner` by position from `from`, the list re-read each time:
+// starting a stage-start flow runs commands that may change it. The owner counts as walking
+// its flows meanwhile, so the changes those commands ask for wait for its next flow pass. A
+// stage-start flow started within a stage-start flow's run runs as the command yields to it:
+// the walk goes on from the next flow after that run, `fn` and the mark kept with it.
 template <class Fn>
-void ForEachFlow(cCharaBase& owner, Fn fn) {
-    const FlowPassMark walking(owner);
-    for (size_t i = 0; i < owner.flow.vFlowInsts.size(); ++i) fn(owner.flow.vFlowInsts[i]);
+void WalkFlows(cCharaBase& owner, Fn fn, size_t from = 0,
+               std::shared_ptr<FlowPassMark> walking = nullptr) {
+    if (!walking) walking = std::make_shared<FlowPassMark>(owner);
+    for (size_t i = from; i < owner.flow.vFlowInsts.size(); ++i) {
+        cFlowInst& flow = owner.flow.vFlowInsts[i];
+        const int32_t serial = flow.nSerial;
+        fn(flow);
+        if (!NestedRunWaits()) continue;
+        cCharaBase* who = &owner;
+        YieldToNestedRun([who, fn, i, walking, serial] {
+            HaltStarted(*who, serial);
+            WalkFlows(*who, fn, i + 1, walking);
+        });
+        return;
+    }
 }
 
 }  // namespace
@@ -114,20 +136,27 @@ int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
     switch (scope) {
         case FOPSCOPE_THIS:
             if (!running) return 0;
-            if (op == FLOWOP_DELETE)
+            if (op == FLOWOP_DELETE) {
                 Delete(chara, *running);
-            else
-                Operate(chara, *running, op);
+                return 0;
+            }
+            Operate(chara, *running, op);
+            if (NestedRunWaits()) {
+                cCharaBase* who = &chara;
+                const int32_t serial = running->nSerial;
+                YieldToNestedRun([who, serial] { HaltStarted(*who, serial); });
+            }
             return 0;
         case FOPSCOPE_OTHERS: {
             const int32_t runningSerial = running ? running->nSerial : -1;
             const bool hasRunning = running != nullptr;
-            ForEachFlow(chara, [&](cFlowInst& flow) {
+            cCharaBase* who = &chara;
+            WalkFlows(chara, [who, op, hasRunning, runningSerial](cFlowInst& flow) {
                 if (hasRunning && flow.nSerial == runningSerial) return;
                 if (op == FLOWOP_DELETE)
-                    Delete(chara, flow);
+                    Delete(*who, flow);
                 else
-                    Operate(chara, flow, op);
+                    Operate(*who, flow, op);
             });
             return 0;
         }
@@ -138,7 +167,7 @@ int ExecFlowOp(cCharaBase& chara, cCmdInst& cmd) {
                 DeleteById(chara, *subject, flowId);
                 return 0;
             }
-            ForEachFlow(*subject, [&](cFlowInst& flow) {
+            WalkFlows(*subject, [subject, op, flowId](cFlowInst& flow) {
                 if (FlowIdOf(flow) == flowId) Operate(*subject, flow, op);
             });
             return 0;

@@ -5,6 +5,7 @@
 #include "actors/hero.h"
 #include "base/guarded_access.h"
 #include "base/report_log.h"
+#include "data/behaviour/flow_limits.h"
 #include "data/stage/palette.h"
 #include "data/stage/stage.h"
 #include "engine/engine_ctx.h"

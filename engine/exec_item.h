@@ -12,10 +12,6 @@ enum FlowChangeParam : int { FCHG_MODE = 0, FCHG_FLOW_ID = 1 };
 enum GetItemParam : int { GETITEM_PALETTE = 0, GETITEM_INDEX = 1 };
 enum GetItemPalette : int { GETITEM_COMMON = 0, GETITEM_STAGE = 1 };
 
-// Items that get items: deeper than this the chain is cut (an item that gets itself, or
-// A -> B -> A, would never end).
-inline constexpr int32_t kMaxItemDepth = 16;
-
 // Runs the commands of palette item parameter 1 on the hero as the palette has them (a loop
 // command does nothing there), with the stage's own records of those arrangement changed; a
 // non-zero result of the list (1 stage ends, 2 the hero is out of HP) becomes the play scene's

@@ -4,11 +4,6 @@
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 
-int32_t& ItemMessageOpen() {
-    static int32_t open = 0;
-    return open;
-}
-
 int ExecMessage(cCharaBase& chara, cCmdInst& cmd) {
     EngineHost& host = GetEngineHost();
     if (host.QuitRequested() || !cmd.pCmd) return 0;
@@ -21,7 +16,7 @@ int ExecMessage(cCharaBase& chara, cCmdInst& cmd) {
 int ExecItemMessage(cCharaBase& taker, cEdCommand& cmd) {
     EngineHost& host = GetEngineHost();
     if (host.QuitRequested()) return 0;
-    host.ShowMessage(taker, cmd, ItemMessageOpen() != 0);
-    ItemMessageOpen() = 1;
+    host.ShowMessage(taker, cmd, host.ItemMessageOpen() != 0);
+    host.ItemMessageOpen() = 1;
     return 0;
 }

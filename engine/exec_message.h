@@ -11,5 +11,3 @@ struct cEdCommand;
 int ExecMessage(cCharaBase& chara, cCmdInst& cmd);
 // In an item's command list every message after the first is such a follower.
 int ExecItemMessage(cCharaBase& taker, cEdCommand& cmd);
-// The item list's message-open state; a new item command list starts it at 0.
-int32_t& ItemMessageOpen();

@@ -1,5 +1,6 @@
 #include "engine/exec_vanish.h"
 
+#include <unordered_set>
 #include <vector>
 
 #include "actors/attack.h"
@@ -60,18 +61,35 @@ void VanishShotsOf(cCharaBase& owner) {
     for (cAttack* a : ShotsOf(owner)) host.RemoveAttack(*a);
 }
 
-void VanishDescendants(cCharaBase& executing, cCharaBase& chara, int depth, bool withShots) {
-    if (depth <= 0) return;
-    for (cCharaBase* child : ChildrenOf(chara)) {
-        if (!child->mv.bActive) continue;
+void VanishDescendants(cCharaBase& executing, cCharaBase& chara, bool withShots) {
+    // The lineage is walked on a list of its own, however deep (a summon chain of thousands of
+    // generations would take as many native frames), each character once: links that loop
+    // (two characters each the other's parent) end where they come back.
+    struct Generation {
+        std::vector<cCharaBase*> children;
+        size_t next = 0;
+        cCharaBase* parent = nullptr;  // vanishes once its children have
+    };
+    std::vector<Generation> walk;
+    std::unordered_set<const cCharaBase*> walked;
+    walk.push_back({ChildrenOf(chara), 0, nullptr});
+    while (!walk.empty()) {
+        Generation& top = walk.back();
+        if (top.next == top.children.size()) {
+            cCharaBase* done = top.parent;
+            walk.pop_back();
+            if (done) VanishChara(executing, *done);
+            continue;
+        }
+        cCharaBase* child = top.children[top.next++];
+        if (!child->mv.bActive || !walked.insert(child).second) continue;
         if (withShots) VanishShotsOf(*child);
-        VanishDescendants(executing, *child, depth - 1, withShots);
-        VanishChara(executing, *child);
+        walk.push_back({ChildrenOf(*child), 0, child});
     }
 }
 
 void VanishChildren(cCharaBase& chara) {
-    VanishDescendants(chara, chara, kVanishMaxDepth, false);
+    VanishDescendants(chara, chara, false);
 }
 
 void VanishOwnShots(cCharaBase& chara) {
@@ -80,11 +98,11 @@ void VanishOwnShots(cCharaBase& chara) {
 
 void VanishChildrenAndAllShots(cCharaBase& chara) {
     VanishShotsOf(chara);
-    VanishDescendants(chara, chara, kVanishMaxDepth, true);
+    VanishDescendants(chara, chara, true);
 }
 
 void VanishChildrenAndTheirShots(cCharaBase& chara) {
-    VanishDescendants(chara, chara, kVanishMaxDepth, true);
+    VanishDescendants(chara, chara, true);
 }
 
 int ExecVanish(cCharaBase& chara, const cEdCommand& cmd) {

@@ -16,9 +16,6 @@ enum VanishWhat : int {
     VAN_CHILDREN_AND_THEIR_SHOTS = 5,  // "子以下のキャラと孫以下のショット"
 };
 
-// Summon generations a walk goes down at most (a summon loop would otherwise never end).
-inline constexpr int kVanishMaxDepth = 1000;
-
 int ExecVanish(cCharaBase& chara, const cEdCommand& cmd);
 
 // One character vanishes on behalf of `executing`.
@@ -27,7 +24,7 @@ void VanishChara(cCharaBase& executing, cCharaBase& target);
 void VanishShotsOf(cCharaBase& owner);
 // The summoned descendants of `chara` that have appeared, depth first (a child's own children
 // before the child), each child's shots first when `withShots`.
-void VanishDescendants(cCharaBase& executing, cCharaBase& chara, int depth, bool withShots);
+void VanishDescendants(cCharaBase& executing, cCharaBase& chara, bool withShots);
 void VanishChildren(cCharaBase& chara);
 void VanishOwnShots(cCharaBase& chara);
 void VanishChildrenAndAllShots(cCharaBase& chara);

@@ -1,13 +1,13 @@
 #include "engine/flow_cues.h"
 
 #include <algorithm>
-#include <climits>
 #include <iterator>
 #include <map>
 #include <memory>
 #include <utility>
 
 #include "base/guarded_access.h"
+#include "base/saturate.h"
 #include "data/database/database.h"
 #include "engine/cmd_table.h"
 #include "engine/flow_cmds.h"
@@ -17,13 +17,6 @@ namespace {
 
 // "その他": the command leaves the animation to its cue.
 constexpr uint8_t kMoveAnimeOther = 2;
-
-int32_t SaturateInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
-int16_t SaturateInt16(int64_t v) {
-    return static_cast<int16_t>(std::clamp<int64_t>(v, INT16_MIN, INT16_MAX));
-}
 
 bool Animated(const cEdCommand& cmd) {
     return cmd.nAnime != 0 && (!cmd.move || cmd.move->nAnimeMode == kMoveAnimeOther);

@@ -7,6 +7,7 @@
 #include "actors/hero.h"
 #include "base/format_string.h"
 #include "base/report_log.h"
+#include "base/saturate.h"
 #include "data/behaviour/flow_bounds.h"
 #include "data/system/behaviour_switches.h"
 #include "engine/cmd_start.h"
@@ -17,10 +18,6 @@
 #include "engine/flow_step.h"
 
 namespace {
-
-int32_t SaturateInt32(int64_t v) {
-    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
-}
 
 // The jump commands of a flow as written, with their starts worked out for the character.
 std::shared_ptr<const std::vector<cJumpStart>> JumpStarts(const cEdFlow& def,

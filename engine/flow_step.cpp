@@ -14,7 +14,6 @@
 #include "data/database/frame_tables.h"
 #include "engine/arrange.h"
 #include "engine/cmd_table.h"
-#include "engine/command_error.h"
 #include "engine/engine_ctx.h"
 #include "engine/engine_host.h"
 #include "engine/flow_cmds.h"
@@ -22,18 +21,11 @@
 #include "engine/flow_ops.h"
 #include "engine/flow_pass_mark.h"
 #include "engine/flow_setup.h"
+#include "engine/immediate_runs.h"
 #include "engine/vocabulary.h"
-#include "platform/text_encoding.h"
 
 namespace {
 
-// A command that does not start before this kind is skipped by a stage-start flow: movements,
-// the jump, attacks and summons need the stage running.
-constexpr int kFirstStageStartKind = CCMD_FLOW_OP;
-
-int KindOf(const cEdCommand& cmd) {
-    return SignedKind(cmd.nKind);
-}
 int KindOf(const cCmdInst& cmd) {
     return cmd.pCmd ? SignedKind(cmd.pCmd->nKind) : 0;
 }
@@ -65,173 +57,15 @@ bool IsHero(const cCharaBase& chara) {
     return dynamic_cast<const cHero*>(&chara) != nullptr;
 }
 
-// Stage-start flows running their immediate commands, innermost last (game thread only).
-struct ImmediateRun {
-    const cCharaBase* owner;
-    int32_t serial;
-};
-std::vector<ImmediateRun>& ImmediateRuns() {
-    static std::vector<ImmediateRun> runs;
-    return runs;
-}
+}  // namespace
 
-bool InImmediateRun(const cCharaBase& owner, int32_t serial) {
-    for (const ImmediateRun& run : ImmediateRuns())
-        if (run.owner == &owner && run.serial == serial) return true;
-    return false;
-}
-
-// The nested starts of stage-start flows one outermost immediate run may make, counted at
-// every depth and on every character. Stage-start flows that start each other in a cycle end
-// only because a flow is not started again within its own run (StartFlow), and they then try
-// every order of themselves: n flows that each start all the others make
-// 1 + (n-1) + (n-1)(n-2) + ... + (n-1)! runs, 65 for 5, 13,700 for 8, and 20 would take years.
-// Without a cycle the nested runs follow the paths of the start graph, a handful in a stage
-// made by hand; the bound still lets 5 flows that all start each other run whole (64 nested
-// runs). Past it the stage plays on: each start from outside costs at most this many runs,
-// each walking the flows a flow operation names, and the recursion (one level per nested run)
-// stays shallow.
-constexpr int32_t kMaxNestedImmediateRuns = 64;
-
-struct NestedRunBudget {
-    int32_t used = 0;
-    bool cut = false;  // reported for this outermost run
-};
-NestedRunBudget& NestedRuns() {
-    static NestedRunBudget budget;
-    return budget;
-}
-
-// The nested runs of all the outermost runs one character's flow pass starts (or one start
-// from outside any pass): flow operations that start a cycle of stage-start flows again and
-// again in one pass would otherwise make its 64 runs each time, hundreds of times a frame. 16
-// cycles of 64 is far above a stage made by hand, where a pass starts a handful.
-constexpr int32_t kMaxNestedImmediateRunsInAPass = 16 * kMaxNestedImmediateRuns;
-
-struct PassRuns {
-    int32_t nested = 0;  // nested runs made in the pass (or the start outside one)
-    int32_t depth = 0;   // flow passes running, outermost first
-};
-PassRuns& PassNestedRuns() {
-    static PassRuns runs;
-    return runs;
-}
-
-// Marks a flow pass: its nested runs are counted from nought.
-class PassRunsMark {
-public:
-    PassRunsMark() {
-        PassRuns& runs = PassNestedRuns();
-        if (runs.depth++ == 0) runs.nested = 0;
-    }
-    ~PassRunsMark() { --PassNestedRuns().depth; }
-    PassRunsMark(const PassRunsMark&) = delete;
-    PassRunsMark& operator=(const PassRunsMark&) = delete;
-};
-
-// The character and command starting flows when the bound was passed. Any flow of a cycle, on
-// any character placed from its definition, may be the one that passes it, so the box shows
-// once in a stage (the first), the report log names each later one.
-void ReportNestedRunsCut() {
-    const EngineCtx& ctx = CurrentCtx();
-    int flowNumber = 0;
-    int cmdNumber = 0;
-    if (ctx.flow) {
-        flowNumber = ctx.flow->nIndex + 1;
-        if (ctx.cmd) cmdNumber = ctx.cmd->nIndex + 1;
-    }
-    const std::string name = ctx.chara ? ctx.chara->def.strName : std::string();
-    ReportCommandError(
-        GetEngineHost(), &kMaxNestedImmediateRuns,
-        StringPrintf(SJ("キャラクター「%s」の %d 番目のフローの %d 番目のコマンドで、"
-                        "ステージ開始前のフローが互いに開始し合う回数が上限（%d 回）を超えた"
-                        "ため、それ以上は実行しませんでした！")
-                         .c_str(),
-                     name.c_str(), flowNumber, cmdNumber, kMaxNestedImmediateRuns));
-}
-
-// A flow whose run state found no room under the stage's flow bound ends there: the first
-// one of a stage is told in the report.
-void EndAtBound(cCharaBase& owner, cFlowInst& flow) {
+void EndFlowAtBound(cCharaBase& owner, cFlowInst& flow) {
     TellPastStageBound(PastStageBound::kFlowEnded,
                        StringPrintf("flow %d of \"%s\", whose run state could not grow, was "
                                     "ended there",
                                     flow.nIndex + 1, owner.def.strName.c_str()));
     StopFlow(owner, flow);
 }
-
-// Whether a stage-start flow started within an immediate run may run its own immediate
-// commands: false once the outermost run has made its share of nested runs.
-bool TakeNestedRun() {
-    NestedRunBudget& budget = NestedRuns();
-    PassRuns& pass = PassNestedRuns();
-    if (budget.used < kMaxNestedImmediateRuns && pass.nested < kMaxNestedImmediateRunsInAPass) {
-        ++budget.used;
-        ++pass.nested;
-        return true;
-    }
-    if (!budget.cut) ReportNestedRunsCut();
-    budget.cut = true;
-    return false;
-}
-
-class ImmediateRunMark {
-public:
-    ImmediateRunMark(const cCharaBase& owner, int32_t serial) {
-        ImmediateRuns().push_back({&owner, serial});
-    }
-    ~ImmediateRunMark() { ImmediateRuns().pop_back(); }
-    ImmediateRunMark(const ImmediateRunMark&) = delete;
-    ImmediateRunMark& operator=(const ImmediateRunMark&) = delete;
-};
-
-// A stage-start flow runs its immediate commands (non-blocking, from the flow operation on)
-// within the stage set-up, in order, and ends. Its owner counts as walking its flows
-// meanwhile, so flow changes its commands ask for on it wait for the owner's next flow pass;
-// should the list change all the same, the flow is found again by its serial (or the run ends
-// with it when it is gone).
-void RunImmediateCommands(cCharaBase& owner, cFlowInst& started) {
-    const int32_t serial = started.nSerial;
-    if (ImmediateRuns().empty()) {
-        NestedRuns() = {};
-        if (PassNestedRuns().depth == 0) PassNestedRuns().nested = 0;
-    }
-    const ImmediateRunMark running(owner, serial);
-    const FlowPassMark walking(owner);
-    cFlowInst* flow = &started;
-    flow->bBreak = 0;
-    flow->nImmediateFrom = 0;
-    for (int32_t k = 0; k < flow->CmdCount(); ++k) {
-        flow->nCur = k;
-        // Only the commands that run are made live; the others are judged by their records.
-        const cEdCommand& record = *RecordOf(*flow, k);
-        if (KindOf(record) < kFirstStageStartKind || record.bParallel == 0) continue;
-        const FlowListStamp lists(owner.flow);
-        const uint32_t run = flow->nRuns;
-        int finished = 0;
-        {
-            CtxScope scope({&owner, flow, nullptr});
-            cCmdInst* cmd = SettleLive(*flow) ? LiveCmd(*flow, k) : nullptr;
-            if (!cmd || !RestartCmd(owner, *flow, *cmd)) {
-                EndAtBound(owner, *flow);
-                return;
-            }
-            finished = TickCmd(owner, *flow, *cmd);
-        }
-        if (FlowListStamp(owner.flow) != lists) {
-            flow = FindFlowBySerial(owner, serial);
-            if (!flow) return;
-        }
-        // Started again by this command: the commands before it are not done any more.
-        if (flow->nRuns != run) flow->nImmediateFrom = k;
-        if (!finished) WriteGameLogF("%s", "使用時間0なので、ここにくることはあり得ないはず！");
-        if (flow->bBreak) break;
-        if (cCmdInst* cmd = flow->FindLive(k)) cmd->bDone = 1;
-    }
-    StopFlow(owner, *flow);
-}
-
-}  // namespace
 
 namespace {
 
@@ -283,13 +117,6 @@ void StartFlow(cCharaBase& owner, cFlowInst& flow) {
         cVector::At(owner.flow.vGroupStarted, group) = 1;
     }
     if (flow.CmdCount() == 0 || TriggerOf(flow) != TRIG_STAGE_START) return;
-    // Started again by one of its own immediate commands: that run goes on and ends it.
-    if (InImmediateRun(owner, flow.nSerial)) return;
-    // Past the bound of the outermost run it ends as it started, its commands not run.
-    if (!ImmediateRuns().empty() && !TakeNestedRun()) {
-        StopFlow(owner, flow);
-        return;
-    }
     RunImmediateCommands(owner, flow);
 }
 
@@ -304,7 +131,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
     // Past the stage's flow bound what would grow ends its flow (never the hero's while the
     // reserve lasts): a command that cannot be kept, made live or given its own record.
     if (!SettleLive(flow)) {
-        EndAtBound(owner, flow);
+        EndFlowAtBound(owner, flow);
         return 0;
     }
     // The commands up to the current one that are not done, in order: the live ones, then the
@@ -313,7 +140,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
         if (pos == flow.vLive.size()) {
             if (flow.nCur >= count || (pos > 0 && flow.vLive[pos - 1].nIndex >= flow.nCur)) break;
             if (!LiveCmd(flow, flow.nCur)) {
-                EndAtBound(owner, flow);
+                EndFlowAtBound(owner, flow);
                 return 0;
             }
         }
@@ -323,7 +150,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
         if (cmd.bDone) continue;
         if (cmd.nRest == 0) {
             if (!RestartCmd(owner, flow, cmd)) {
-                EndAtBound(owner, flow);
+                EndFlowAtBound(owner, flow);
                 return 0;
             }
             if (IsBlocking(cmd) && !IsPlainMessage(cmd)) flow.bMsgChain = 0;
@@ -346,7 +173,7 @@ int StepFlow(cCharaBase& owner, cFlowInst& flow) {
             // commands that each finish at once never holds them all live.
             if (finished && pos + 1 == flow.vLive.size() && i < flow.nCur) {
                 if (!SettleLastLive(flow)) {
-                    EndAtBound(owner, flow);
+                    EndFlowAtBound(owner, flow);
                     return 0;
                 }
                 --pos;  // the next one comes to this place (wraps to 0 from the first)
@@ -436,7 +263,7 @@ int RunFlowPass(cCharaBase& chara, int dying) {
 
 int StepFlowPass(cCharaBase& chara, int dying) {
     const FlowPassMark mark(chara);
-    const PassRunsMark passRuns;
+    const ImmediateRunsPass passRuns;
     FlowState& fs = chara.flow;
     {
         CtxScope scope({&chara, nullptr, nullptr});

@@ -11,6 +11,9 @@ class cCharaBase;
 void StartFlow(cCharaBase& owner, cFlowInst& flow);
 // One logic step of a running flow; 1 when its last command is done.
 int StepFlow(cCharaBase& owner, cFlowInst& flow);
+// Ends a flow whose run state found no room under the stage's flow bound; the first of a stage
+// is told in the report.
+void EndFlowAtBound(cCharaBase& owner, cFlowInst& flow);
 // Ends a running flow: queued changes dropped, every command's remaining time 0, its group
 // marked ended.
 void StopFlow(cCharaBase& owner, cFlowInst& flow);

@@ -40,18 +40,13 @@ Uint32 EventWindowId(const SDL_Event& event) {
 
 }  // namespace
 
-bool HaveDisplay() {
-    const char* driver = SDL_getenv("SDL_VIDEODRIVER");
-    if (driver && std::string(driver) == "dummy") return false;
-    return SDL_getenv("DISPLAY") != nullptr || SDL_getenv("WAYLAND_DISPLAY") != nullptr;
-}
-
 bool SetBoxWindowsWithoutDisplay(bool allowed) {
     return g_withoutDisplay.exchange(allowed);
 }
 
 std::unique_ptr<BoxWindow> BoxWindow::Open(const std::string& title, int width, int height) {
-    if (!(HaveDisplay() || g_withoutDisplay.load()) || width <= 0 || height <= 0) return nullptr;
+    const bool unseenAllowed = g_withoutDisplay.load();
+    if (!(HaveDisplay() || unseenAllowed) || width <= 0 || height <= 0) return nullptr;
     std::unique_ptr<BoxWindow> box(new BoxWindow());
     box->sdl_ = std::make_unique<Sdl>();
     box->width_ = width;
@@ -61,6 +56,9 @@ std::unique_ptr<BoxWindow> BoxWindow::Open(const std::string& title, int width, 
         SDL_SetHint(SDL_HINT_QUIT_ON_LAST_WINDOW_CLOSE, "0");
         if (!StartVideo(nullptr)) return nullptr;
         box->startedVideo_ = true;
+        // A list the user named may have fallen through to a driver that draws nowhere: a box
+        // nobody sees would wait for an answer for ever (the caller then writes it to stderr).
+        if (!unseenAllowed && !HaveDisplay()) return nullptr;
     }
     box->sdl_->window =
         SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, width,

@@ -13,8 +13,6 @@
 
 namespace platform {
 
-// True when a real display can show windows (not the dummy driver).
-bool HaveDisplay();
 // Tests: box windows open on SDL's dummy video driver too, where nobody sees them and only
 // events pushed into the queue answer them. Returns the previous setting.
 bool SetBoxWindowsWithoutDisplay(bool allowed);

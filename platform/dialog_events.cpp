@@ -72,6 +72,14 @@ bool DialogInputFromEvent(const SDL_Event& event, DialogInput& out) {
                 out.type = DialogInputType::CloseButton;
                 return true;
             }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_GAINED) {
+                out.type = DialogInputType::Activated;
+                return true;
+            }
+            if (event.window.event == SDL_WINDOWEVENT_FOCUS_LOST) {
+                out.type = DialogInputType::Deactivated;
+                return true;
+            }
             if (event.window.event == SDL_WINDOWEVENT_EXPOSED) return true;
             return false;
         default:

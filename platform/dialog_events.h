@@ -17,6 +17,8 @@ enum class DialogInputType {
     CloseButton,  // the window's close box
     Quit,         // the system asks the program to end
     Exposed,      // the window needs its picture again
+    Activated,    // the window took the keyboard focus
+    Deactivated,  // the window lost it
 };
 
 struct DialogInput {

@@ -10,6 +10,7 @@
 #include <sstream>
 #include <vector>
 
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 
 namespace platform {
@@ -56,7 +57,7 @@ void DialogScript::AppendLocked(const std::string& text, std::ios::openmode mode
     out << text;
     out.close();
     if (!out && transcriptFailure_.empty())
-        transcriptFailure_ = errno != 0 ? std::strerror(errno) : "the write failed";
+        transcriptFailure_ = errno != 0 ? ErrorText(errno) : "the write failed";
 }
 
 std::string DialogScript::TranscriptFailure() {

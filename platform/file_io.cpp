@@ -9,6 +9,8 @@
 #include <cstring>
 #include <filesystem>
 
+#include "platform/error_text.h"
+
 namespace platform {
 namespace {
 
@@ -23,7 +25,7 @@ const char* NoFileText(mode_t mode) {
 
 void SetError(std::string* error, const std::string& path, const char* what) {
     if (error)
-        *error = path + ": " + what + (errno ? std::string(" (") + std::strerror(errno) + ")" : "");
+        *error = path + ": " + what + (errno ? " (" + ErrorText(errno) + ")" : std::string());
 }
 
 // Opens a game file to read, filling `st`; -1 with `error` and `outcome` set otherwise. A pipe
@@ -34,7 +36,7 @@ void SetError(std::string* error, const std::string& path, const char* what) {
 int OpenGameFile(const std::string& path, struct stat& st, std::string* error,
                  ReadOutcome& outcome) {
     const auto refuse = [&](const char* what) {
-        const bool missing = errno == ENOENT || errno == ENOTDIR;
+        const bool missing = IsMissingError(errno);
         if (missing) errno = 0;  // said in the words every complaint uses
         SetError(error, path, missing ? "no such file" : what);
         outcome = missing ? ReadOutcome::Missing : ReadOutcome::Failed;
@@ -72,10 +74,21 @@ constexpr int kMaxLinkHops = 40;
 std::string FileReadProblem(const std::string& path) {
     struct stat st {};
     if (::stat(path.c_str(), &st) != 0)
-        return errno == ENOENT || errno == ENOTDIR ? "no such file" : std::strerror(errno);
+        return IsMissingError(errno) ? "no such file" : ErrorText(errno);
     if (!S_ISREG(st.st_mode)) return NoFileText(st.st_mode);
-    if (::access(path.c_str(), R_OK) != 0) return std::strerror(errno);
+    if (::access(path.c_str(), R_OK) != 0) return ErrorText(errno);
     return {};
+}
+
+int LookUpError(const std::string& path) {
+    struct stat st {};
+    errno = 0;
+    if (::stat(path.c_str(), &st) == 0) return 0;
+    return errno != 0 ? errno : ENOENT;
+}
+
+bool IsMissingError(int code) {
+    return code == ENOENT || code == ENOTDIR;
 }
 
 bool FollowLinks(const std::string& path, std::string* target) {
@@ -161,27 +174,35 @@ bool FileALinkNames(const std::string& path, std::string* file, std::string* err
 
 }  // namespace
 
+std::string KeepAsideProblem(const std::string& path, int* errorCode) {
+    if (errorCode) *errorCode = 0;
+    std::string file;
+    errno = 0;
+    if (!FollowLinks(path, &file)) {
+        if (errorCode) *errorCode = errno;
+        return ErrorText(errno);
+    }
+    struct stat st {};
+    if (::lstat(file.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+    // A folder is nobody's damaged file: moving it would hide what the player put there. Nor is
+    // a device or a pipe: taking its name away would break what the system gave it.
+    if (S_ISDIR(st.st_mode) && errorCode) *errorCode = EISDIR;
+    return NoFileText(st.st_mode);
+}
+
 bool KeepFileAside(const std::string& path, std::string* keptAs, std::string* error,
                    int* errorCode) {
     // The file a link names is the one kept aside, beside itself: the link stays, and the save
     // that follows writes the file it names afresh.
+    int code = 0;
+    if (const std::string problem = KeepAsideProblem(path, &code); !problem.empty()) {
+        errno = 0;
+        if (error) *error = path + ": cannot keep the file aside: " + problem;
+        if (errorCode) *errorCode = code;
+        return false;
+    }
     std::string file;
     if (!FileALinkNames(path, &file, error, errorCode)) return false;
-    // A folder is nobody's damaged file: moving it would hide what the player put there.
-    struct stat st {};
-    if (::lstat(file.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) {
-        errno = EISDIR;
-        SetError(error, path, "a folder has the file's name");
-        SetErrorCode(errorCode);
-        return false;
-    }
-    // Nor is a device or a pipe: taking its name away would break what the system gave it.
-    if (::lstat(file.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-        errno = 0;
-        SetError(error, path, NoFileText(st.st_mode));
-        SetErrorCode(errorCode);
-        return false;
-    }
     for (int n = 1; n <= 999; ++n) {
         const std::string aside = file + ".damaged-" + std::to_string(n);
         // link() never replaces an existing name, so an earlier copy kept aside stays whole.

@@ -18,6 +18,14 @@ enum class ReadOutcome { Ok, Missing, Failed };
 // file the user may read. A name that is there is never called missing.
 std::string FileReadProblem(const std::string& path);
 
+// What the system says when `path` is looked up, following its links: 0 when something is there
+// (a file, a folder, a pipe...), else the error number: ENOENT or ENOTDIR when nothing is (a link
+// to nothing too), ELOOP for a loop of links, EACCES for a folder on the way that may not be
+// entered, and so on.
+int LookUpError(const std::string& path);
+// True for the error numbers that mean nothing is at a name.
+bool IsMissingError(int code);
+
 // Reads the whole file; anything but Ok sets `error` (naming the file).
 ReadOutcome ReadWholeFileOutcome(const std::string& path, std::vector<uint8_t>& out,
                                  std::string* error = nullptr, size_t maxBytes = size_t{1} << 30);
@@ -46,6 +54,11 @@ inline bool WriteFileAtomically(const std::string& path, const std::vector<uint8
                                 std::string* error = nullptr, int* errorCode = nullptr) {
     return WriteFileAtomically(path, data.data(), data.size(), error, errorCode);
 }
+
+// Why KeepFileAside cannot move what is at `path`, in words ("Too many levels of symbolic
+// links", "a pipe, not a file"); empty when it can (a regular file, through its links) or when
+// nothing is there. `errorCode` gets the system's number (0 when there is none).
+std::string KeepAsideProblem(const std::string& path, int* errorCode = nullptr);
 
 // Renames `path` to the first free "<path>.damaged-<n>" (n from 1) in the same folder, so that a
 // file the program could not use is kept whole before a new one takes its name. A symbolic link

@@ -18,9 +18,10 @@ std::string AsciiLower(std::string text) {
 
 namespace {
 
+// A name in the folder, whatever it is: a link to nothing or a loop of links is there too.
 bool Exists(const std::string& path) {
     struct stat st {};
-    return ::stat(path.c_str(), &st) == 0;
+    return ::lstat(path.c_str(), &st) == 0;
 }
 
 // Finds the entry of `folder` that stands for `wantedUtf8` / `wantedCp932`: the exact name
@@ -49,6 +50,13 @@ std::string MatchComponent(const std::string& folder, const std::string& wantedU
 }
 
 }  // namespace
+
+std::string ResolveNameIn(const std::string& folder, std::string_view cp932Name) {
+    const std::string name(cp932Name);
+    const std::string matched =
+        name == ".." ? name : MatchComponent(folder, Cp932ToUtf8(name), name);
+    return folder.empty() ? matched : (folder == "/" ? folder : folder + "/") + matched;
+}
 
 std::vector<std::string> SplitCp932Path(std::string_view path) {
     std::vector<std::string> parts;
@@ -95,6 +103,22 @@ std::string ResolvePath(std::string_view cp932Path) {
     }
     if (first) return absolute ? "/" : ".";
     return result;
+}
+
+std::string FileSystemNameToCp932(std::string_view name) {
+    std::string out;
+    size_t start = 0;
+    while (true) {
+        const size_t slash = name.find('/', start);
+        const std::string_view part =
+            name.substr(start, slash == std::string_view::npos ? slash : slash - start);
+        const std::string converted = Utf8ToCp932(part);
+        // A part that does not come back whole from CP932 was no UTF-8 CP932 can hold.
+        out += Cp932ToUtf8(converted) == part ? converted : std::string(part);
+        if (slash == std::string_view::npos) return out;
+        out += '/';
+        start = slash + 1;
+    }
 }
 
 bool FileExists(std::string_view cp932Path) {

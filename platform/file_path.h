@@ -24,6 +24,17 @@ std::vector<std::string> SplitCp932Path(std::string_view cp932Path);
 // that do not exist yet are kept as converted (so the result can be created).
 std::string ResolvePath(std::string_view cp932Path);
 
+// The real path of the one name `cp932Name` (no folders in it) in the real folder `folder`,
+// matched as ResolvePath matches each part of a path.
+std::string ResolveNameIn(const std::string& folder, std::string_view cp932Name);
+
+// A name as the file system has it (the command line's, a folder's listing's) as a path of the
+// program's own (CP932), for the data and for display: each part between '/' that is UTF-8 of
+// characters CP932 holds is converted; any other part is kept byte for byte (a name unpacked
+// from a Windows archive is CP932 already). ResolvePath of the result names the same bytes
+// again, so a file is always opened by the name it has on disk.
+std::string FileSystemNameToCp932(std::string_view name);
+
 // True when the resolved path names an existing regular file / folder.
 bool FileExists(std::string_view cp932Path);
 bool DirectoryExists(std::string_view cp932Path);

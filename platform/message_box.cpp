@@ -67,13 +67,15 @@ BoxAnswer DefaultAnswer(BoxButtons buttons) {
 }
 
 std::optional<BoxAnswer> ScriptedMessageBox(const std::string& text, const std::string& caption,
-                                            BoxButtons buttons) {
+                                            BoxButtons buttons,
+                                            std::optional<BoxAnswer> unanswered) {
     DialogScript* script = DialogScript::Active();
     if (!script) return std::nullopt;
     // No answer left: the box takes the answer of a box nobody saw.
-    const std::string answer =
-        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons)).value_or("");
-    return ScriptedBoxAnswer(*script, answer, buttons);
+    const std::optional<std::string> answer =
+        script->Answer("message-box", caption + ": " + text, ButtonsName(buttons));
+    if (!answer && unanswered) return unanswered;
+    return ScriptedBoxAnswer(*script, answer.value_or(""), buttons);
 }
 
 BoxAnswer ScriptedBoxAnswer(DialogScript& script, const std::string& line, BoxButtons buttons) {

@@ -13,9 +13,12 @@ class DialogScript;
 enum class BoxButtons { Ok, OkCancel, YesNo };
 enum class BoxAnswer { Ok, Cancel, Yes, No };
 
-// The script's answer when a dialog script runs, else nothing.
+// The script's answer when a dialog script runs, else nothing. A script with no line left
+// answers `unanswered` when given (the asker's answer of a box nobody saw: a quit the player
+// asked for goes ahead), else the box's default.
 std::optional<BoxAnswer> ScriptedMessageBox(const std::string& textUtf8,
-                                            const std::string& captionUtf8, BoxButtons buttons);
+                                            const std::string& captionUtf8, BoxButtons buttons,
+                                            std::optional<BoxAnswer> unanswered = std::nullopt);
 // The answer a script line gives a box: one of its buttons in any letter case, blanks around it
 // ignored, or the box's default for an empty line. Any other line (a name, a file, another
 // box's button) is no answer to the box: it takes the default too, and `script` says so.

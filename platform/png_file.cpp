@@ -4,6 +4,9 @@
 
 #include <cstring>
 
+#include "platform/error_text.h"
+#include "platform/file_io.h"
+
 namespace platform {
 namespace {
 
@@ -32,9 +35,24 @@ bool WritePngFile(const std::string& path, const std::vector<uint32_t>& pixels, 
     image.width = static_cast<png_uint_32>(width);
     image.height = static_cast<png_uint_32>(height);
     image.format = PNG_FORMAT_RGB;
-    if (!png_image_write_to_file(&image, path.c_str(), 0, rgb.data(), 0, nullptr)) {
+    // Encoded in memory, then written by the checked write: a picture that cannot be written
+    // whole leaves the file before it, and the reason is the system's.
+    png_alloc_size_t size = 0;
+    if (!png_image_write_get_memory_size(image, size, 0, rgb.data(), 0, nullptr)) {
         SetError(error, path + ": " + image.message);
         png_image_free(&image);
+        return false;
+    }
+    std::vector<uint8_t> bytes(size);
+    if (!png_image_write_to_memory(&image, bytes.data(), &size, 0, rgb.data(), 0, nullptr)) {
+        SetError(error, path + ": " + image.message);
+        png_image_free(&image);
+        return false;
+    }
+    bytes.resize(size);
+    int code = 0;
+    if (!WriteFileAtomically(path, bytes, nullptr, &code)) {
+        SetError(error, path + ": " + ErrorText(code));
         return false;
     }
     return true;

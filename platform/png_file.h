@@ -8,7 +8,7 @@
 namespace platform {
 
 // Writes `width` x `height` pixels packed row after row as an 8-bit RGB PNG file (a real
-// path, UTF-8). False with the reason in `error`.
+// path, UTF-8), through the checked write of file_io.h. False with the reason in `error`.
 bool WritePngFile(const std::string& path, const std::vector<uint32_t>& pixels, int width,
                   int height, std::string* error = nullptr);
 // Reads a PNG file of any colour type into 0xFFRRGGBB pixels.

@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <algorithm>
+#include <iterator>
 #include <mutex>
 
 #include "platform/display_loss_sdl.h"
@@ -25,6 +27,18 @@ bool IsDisplayDriver(const std::string& driver) {
     return driver == "x11" || driver == "wayland";
 }
 
+constexpr const char* kWindowlessDrivers[] = {"dummy", "offscreen", "evdev"};
+
+VideoDriverFacts FactsNow() {
+    VideoDriverFacts facts;
+    facts.requested = Environment("SDL_VIDEODRIVER");
+    facts.x11Display = Environment("DISPLAY");
+    facts.waylandDisplay = Environment("WAYLAND_DISPLAY");
+    std::lock_guard lock(g_mutex);
+    facts.startedBefore = g_startedBefore;
+    return facts;
+}
+
 std::string DisplayOf(const std::string& driver) {
     const std::string name = Environment(driver == "wayland" ? "WAYLAND_DISPLAY" : "DISPLAY");
     return name.empty() ? "" : " on the display \"" + name + "\"";
@@ -38,19 +52,43 @@ std::vector<std::string> VideoDriversFor(const VideoDriverFacts& facts) {
     std::vector<std::string> drivers;
     if (!facts.x11Display.empty()) drivers.push_back("x11");
     if (!facts.waylandDisplay.empty()) drivers.push_back("wayland");
-    if (drivers.empty()) drivers.push_back("");
     return drivers;
 }
 
-bool StartVideo(std::string* error) {
-    VideoDriverFacts facts;
-    facts.requested = Environment("SDL_VIDEODRIVER");
-    facts.x11Display = Environment("DISPLAY");
-    facts.waylandDisplay = Environment("WAYLAND_DISPLAY");
-    {
-        std::lock_guard lock(g_mutex);
-        facts.startedBefore = g_startedBefore;
+bool DriverShowsWindows(const std::string& driver) {
+    // SDL_VIDEODRIVER may list several, tried in turn: one that shows windows is enough to try.
+    for (size_t at = 0; at <= driver.size();) {
+        const size_t comma = std::min(driver.find(',', at), driver.size());
+        const std::string name = driver.substr(at, comma - at);
+        if (!name.empty() && std::find(std::begin(kWindowlessDrivers), std::end(kWindowlessDrivers),
+                                       name) == std::end(kWindowlessDrivers))
+            return true;
+        at = comma + 1;
     }
+    return false;
+}
+
+bool VideoDriverToStart(std::string* why) {
+    if (!VideoDriversFor(FactsNow()).empty()) return true;
+    if (why) {
+        *why =
+            "no display to open: neither DISPLAY nor WAYLAND_DISPLAY is set; to run with no "
+            "window, set SDL_VIDEODRIVER=dummy (or play a stage headless with qvplay)";
+    }
+    return false;
+}
+
+bool HaveDisplay() {
+    if (const std::string inUse = VideoDriverInUse(); !inUse.empty())
+        return DriverShowsWindows(inUse);
+    const VideoDriverFacts facts = FactsNow();
+    if (!facts.requested.empty()) return DriverShowsWindows(facts.requested);
+    return !VideoDriversFor(facts).empty();
+}
+
+bool StartVideo(std::string* error) {
+    const VideoDriverFacts facts = FactsNow();
+    if (!VideoDriverToStart(error)) return false;
     std::string why;
     for (const std::string& driver : VideoDriversFor(facts)) {
         // The hint leaves SDL no other driver to fall back on.

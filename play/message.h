@@ -62,6 +62,33 @@ struct MessageSpec {
     int32_t bFrame = 0;
     int32_t bHasId = 0;
     int32_t nId = 0;
+
+    static constexpr auto Fields() {
+        using S = MessageSpec;
+        return std::tuple{state::Field("kind", &S::nKind),
+                          state::Field("text", &S::strText),
+                          state::Field("iconKind", &S::nIconKind),
+                          state::Field("iconIndex", &S::nIconIndex),
+                          state::Field("iconPalette", &S::nIconPalette),
+                          state::Field("posMode", &S::nPosMode),
+                          state::Field("blockX", &S::nBlockX),
+                          state::Field("blockY", &S::nBlockY),
+                          state::Field("offsetX", &S::nOffsetX),
+                          state::Field("offsetY", &S::nOffsetY),
+                          state::Field("keepInside", &S::bKeepInside),
+                          state::Field("posLock", &S::bPosLock),
+                          state::Field("timeMode", &S::nTimeMode),
+                          state::Field("frames", &S::nFrames),
+                          state::Field("wait", &S::bWait),
+                          state::Field("follow", &S::nFollowObjId),
+                          state::Field("continuing", &S::bContinuing),
+                          state::Field("expand", &S::bExpand),
+                          state::Field("refresh", &S::bRefresh),
+                          state::Field("refreshInterval", &S::nRefreshInterval),
+                          state::Field("frame", &S::bFrame),
+                          state::Field("hasId", &S::bHasId),
+                          state::Field("id", &S::nId)};
+    }
 };
 
 class cMessage {
@@ -103,13 +130,15 @@ private:
     int m_nLastY = 0;
 
 public:
-    // What the play logic reads of a message: how long it stays and where it stood once
-    // stored. The message record is the command's, its text and surface what is drawn, and its last
-    // place the last drawing's.
+    // What the play logic reads of a message: what it was made of (its ID, which a later
+    // message command looks for, and its time, wait and followed object, which end it), how long
+    // it stays and where it stood once stored. Its shown text and surface are what is drawn, its
+    // size only chooses between updating it in place and replacing it (the same message either
+    // way), and its last place is the last drawing's.
     static constexpr auto Fields() {
         using C = cMessage;
         return std::tuple{
-            state::Skip("spec", &C::m_spec),         state::Skip("shown", &C::m_shown),
+            state::Field("spec", &C::m_spec),        state::Skip("shown", &C::m_shown),
             state::Skip("surface", &C::m_pSurface),  state::Skip("width", &C::m_nWidth),
             state::Skip("height", &C::m_nHeight),    state::Field("remaining", &C::m_nRemaining),
             state::Field("opening", &C::m_bOpening), state::Field("openingStep", &C::m_dOpening),

@@ -193,6 +193,9 @@ void PlayEngineHost::RemovePicture(int32_t handle) {
 int32_t PlayEngineHost::ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) {
     return s.ShowMessageCmd(chara, cmd, chained);
 }
+int32_t& PlayEngineHost::ItemMessageOpen() {
+    return s.m_bItemMessageOpen;
+}
 bool PlayEngineHost::RunWaitLoop(const EngineWaitRequest& request) {
     // A wait started from inside a draw would draw the frame it interrupts.
     assert(!s.IsDrawing());

@@ -40,6 +40,7 @@ public:
     int32_t ShowPicture(cCharaBase& chara, const cEdCommand& cmd) override;
     void RemovePicture(int32_t handle) override;
     int32_t ShowMessage(cCharaBase& chara, const cEdCommand& cmd, bool chained) override;
+    int32_t& ItemMessageOpen() override;
     bool RunWaitLoop(const EngineWaitRequest& request) override;
     void StartScreenEffect(int32_t number, int32_t mode, int32_t loop) override;
     void SetScreenTint(const EngineTintRequest& tint) override;

@@ -276,8 +276,6 @@ public:
     void RegisterRanking();
     // The message command; 0 always (its executor's result).
     int32_t ShowMessageCmd(cCharaBase& chara, const cEdCommand& cmd, bool continuing);
-    // The item list's message-open state: 0 when an item's command list starts.
-    int32_t m_bItemMessageOpen = 0;
 
     // ---- The play frame: input, play time, time limit and the logic sub-steps.
     // The frame's logic once its input is taken: play time, time limit and every sub-step;
@@ -386,6 +384,8 @@ private:
     PlayStageVars m_vars;
     // What arrangement changed in the palette items the stage's commands got.
     TakenItems m_takenItems;
+    // The item lists' message-open value, which the engine writes through its host.
+    int32_t m_bItemMessageOpen = 0;
     PlayIds m_ids;
     // The report log has said in this stage that summons met the character ceiling.
     bool m_bCharaCeilingNoted = false;
@@ -445,7 +445,7 @@ public:
                 state::Field("timers", &C::m_timers).TracedInline(),
                 state::Field("banners", &C::m_banners),
                 state::Field("vars", &C::m_vars).TracedInline(),
-                state::Skip("takenItems", &C::m_takenItems), state::Field("ids", &C::m_ids),
+                state::Field("takenItems", &C::m_takenItems), state::Field("ids", &C::m_ids),
                 state::Field("culling", &C::m_culling), state::Field("map", &C::m_map),
                 state::Field("heroBlocks", &C::m_heroBlocks), state::Field("axisX", &C::m_axisX),
                 state::Field("axisY", &C::m_axisY),

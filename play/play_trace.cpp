@@ -1,16 +1,14 @@
 // The play fields of the frame trace: the fields the scene's list, and the lists of the blocks
 // and objects it holds, mark for the trace line (what a test of a stage compares frame by
 // frame), and the state dump a tool asked for at one frame.
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-
 #include "actors/attack.h"
 #include "actors/chara.h"
 #include "actors/hero.h"
 #include "actors/item_obj.h"
 #include "app/frame_trace.h"
 #include "base/report_log.h"
+#include "platform/error_text.h"
+#include "platform/file_io.h"
 #include "play/play_scene.h"
 #include "play/replay_digest.h"
 
@@ -18,14 +16,12 @@ void cPlayScene::WalkTrace(state::Visitor& v) {
     state::WalkTraced(v, *this);
     if (const std::string* path = LogicDumpPathFor(TraceLineFrame())) {
         const std::string text = LogicDump() + "\n";
-        errno = 0;
-        std::FILE* file = std::fopen(path->c_str(), "wb");
-        bool written = file && std::fwrite(text.data(), 1, text.size(), file) == text.size();
-        if (file) written = std::fclose(file) == 0 && written;
-        if (written) {
+        // Written whole or not at all: a dump that cannot be written leaves the file before.
+        int code = 0;
+        if (platform::WriteFileAtomically(*path, text.data(), text.size(), nullptr, &code)) {
             NoteLogicDump(LogicDumpOutcome::Written);
         } else {
-            const std::string why = errno != 0 ? std::strerror(errno) : "a short write";
+            const std::string why = platform::ErrorText(code);
             WriteReport("the state dump could not be written to %s (%s)", path->c_str(),
                         why.c_str());
             NoteLogicDump(LogicDumpOutcome::Failed, why);

@@ -20,6 +20,7 @@
 #include "data/system/system_tables.h"
 #include "data/user/user_data.h"
 #include "engine/command_error.h"
+#include "engine/immediate_runs.h"
 #include "gfx/menu_cursor.h"
 #include "platform/clock.h"
 #include "play/map_cells_ahead.h"
@@ -241,6 +242,7 @@ bool cPlayScene::SetStage(int loadStage, int bgm) {
     // A failing command (a code text, flows starting each other without end) shows its box once
     // per stage, and the report log writes a line repeated within the stage a few times only.
     ResetCommandErrorBoxes();
+    ResetImmediateRuns();
     StartReportSection();
 
     cStageData& stage = LoadedStage();

@@ -1,14 +1,12 @@
 #include "play/tally.h"
 
 #include <algorithm>
-#include <limits>
 
+#include "base/saturate.h"
 #include "data/user/user_data.h"
 
 int32_t SaturatingAdd(int32_t a, int32_t b) {
-    const int64_t sum = int64_t{a} + b;
-    return static_cast<int32_t>(std::clamp<int64_t>(sum, std::numeric_limits<int32_t>::min(),
-                                                    std::numeric_limits<int32_t>::max()));
+    return SaturateInt32(int64_t{a} + b);
 }
 
 void AddStageTally(cUserData& data, const StageTally& stage) {

@@ -21,19 +21,19 @@ fs::path CopyingFolderFor(const fs::path& target) {
     return copying;
 }
 
+std::string ForReport(const fs::path& path) {
+    return platform::FileSystemNameToCp932(path.string());
+}
+
 // What a killed copy left behind; it is ours (its name says so) and holds nothing finished.
 void RemoveLeftoverCopy(const fs::path& copying) {
     std::error_code error;
     if (!fs::exists(fs::symlink_status(copying, error))) return;
     fs::remove_all(copying, error);
     if (error) {
-        WriteReport("%s: cannot remove the unfinished copy: %s",
-                    platform::Utf8ToCp932(copying.string()).c_str(), error.message().c_str());
+        WriteReport("%s: cannot remove the unfinished copy: %s", ForReport(copying).c_str(),
+                    error.message().c_str());
     }
-}
-
-std::string ForReport(const fs::path& path) {
-    return platform::Utf8ToCp932(path.string());
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "app/scene_manager.h"
 #include "app/test_hooks.h"
 #include "base/close_request.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "base/signal_close.h"
 #include "platform/close_signals.h"
@@ -49,7 +50,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     StartupWriteReportHeader();
     std::string error;
     if (!StartTestHooks(TestHookSettingsFromEnvironment(), &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         StopTestHooks();
         result.exitCode = 2;
         return result;
@@ -59,7 +60,7 @@ HeadlessResult RunPlayerHeadless(const std::string& commandLine, uint64_t maxFra
     SetRunFrameLimit(maxFrames);
     if (afterStart) afterStart();
     if (!platform::InitWindowSystem(&error) || !platform::CreateMainWindow(640, 480, &error)) {
-        std::fprintf(stderr, "%s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         StopTestHooks();
         return result;
     }

@@ -3,15 +3,16 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
 #include <system_error>
 
 #include "base/format_string.h"
 #include "base/game_random.h"
 #include "base/path_table.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "platform/clock.h"
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
@@ -24,7 +25,8 @@ bool StartupOpenLogs() {
     const std::filesystem::path folder = std::filesystem::current_path(error);
     const std::string path = (error ? std::filesystem::path(".") : folder) / "Report_Game.txt";
     if (OpenReport(path)) return true;
-    std::fprintf(stderr, "quorvex: cannot create %s: %s\n", path.c_str(), std::strerror(errno));
+    std::fprintf(stderr, "%s: cannot create %s: %s\n", ProgramName().c_str(), path.c_str(),
+                 platform::ErrorText(errno).c_str());
     return false;
 }
 
@@ -53,7 +55,7 @@ void StartupCreateFolders() {
     for (const std::string& path :
          platform::RemoveLeftoverTempFiles(platform::ResolvePath(StartFolders[0]))) {
         WriteReport("%s : the temporary file of an unfinished save removed",
-                    platform::Utf8ToCp932(path).c_str());
+                    platform::FileSystemNameToCp932(path).c_str());
     }
 }
 
@@ -74,7 +76,7 @@ void ReportStartFailure(const char* format, ...) {
     const std::string line = StringPrintfV(format, args);
     va_end(args);
     WriteReport("%s", line.c_str());
-    std::fprintf(stderr, "quorvex: %s\n", platform::Cp932ToUtf8(line).c_str());
+    std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), platform::Cp932ToUtf8(line).c_str());
 }
 
 std::string CommandLineOf(int argc, char** argv) {
@@ -84,5 +86,7 @@ std::string CommandLineOf(int argc, char** argv) {
         if (!line.empty()) line += ' ';
         line += argv[i];
     }
-    return platform::Utf8ToCp932(line);
+    // The names are the file system's bytes: a name of CP932 bytes stays one, so the stage is
+    // opened by the name it has on disk.
+    return platform::FileSystemNameToCp932(line);
 }

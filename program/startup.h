@@ -33,5 +33,6 @@ void StartupApplyCommandLine(const std::string& commandLineCp932);
 void ReportStartFailure(const char* format, ...) __attribute__((format(printf, 1, 2)));
 
 // The process's command line as the original received it: the arguments after the program
-// name joined by blanks, converted to CP932.
+// name joined by blanks, as a program path naming the same bytes on disk
+// (platform::FileSystemNameToCp932).
 std::string CommandLineOf(int argc, char** argv);

@@ -21,12 +21,16 @@
 #include "base/message_box.h"
 #include "base/path_helpers.h"
 #include "base/path_table.h"
+#include "base/program_name.h"
 #include "base/report_log.h"
 #include "base/signal_close.h"
 #include "base/system_ini.h"
 #include "base/worker_thread.h"
+#include "data/record/user_file_texts.h"
 #include "data/system/system_tables.h"
 #include "platform/audio/audio_device.h"
+#include "platform/error_text.h"
+#include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "platform/video_driver.h"
@@ -90,16 +94,23 @@ bool StartFreeStage(AppLinks& links) {
     if (path.empty()) return true;
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    // Only a name that is not there at all is missing. A folder, a pipe or a device of that
-    // name is there: the load refuses it as a file that does not read, without opening it.
-    if (!platform::PathExists(path)) {
+    // Only a name that leads to nothing is missing (a link to nothing too). A folder, a pipe or
+    // a device of that name is there: the load refuses it as a file that does not read, without
+    // opening it. A name the system cannot follow (a loop of links, a folder on the way that may
+    // not be entered) is told with the system's reason.
+    const int lookUp = platform::LookUpError(platform::ResolvePath(path));
+    if (lookUp != 0) {
         WriteReportAndLog(SJ("「%s」の読み込みに失敗しました！").c_str(), path.c_str());
+        const bool missing = platform::IsMissingError(lookUp);
+        if (!missing) WriteReport("%s : %s", path.c_str(), platform::ErrorText(lookUp).c_str());
         // The title follows; the player must know why the stage asked for is not the one.
-        ErrorBoxInGameLanguage(
-            StringPrintf(InGameLanguage({"「%s」の読み込みに失敗しました！\nファイルがありません。",
-                                         "%s could not be loaded!\nThe file does not exist."})
-                             .c_str(),
-                         BoxPath(path).c_str()));
+        const std::string why =
+            missing ? InGameLanguage({"ファイルがありません。", "The file does not exist."})
+                    : ReadErrorReason(lookUp, path);
+        ErrorBoxInGameLanguage(StringPrintf(
+            InGameLanguage({"「%s」の読み込みに失敗しました！\n%s", "%s could not be loaded!\n%s"})
+                .c_str(),
+            BoxPath(path).c_str(), why.c_str()));
         SystemSettings.strFreeStage.clear();
         return true;
     }
@@ -263,11 +274,19 @@ void ExitApplication() {
 int RunPlayer(const std::string& commandLine) {
     if (!StartupOpenLogs()) return 1;
     StartupWriteReportHeader();
+    // A console or a remote shell without a display: SDL would fall back to a driver that
+    // draws nowhere and the game would play unseen until killed. The start ends at once, before
+    // any box that would wait for an answer nobody can give, and says how to run with no window.
+    if (std::string noDisplay; !platform::VideoDriverToStart(&noDisplay)) {
+        WriteReport("SDL : %s", noDisplay.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), noDisplay.c_str());
+        return 1;
+    }
     // Before anything reads the clock: the frame clock gives the start-up seed too.
     std::string hookError;
     if (!StartTestHooks(TestHookSettingsFromEnvironment(), &hookError)) {
         WriteReport("Test hooks : %s", hookError.c_str());
-        std::fprintf(stderr, "quorvex: %s\n", hookError.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), hookError.c_str());
         StopTestHooks();
         return 2;
     }
@@ -300,7 +319,7 @@ int RunPlayer(const std::string& commandLine) {
     if (!platform::InitWindowSystem(&error)) {
         WriteReport("SDL : %s", error.c_str());
         // A display that refused the window refuses the box too: the line says why.
-        std::fprintf(stderr, "quorvex: %s\n", error.c_str());
+        std::fprintf(stderr, "%s: %s\n", ProgramName().c_str(), error.c_str());
         ErrorBox(SJ("ウインドウが生成出来ません！"));
         return 1;
     }
@@ -354,7 +373,7 @@ int RunPlayer(const std::string& commandLine) {
     // known: a file that did not take them fails the run.
     StopTestHooks();
     if (const std::optional<TestHookOutputFailure> failed = TestHooksOutputFailure())
-        std::fprintf(stderr, "quorvex: %s %s: cannot be written: %s\n", failed->hook.c_str(),
-                     failed->path.c_str(), failed->why.c_str());
+        std::fprintf(stderr, "%s: %s %s: cannot be written: %s\n", ProgramName().c_str(),
+                     failed->hook.c_str(), failed->path.c_str(), failed->why.c_str());
     return TestHooksExitCode().value_or(exitCode);
 }

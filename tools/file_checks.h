@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 
 namespace tools {
@@ -42,14 +43,14 @@ inline std::string OutputFileProblem(const std::string& path, WriteKind kind) {
     if (!std::filesystem::status_known(status)) return error.message();
     if (std::filesystem::is_directory(status)) return "a folder, not a file";
     const bool exists = std::filesystem::exists(status);
-    if (exists && ::access(path.c_str(), W_OK) != 0) return std::strerror(errno);
+    if (exists && ::access(path.c_str(), W_OK) != 0) return platform::ErrorText(errno);
     if (exists && kind == WriteKind::InPlace) return {};
     std::filesystem::path folder = std::filesystem::path(path).parent_path();
     if (folder.empty()) folder = ".";
     const std::string problem = FolderProblem(folder.string());
     if (!problem.empty()) return problem + " " + folder.string();
     if (::access(folder.c_str(), W_OK | X_OK) != 0)
-        return folder.string() + ": " + std::strerror(errno);
+        return folder.string() + ": " + platform::ErrorText(errno);
     return {};
 }
 
@@ -64,7 +65,7 @@ inline std::string MakeOutputFolder(const std::string& path) {
         if (error) return error.message();
         return looked ? looked.message() : "cannot be made";
     }
-    if (::access(path.c_str(), W_OK | X_OK) != 0) return std::strerror(errno);
+    if (::access(path.c_str(), W_OK | X_OK) != 0) return platform::ErrorText(errno);
     return {};
 }
 

@@ -12,7 +12,9 @@
 #include <new>
 #include <string_view>
 
+#include "base/program_name.h"
 #include "platform/close_signals.h"
+#include "platform/error_text.h"
 
 namespace tools {
 
@@ -36,6 +38,8 @@ inline void WriteAnswer(std::string_view text) {
 inline int RunToolMain(const char* tool, int argc, char** argv, int (*body)(int, char**)) {
     // A write past the file-size limit fails as on a full disk, named and with status 1.
     platform::FailWritesPastTheSizeLimit();
+    // The player's own lines said while a tool runs its start-up begin with the tool's name.
+    SetProgramName(tool);
     int status = 1;
     bool thrown = true;
     try {
@@ -63,8 +67,9 @@ inline int RunToolMain(const char* tool, int argc, char** argv, int (*body)(int,
     if ((std::ferror(stdout) || !std::cout.good()) && StandardOutputFailure() == 0)
         StandardOutputFailure() = -1;
     if (const int failure = StandardOutputFailure(); failure != 0) {
-        std::fprintf(stderr, "%s: standard output: cannot be written: %s\n", tool,
-                     failure > 0 ? std::strerror(failure) : "the write failed");
+        std::fprintf(
+            stderr, "%s: standard output: cannot be written: %s\n", tool,
+            (failure > 0 ? platform::ErrorText(failure) : std::string("the write failed")).c_str());
         if (status == 0) status = 1;
     }
     return status;

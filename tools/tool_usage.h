@@ -14,13 +14,6 @@ inline bool IsHelpOption(const char* argument) {
     return std::strcmp(argument, "--help") == 0 || std::strcmp(argument, "-h") == 0;
 }
 
-// Whether any argument asks for the usage.
-inline bool AsksForHelp(int argc, char** argv) {
-    for (int i = 1; i < argc; ++i)
-        if (IsHelpOption(argv[i])) return true;
-    return false;
-}
-
 // Whether an argument is written as an option, "--name" or "-x": one a tool does not know is
 // refused by name, never taken for a file, a folder or a text. A lone "-" (standard input) and
 // a negative number ("-5") are not options.

@@ -21,14 +21,8 @@
 #include <vector>
 
 #include "base/state_bytes.h"
+#include "data/behaviour/flow_limits.h"
 #include "data/behaviour/flow_list.h"
-
-// The flow state the live characters of a stage hold together: 256 MB. A flow costs some
-// 500 bytes held (its instance and the command it runs); a stage made by hand, with a hundred
-// characters of ten flows each, holds half a megabyte.
-inline constexpr int64_t kMaxStageFlowBytes = int64_t{256} << 20;
-// The part of the bound only the hero's flows may take.
-inline constexpr int64_t kHeroFlowReserve = int64_t{16} << 20;
 
 // Whose growth a holder asks for.
 enum class FlowGrower : uint8_t {

@@ -4,6 +4,7 @@
 
 #include "base/guarded_access.h"
 #include "base/report_log.h"
+#include "data/behaviour/flow_limits.h"
 #include "data/behaviour/loop_count.h"
 
 namespace {
@@ -24,9 +25,6 @@ int64_t SaturatingMul(int64_t a, int64_t b) {
     if (a <= 0 || b <= 0) return 0;
     return a > kSaturated / b ? kSaturated : a * b;
 }
-
-// Walks within walks: deeper than this, the passes of a loop are walked one by one.
-constexpr int kMaxAloneDepth = 64;
 
 // Commands the walk goes through: the list as written (positions 0..size-1) or the commands a
 // loop covered, taken from what followed it; with the places of the loop commands among them.
@@ -400,10 +398,4 @@ std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds, int6
     expansion->nCommands = expansion->orders.front().size();
     cmds.SetExpansion(expansion);
     return expansion;
-}
-
-std::shared_ptr<const cCommandOrder> FlowOrder(const cFlowList& flows, size_t i) {
-    std::shared_ptr<const cListExpansion> expansion = ExpansionOf(flows);
-    const cCommandOrder* order = &expansion->orders.at(i);
-    return std::shared_ptr<const cCommandOrder>(std::move(expansion), order);
 }

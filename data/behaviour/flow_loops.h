@@ -12,13 +12,8 @@
 #include <vector>
 
 #include "data/behaviour/flow.h"
+#include "data/behaviour/flow_limits.h"
 #include "data/behaviour/flow_list.h"
-
-// One list (a character's flows together, an item's commands, the flows nested in a command)
-// expands to at most this many commands: 16 MB of positions, four times the 1,048,576 commands
-// of 104 commands repeated 9999 times. Only a file that multiplies loops into each other (six
-// nested loops of 65,535) goes past it, and is cut there.
-inline constexpr int64_t kMaxDefinitionCommands = 4194304;
 
 bool IsLoopCmd(const cEdCommand& cmd);
 // Whether a loop command is among the commands.
@@ -80,5 +75,3 @@ std::shared_ptr<const cListExpansion> ExpansionOf(const cFlowList& flows,
                                                   int64_t budget = kMaxDefinitionCommands);
 std::shared_ptr<const cListExpansion> ExpansionOf(const cCommandList& cmds,
                                                   int64_t budget = kMaxDefinitionCommands);
-// The order of flow i of the list, held with the list's expansion.
-std::shared_ptr<const cCommandOrder> FlowOrder(const cFlowList& flows, size_t i);

@@ -9,13 +9,7 @@
 #include <vector>
 
 #include "data/behaviour/flow.h"
-
-// The steps expanding or counting one list may take: a command taken into a loop's copies, a
-// loop met, a stretch of commands without loops, the copies of a stretch. A list as written by
-// hand takes a few steps a loop; only loops that copy loops forever (a loop of 2 over a loop of
-// 2 over one command) or that copy loops doing nothing by the million take more, and are cut
-// where the steps run out.
-inline constexpr int64_t kMaxLoopSteps = 1048576;
+#include "data/behaviour/flow_limits.h"
 
 // How long an expansion is, counted without making it, in the steps its making takes.
 struct LoopCount {

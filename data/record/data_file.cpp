@@ -4,7 +4,6 @@
 #include "data/record/unusable_files.h"
 #include "platform/file_io.h"
 #include "platform/file_path.h"
-#include "platform/text_encoding.h"
 
 std::string DataFilePath(const std::string& path) {
     return platform::ResolvePath(path.empty() ? std::string("err") : path);
@@ -56,7 +55,7 @@ bool ReadDataFileBytes(const std::string& path, std::vector<uint8_t>& bytes, Loa
     status.result = read == platform::ReadOutcome::Missing ? LoadResult::Missing
                     : platform::DirectoryExists(path)      ? LoadResult::Folder
                                                            : LoadResult::Unreadable;
-    status.detail = platform::Utf8ToCp932(error);
+    status.detail = platform::FileSystemNameToCp932(error);
     return false;
 }
 
@@ -86,8 +85,8 @@ bool WriteDataFile(const std::string& path, const std::function<void(DataWriter&
     std::string why;
     int code = 0;
     if (!platform::WriteFileAtomically(real, bytes, &why, &code)) {
-        if (error) *error = {platform::Utf8ToCp932(why), code};
-        WriteReport("%s", platform::Utf8ToCp932(why).c_str());
+        if (error) *error = {platform::FileSystemNameToCp932(why), code};
+        WriteReport("%s", platform::FileSystemNameToCp932(why).c_str());
         return false;
     }
     return true;

@@ -4,7 +4,8 @@
 // the failure is noted once (a report-log line and a notice for the player naming the file),
 // and the next save to that name first keeps the old file aside as "<name>.damaged-<n>". A folder
 // at a user file's name is no damaged file: it is told once and never moved; a save to that name
-// fails, telling the folder in the way.
+// fails, telling the folder in the way. So is what cannot be moved at all (a loop of symbolic
+// links, a pipe, a device): the player is told it stays, and a save to its name fails saying why.
 #include <string>
 
 #include "data/record/data_file.h"

@@ -6,6 +6,7 @@
 #include "base/box_path.h"
 #include "base/format_string.h"
 #include "base/game_language.h"
+#include "platform/error_text.h"
 
 namespace {
 
@@ -29,6 +30,9 @@ constexpr WriteError kWriteErrors[] = {
     {EMFILE, {"開いているファイルが多すぎます。", "Too many files are open."}},
     {ENFILE, {"開いているファイルが多すぎます。", "Too many files are open."}},
     {EIO, {"デバイスの I/O エラーです。", "The device reported an I/O error."}},
+    {ELOOP,
+     {"シンボリック リンクの階層が多すぎます (リンクが循環しています)。",
+      "Too many levels of symbolic links (the links go round in a loop)."}},
 };
 
 }  // namespace
@@ -76,18 +80,44 @@ std::string FailedSaveText(const std::string& path, int errorCode, const std::st
                            "\nAny file saved before is left as it was."});
 }
 
-std::string WriteErrorReason(int errorCode, const std::string& refused) {
+namespace {
+
+// The cause in the game's language: a cause of the table in its words, any other in the
+// system's own after `fallback` (a number says nothing to a player).
+std::string ErrorReason(int errorCode, const std::string& refused,
+                        const GameLanguageText& fallback) {
     for (const WriteError& error : kWriteErrors) {
         if (error.code != errorCode) continue;
         const std::string text = InGameLanguage(error.text);
         if (text.find("%s") == std::string::npos) return text;
         return StringPrintf(text.c_str(), BoxPath(refused).c_str());
     }
-    const std::string text =
-        InGameLanguage({"ファイルに書き込むことができません。", "The file cannot be written."});
+    const std::string text = InGameLanguage(fallback);
     if (errorCode == 0) return text;
-    return text + InGameLanguage({"（エラー番号 ", " (error "}) + std::to_string(errorCode) +
+    return text + InGameLanguage({"（", " ("}) + platform::ErrorText(errorCode) +
            InGameLanguage({"）", ")"});
+}
+
+}  // namespace
+
+std::string WriteErrorReason(int errorCode, const std::string& refused) {
+    return ErrorReason(errorCode, refused,
+                       {"ファイルに書き込むことができません。", "The file cannot be written."});
+}
+
+std::string ReadErrorReason(int errorCode, const std::string& refused) {
+    return ErrorReason(errorCode, refused,
+                       {"ファイルを読むことができません。", "The file cannot be read."});
+}
+
+std::string LeftAsItIsText(const std::string& path, int errorCode) {
+    const std::string why = errorCode != 0
+                                ? ReadErrorReason(errorCode, path)
+                                : InGameLanguage({"ファイルではありません。", "It is not a file."});
+    return BoxPath(path) + InGameLanguage({" が読み込めません！\n", " cannot be read!\n"}) + why +
+           InGameLanguage({"\nそのまま残します。直すまで、この名前では保存できません。",
+                           "\nIt is left as it is; nothing can be saved under this name until it "
+                           "is mended."});
 }
 
 std::string UnreadableSlotMark() {

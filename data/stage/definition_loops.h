@@ -8,16 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "data/behaviour/flow_limits.h"
 #include "data/behaviour/flow_loops.h"
 #include "data/behaviour/loop_count.h"
 #include "data/record/data_reader.h"
 #include "data/stage/chara.h"
 #include "data/stage/item.h"
-
-// The steps counting the loops of one file's definitions may take together: four lists'
-// worth of kMaxLoopSteps. A file whose loops need more leaves the definitions it did not count
-// to their making (which cuts them, with a report line, if they pass the bound).
-inline constexpr int64_t kMaxFileLoopSteps = 4 * kMaxLoopSteps;
 
 // Counts every definition's loops, noting each that passes the bound of one definition as a
 // repair naming it (`what` says which list): its expansion will be cut. `steps` is what the

@@ -12,9 +12,9 @@
 #include <mutex>
 #include <thread>
 
-#include "platform/box_window.h"
 #include "platform/display_loss.h"
 #include "platform/display_loss_sdl.h"
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 #include "platform/video_driver.h"
 #include "platform/window_sdl.h"
@@ -274,15 +274,10 @@ bool OpenWindow(const WindowConfig& config, std::string* error) {
         return true;
     }
     if (!s.sdlVideo) {
-        if (!StartVideo(error)) {
-            // A display is named but shows nothing of ours: the start fails and says why,
-            // rather than playing on where nobody sees it.
-            if (HaveDisplay()) return false;
-            // No display: keep running, frames stay in memory.
-            s.headless = true;
-            s.open = true;
-            return true;
-        }
+        // No display to open, or one that shows nothing of ours: the start fails and says
+        // why, rather than playing on where nobody sees it. Frames kept in memory only are
+        // had by asking for them (the dummy driver, SetHeadless).
+        if (!StartVideo(error)) return false;
         s.sdlVideo = true;
     }
     if (!s.window && GetMainSdlWindow()) {
@@ -540,7 +535,7 @@ bool SaveFrameBmp(const std::string& path, std::string* error) {
     bytes.resize(std::min(size, bytes.size()));
     int cause = 0;
     if (WriteFileAtomically(path, bytes, nullptr, &cause)) return true;
-    if (error) *error = cause != 0 ? std::strerror(cause) : "the write failed";
+    if (error) *error = cause != 0 ? ErrorText(cause) : "the write failed";
     return false;
 }
 

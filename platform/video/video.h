@@ -6,8 +6,9 @@
 // to the window's texture as it is; 8-bit frames through their palette and 16-bit ones through
 // a widening table, each channel v of n bits becoming v * 255 / (2^n - 1).
 //
-// Headless mode (SDL_VIDEODRIVER=dummy, or no display): no window; frames are kept in memory
-// so tests can read them. SaveFrameBmp writes the last frame shown for looking at.
+// Headless mode (SDL_VIDEODRIVER=dummy, or SetHeadless): no window; frames are kept in memory
+// so tests can read them. With no display named and no driver asked for, the window does not
+// open at all. SaveFrameBmp writes the last frame shown for looking at.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -35,7 +36,8 @@ struct WindowConfig {
 };
 
 // Opens the window (main thread). Reopening with another config applies it. False with the
-// reason in `error` when SDL cannot give a window; a headless run never fails.
+// reason in `error` when SDL cannot give a window (no display to open among them); a headless
+// run never fails.
 bool OpenWindow(const WindowConfig& config, std::string* error = nullptr);
 void CloseWindow();
 bool IsWindowOpen();

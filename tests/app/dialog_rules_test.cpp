@@ -140,8 +140,9 @@ TEST(DialogFramework, KeyboardHookRules) {
     } cases[] = {
         {{0x0D, true, true, true, true, false}, HookAction::PassOn},        // Enter to the IME
         {{0x0D, true, true, true, false, false}, HookAction::PostKeyDown},  // Enter to the dialog
-        {{0x1B, true, false, false, false, false}, HookAction::Swallow},    // Esc, unhooked window
-        {{0x1B, true, false, false, true, false}, HookAction::PassOn},      // ... unless composing
+        {{0x1B, true, false, false, false, false},
+         HookAction::PassOn},                                           // Esc: the chooser takes it
+        {{0x1B, true, false, false, true, false}, HookAction::PassOn},  // ... composing too
         {{0x09, true, true, true, false, false}, HookAction::PassOn},
         {{0x25, true, true, true, false, false}, HookAction::PostDialogKey},
         {{0x20, true, true, true, true, false}, HookAction::PostKeyDown},

@@ -3,10 +3,18 @@
 #include <SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "app/app_globals.h"
 #include "app/dialog_backend.h"
 #include "app/dialog_file.h"
 #include "app/dialog_launcher.h"
 #include "app/dialog_name.h"
+#include "app/window_message_box.h"
+#include "base/message_box.h"
 #include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
@@ -24,6 +32,24 @@ using platform::PushText;
 
 std::string U8(const char* utf8) {
     return platform::Utf8ToCp932(utf8);
+}
+
+// What the window system sends the game's window: its close box, the focus coming or going.
+void PushWindowEvent(SDL_WindowEventID what) {
+    SDL_Event e{};
+    e.type = SDL_WINDOWEVENT;
+    e.window.event = static_cast<Uint8>(what);
+    SDL_PushEvent(&e);
+}
+void PushCloseBox() {
+    PushWindowEvent(SDL_WINDOWEVENT_CLOSE);
+}
+
+std::string OutcomeText(DialogOutcome outcome) {
+    return outcome.answered ? "answer " + std::to_string(outcome.result) : "unanswered";
+}
+std::string ChosenText(const std::optional<std::string>& chosen) {
+    return chosen ? *chosen : "cancelled";
 }
 
 // The name dialog, with a look at the window when OK is pressed.
@@ -77,7 +103,7 @@ TEST_F(InWindowDialogs, NameDialogTypesThroughTheLimiterAndEnterDuringCompositio
     PushKeyPress(0x0D);
     PushComposition("");
     PushText("B");
-    PushKeyPress(0x1B);  // Esc does not close the name box
+    PushKeyPress(0x1B);  // Esc does not close the name box: it has no Cancel
     PushText("CD");
     PushKeyPress(0x0D);
     EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Answer(1));
@@ -202,6 +228,112 @@ TEST_F(InWindowDialogs, DialogIsDrawnOverTheGamePicture) {
     for (int y = 230; y < 246; ++y)
         for (int x = 252; x < 392; ++x) ink += At(dialog.shown, x, y) != 0xD4D0C8u;
     EXPECT_GT(ink, 40);
+}
+
+// One key rule for every dialog and box in the window: Esc presses its Cancel (a dialog without
+// one stays open: what follows the key then answers it), Enter its default button. Each ends
+// with the game's picture back exactly as it was. Before, Esc did nothing in the file chooser
+// (its "load stage file" and "save replay file" stayed up), unlike the dialog it stands in for.
+TEST_F(InWindowDialogs, EscIsCancelAndEnterTheDefaultButtonInEveryDialog) {
+    folder.WriteFile("data/stg4/a.stg4_000", "x");
+    folder.WriteFile("user_data/rpl4/b.rpl4_842", "x");
+    std::string name;
+    const auto nameDialog = [&] {
+        name = "AB";
+        cNameDialog dialog(&name, true);
+        return OutcomeText(dialog.DoModal(0)) + " " + name;
+    };
+    // Its Start writes Boot.dat; its Cancel writes nothing.
+    const auto launcher = [&] {
+        LauncherSettings = cLauncherSettings{};
+        std::filesystem::remove(folder / "user_data/Boot.dat");
+        cLauncherDialog dialog(&LauncherSettings, "Game", true);
+        const std::string outcome = OutcomeText(dialog.DoModal(0));
+        return outcome + (folder.Exists("user_data/Boot.dat") ? " written" : "");
+    };
+    const auto chooser = [](int mode, const std::string& proposed) {
+        return [=] { return ChosenText(RunFileSelectDialog(mode, proposed)); };
+    };
+    const auto box = [](int type) {
+        return [=] { return std::to_string(ShowMessageBoxInWindow("Text", "Box", type, true)); };
+    };
+    const auto text = [](const char* typed) { return [=] { PushText(typed); }; };
+    const auto nothing = [] {};
+    struct Case {
+        const char* dialog;
+        int key;
+        std::function<void()> before, after;  // pushed before and after the key
+        std::function<std::string()> run;
+        std::string expect;
+    };
+    constexpr int kEsc = 0x1B, kEnter = 0x0D;
+    const Case cases[] = {
+        // The name box has no Cancel: Esc leaves it up, and the name typed after it is taken.
+        {"name", kEsc, nothing,
+         [] {
+             PushText("Z");
+             PushKeyPress(0x0D);
+         },
+         nameDialog, "answer 1 Z"},
+        {"name", kEnter, text("Z"), nothing, nameDialog, "answer 1 Z"},
+        {"launcher", kEsc, nothing, nothing, launcher, "answer 0"},
+        {"launcher", kEnter, nothing, nothing, launcher, "answer 1 written"},
+        {"load stage file", kEsc, text("a.stg4_000"), nothing, chooser(0, ""), "cancelled"},
+        {"load stage file", kEnter, text("a.stg4_000"), nothing, chooser(0, ""),
+         "data\\stg4\\a.stg4_000"},
+        {"load replay file", kEsc, text("b.rpl4_842"), nothing, chooser(1, ""), "cancelled"},
+        {"load replay file", kEnter, text("b.rpl4_842"), nothing, chooser(1, ""),
+         "user_data\\rpl4\\b.rpl4_842"},
+        {"save replay file", kEsc, nothing, nothing, chooser(2, "st.rpl4_842"), "cancelled"},
+        {"save replay file", kEnter, nothing, nothing, chooser(2, "st.rpl4_842"),
+         "user_data\\rpl4\\st.rpl4_842"},
+        {"OK box", kEsc, nothing, nothing, box(MB_OK), std::to_string(IDOK)},
+        {"OK box", kEnter, nothing, nothing, box(MB_OK), std::to_string(IDOK)},
+        {"OK/Cancel box", kEsc, nothing, nothing, box(MB_OKCANCEL), std::to_string(IDCANCEL)},
+        {"OK/Cancel box", kEnter, nothing, nothing, box(MB_OKCANCEL), std::to_string(IDOK)},
+        // A Yes/No question has no Cancel: Esc leaves it up, and N answers it.
+        {"Yes/No box", kEsc, nothing, [] { PushKeyPress('N'); }, box(MB_YESNO),
+         std::to_string(IDNO)},
+        {"Yes/No box", kEnter, nothing, nothing, box(MB_YESNO), std::to_string(IDYES)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.dialog) + (c.key == kEsc ? " Esc" : " Enter"));
+        SDL_FlushEvents(SDL_FIRSTEVENT, SDL_LASTEVENT);
+        c.before();
+        PushKeyPress(c.key);
+        c.after();
+        PushCloseBox();  // whatever is still up then goes
+        EXPECT_EQ(c.run(), c.expect);
+        EXPECT_EQ(PixelsUnlike(0x202020), 0) << "the window is not as it was";
+    }
+    LauncherSettings = cLauncherSettings{};
+}
+
+// With the window in the background a dialog is shown once and then makes no frame, whatever
+// comes (the mouse passing over it); the focus it saw go is the game's too, so the game's frames
+// rest after it. Before, a dialog drew 20 frames a second and more, and swallowed the focus
+// change: the game then played on in the background after the dialog.
+TEST_F(InWindowDialogs, ADialogInTheBackgroundMakesNoFrameAndTheGameRestsAfterIt) {
+    ASSERT_EQ(bAppActive.load(), 1);
+    std::string name = "AB";
+    cNameDialog dialog(&name, false);
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_LOST);
+    for (int i = 0; i < 10; ++i) platform::PushMouseMove(250 + i, 300);
+    PushCloseBox();
+    const uint64_t before = platform::video::FramesPresented();
+    EXPECT_EQ(dialog.DoModal(0), DialogOutcome::Answer(0));
+    // Its first picture and the game's picture put back.
+    EXPECT_EQ(platform::video::FramesPresented() - before, 2u);
+    EXPECT_EQ(bAppActive.load(), 0);
+
+    // The focus back: what changed meanwhile is drawn at once.
+    PushWindowEvent(SDL_WINDOWEVENT_FOCUS_GAINED);
+    PushCloseBox();
+    const uint64_t again = platform::video::FramesPresented();
+    cNameDialog next(&name, false);
+    EXPECT_EQ(next.DoModal(0), DialogOutcome::Answer(0));
+    EXPECT_EQ(platform::video::FramesPresented() - again, 3u);
+    EXPECT_EQ(bAppActive.load(), 1);
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "base/system_ini.h"
 #include "data/record/user_file_notices.h"
 #include "data/record/user_file_texts.h"
+#include "platform/error_text.h"
 #include "platform/text_encoding.h"
 #include "support/scripted_dialogs.h"
 
@@ -53,6 +54,26 @@ const Case kCases[] = {
      "Error: user_data\\story\\Story03.dat cannot be read!\nA folder named "
      "user_data\\story\\Story03.dat is in the way.\nThe folder is left as it is; nothing can be "
      "saved under this name until it is moved."},
+    {"a loop of links at the file's name, read",
+     [] { return LeftAsItIsText("user_data/Option.dat", ELOOP); },
+     "エラー: user_data\\Option.dat が読み込めません！\nシンボリック リンクの階層が多すぎます "
+     "(リンクが循環しています)。\nそのまま残します。直すまで、この名前では保存できません。",
+     "Error: user_data\\Option.dat cannot be read!\nToo many levels of symbolic links (the links "
+     "go round in a loop).\nIt is left as it is; nothing can be saved under this name until it is "
+     "mended."},
+    {"a pipe at the file's name, read", [] { return LeftAsItIsText("user_data/Option.dat", 0); },
+     "エラー: user_data\\Option.dat "
+     "が読み込めません！\nファイルではありません。\nそのまま残します。"
+     "直すまで、この名前では保存できません。",
+     "Error: user_data\\Option.dat cannot be read!\nIt is not a file.\nIt is left as it is; "
+     "nothing can be saved under this name until it is mended."},
+    {"a loop of links at the file's name, saved",
+     [] { return FailedSaveText("user_data/Option.dat", ELOOP); },
+     "エラー: user_data\\Option.dat を保存できませんでした！\nシンボリック "
+     "リンクの階層が多すぎます "
+     "(リンクが循環しています)。\n前に保存したファイルは、そのまま残っています。",
+     "Error: user_data\\Option.dat could not be saved!\nToo many levels of symbolic links (the "
+     "links go round in a loop).\nAny file saved before is left as it was."},
     {"kept aside",
      [] {
          return KeptAsideText("user_data/challenge/Challenge.dat",
@@ -87,7 +108,7 @@ const Case kCases[] = {
      "前に保存したファイルは、そのまま残っています。",
      "Error: user_data\\Option.dat could not be saved!\nThere is not enough space on the disk.\n"
      "Any file saved before is left as it was."},
-    // A cause without words of its own is named by the number the system gave.
+    // A cause without words of its own is named in the system's words, never by its number.
     {"an error of no known kind", [] { return FailedSaveText("user_data\\Option.dat", ENOTSUP); },
      nullptr, nullptr},
 };
@@ -96,7 +117,7 @@ const Case kCases[] = {
 
 TEST(UserFileBoxes, EachBoxSpeaksTheGamesLanguageCaptionIncluded) {
     const int32_t english = SystemSettings.nEnglish;
-    const std::string unknown = std::to_string(ENOTSUP);
+    const std::string unknown = platform::ErrorText(ENOTSUP);
     for (const int32_t language : {0, 1}) {
         SystemSettings.nEnglish = language;
         for (const Case& c : kCases) {
@@ -111,10 +132,10 @@ TEST(UserFileBoxes, EachBoxSpeaksTheGamesLanguageCaptionIncluded) {
             } else {
                 expected = language
                                ? "Error: user_data\\Option.dat could not be saved!\nThe file "
-                                 "cannot be written. (error " +
+                                 "cannot be written. (" +
                                      unknown + ")\nAny file saved before is left as it was."
                                : "エラー: user_data\\Option.dat を保存できませんでした！\n"
-                                 "ファイルに書き込むことができません。（エラー番号 " +
+                                 "ファイルに書き込むことができません。（" +
                                      unknown + "）\n前に保存したファイルは、そのまま残っています。";
             }
             EXPECT_EQ(dialogs.Transcript(), "message-box [OK] " + expected + "\n-> ok\n");

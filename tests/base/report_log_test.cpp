@@ -106,6 +106,12 @@ TEST(ReportLog, ABoxGoesToTheFirstWayThatCanShowIt) {
         EXPECT_EQ(MesBox("asked", "q", MB_YESNO), IDYES);
         EXPECT_EQ(dialogs.Transcript(), "message-box [Yes/No] q: asked\n-> yes\n");
         EXPECT_EQ(seen, "");  // the script answered before any drawn box
+        // With no line left the script answers as a box nobody saw: a box its default, a quit
+        // the player asked for goes ahead. Before, the quit was refused (a Yes/No box's No), so
+        // the close box did nothing after a script's last answer.
+        EXPECT_EQ(MesBox("keep?", "q", MB_YESNO), IDNO);
+        EXPECT_EQ(MesBoxOr("quit?", "q", MB_YESNO, IDYES), IDYES);
+        EXPECT_EQ(seen, "");
     }
     ErrorBox("drawn");
     EXPECT_EQ(MesBox("sure?", "q", MB_OKCANCEL), IDCANCEL);

@@ -87,6 +87,7 @@ int64_t LengthOf(const json& commands, size_t from, size_t to) {
 }  // namespace
 
 Commands::Commands(const json& palette) {
+    if (!palette.contains("record")) return;
     const json& charas = palette["record"]["charas"];
     // The Bat's second flow waits, then shoots; the Red slime's first flow ends with a jump.
     wait_ = charas[kBatDef]["flows"][1]["commands"][0];

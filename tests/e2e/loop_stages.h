@@ -33,7 +33,8 @@ inline constexpr int kGoalFlagItem = 4;  // "ステージクリア" of the next 
 inline constexpr int kHeroCellX = 2;
 inline constexpr int kGroundCellY = 12;
 
-// Commands made from the palette's own records, so every field qvdata reads is there.
+// Commands made from the palette's own records, so every field qvdata reads is there (none
+// from a palette that was not read).
 class Commands {
 public:
     explicit Commands(const json& palette);
@@ -110,6 +111,19 @@ std::vector<json> Crowd(const json& stage, int def, int count);
 
 // Writes the palette and the stage into the game copy; false when qvdata refused one.
 bool WriteGame(const GameCopy& game, const json& palette, const json& stage);
+
+// A game copy whose common palette and Meadow are read for a test to change, with commands made
+// from that palette; Write puts both back.
+struct MeadowGame {
+    GameCopy game;
+    json palette = replaytest::DumpRecord(game, kPalette);
+    json stage = replaytest::DumpRecord(game, kMeadow);
+    Commands c{palette};
+
+    // Both records were read.
+    bool Read() const { return palette.contains("record") && stage.contains("record"); }
+    bool Write() const { return WriteGame(game, palette, stage); }
+};
 
 // The hand-made and hostile stages, each in the Meadow of a game copy, as tests and figures
 // play them. `hitLevel` as for MakeQuiet.

@@ -6,6 +6,7 @@
 // the program ends normally (before, SIGXFSZ killed it: status 153, no box, ".tmp" left). A save
 // through a link keeps the link and writes the file it names (before, a plain file replaced the
 // link and the file it named kept the old save).
+#include <grp.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -13,6 +14,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 #include <string>
@@ -41,7 +43,17 @@ struct Launch {
     rlim_t fileSize = RLIM_INFINITY;  // no file of the process may grow past it
     std::string stdoutFile;           // standard output into this file of the folder; empty: a pipe
     std::vector<std::pair<std::string, std::string>> env;
+    bool asNobody = false;  // run as the user nobody (root may read and write anything)
 };
+
+constexpr uid_t kNobody = 65534;
+
+// Everything under `root` open to every user, so that a program run as nobody works there.
+void OpenToEverybody(const fs::path& root) {
+    fs::permissions(root, fs::perms::all);
+    for (const auto& entry : fs::recursive_directory_iterator(root))
+        if (!entry.is_symlink()) fs::permissions(entry.path(), fs::perms::all);
+}
 
 // Runs `binary` in `folder` as a shell would under `ulimit -f`: the limit set and SIGXFSZ at its
 // default action, whatever this test process does with it. Standard error (and output) go
@@ -49,6 +61,7 @@ struct Launch {
 Ended RunProgram(const fs::path& folder, const std::string& binary,
                  const std::vector<std::string>& args, const Launch& launch) {
     TempDir lock(false);
+    if (launch.asNobody) OpenToEverybody(lock.Path());
     int pipeFds[2];
     if (::pipe(pipeFds) != 0) return {};
     const pid_t pid = ::fork();
@@ -71,6 +84,9 @@ Ended RunProgram(const fs::path& folder, const std::string& binary,
         ::signal(SIGXFSZ, SIG_DFL);
         const struct rlimit limit { launch.fileSize, launch.fileSize };
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) ::_exit(103);
+        if (launch.asNobody &&
+            (::setgroups(0, nullptr) != 0 || ::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+            ::_exit(104);
         std::vector<std::string> all = {binary};
         all.insert(all.end(), args.begin(), args.end());
         std::vector<char*> argv;
@@ -137,10 +153,11 @@ const std::string kMusicOn =
     "60 -\n";
 
 // The session above; its boxes (a damaged file, where it was kept) are answered OK.
-Ended PlayOptionsSession(const GameCopy& game) {
+Ended PlayOptionsSession(const GameCopy& game, bool asNobody = false) {
     game.Dir().WriteFile("keys.qvin", kMusicOn);
     game.Dir().WriteFile("answers.txt", "\n\n\n");
     Launch launch;
+    launch.asNobody = asNobody;
     launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
                   {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
                   {"QUORVEX_FRAME_CLOCK", "fast"}};
@@ -355,4 +372,489 @@ TEST(SaveLinks, AToolsBuildThroughALinkWritesTheFileItNames) {
     EXPECT_TRUE(game.Dir().ReadFile("mine/System.dat") == game.Dir().ReadFile("data/System.dat"))
         << "the file the link names holds the build";
     EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+}
+
+namespace {
+
+// "ステージ" as CP932 bytes, the name a folder unpacked from a Windows archive keeps (read as
+// UTF-8 it became "?X?e?[?W", a name nobody had).
+const std::string kCp932Name = "\x83\x58\x83\x65\x81\x5B\x83\x57";
+const std::string kUtf8Name = "ステージ";
+const std::string kLoopReason = "Too many levels of symbolic links (the links go round in a loop).";
+
+void Link(const std::string& to, const std::string& at) {
+    ASSERT_EQ(::symlink(to.c_str(), at.c_str()), 0) << at;
+}
+
+bool RunsAsRoot() {
+    return ::geteuid() == 0;
+}
+
+// How the name the program is given stands on disk.
+enum class NameKind { Plain, Cp932, Utf8, Loop, Dangling, Folder, NoPermission };
+
+struct NameRow {
+    const char* what;
+    NameKind kind;
+};
+
+const NameRow kNameRows[] = {
+    {"a plain name", NameKind::Plain},
+    {"a name of CP932 bytes", NameKind::Cp932},
+    {"a UTF-8 name", NameKind::Utf8},
+    {"a loop of symbolic links", NameKind::Loop},
+    {"a link to nothing", NameKind::Dangling},
+    {"a folder", NameKind::Folder},
+    {"a file nobody may read", NameKind::NoPermission},
+};
+
+// Puts `bytes` at the name of `kind` in `folder` (relative to the game) and returns the name's
+// last part: the file itself, a loop, a link to nothing, a folder, a file of mode 0.
+std::string PutName(const GameCopy& game, const std::string& folder, NameKind kind,
+                    const std::string& bytes) {
+    const auto file = [&](const std::string& name) {
+        game.Dir().WriteFile(folder + "/" + name, bytes);
+        return name;
+    };
+    switch (kind) {
+        case NameKind::Plain:
+            return file("Plain.stg4_000");
+        case NameKind::Cp932:
+            return file(kCp932Name + ".stg4_000");
+        case NameKind::Utf8:
+            return file(kUtf8Name + ".stg4_000");
+        case NameKind::Loop:
+            game.Dir().MakeDir(folder);
+            Link("Loop2.stg4_000", game / (folder + "/Loop.stg4_000"));
+            Link("Loop.stg4_000", game / (folder + "/Loop2.stg4_000"));
+            return "Loop.stg4_000";
+        case NameKind::Dangling:
+            game.Dir().MakeDir(folder);
+            Link("Nowhere.stg4_000", game / (folder + "/Gone.stg4_000"));
+            return "Gone.stg4_000";
+        case NameKind::Folder:
+            game.Dir().MakeDir(folder + "/Folder.stg4_000");
+            return "Folder.stg4_000";
+        case NameKind::NoPermission:
+            file("Locked.stg4_000");
+            ::chmod((game / (folder + "/Locked.stg4_000")).c_str(), 0);
+            return "Locked.stg4_000";
+    }
+    return {};
+}
+
+}  // namespace
+
+// A stage named on the command line, in each way a name can stand on disk, given to the player
+// and to qvplay as the system hands the name over (its bytes). A name of CP932 bytes or of UTF-8
+// plays as a plain one does (once, the CP932 one was read as UTF-8 and said not to exist); a
+// loop of links is told with the system's reason (once, "The file does not exist."); a link to
+// nothing does not exist; a folder and a file nobody may read are refused by the load, which
+// ends the start. The title follows a stage that is not there or cannot be reached.
+TEST(NamesOnDisk, ACommandLineStageIsOpenedByTheBytesOfItsName) {
+    enum class Outcome { Plays, Title, StartFails };
+    struct Expect {
+        Outcome outcome;
+        std::string box;     // the player's box after the name as boxes show it; empty: none
+        std::string qvplay;  // what qvplay says after "qvplay: NAME: "; empty: it plays
+    };
+    const auto expectFor = [](NameKind kind) -> Expect {
+        switch (kind) {
+            case NameKind::Plain:
+            case NameKind::Cp932:
+            case NameKind::Utf8:
+                return {Outcome::Plays, "", ""};
+            case NameKind::Loop:
+                return {Outcome::Title, " could not be loaded!\n" + kLoopReason,
+                        "Too many levels of symbolic links"};
+            case NameKind::Dangling:
+                return {Outcome::Title, " could not be loaded!\nThe file does not exist.",
+                        "no such stage file"};
+            case NameKind::Folder:
+                return {Outcome::StartFails, "", "a folder, not a file"};
+            case NameKind::NoPermission:
+                return {Outcome::StartFails, "", "Permission denied"};
+        }
+        return {};
+    };
+    const std::string meadow = [] {
+        GameCopy game;
+        return game.Dir().ReadFile("data/stg4/Meadow.stg4_000");
+    }();
+    for (const NameRow& row : kNameRows) {
+        SCOPED_TRACE(row.what);
+        const Expect expect = expectFor(row.kind);
+        GameCopy game;
+        // Root reads every file: a file nobody may read is met as nobody.
+        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
+        if (asNobody) OpenToEverybody(game.Dir().Path());
+        const std::string name = "data/stg4/" + PutName(game, "data/stg4", row.kind, meadow);
+        std::string shown = name;  // as a box names it
+        std::replace(shown.begin(), shown.end(), '/', '\\');
+        if (row.kind == NameKind::Cp932) shown = "data\\stg4\\" + kUtf8Name + ".stg4_000";
+
+        const bool toTitle = expect.outcome == Outcome::Title;
+        game.Dir().WriteFile("keys.qvin", std::string("wait scene ") +
+                                              (toTitle ? "title" : "play") + " max 600\nquit\n");
+        game.Dir().WriteFile("answers.txt", "\n\n");
+        Launch launch;
+        launch.asNobody = asNobody;
+        launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
+                      {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
+                      {"QUORVEX_FRAME_CLOCK", "fast"}};
+        const Ended run =
+            RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {name}, launch);
+        const std::string transcript = game.Dir().ReadFile("answers.txt.transcript");
+        switch (expect.outcome) {
+            case Outcome::Plays:
+                EXPECT_EQ(run.exitCode, 0) << run.output;
+                EXPECT_EQ(transcript, "");
+                break;
+            case Outcome::Title:
+                EXPECT_EQ(run.exitCode, 0) << run.output;
+                EXPECT_EQ(transcript, "message-box [OK] Error: " + shown + expect.box + "\n-> \n");
+                break;
+            case Outcome::StartFails:
+                EXPECT_EQ(run.exitCode, 1) << run.output;
+                EXPECT_EQ(transcript, "message-box [OK] エラー: ステージファイル " + shown +
+                                          " の読み込みに失敗しました！\n-> \n");
+                break;
+        }
+
+        const Ended tool =
+            RunProgram(game.Dir().Path(), quorvex::test::ToolBinary("qvplay"),
+                       {"--frames", "5", "--no-pix", "--trace", "t.jsonl", name}, launch);
+        if (expect.qvplay.empty()) {
+            EXPECT_EQ(tool.exitCode, 0) << tool.output;
+        } else {
+            EXPECT_EQ(tool.exitCode, 1) << tool.output;
+            EXPECT_TRUE(Contains(tool.output, "qvplay: " + name + ": " + expect.qvplay))
+                << tool.output;
+        }
+    }
+}
+
+// The player's options file in each way its name can stand on disk, through one session that
+// changes the music switch and saves the options. A file, or a link to one whatever the code of
+// its name, takes the new options; a link to nothing makes the file it names. What cannot be
+// read and cannot be kept aside either (a loop of links) is told as it is: left as it stands,
+// and the save that follows fails saying why in words (once, "will be kept under another name"
+// and "(error 40)"); a folder likewise. A file nobody may read is kept aside.
+TEST(NamesOnDisk, TheOptionsFileIsToldAsItStandsOnDisk) {
+    struct Expect {
+        std::string landsIn;  // the file that holds the new options; empty: none
+        int musicThen = 0;
+        std::vector<std::string> boxes;  // the transcript's boxes, in order
+    };
+    const std::string name = "user_data\\Option.dat";
+    const auto expectFor = [&](NameKind kind) -> Expect {
+        switch (kind) {
+            case NameKind::Plain:
+                return {"user_data/Option.dat", 1, {}};
+            case NameKind::Cp932:
+                return {"mine/" + kCp932Name + ".dat", 1, {}};
+            case NameKind::Utf8:
+                return {"mine/" + kUtf8Name + ".dat", 1, {}};
+            case NameKind::Dangling:
+                return {"mine/New.dat", 0, {}};
+            case NameKind::Loop:
+                return {"",
+                        0,
+                        {name + " cannot be read!\n" + kLoopReason +
+                             "\nIt is left as it is; nothing can be saved under this name until "
+                             "it is mended.",
+                         name + " could not be saved!\n" + kLoopReason +
+                             "\nAny file saved before is left as it was."}};
+            case NameKind::Folder:
+                return {"",
+                        0,
+                        {name + " cannot be read!\nA folder named " + name +
+                             " is in the way.\nThe folder is left as it is; nothing can be saved "
+                             "under this name until it is moved.",
+                         name + " could not be saved!\nA folder named " + name +
+                             " is in the way.\nAny file saved before is left as it was."}};
+            case NameKind::NoPermission:
+                return {"user_data/Option.dat",
+                        0,
+                        {name + " cannot be read!\nThe file cannot be read.\nThe file will not be "
+                                "overwritten; it will be kept under another name.",
+                         "The file that could not be read was kept under another name.\n" + name +
+                             "\nkept as " + name + ".damaged-1"}};
+        }
+        return {};
+    };
+    for (const NameRow& row : kNameRows) {
+        SCOPED_TRACE(row.what);
+        const Expect expect = expectFor(row.kind);
+        GameCopy game;
+        game.Dir().MakeDir("user_data");
+        // Root reads every file: a file nobody may read is met as nobody.
+        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
+        if (asNobody) OpenToEverybody(game.Dir().Path());
+        const std::string at = game / "user_data/Option.dat";
+        switch (row.kind) {
+            case NameKind::Plain:
+                game.Dir().WriteFile("user_data/Option.dat", OptionsBefore());
+                break;
+            case NameKind::Cp932:
+            case NameKind::Utf8:
+                game.Dir().WriteFile(expect.landsIn, OptionsBefore());
+                Link("../" + expect.landsIn, at);
+                break;
+            case NameKind::Dangling:
+                game.Dir().MakeDir("mine");
+                Link("../mine/New.dat", at);
+                break;
+            case NameKind::Loop:
+                Link("Option.loop", at);
+                Link("Option.dat", game / "user_data/Option.loop");
+                break;
+            case NameKind::Folder:
+                game.Dir().MakeDir("user_data/Option.dat");
+                break;
+            case NameKind::NoPermission:
+                game.Dir().WriteFile("user_data/Option.dat", OptionsBefore());
+                ::chmod(at.c_str(), 0);
+                break;
+        }
+        const Ended run = PlayOptionsSession(game, asNobody);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::string boxes;
+        for (const std::string& box : expect.boxes)
+            boxes += "message-box [OK] Error: " + box + "\n-> \n";
+        EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"), boxes);
+        if (!expect.landsIn.empty()) {
+            cOptionData saved;
+            ASSERT_TRUE(saved.LoadFromFile(game / expect.landsIn)) << run.output;
+            EXPECT_EQ(saved.bBgm, expect.musicThen);
+        }
+        if (row.kind == NameKind::Loop) {
+            EXPECT_EQ(Kind(at), "link");
+            EXPECT_EQ(Kind(game / "user_data/Option.loop"), "link");
+        }
+        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+    }
+}
+
+namespace {
+
+// One whole file a tool writes, into the folder "out" of the game copy.
+struct OutputRow {
+    const char* name;
+    const char* tool;
+    std::vector<std::string> args;
+    std::string file;  // the file written, in the game copy
+    std::function<void(const GameCopy&)> prepare = {};
+};
+
+void PrintTo(const OutputRow& row, std::ostream* os) {
+    *os << row.name;
+}
+
+// A run of `frames` of the Meadow with `options`; a replay needs the play frames after the
+// stage's start.
+std::vector<std::string> Qvplay(std::vector<std::string> options, const char* frames = "5") {
+    std::vector<std::string> args = {"--frames", frames, "--no-pix", "--trace", "/dev/null"};
+    args.insert(args.end(), options.begin(), options.end());
+    args.push_back("data/stg4/Meadow.stg4_000");
+    return args;
+}
+
+void SystemJson(const GameCopy& game) {
+    game.Dir().WriteFile("system.json", replaytest::DumpRecord(game, "data/System.dat").dump());
+}
+
+// Every whole file the tools write (the player's saves are the rows of SaveLimits and SaveLinks
+// above and of failed_saves_test.cpp).
+const std::vector<OutputRow>& OutputRows() {
+    static const std::vector<OutputRow> rows = {
+        {"qvplay --dump", "qvplay", Qvplay({"--dump", "3,out/dump.json"}), "out/dump.json"},
+        {"qvplay --record", "qvplay",
+         Qvplay({"--input", "keys.txt", "--record", "out/run.rpl4_842"}, "300"), "out/run.rpl4_842",
+         // Play frames to record, then a quit: the guide's message is never answered.
+         [](const GameCopy& game) { game.Dir().WriteFile("keys.txt", "250 -\nquit\n"); }},
+        {"qvplay --png", "qvplay", Qvplay({"--png", "out", "--png-frames", "3"}),
+         "out/frame_00003.png"},
+        {"qvdata build",
+         "qvdata",
+         {"build", "system.json", "out/System.dat", "--kind", "system"},
+         "out/System.dat",
+         &SystemJson},
+        {"qvgame contact", "qvgame", {"contact", ".", "out/sheet.bmp"}, "out/sheet.bmp"},
+        {"gfxdemo's picture", "gfxdemo", {"DD8", "out/card.bmp"}, "out/card.bmp"},
+    };
+    return rows;
+}
+
+}  // namespace
+
+// Each whole file a tool writes, past the file-size limit and in a folder the user may not
+// write: the file written before stays byte for byte, the tool says why naming the option or the
+// file, and ends with 1; no temporary is left. Written through a symbolic link, the file the link
+// names takes the bytes and the link stays. Once, qvplay's --dump past the limit left a cut
+// 4 KB file where the old one was.
+TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
+    const std::string before = "saved before";
+    for (const OutputRow& row : OutputRows()) {
+        SCOPED_TRACE(::testing::PrintToString(row));
+        {
+            SCOPED_TRACE("past the file-size limit");
+            GameCopy game;
+            if (row.prepare) row.prepare(game);
+            game.Dir().WriteFile(row.file, before);
+            Launch launch;
+            launch.fileSize = 1024;
+            const Ended run = RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool),
+                                         row.args, launch);
+            EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
+            EXPECT_TRUE(Contains(run.output, "File too large")) << run.output;
+            EXPECT_EQ(game.Dir().ReadFile(row.file), before);
+            EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+        }
+        {
+            SCOPED_TRACE("in a folder the user may not write");
+            GameCopy game;
+            if (row.prepare) row.prepare(game);
+            game.Dir().WriteFile(row.file, before);
+            Launch launch;
+            // Root writes anywhere: the folder is met as nobody, for whom it is read-only.
+            if (RunsAsRoot()) {
+                OpenToEverybody(game.Dir().Path());
+                fs::permissions(game / "out", fs::perms::owner_all | fs::perms::group_read |
+                                                  fs::perms::group_exec | fs::perms::others_read |
+                                                  fs::perms::others_exec);
+                launch.asNobody = true;
+            } else {
+                fs::permissions(game / "out", fs::perms::owner_read | fs::perms::owner_exec);
+            }
+            const Ended run = RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool),
+                                         row.args, launch);
+            fs::permissions(game / "out", fs::perms::owner_all);
+            EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
+            EXPECT_TRUE(Contains(run.output, "Permission denied")) << run.output;
+            EXPECT_EQ(game.Dir().ReadFile(row.file), before);
+            EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+        }
+        {
+            SCOPED_TRACE("through a symbolic link");
+            GameCopy game;
+            if (row.prepare) row.prepare(game);
+            game.Dir().WriteFile("mine/kept", before);
+            game.Dir().MakeDir("out");
+            Link("../mine/kept", game / row.file);
+            const Ended run =
+                RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool), row.args, {});
+            EXPECT_EQ(run.exitCode, 0) << run.output;
+            EXPECT_EQ(Kind(game / row.file), "link");
+            EXPECT_EQ(Kind(game / "mine/kept"), "file");
+            EXPECT_NE(game.Dir().ReadFile("mine/kept"), before);
+            EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+        }
+    }
+}
+
+// A story save into slot 2 from the world map's menu, the slot's name in each way it can stand on
+// disk. A file, or a link to one whatever the code of its name, takes the new save; a link to
+// nothing makes the file it names; a loop of links and a folder are told as they stand, and the
+// save to them fails saying why; a file nobody may read is kept aside first.
+TEST(NamesOnDisk, AStorySaveIsToldAsItsNameStandsOnDisk) {
+    struct Expect {
+        std::string landsIn;             // the file that holds the new save; empty: none
+        std::vector<std::string> boxes;  // the transcript's boxes, in order
+    };
+    const std::string name = "user_data\\story\\Story02.dat";
+    const auto expectFor = [&](NameKind kind) -> Expect {
+        switch (kind) {
+            case NameKind::Plain:
+                return {"user_data/story/Story02.dat", {}};
+            case NameKind::Cp932:
+                return {"mine/" + kCp932Name + ".dat", {}};
+            case NameKind::Utf8:
+                return {"mine/" + kUtf8Name + ".dat", {}};
+            case NameKind::Dangling:
+                return {"mine/New.dat", {}};
+            case NameKind::Loop:
+                return {"",
+                        {name + " cannot be read!\n" + kLoopReason +
+                             "\nIt is left as it is; nothing can be saved under this name until "
+                             "it is mended.",
+                         name + " could not be saved!\n" + kLoopReason +
+                             "\nAny file saved before is left as it was."}};
+            case NameKind::Folder:
+                return {"",
+                        {name + " cannot be read!\nA folder named " + name +
+                             " is in the way.\nThe folder is left as it is; nothing can be saved "
+                             "under this name until it is moved.",
+                         name + " could not be saved!\nA folder named " + name +
+                             " is in the way.\nAny file saved before is left as it was."}};
+            case NameKind::NoPermission:
+                return {"user_data/story/Story02.dat",
+                        {name + " cannot be read!\nThe file cannot be read.\nThe file will not be "
+                                "overwritten; it will be kept under another name.",
+                         "The file that could not be read was kept under another name.\n" + name +
+                             "\nkept as " + name + ".damaged-1"}};
+        }
+        return {};
+    };
+    cUserData earlier;
+    earlier.nTotalScore = 4321;
+    const std::string before = Text(earlier.ToFileBytes());
+    for (const NameRow& row : kNameRows) {
+        SCOPED_TRACE(row.what);
+        const Expect expect = expectFor(row.kind);
+        GameCopy game;
+        game.Dir().MakeDir("user_data/story");
+        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
+        if (asNobody) OpenToEverybody(game.Dir().Path());
+        const std::string at = game / "user_data/story/Story02.dat";
+        switch (row.kind) {
+            case NameKind::Plain:
+                game.Dir().WriteFile("user_data/story/Story02.dat", before);
+                break;
+            case NameKind::Cp932:
+            case NameKind::Utf8:
+                game.Dir().WriteFile(expect.landsIn, before);
+                Link("../../" + expect.landsIn, at);
+                break;
+            case NameKind::Dangling:
+                game.Dir().MakeDir("mine");
+                Link("../../mine/New.dat", at);
+                break;
+            case NameKind::Loop:
+                Link("Story02.loop", at);
+                Link("Story02.dat", game / "user_data/story/Story02.loop");
+                break;
+            case NameKind::Folder:
+                game.Dir().MakeDir("user_data/story/Story02.dat");
+                break;
+            case NameKind::NoPermission:
+                game.Dir().WriteFile("user_data/story/Story02.dat", before);
+                ::chmod(at.c_str(), 0);
+                break;
+        }
+        game.Dir().WriteFile("keys.qvin", kSaveIntoSlotTwo);
+        game.Dir().WriteFile("answers.txt", "\n\n\n");
+        Launch launch;
+        launch.asNobody = asNobody;
+        launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
+                      {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
+                      {"QUORVEX_FRAME_CLOCK", "fast"}};
+        const Ended run = RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::string boxes;
+        for (const std::string& box : expect.boxes)
+            boxes += "message-box [OK] Error: " + box + "\n-> \n";
+        EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"), boxes);
+        if (!expect.landsIn.empty()) {
+            cUserData saved;
+            ASSERT_TRUE(saved.LoadFromFile(game / expect.landsIn)) << run.output;
+            EXPECT_NE(Text(saved.ToFileBytes()), before) << "the session's own save";
+        }
+        if (row.kind == NameKind::Loop) {
+            EXPECT_EQ(Kind(at), "link");
+        }
+        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+    }
 }

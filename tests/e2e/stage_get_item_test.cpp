@@ -26,7 +26,6 @@
 namespace {
 
 using loopstages::Commands;
-using loopstages::GameCopy;
 using loopstages::json;
 
 constexpr int kOneStepAFrame = 11;  // the Meadow's own
@@ -153,12 +152,10 @@ class StageGetItem : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(StageGetItem, EachWayOfTakingRunsTheItemAsItsListStands) {
     const Shape& shape = GetParam();
-    const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
-    const Built built = shape.build(c, palette, stage);
+    loopstages::MeadowGame m;
+    ASSERT_TRUE(m.Read());
+    const Commands& c = m.c;
+    const Built built = shape.build(c, m.palette, m.stage);
     json commands = json::array({c.AddToStageVar(kOperandVar, kOperand)});
     if (!built.get.is_null()) commands.push_back(built.get);
     commands.push_back(c.Wait(10));
@@ -166,15 +163,15 @@ TEST_P(StageGetItem, EachWayOfTakingRunsTheItemAsItsListStands) {
     commands.push_back(c.Wait(10));
     commands.push_back(c.GetItem(loopstages::kGoalFlagItem));
     const int bat =
-        loopstages::AddCharaDef(palette, loopstages::kBatDef, json::array({c.Flow(commands)}));
+        loopstages::AddCharaDef(m.palette, loopstages::kBatDef, json::array({c.Flow(commands)}));
     loopstages::MakeQuiet(
-        stage, kOneStepAFrame,
-        {loopstages::Placed(stage, bat, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)},
+        m.stage, kOneStepAFrame,
+        {loopstages::Placed(m.stage, bat, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)},
         built.placed);
-    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
-    game.Dir().WriteFile("keys.txt", DecideTwoEnds());
+    ASSERT_TRUE(m.Write());
+    m.game.Dir().WriteFile("keys.txt", DecideTwoEnds());
 
-    const loopstages::StageRun run = loopstages::PlayMeadow(game, 2000, {"--input", "keys.txt"});
+    const loopstages::StageRun run = loopstages::PlayMeadow(m.game, 2000, {"--input", "keys.txt"});
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
     const replaytest::PlayFrames frames = replaytest::PlayFramesOf(run.run.lines);

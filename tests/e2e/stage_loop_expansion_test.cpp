@@ -222,36 +222,33 @@ json FlowsOf(const json& objects) {
 }
 
 Played Play(const Shape& shape, bool literal) {
-    const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    EXPECT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
-    json flows = shape.flows(c, palette);
+    loopstages::MeadowGame m;
+    EXPECT_TRUE(m.Read());
+    json flows = shape.flows(m.c, m.palette);
     if (literal) {
         flows = loopstages::ExpandFlowsLiterally(flows);
-        for (json& item : palette["record"]["items"])
+        for (json& item : m.palette["record"]["items"])
             item["commands"] = loopstages::ExpandLoopsLiterally(item["commands"]);
     }
-    const int def = loopstages::AddCharaDef(palette, shape.model, flows);
+    const int def = loopstages::AddCharaDef(m.palette, shape.model, flows);
     std::vector<json> items;
     if (shape.coinOnTheHero)
-        items.push_back(loopstages::PlacedItem(stage, loopstages::kCoinItem, loopstages::kHeroCellX,
-                                               loopstages::kGroundCellY));
+        items.push_back(loopstages::PlacedItem(m.stage, loopstages::kCoinItem,
+                                               loopstages::kHeroCellX, loopstages::kGroundCellY));
     loopstages::MakeQuiet(
-        stage, shape.hitLevel,
-        {loopstages::Placed(stage, def, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)},
+        m.stage, shape.hitLevel,
+        {loopstages::Placed(m.stage, def, loopstages::kHeroCellX + 5, loopstages::kGroundCellY)},
         items);
-    EXPECT_TRUE(loopstages::WriteGame(game, palette, stage));
+    EXPECT_TRUE(m.Write());
 
     const int frames = kBeforePlay + shape.frames;
     const loopstages::StageRun run =
-        loopstages::PlayMeadow(game, frames, {"--dump", std::to_string(frames) + ",end.json"});
+        loopstages::PlayMeadow(m.game, frames, {"--dump", std::to_string(frames) + ",end.json"});
     EXPECT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     Played out;
     out.frames = replaytest::Lap(replaytest::PlayFramesOf(run.run.lines), 0);
     out.boxes = run.boxCount;
-    std::ifstream in(game / "end.json");
+    std::ifstream in(m.game / "end.json");
     if (in) {
         const json end = json::parse(in);
         out.flows = {FlowsOf(end["heroes"]), FlowsOf(end["charas"])};

@@ -42,27 +42,25 @@ int VarAt(const StageRun& run, int frame, int var) {
 }
 
 TEST(StageLoopRuns, TheEndlessPatternIdiomRunsWholeToStep100000) {
-    const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
+    loopstages::MeadowGame m;
+    ASSERT_TRUE(m.Read());
+    const Commands& c = m.c;
     // "ループ 9999 × 2" over 1 and 2, then 3; "ループ 9999 × 8" over 11..18, then 19.
     json two =
         json::array({c.Loop(9999, 2), c.AddToStageVar(1), c.AddToStageVar(2), c.AddToStageVar(3)});
     json eight = json::array({c.Loop(9999, 8)});
     for (int var = 11; var <= 19; ++var) eight.push_back(c.AddToStageVar(var));
     const int twoDef =
-        loopstages::AddCharaDef(palette, loopstages::kBatDef, json::array({c.Flow(two)}));
+        loopstages::AddCharaDef(m.palette, loopstages::kBatDef, json::array({c.Flow(two)}));
     const int eightDef =
-        loopstages::AddCharaDef(palette, loopstages::kBatDef, json::array({c.Flow(eight)}));
-    loopstages::MakeQuiet(stage, kHundredStepsAFrame,
-                          {loopstages::Placed(stage, twoDef, loopstages::kHeroCellX + 5, 6),
-                           loopstages::Placed(stage, eightDef, loopstages::kHeroCellX + 8, 6)});
-    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
+        loopstages::AddCharaDef(m.palette, loopstages::kBatDef, json::array({c.Flow(eight)}));
+    loopstages::MakeQuiet(m.stage, kHundredStepsAFrame,
+                          {loopstages::Placed(m.stage, twoDef, loopstages::kHeroCellX + 5, 6),
+                           loopstages::Placed(m.stage, eightDef, loopstages::kHeroCellX + 8, 6)});
+    ASSERT_TRUE(m.Write());
 
     // Play frame 1,000 is step 100,000; the run presents some 90 frames before play.
-    const StageRun run = loopstages::PlayMeadow(game, 1100);
+    const StageRun run = loopstages::PlayMeadow(m.game, 1100);
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
     ASSERT_GE(run.playFrames, 1000);
@@ -117,11 +115,9 @@ TEST(StageLoopRuns, AGamesWorthOfIdiomDefinitionsLoadWithNoBoxAndEachRunsWhole) 
     // "ループ 9999 × 100" (s = 0..16: into 301 + s, then 401 + s): 17,998,260 and 16,998,317
     // commands expanded, each file once past a bound of 16,777,216 that cut its last
     // definitions to their commands as written. One character of each on the first screen.
-    const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
+    loopstages::MeadowGame m;
+    ASSERT_TRUE(m.Read());
+    const Commands& c = m.c;
     const auto idiom = [&](int covered, int var, int after) {
         json commands = json::array({c.Loop(9999, covered)});
         for (int n = 0; n < covered; ++n) commands.push_back(c.AddToStageVar(var));
@@ -131,27 +127,28 @@ TEST(StageLoopRuns, AGamesWorthOfIdiomDefinitionsLoadWithNoBoxAndEachRunsWhole) 
     std::vector<json> placed;
     const auto place = [&](int def, int source) {
         const int n = static_cast<int>(placed.size());
-        json chara = loopstages::Placed(stage, def, 4 + n % 16, 2 + 2 * (n / 16));
+        json chara = loopstages::Placed(m.stage, def, 4 + n % 16, 2 + 2 * (n / 16));
         chara["inheritSource"] = source;
         placed.push_back(chara);
     };
     for (int d = 0; d < 60; ++d)
-        place(loopstages::AddCharaDef(palette, loopstages::kBatDef, idiom(30, 1 + d, 101 + d)), 1);
-    json& stagePalette = stage["record"]["paletteCharas"];
+        place(loopstages::AddCharaDef(m.palette, loopstages::kBatDef, idiom(30, 1 + d, 101 + d)),
+              1);
+    json& stagePalette = m.stage["record"]["paletteCharas"];
     for (int s = 0; s < 17; ++s) {
-        json def = palette["record"]["charas"][loopstages::kBatDef];
+        json def = m.palette["record"]["charas"][loopstages::kBatDef];
         def["flows"] = idiom(100, 301 + s, 401 + s);
         def["bodyPower"] = 0;
         stagePalette.push_back(def);
         place(static_cast<int>(stagePalette.size()) - 1, 2);
     }
-    loopstages::MakeQuiet(stage, kHundredStepsAFrame, placed);
-    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
+    loopstages::MakeQuiet(m.stage, kHundredStepsAFrame, placed);
+    ASSERT_TRUE(m.Write());
 
-    const StageRun run = loopstages::PlayMeadow(game, 250);
+    const StageRun run = loopstages::PlayMeadow(m.game, 250);
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
-    const std::string report = game.Dir().ReadFile("Report_Game.txt");
+    const std::string report = m.game.Dir().ReadFile("Report_Game.txt");
     EXPECT_EQ(report.find("loops expand past"), std::string::npos) << report;
     EXPECT_EQ(report.find("values repaired"), std::string::npos) << report;
     EXPECT_EQ(report.find("Loop expansion stopped"), std::string::npos) << report;

@@ -165,22 +165,19 @@ class StageRunState : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(StageRunState, StaysWhatLaterRunsReadAsPlayGoesOn) {
     const Shape& shape = GetParam();
-    const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
-    shape.make(c, palette, stage);
-    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
-    const Held early = HeldIn(DumpAt(game, shape.early));
-    const Held late = HeldIn(DumpAt(game, shape.late));
+    loopstages::MeadowGame m;
+    ASSERT_TRUE(m.Read());
+    shape.make(m.c, m.palette, m.stage);
+    ASSERT_TRUE(m.Write());
+    const Held early = HeldIn(DumpAt(m.game, shape.early));
+    const Held late = HeldIn(DumpAt(m.game, shape.late));
     for (const Held& at : {early, late}) {
         EXPECT_EQ(at.kept, shape.want.kept) << at.each;
         EXPECT_EQ(at.edits, shape.want.edits) << at.each;
     }
     EXPECT_EQ(late.flows, early.flows);
     // No flow was ended by the stage's flow bound.
-    std::ifstream report(game / "Report_Game.txt");
+    std::ifstream report(m.game / "Report_Game.txt");
     const std::string lines((std::istreambuf_iterator<char>(report)), {});
     EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
 }
@@ -337,14 +334,13 @@ double HeroXAtEnd(const loopstages::StageRun& run) {
 // walk of the empty Meadow, to the dot.
 TEST(StageRunState, PastTheBoundTheHeroStillWalks) {
     const auto walk = [](const std::function<void(const Commands&, json&, json&)>& make) {
-        const GameCopy game;
-        json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-        json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-        const Commands c(palette);
-        make(c, palette, stage);
-        EXPECT_TRUE(loopstages::WriteGame(game, palette, stage));
-        game.Dir().WriteFile("keys.txt", "wait scene 4 state 2 max 400\n100 Right\n");
-        const loopstages::StageRun run = loopstages::PlayMeadow(game, 110, {"--input", "keys.txt"});
+        loopstages::MeadowGame m;
+        EXPECT_TRUE(m.Read());
+        make(m.c, m.palette, m.stage);
+        EXPECT_TRUE(m.Write());
+        m.game.Dir().WriteFile("keys.txt", "wait scene 4 state 2 max 400\n100 Right\n");
+        const loopstages::StageRun run =
+            loopstages::PlayMeadow(m.game, 110, {"--input", "keys.txt"});
         EXPECT_EQ(run.run.exitCode, 0) << run.run.stderrText;
         return HeroXAtEnd(run);
     };

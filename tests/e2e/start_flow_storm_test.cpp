@@ -19,7 +19,7 @@ constexpr int kSlime = 2;
 constexpr int kFlows = 40;
 constexpr const char* kPalette = "data/CommonPalette.cplt4";
 constexpr const char* kStage = "data/stg4/Meadow.stg4_000";
-constexpr const char* kCutText = "ステージ開始前のフローが互いに開始し合う回数が上限";
+constexpr const char* kCutText = "ステージ開始前のフローが互いに開始し合い、その中での開始が上限";
 
 // The Slime's flows become `kFlows` stage-start flows, each starting all the others at once
 // ("フロー操作": start, every other flow of the character, parallel).
@@ -64,8 +64,8 @@ int Occurrences(const std::string& text, const std::string& part) {
 
 }  // namespace
 
-// Each Slime's start trigger starts its first flow from outside; that run makes the 64 nested
-// runs the bound allows and passes it once, so each placed Slime (9 on the Meadow) passes it
+// Each Slime's start trigger starts its first flow from outside; that run makes the nested
+// starts the bound allows and meets it once, so each placed Slime (9 on the Meadow) meets it
 // once. They share one definition and run in the same order, so each passes it at the same
 // command and the 9 report lines are the same: one box (the first), the line written 3 times
 // in all, and "…ほか 6 回" after it when qvplay ends. Before, every Slime showed its own box.

@@ -39,13 +39,13 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
     ASSERT_TRUE(in) << "no dump written";
     const json dump = json::parse(in);
 
-    ExpectKeys(
-        dump,
-        {"control", "timers",     "banners",         "vars",         "ids",      "culling",
-         "map",     "heroBlocks", "axisX",           "axisY",        "heroes",   "charas",
-         "items",   "attacks",    "itemMessageOpen", "endedAtSetUp", "messages", "nextStageFile",
-         "lives",   "stageScore", "totalScore",      "commonVars",   "rng"},
-        "the scene");
+    ExpectKeys(dump, {"control",      "timers",     "banners",       "vars",
+                      "takenItems",   "ids",        "culling",       "map",
+                      "heroBlocks",   "axisX",      "axisY",         "heroes",
+                      "charas",       "items",      "attacks",       "itemMessageOpen",
+                      "endedAtSetUp", "messages",   "nextStageFile", "lives",
+                      "stageScore",   "totalScore", "commonVars",    "rng"},
+               "the scene");
     ExpectKeys(dump["control"], {"end", "sub", "nextStage", "seed", "waitFrames"}, "control");
     ExpectKeys(dump["map"], {"cellsInPlay", "shift", "toggled", "attackTests"}, "map");
     EXPECT_FALSE(dump["map"]["cellsInPlay"].empty());
@@ -55,7 +55,7 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
     const json& hero = dump["heroes"][0];
     ExpectKeys(hero,
                {"mv", "anime", "defInPlay", "ch", "targets", "parent", "flow", "vars", "immunity",
-                "effect", "body", "shot", "hs", "extra", "contacts", "pendingItemCount"},
+                "effect", "body", "shot", "hs", "extra", "contacts", "pendingItems"},
                "the hero");
     ExpectKeys(hero["flow"],
                {"flowKinds", "flowInsts", "flowSerial", "groupRunning", "groupEnded",
@@ -67,7 +67,7 @@ TEST(StateDump, AFrameOfSkyTowerHoldsEveryLogicBlock) {
     ASSERT_FALSE(dump["charas"].empty());
     ExpectKeys(dump["charas"][0], {"mv", "ch", "flow", "pc", "item"}, "a character");
     ASSERT_FALSE(dump["items"].empty());
-    ExpectKeys(dump["items"][0], {"mv", "graphic", "it"}, "an item");
+    ExpectKeys(dump["items"][0], {"mv", "graphic", "it", "cmdEdits"}, "an item");
 
     // The trace line of the same frame shows the same hero, to the last digit.
     const json* line = nullptr;

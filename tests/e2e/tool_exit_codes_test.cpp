@@ -368,7 +368,7 @@ TEST(ToolExitCodes, QvplayPresentsTheFramesItIsToldAndNoMore) {
         // Held in the message no key answers: the run ends at its 300th frame all the same,
         // with the message's frames counted, and says why it ended there.
         {"held", "300", "", 3, "timeout", true,
-         "quorvex: the run's 300 frames ran out while a message waited for the decide key, and no "
+         "qvplay: the run's 300 frames ran out while a message waited for the decide key, and no "
          "key was to come"},
         // The script still has keys to give when the frames run out: the run simply ends.
         {"scripted", "300", "400 -\n", 0, "frames", true, ""},

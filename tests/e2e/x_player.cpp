@@ -73,6 +73,10 @@ std::vector<std::string> PlayerUnderX::TraceLines() const {
     return lines;
 }
 
+std::string PlayerUnderX::Transcript() const {
+    return scratch_.ReadFile("answers.txt.transcript");
+}
+
 bool PlayerUnderX::Ended() {
     if (ended_ || pid_ <= 0) return true;
     int status = 0;

@@ -33,6 +33,8 @@ public:
     pid_t Pid() const { return pid_; }
     // The lines of its frame trace so far.
     std::vector<std::string> TraceLines() const;
+    // The questions its dialog script was asked so far, with their answers.
+    std::string Transcript() const;
     // Waits up to `seconds` for `condition`, false when the player ended or time ran out first.
     bool WaitUntil(const std::function<bool()>& condition, double seconds);
     // Waits up to `seconds` for the end; the seconds from `from` to the end, -1 when it did not

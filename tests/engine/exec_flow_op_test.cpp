@@ -2,10 +2,13 @@
 // pass, the ID rules, the condition gate and stage-start flows that start each other.
 #include "engine/exec_flow_op.h"
 
+#include <memory>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "data/behaviour/cond.h"
+#include "data/behaviour/flow_limits.h"
 #include "engine/command_error.h"
 #include "engine/status_op.h"
 #include "engine/vocabulary.h"
@@ -242,18 +245,19 @@ cEdCommand CountInStageVar1() {
 // started it, and one already running its commands further up is not started again, so the
 // first of n such flows started runs once, each of the n-1 others once within it, each of the
 // n-2 left once within each of those, and so on: 1 + (n-1) + (n-1)(n-2) + ... + (n-1)! runs,
-// each counting 1 (3 flows: 1 + 2 + 2 = 5; 5: 1 + 4 + 12 + 24 + 24 = 65). One run started from
-// outside makes at most 64 nested runs: 5 flows just fit, 6 (1 + 5 + 20 + 60 + 120 + 120 = 326
-// runs unbounded) and 20 (which would never end) count 1 + 64, their further starts ending the
-// flows without running them, and the command that passed the bound is named in one box.
+// each counting 1 (3 flows: 1 + 2 + 2 = 5; 5: 1 + 4 + 12 + 24 + 24 = 65; 6: 1 + 5 + 20 + 60
+// + 120 + 120 = 326; 8: 1 + 7 + 42 + 210 + 840 + 2,520 + 5,040 + 5,040 = 13,700). Each run
+// starts the n-1 others, so 8 flows make 13,700 x 7 = 95,900 nested starts, far within the
+// bound: they run whole, with no box. 20 would take years (their runs pass 10^17): the start
+// that meets the bound of nested starts is named in a box that says the flows start each
+// other, the later starts end their flows without running them, and the count stays within
+// one run a start.
 TEST_F(FlowOpTest, StageStartFlowsStartingEachOtherRunEveryOrderUpToABound) {
     struct Case {
         int flows;
-        int32_t count;
-        bool cut;
+        int32_t count;  // 0: cut by the bound
     };
-    const Case cases[] = {
-        {1, 1, false}, {3, 5, false}, {5, 65, false}, {6, 65, true}, {20, 65, true}};
+    const Case cases[] = {{1, 1}, {3, 5}, {5, 65}, {6, 326}, {8, 13700}, {20, 0}};
     chara.def.strName = SJ("ゴブリン");
     for (const Case& c : cases) {
         SCOPED_TRACE(c.flows);
@@ -265,27 +269,36 @@ TEST_F(FlowOpTest, StageStartFlowsStartingEachOtherRunEveryOrderUpToABound) {
                    TRIG_STAGE_START);
         SetFlows(std::vector<cEdFlow>(static_cast<size_t>(c.flows), flow));
         StartFlow(chara, Flow(0));
-        EXPECT_EQ(host.stageVars[1], c.count);
         for (const cFlowInst& f : chara.flow.vFlowInsts) EXPECT_FALSE(f.bRunning);
-        ASSERT_EQ(host.errors.size(), c.cut ? 1u : 0u);
-        if (!c.cut) continue;
+        if (c.count != 0) {
+            EXPECT_EQ(host.stageVars[1], c.count);
+            EXPECT_TRUE(host.errors.empty());
+            continue;
+        }
+        const int32_t cut = host.stageVars[1];
+        EXPECT_GT(cut, kMaxNestedStarts / 19);  // a run starts 19 flows at most
+        EXPECT_LE(cut, 1 + kMaxNestedStarts);
+        ASSERT_EQ(host.errors.size(), 1u);
         const std::string box = platform::Cp932ToUtf8(host.errors[0]);
         EXPECT_NE(box.find("キャラクター「ゴブリン」の "), std::string::npos) << box;
         EXPECT_NE(box.find("フローの 2 番目のコマンドで"), std::string::npos) << box;
-        EXPECT_NE(box.find("上限（64 回）"), std::string::npos) << box;
+        EXPECT_NE(box.find("互いに開始し合い"), std::string::npos) << box;
+        EXPECT_NE(box.find("上限（1048576 回）"), std::string::npos) << box;
 
-        // Every run from outside has the whole budget again; the box shows once per stage.
-        StartFlow(chara, Flow(c.flows - 1));
-        EXPECT_EQ(host.stageVars[1], 2 * c.count);
+        // Every run from outside has the whole count again; the box shows once per stage.
+        StartFlow(chara, Flow(0));
+        EXPECT_EQ(host.stageVars[1], 2 * cut);
         EXPECT_EQ(host.errors.size(), 1u);
     }
     ResetCommandErrorBoxes();
 }
 
-// The bound counts the nested runs on every character: stage-start flows of two characters
-// that start the other's flows of ID 1, and through them their own again, stop at it too.
+// The count takes the nested starts on every character: stage-start flows of two characters
+// that start the other's flows of ID 1, and through them their own again, meet it too.
 TEST_F(FlowOpTest, NestedStartsOnOtherCharactersShareTheBound) {
     ResetCommandErrorBoxes();
+    host.errors.clear();
+    host.stageVars[1] = 0;
     const cEdFlow flow =
         FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 1, true)},
                TRIG_STAGE_START, 0, 1);
@@ -294,25 +307,25 @@ TEST_F(FlowOpTest, NestedStartsOnOtherCharactersShareTheBound) {
     chara.SetTarget(0, &other);
     other.SetTarget(0, &chara);
     StartFlow(chara, Flow(0));
-    EXPECT_EQ(host.stageVars[1], 1 + 64);
-    EXPECT_EQ(host.errors.size(), 1u);
+    EXPECT_LE(host.stageVars[1], 1 + kMaxNestedStarts);
+    ASSERT_EQ(host.errors.size(), 1u);
+    EXPECT_NE(platform::Cp932ToUtf8(host.errors[0]).find("互いに開始し合い"), std::string::npos);
     other.SetTarget(0, nullptr);
     ResetCommandErrorBoxes();
 }
 
-// Two characters with the same six start flows that start each other (as placed from one
-// definition): each start from outside passes the bound, but the stage shows one box, the
+// Two characters with the same ten start flows that start each other (as placed from one
+// definition): each start from outside meets the bound, but the stage shows one box, the
 // first; the second goes to the report log only. A new stage boxes it again.
-TEST_F(FlowOpTest, TheBoundPassedOnManyCharactersShowsOneBoxAStage) {
+TEST_F(FlowOpTest, TheBoundMetOnManyCharactersShowsOneBoxAStage) {
     ResetCommandErrorBoxes();
     host.errors.clear();
     const cEdFlow flow = FlowOf(
         {CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_OTHERS, 0, 0, true)}, TRIG_STAGE_START);
-    SetFlows(std::vector<cEdFlow>(6, flow));
-    SetFlows(std::vector<cEdFlow>(6, flow), other);
+    SetFlows(std::vector<cEdFlow>(10, flow));
+    SetFlows(std::vector<cEdFlow>(10, flow), other);
     StartFlow(chara, Flow(0));
     StartFlow(other, OtherFlow(0));
-    EXPECT_EQ(host.stageVars[1], 2 * 65);
     EXPECT_EQ(host.errors.size(), 1u);
     ResetCommandErrorBoxes();
     StartFlow(other, OtherFlow(0));
@@ -320,30 +333,134 @@ TEST_F(FlowOpTest, TheBoundPassedOnManyCharactersShowsOneBoxAStage) {
     ResetCommandErrorBoxes();
 }
 
-// Starts from outside within one flow pass share a second bound: 16 whole cycles of nested runs.
-// A flow of 20 copies of "start the flows of ID 1" (one step) starts five stage-start flows that
-// start each other: each of its 100 starts from outside runs 1 + 64 nested runs, 6,500 in all
-// unbounded. The pass grants 1,024 nested runs in all: 100 + 1,024 counted, one box.
-TEST_F(FlowOpTest, StartsFromOutsideInOnePassShareABoundOfNestedRuns) {
+// Starts from outside within one flow pass share one count. A flow of 20 copies of "start the
+// flows of ID 1" (one step) starts five stage-start flows that start each other: each of its
+// 100 starts from outside runs 1 + 64 nested runs (5 x 65 x 4 = 1,300 nested starts a copy),
+// 6,500 runs in all, whole. With twenty such flows the first start from outside meets the
+// bound (F runs, as a start outside any pass makes); the other 19 flows of that copy, and the
+// 20 of each of the 19 copies after it, run only themselves (one count each, their nested
+// starts refused): F + 19 + 19 x 20 = F + 399. The next pass has the whole count again.
+TEST_F(FlowOpTest, StartsFromOutsideInOnePassShareOneCount) {
+    for (const int cycle : {5, 20}) {
+        SCOPED_TRACE(cycle);
+        ResetCommandErrorBoxes();
+        host.errors.clear();
+        const cEdFlow member =
+            FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 0, true)},
+                   TRIG_STAGE_START, 0, 1);
+        std::vector<cEdFlow> flows(static_cast<size_t>(cycle), member);
+        flows.push_back(FlowOf(
+            {Loop(20, 1), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 0, true), Cmd(CCMD_WAIT, 9)}));
+        SetFlows(flows);
+        host.stageVars[1] = 0;
+        StartFlow(chara, Flow(0));
+        const int32_t alone = host.stageVars[1];
+        for (int pass = 0; pass < 2; ++pass) {
+            host.stageVars[1] = 0;
+            StartFlow(chara, Flow(cycle));
+            RunFlowPass(chara, 0);
+            EXPECT_EQ(host.stageVars[1], cycle == 5 ? 6500 : alone + 399);
+        }
+        EXPECT_EQ(host.errors.size(), cycle == 5 ? 0u : 1u);
+    }
+    ResetCommandErrorBoxes();
+}
+
+// Runs are made depth first, as the calls of subroutines: a stage-start flow that starts two
+// flows of one ID runs the first whole (with the flow it starts in turn) before the second
+// starts, and its own next command after both. The sounds come 1, 2, 4, 3, 9 (heard as user
+// sounds, 16 on).
+TEST_F(FlowOpTest, NestedRunsRunDepthFirstBeforeTheCommandAfterThem) {
+    host.sounds.clear();
+    SetFlows(
+        {FlowOf({Sound(1, true), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 5, 0, true), Sound(9, true)},
+                TRIG_STAGE_START),
+         FlowOf({Sound(2, true), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 6, 0, true)},
+                TRIG_STAGE_START, 0, 5),
+         FlowOf({Sound(3, true)}, TRIG_STAGE_START, 0, 5),
+         FlowOf({Sound(4, true)}, TRIG_STAGE_START, 0, 6)});
+    StartFlow(chara, Flow(0));
+    EXPECT_EQ(host.sounds, (std::vector<int32_t>{17, 18, 20, 19, 25}));
+    for (const cFlowInst& f : chara.flow.vFlowInsts) EXPECT_FALSE(f.bRunning);
+}
+
+// A chain of 100,000 stage-start flows, each starting the next: 25 flows of IDs 1..25 on each
+// of 4,000 characters, the 25th starting ID 1 of the next character (target 1). Every flow
+// runs once, with no box; the runs keep their path on a work list of their own, where one
+// native stack frame a run (some hundreds of bytes) would have taken far more than a thread
+// has.
+TEST_F(FlowOpTest, AChainOfAHundredThousandFlowsRunsWhole) {
+    constexpr int kIds = 25;
+    constexpr int kCharas = 4000;
     ResetCommandErrorBoxes();
     host.errors.clear();
     host.stageVars[1] = 0;
-    const cEdFlow cycle =
-        FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 0, true)},
-               TRIG_STAGE_START, 0, 1);
-    std::vector<cEdFlow> flows(5, cycle);
-    flows.push_back(
-        FlowOf({Loop(20, 1), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, 1, 0, true), Cmd(CCMD_WAIT, 9)}));
+    std::vector<cEdFlow> flows;
+    for (int id = 1; id <= kIds; ++id) {
+        const bool last = id == kIds;
+        flows.push_back(FlowOf({CountInStageVar1(), FlowOp(FLOWOP_START, FOPSCOPE_BY_ID,
+                                                           last ? 1 : id + 1, last ? 1 : 0, true)},
+                               TRIG_STAGE_START, 0, id));
+    }
+    std::vector<std::unique_ptr<cCharaBase>> charas;
+    for (int i = 0; i < kCharas; ++i) {
+        charas.push_back(std::make_unique<cCharaBase>());
+        charas.back()->mv.nObjId = 100 + i;
+        SetFlows(flows, *charas.back());
+    }
+    for (int i = 0; i + 1 < kCharas; ++i) charas[i]->SetTarget(0, charas[i + 1].get());
+    StartFlow(*charas[0], charas[0]->flow.vFlowInsts[0]);
+    EXPECT_EQ(host.stageVars[1], kIds * kCharas);
+    EXPECT_TRUE(host.errors.empty());
+    for (int i = 0; i + 1 < kCharas; ++i) charas[i]->SetTarget(0, nullptr);
+}
+
+// Flows that each start the two flows of the next ID, 21 IDs deep, fan out without a cycle:
+// one start from outside would make 2 + 4 + ... + 2^20 = 2,097,150 nested runs. It makes the
+// bound's 1,048,576 and itself, the first, in the order of calls: the first flow of ID 1, both
+// of ID 2, and the whole tree under the first of ID 2 (of IDs 3 to 21, 2^(L-2) runs of ID L,
+// half of them by each of its two flows): 1 + 2 + (2^20 - 2) = 1 + 1,048,576.
+// The box says the starts fan out, not that the flows start each other. Each flow counts in a
+// stage variable of its own (a variable holds at most 999,999).
+TEST_F(FlowOpTest, AFanOutMeetsTheBoundAndSaysSo) {
+    ResetCommandErrorBoxes();
+    host.errors.clear();
+    std::vector<cEdFlow> flows;
+    for (int id = 1; id <= 21; ++id) {
+        for (int copy = 0; copy < 2; ++copy) {
+            cEdCommand count = CountInStageVar1();
+            count.params[2] = 2 * (id - 1) + copy + 1;
+            std::vector<cEdCommand> cmds = {count};
+            if (id < 21) cmds.push_back(FlowOp(FLOWOP_START, FOPSCOPE_BY_ID, id + 1, 0, true));
+            flows.push_back(FlowOf(cmds, TRIG_STAGE_START, 0, id));
+        }
+    }
     SetFlows(flows);
-    StartFlow(chara, Flow(5));
-    RunFlowPass(chara, 0);
-    EXPECT_EQ(host.stageVars[1], 100 + 1024);
-    EXPECT_EQ(host.errors.size(), 1u);
-    // The next pass has the whole bound again.
-    host.stageVars[1] = 0;
-    StartFlow(chara, Flow(5));
-    RunFlowPass(chara, 0);
-    EXPECT_EQ(host.stageVars[1], 100 + 1024);
+    for (int var = 1; var <= 42; ++var) host.stageVars[var] = 0;
+    StartFlow(chara, Flow(0));
+    int64_t total = 0;
+    for (int id = 1; id <= 21; ++id) {
+        SCOPED_TRACE(id);
+        const int32_t first = host.stageVars[2 * (id - 1) + 1];
+        const int32_t second = host.stageVars[2 * (id - 1) + 2];
+        total += first + second;
+        if (id == 1) {
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(second, 0);
+        } else if (id == 2) {
+            EXPECT_EQ(first, 1);
+            EXPECT_EQ(second, 1);
+        } else {
+            EXPECT_EQ(first, 1 << (id - 3));
+            EXPECT_EQ(second, 1 << (id - 3));
+        }
+    }
+    EXPECT_EQ(total, 1 + kMaxNestedStarts);
+    ASSERT_EQ(host.errors.size(), 1u);
+    const std::string box = platform::Cp932ToUtf8(host.errors[0]);
+    EXPECT_EQ(box.find("互いに開始し合"), std::string::npos) << box;
+    EXPECT_NE(box.find("枝分かれ"), std::string::npos) << box;
+    EXPECT_NE(box.find("上限（1048576 回）"), std::string::npos) << box;
     ResetCommandErrorBoxes();
 }
 

@@ -3,6 +3,7 @@
 #include "engine/exec_item.h"
 #include "actors/hero.h"
 #include "base/report_log.h"
+#include "data/behaviour/flow_limits.h"
 #include "data/stage/palette.h"
 #include "engine/arrange.h"
 #include "engine/cmd_table.h"

@@ -167,7 +167,8 @@ TEST_F(StatusVanishTest, ChildrenVanishAndWithoutChildrenNothingHappens) {
     EXPECT_EQ(host.defeatNotes, 2);
 }
 
-TEST_F(StatusVanishTest, ASummonLoopEndsAtTheDepthLimit) {
+// Links that loop end where they come back: each character is walked once.
+TEST_F(StatusVanishTest, ASummonLoopEndsWithEachCharacterOnce) {
     cCharaBase& a = Child(chara, 21);
     chara.SetParent(&a);  // the two summoned each other
     chara.mv.bActive = 1;
@@ -175,6 +176,17 @@ TEST_F(StatusVanishTest, ASummonLoopEndsAtTheDepthLimit) {
     EXPECT_EQ(a.ch.bVanish, 1);
     EXPECT_EQ(chara.ch.bVanish, 1) << "its own descendant";
     chara.SetParent(nullptr);
+}
+
+// A lineage of 5,000 generations, each summoned by the one before: "子以下のキャラ" reaches the
+// last, with no bound on the depth and no native frame a generation.
+TEST_F(StatusVanishTest, ALongLineageVanishesWhole) {
+    cCharaBase* parent = &chara;
+    for (int g = 0; g < 5000; ++g) parent = &Child(*parent, 100 + g);
+    Run(Vanish(VAN_CHILDREN));
+    for (const auto& kid : kids) EXPECT_EQ(kid->ch.bVanish, 1);
+    EXPECT_EQ(chara.ch.bVanish, 0);
+    EXPECT_EQ(host.defeatNotes, 5000);
 }
 
 TEST_F(StatusVanishTest, FlagsOfTheCharacterATargetOrTheSystem) {

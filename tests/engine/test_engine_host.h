@@ -52,6 +52,7 @@ public:
     std::vector<std::vector<int32_t>> shownPictures;
     std::vector<int32_t> removedPictures;
     int32_t pictureHandle = 0;  // what ShowPicture answers (0: nothing shown)
+    int32_t itemMessageOpen = 0;
     // Stage clear: the run's stage counter and every choice the command left.
     int32_t stageNumber = 1;
     std::vector<EngineStageClear> stageClears;
@@ -103,6 +104,7 @@ public:
     }
     void RemovePicture(int32_t handle) override { removedPictures.push_back(handle); }
     int32_t ShowMessage(cCharaBase&, const cEdCommand&, bool) override { return 0; }
+    int32_t& ItemMessageOpen() override { return itemMessageOpen; }
     bool RunWaitLoop(const EngineWaitRequest& request) override {
         waits.push_back(request);
         if (onWait) onWait(request);

@@ -12,6 +12,7 @@
 #include <future>
 #include <tuple>
 
+#include "platform/error_text.h"
 #include "platform/file_io.h"
 #include "support/full_disk.h"
 #include "support/temp_dir.h"
@@ -305,4 +306,44 @@ TEST(FileIo, OnlyFilesAreKeptAside) {
     ASSERT_TRUE(platform::WriteFileAtomically(dir / "linked.dat", "new", 3));
     EXPECT_EQ(dir.ReadFile("elsewhere/real.dat"), "new");
     EXPECT_EQ(KindOf(dir / "linked.dat"), "link");
+}
+
+// What cannot be kept aside says why in words, and the keep-aside says the same: a loop of
+// links is named as the system names it (never by its number), a folder, a pipe or a device as
+// what it is; a file, through links or not, can be kept.
+TEST(FileIo, WhatCannotBeKeptAsideSaysWhyInWords) {
+    TempDir dir;
+    dir.WriteFile("save.dat", "bad");
+    dir.MakeDir("folder.dat");
+    ASSERT_EQ(::mkfifo((dir / "pipe.dat").c_str(), 0600), 0);
+    ASSERT_EQ(::symlink("loop.b", (dir / "loop.a").c_str()), 0);
+    ASSERT_EQ(::symlink("loop.a", (dir / "loop.b").c_str()), 0);
+    ASSERT_EQ(::symlink("save.dat", (dir / "link.dat").c_str()), 0);
+    struct Case {
+        const char* name;
+        std::string problem;
+        int code;
+    };
+    const Case cases[] = {
+        {"save.dat", "", 0},
+        {"link.dat", "", 0},
+        {"missing.dat", "", 0},
+        {"loop.a", "Too many levels of symbolic links", ELOOP},
+        {"folder.dat", "a folder, not a file", EISDIR},
+        {"pipe.dat", "a pipe, not a file", 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        int code = -1;
+        EXPECT_EQ(platform::KeepAsideProblem(dir / c.name, &code), c.problem);
+        EXPECT_EQ(code, c.code);
+        if (c.problem.empty()) continue;
+        std::string error;
+        code = -1;
+        EXPECT_FALSE(platform::KeepFileAside(dir / c.name, nullptr, &error, &code));
+        EXPECT_EQ(error, (dir / c.name) + ": cannot keep the file aside: " + c.problem);
+        EXPECT_EQ(code, c.code);
+    }
+    EXPECT_EQ(platform::ErrorText(ELOOP), "Too many levels of symbolic links");
+    EXPECT_EQ(platform::ErrorText(0), "an unknown error");
 }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
 #include "support/temp_dir.h"
@@ -50,4 +52,55 @@ TEST(FilePath, ExistenceChecksFollowTheResolver) {
     EXPECT_TRUE(platform::DirectoryExists("DATA\\"));
     EXPECT_FALSE(platform::DirectoryExists("data\\System.dat"));
     EXPECT_FALSE(platform::FileExists("default\\System.dat"));
+}
+
+// A name as the file system gives it (the command line, a folder's listing) becomes a program
+// path that leads back to the same bytes on disk, whatever code the name is in: UTF-8 that CP932
+// holds is converted, for boxes and data; a name of CP932 bytes (unpacked from a Windows
+// archive), UTF-8 CP932 cannot hold and bytes of no code stay as they are. Once, a CP932 name
+// was read as UTF-8 and became "?X?e?[?W", a file nobody had. (A folder holding one name in both
+// codes at once gives the UTF-8 one to the program path, as it does to a name from the data: each
+// case has a folder of its own.)
+TEST(FilePath, ANameFromTheFileSystemLeadsBackToItsOwnBytes) {
+    struct Case {
+        const char* what;
+        std::string onDisk;
+        std::string programPath;
+    };
+    const Case cases[] = {
+        {"plain", "data/stg4/Plain.stg4_000", "data/stg4/Plain.stg4_000"},
+        {"UTF-8 CP932 holds", "data/stg4/ステージ.stg4_000",
+         "data/stg4/" + SJ("ステージ") + ".stg4_000"},
+        {"CP932 bytes", "data/stg4/\x83\x58\x83\x65\x81\x5B\x83\x57.stg4_000",
+         "data/stg4/\x83\x58\x83\x65\x81\x5B\x83\x57.stg4_000"},
+        {"UTF-8 CP932 cannot hold", "data/Caf\xC3\xA9 \xF0\x9F\x8E\xAE/x.stg4_000",
+         "data/Caf\xC3\xA9 \xF0\x9F\x8E\xAE/x.stg4_000"},
+        {"a UTF-8 folder over a CP932 file", "ゲーム/\x83\x58\x83\x65.stg4_000",
+         SJ("ゲーム") + "/\x83\x58\x83\x65.stg4_000"},
+        {"bytes of no code", "data/Caf\xE9.stg4_000", "data/Caf\xE9.stg4_000"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempDir dir;
+        dir.WriteFile(c.onDisk, "x");
+        const std::string path = platform::FileSystemNameToCp932(c.onDisk);
+        EXPECT_EQ(path, c.programPath);
+        EXPECT_EQ(platform::ResolvePath(path), c.onDisk);
+        EXPECT_TRUE(platform::FileExists(path));
+        // A full path too: the folder the program runs in may have such a name.
+        const std::string full = (dir.Path() / c.onDisk).string();
+        EXPECT_EQ(platform::ResolvePath(platform::FileSystemNameToCp932(full)), full);
+    }
+}
+
+// A link is a name in its folder even when it leads nowhere or round in a loop: the resolver
+// keeps its bytes, so the reason given is the link's, never "no such file" for another name.
+TEST(FilePath, ALinkToNothingOrInALoopKeepsItsName) {
+    TempDir dir;
+    dir.MakeDir("data");
+    ASSERT_EQ(::symlink("\x83\x58.b", (dir.Path() / "data/\x83\x58.a").c_str()), 0);
+    ASSERT_EQ(::symlink("\x83\x58.a", (dir.Path() / "data/\x83\x58.b").c_str()), 0);
+    ASSERT_EQ(::symlink("nowhere", (dir.Path() / "data/Gone").c_str()), 0);
+    EXPECT_EQ(platform::ResolvePath("data\\\x83\x58.A"), "data/\x83\x58.a");
+    EXPECT_EQ(platform::ResolvePath("DATA\\gone"), "data/Gone");
 }

@@ -21,6 +21,7 @@
 #include "base/state_fields.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/trigger_kinds.h"
+#include "engine/engine_host.h"
 #include "play/message_list.h"
 #include "play/play_frame_fixture.h"
 
@@ -159,11 +160,8 @@ protected:
             s.charas.push_back(c);
         }
         for (int n = pick(1, 3); n > 0; --n) {
-            cEdItem item;
-            item.nCellX = static_cast<int16_t>(pick(1, 18));
-            item.nCellY = static_cast<int16_t>(pick(2, 12));
-            item.nGraphic = 1;
-            s.items.push_back(item);
+            const int column = pick(1, 18);
+            AddItem(column, pick(2, 12));
         }
         s.nHitLevel = pick(1, 3);
     }
@@ -360,6 +358,61 @@ TEST_F(LogicDigestProperty, CellsListsAndLinksChangeTheDigest) {
 
     hero->pendingItemCmds.emplace_back();
     EXPECT_NE(scene.LogicDigest(), before);
+}
+
+// What later logic reads that no byte of a plain block holds: the records arrangement changed
+// in an item and in the palette items got, the shot record an attack runs by, the records of
+// item commands waiting for the hero's next step, what a message was made of, and the item
+// lists' message-open value, which the engine writes into the scene.
+TEST_F(LogicDigestProperty, RecordsKeptForLaterRunsChangeTheDigest) {
+    AddItem(8, 5);
+    cPlayScene scene;
+    Start(scene);
+    Play(scene, 2);
+    cEdCommand arranged;
+    arranged.nKind = CCMD_WAIT;
+    arranged.params = {3, 0, 0};
+    uint64_t before = scene.LogicDigest();
+    const auto changes = [&](const char* what) {
+        const uint64_t now = scene.LogicDigest();
+        EXPECT_NE(now, before) << what << " is not in the digest";
+        before = now;
+    };
+
+    cItemObj* item = scene.Items().At(0);
+    ASSERT_NE(item, nullptr);
+    ASSERT_TRUE(item->cmdEdits.Keep(0, arranged));
+    changes("an item's own record");
+    arranged.params[0] = 4;
+    ASSERT_TRUE(item->cmdEdits.Keep(0, arranged));
+    changes("a change of an item's own record");
+
+    const cCommandList list{arranged};
+    cItemCmdEdits* taken = GetEngineHost().TakenItemEdits(0, 1, list);
+    ASSERT_NE(taken, nullptr);
+    changes("a palette item got");
+    ASSERT_TRUE(taken->Keep(0, arranged));
+    changes("a got item's own record");
+
+    cAttack& attack = scene.Attacks().Emplace<cAttack>(scene.TakeAttackId(), 1);
+    before = scene.LogicDigest();
+    attack.shotRec.nPower = 7;
+    changes("an attack's shot record");
+
+    auto* hero = static_cast<cHero*>(scene.Heroes().At(0));
+    ASSERT_NE(hero, nullptr);
+    hero->pendingItemCmds.push_back(arranged);
+    before = scene.LogicDigest();
+    hero->pendingItemCmds.back().params[1] = 2;
+    changes("a waiting item command's record");
+
+    GetEngineHost().ItemMessageOpen() = 1;
+    changes("the item lists' message-open value");
+
+    scene.Messages().list.emplace_back();
+    int tried = 0;
+    ExpectEachFieldCounts(scene, scene.Messages().list.back(), "message", tried);
+    EXPECT_GT(tried, 20) << "what a message is made of";
 }
 
 }  // namespace

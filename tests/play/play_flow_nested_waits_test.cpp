@@ -2,7 +2,8 @@
 // commands: an item's message command waits for decide while the hero's item pickup is half
 // way through the items, and the extra-life notices wait while the sweep of defeated
 // characters is half way through the characters. The frame goes on afterwards with every
-// list intact (the sanitizer builds run these too).
+// list intact (the sanitizer builds run these too). And the messages of item lists that do not
+// wait, chained as each list runs.
 #include <algorithm>
 #include <string>
 #include <vector>
@@ -102,6 +103,27 @@ TEST_F(PlayFlowNestedWaits, AnItemsMessageWaitsForDecideInsideThePickupAndThePic
     // The next frame plays on normally.
     scene.StatePlay();
     EXPECT_EQ(scene.m_nState, PLAY_PLAY);
+}
+
+// Beside the waits, the item lists' message chain as the pickup runs it: an item's second
+// message continues its first, and the next item's list starts anew. The value that says so is
+// the scene's, which its dump shows.
+TEST_F(PlayFlowNestedWaits, EachItemsListStartsItsMessagesAnew) {
+    // Centred, kept inside, until the stage ends, framed, no wait.
+    const std::vector<int32_t> stays = {0, 0, 0, 0, 0, 1, 1, 0, 0, 0, 0, 0, 0, 0, 1};
+    LoadedStage().items = {
+        ItemAt(2, 5,
+               {ItemCommand(ICMD_MESSAGE, stays, SJ("いち")),
+                ItemCommand(ICMD_MESSAGE, stays, SJ("に"))}),
+        ItemAt(2, 5, {ItemCommand(ICMD_MESSAGE, stays, SJ("さん"))}),
+    };
+    cPlayScene& scene = Start();
+    scene.StatePlay();
+    std::vector<int32_t> continuing;
+    for (const cMessage& message : scene.Messages().list)
+        continuing.push_back(message.Spec().bContinuing);
+    EXPECT_EQ(continuing, (std::vector<int32_t>{0, 1, 0}));
+    EXPECT_NE(scene.LogicDump().find("\"itemMessageOpen\":1"), std::string::npos);
 }
 
 TEST_F(PlayFlowNestedWaits, ExtraLivesAfterAStageEndingDefeatWaitInsideTheSweep) {

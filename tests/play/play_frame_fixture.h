@@ -79,6 +79,14 @@ protected:
         b.nEffectValue = value;
         LoadedStage().blocks.push_back(b);
     }
+    // An item of graphic 1 placed on stage cell (column, row).
+    static cEdItem& AddItem(int column, int row) {
+        cEdItem& item = LoadedStage().items.emplace_back();
+        item.nCellX = static_cast<int16_t>(column);
+        item.nCellY = static_cast<int16_t>(row);
+        item.nGraphic = 1;
+        return item;
+    }
     // A floor of hit value 1 along a stage row.
     void AddFloor(int row, int from = 0, int to = 19) {
         for (int c = from; c <= to; ++c) AddBlock(c, row, 1);

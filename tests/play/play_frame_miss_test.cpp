@@ -135,12 +135,8 @@ TEST_F(PlayFrameMiss, LaterMissChecksEachReachedOnATailoredStage) {
     for (const MissCase& c : cases) {
         for (const int level : {1, 3}) {
             SCOPED_TRACE(std::string(c.tag) + " f=" + std::to_string(level));
+            ResetStage();
             cStageData& s = LoadedStage();
-            s = cStageData();
-            s.nWidth = 20;
-            s.nHeight = 15;
-            s.nStartBanner1 = 0;
-            s.nStartBanner2 = 0;
             s.charas = {Placement(8, 5, 0)};
             s.nHitLevel = level;
             AddFloor(6);

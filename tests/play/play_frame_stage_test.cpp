@@ -217,12 +217,7 @@ TEST_F(PlayFrameStage, ItemBlockGivesItsItemAgainOnlyAfterASecond) {
 namespace {
 
 TEST_F(PlayFrameStage, ADefeatedCarrierHandsItsItemToTheHero) {
-    cEdItem item;
-    item.nCellX = 8;
-    item.nCellY = 5;
-    item.nGraphic = 1;
-    item.nSound = 2;
-    LoadedStage().items = {item};
+    AddItem(8, 5).nSound = 2;
     LoadedStage().charas.push_back(Placement(8, 5, 1));
     AddFloor(6);
     cPlayScene scene;

@@ -10,6 +10,7 @@
 #include "actors/flow_runner.h"
 #include "base/message_box.h"
 #include "data/behaviour/command_kinds.h"
+#include "data/behaviour/flow_limits.h"
 #include "data/behaviour/trigger_kinds.h"
 #include "data/stage/stage_loader.h"
 #include "data/system/system_sounds.h"
@@ -111,11 +112,12 @@ TEST_F(StageStartAftermath, RemovedOrDefeatedAfterTheStartTrigger) {
     }
 }
 
-// Six start flows of one character that each count in stage variable 1 and start all the
-// others: every order of them would be 326 runs. The set-up runs the first (the start trigger
-// reaches it first) and 64 nested runs within it, 65 counts; the others were started within
-// it, so the trigger passes them over. One box names the character and the command that passed
-// the bound, the stage goes on to play, and a retry boxes it once again.
+// Twenty start flows of one character that each count in stage variable 1 and start all the
+// others: every order of them would take years. The set-up runs the first (the start trigger
+// reaches it first) and, within it, as many as the bound of nested starts allows; the others
+// were started within it, so the trigger passes them over. One box names the character and
+// the command that met the bound and says the flows start each other, the stage goes on to
+// play, and a retry runs the same count and boxes it once again.
 TEST_F(StageStartAftermath, StartFlowsStartingEachOtherShowOneBoxAndTheStagePlays) {
     cEdCommand count = CharaCommand(CCMD_STATUS_OP, {1, 1, 1, 0, 0, 1, 0, 1});  // V1 + 1
     cEdCommand startOthers = CharaCommand(CCMD_FLOW_OP, {0, 1});  // "開始", every other flow
@@ -123,7 +125,7 @@ TEST_F(StageStartAftermath, StartFlowsStartingEachOtherShowOneBoxAndTheStagePlay
     startOthers.bParallel = 1;
     cEdFlow flow = FlowOn(TRIG_STAGE_START, count);
     flow.commands.push_back(startOthers);
-    cEdChara enemy = Enemy(10, 0, std::vector<cEdFlow>(6, flow));
+    cEdChara enemy = Enemy(10, 0, std::vector<cEdFlow>(20, flow));
     enemy.strName = SJ("ゴブリン");
     static std::vector<std::string> boxes;
     boxes.clear();
@@ -139,11 +141,17 @@ TEST_F(StageStartAftermath, StartFlowsStartingEachOtherShowOneBoxAndTheStagePlay
     s.charas.push_back(enemy);
     s.FillPlayCopy(StagePlayCopy());
     cPlayScene scene;
+    int32_t firstCount = 0;
     for (size_t attempt = 1; attempt <= 2; ++attempt) {
         SCOPED_TRACE(attempt);
         ASSERT_TRUE(scene.SetStage(0, 1));
-        EXPECT_EQ(scene.StageVars()[1], 65);
+        const int32_t count = scene.StageVars()[1];
+        if (attempt == 1) firstCount = count;
+        EXPECT_EQ(count, firstCount);
+        EXPECT_GT(count, kMaxNestedStarts / 19);  // a run starts 19 flows at most
+        EXPECT_LE(count, 1 + kMaxNestedStarts);
         ASSERT_EQ(boxes.size(), attempt);
+        EXPECT_NE(boxes.back().find("互いに開始し合い"), std::string::npos) << boxes.back();
         EXPECT_NE(boxes.back().find("キャラクター「ゴブリン」の "), std::string::npos)
             << boxes.back();
         EXPECT_NE(boxes.back().find("フローの 2 番目のコマンドで"), std::string::npos);

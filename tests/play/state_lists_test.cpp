@@ -52,6 +52,7 @@ static_assert(state::kListsEveryMember<PlayCulling>);
 static_assert(state::kListsEveryMember<PlayMap>);
 static_assert(state::kListsEveryMember<PlayHeroBlocks>);
 static_assert(state::kListsEveryMember<PlayMessages>);
+static_assert(state::kListsEveryMember<MessageSpec>);
 static_assert(state::kListsEveryMember<TakenItemEdits>);
 static_assert(state::kListsEveryMember<TakenItems>);
 
@@ -103,11 +104,7 @@ class StateLists : public PlayFrameTest {};
 
 TEST_F(StateLists, EveryMemberOfEveryClassIsInItsList) {
     LoadedStage().charas.push_back(Placement(6, 5, 1));
-    cEdItem item;
-    item.nCellX = 8;
-    item.nCellY = 5;
-    item.nGraphic = 1;
-    LoadedStage().items.push_back(item);
+    AddItem(8, 5);
     cPlayScene scene;
     Start(scene);
     Play(scene, 2);

@@ -213,6 +213,13 @@ run_plain() {
       show_logs "$logs/$n.out" "$logs/$n.err"
       return
     fi
+    # A test command that finds no test (ctest run where no tree is) ends with status 0 all the
+    # same: it checked nothing.
+    if grep -q "No tests were found" "$logs/$n.out" "$logs/$n.err"; then
+      fail "found no test to run: $first"
+      show_logs "$logs/$n.out" "$logs/$n.err"
+      return
+    fi
     if [ -n "${output_of[$first]+x}" ]; then
       if ! grep -Eq -- "${output_of[$first]}" "$logs/$n.out"; then
         fail "its output does not match /${output_of[$first]}/: $first"
@@ -287,6 +294,14 @@ run_interactive() {
   fi
   echo "  started (/$pattern/ in $file), asked to close, ended with status 0"
 }
+
+# --- The commands in the text ------------------------------------------------------------------
+
+# A ctest the README names, in a block or in the text, is run from the source folder, where it
+# finds no test without --test-dir and still ends with status 0.
+while IFS= read -r named; do
+  [[ "$named" == *--test-dir* ]] || fail "ctest without --test-dir: README.md:$named"
+done < <(grep -noE 'ctest +-[^`#]*' "$source_dir/README.md")
 
 # --- The blocks ------------------------------------------------------------------------------------
 

@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <initializer_list>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <thread>
@@ -26,6 +27,8 @@
 #include "platform/dialog_events.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "platform/window.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/file_writes.h"
 #include "tools/tool_main.h"
@@ -115,7 +118,8 @@ constexpr char kUsage[] =
     "  shows one of the game's dialogs (the name entry, the start-up launcher, the replay\n"
     "  file selector to open or to save) in Japanese or English in the player's window, drives\n"
     "  it to its answer with synthetic events and saves screenshots as SHOT-PREFIX-N.png\n"
-    "  (ImageMagick's import; run it under Xvfb); works in the current folder as a game folder\n"
+    "  (ImageMagick's import; run it under Xvfb); works in the current folder as a game folder;\n"
+    "  after --, every argument is taken as it stands, one that starts with - too\n"
     "exit status: 0 the dialog was answered, 1 the window did not open, a file could not be\n"
     "written or a screenshot was not taken, 2 a wrong command line\n";
 
@@ -128,25 +132,28 @@ bool OneOf(const std::string& value, std::initializer_list<const char*> choices)
 }  // namespace
 
 static int Main(int argc, char** argv) {
-    if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
-    for (int i = 1; i < argc; ++i)
-        if (tools::LooksLikeOption(argv[i]))
-            return tools::RefuseUnknownOption("dialogdemo", argv[i]);
-    if (argc != 4 || !OneOf(argv[1], {"name", "launcher", "open", "save"}) ||
-        !OneOf(argv[2], {"ja", "en"}))
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("dialogdemo", kUsage, argc, argv, {}, line))
+        return *stop;
+    const std::vector<std::string>& args = line.operands;
+    if (args.size() != 3 || !OneOf(args[0], {"name", "launcher", "open", "save"}) ||
+        !OneOf(args[1], {"ja", "en"}))
         return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-    const std::string which = argv[1];
-    const bool english = std::string(argv[2]) == "en";
-    g_prefix = argv[3];
+    const std::string which = args[0];
+    const bool english = args[1] == "en";
+    g_prefix = args[2];
     SystemSettings.nEnglish = english ? 1 : 0;
 
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS) != 0) {
-        std::fprintf(stderr, "SDL: %s\n", SDL_GetError());
+    // Through the player's own driver choice: no display to open ends the demo at once, saying
+    // so, rather than showing the dialogs where no screenshot sees them.
+    std::string error;
+    if (!platform::InitWindowSystem(&error)) {
+        std::fprintf(stderr, "dialogdemo: %s\n", error.c_str());
         return 1;
     }
-    std::string error;
     if (!platform::video::OpenWindow(platform::video::WindowConfig{}, &error)) {
-        std::fprintf(stderr, "window: %s\n", error.c_str());
+        std::fprintf(stderr, "dialogdemo: the window does not open: %s\n", error.c_str());
         return 1;
     }
     SDL_StartTextInput();
@@ -229,7 +236,7 @@ static int Main(int argc, char** argv) {
     }
     driver.join();
     platform::video::CloseWindow();
-    SDL_QuitSubSystem(SDL_INIT_VIDEO | SDL_INIT_EVENTS);
+    platform::QuitWindowSystem();
     return g_shotsMissed == 0 ? 0 : 1;
 }
 

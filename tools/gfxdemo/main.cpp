@@ -27,7 +27,9 @@
 #include "gfx/menu_cursor.h"
 #include "platform/text_encoding.h"
 #include "platform/video/video.h"
+#include "platform/window.h"
 #include "tools/checked_number.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/file_writes.h"
 #include "tools/tool_main.h"
@@ -341,7 +343,8 @@ constexpr char kUsage[] =
     "  opens the player's window in that drawing mode, draws a test card and saves the\n"
     "  presented frame as OUT.bmp; FADE_STEPS (0 to 36) fades the card out that many steps of\n"
     "  10 degrees first; --text shows the fonts, a window box and a command window instead,\n"
-    "  --effects a sheet of the effect blits\n"
+    "  --effects a sheet of the effect blits; each option at most once; after --, every\n"
+    "  argument is a name, one that starts with - too\n"
     "exit status: 0 the frame was saved, 1 the drawing layer did not start or the frame was not\n"
     "saved, 2 a wrong command line\n";
 
@@ -349,24 +352,18 @@ constexpr char kUsage[] =
 constexpr tools::WholeRange kFadeSteps{0, 36};
 
 int Run(int argc, char** argv) {
-    if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
     // Options may stand anywhere; the mode, the file and the steps are the other arguments in
     // that order.
-    std::vector<const char*> args;
-    bool fullScreen = false, textCard = false, effects = false;
-    for (int i = 1; i < argc; ++i) {
-        if (std::strcmp(argv[i], "--fullscreen") == 0) {
-            fullScreen = true;
-        } else if (std::strcmp(argv[i], "--text") == 0) {
-            textCard = true;
-        } else if (std::strcmp(argv[i], "--effects") == 0) {
-            effects = true;
-        } else if (tools::LooksLikeOption(argv[i])) {
-            return tools::RefuseUnknownOption("gfxdemo", argv[i]);
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
+    constexpr tools::OptionSpec kOptions[] = {{"--fullscreen", tools::OptionTakes::Nothing},
+                                              {"--text", tools::OptionTakes::Nothing},
+                                              {"--effects", tools::OptionTakes::Nothing}};
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("gfxdemo", kUsage, argc, argv, kOptions, line))
+        return *stop;
+    const std::vector<std::string>& args = line.operands;
+    const bool fullScreen = line.Has("--fullscreen"), textCard = line.Has("--text"),
+               effects = line.Has("--effects");
     if (args.size() < 2 || args.size() > 3) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     const std::string mode = args[0], out = std::filesystem::absolute(args[1]).string();
     int fadeSteps = 0;
@@ -411,6 +408,12 @@ int Run(int argc, char** argv) {
     std::filesystem::current_path(work);
     WriteGameFolder();
 
+    // Through the player's own driver choice: no display to open ends the demo at once, saying
+    // so, rather than drawing a card nobody sees.
+    if (std::string error; !platform::InitWindowSystem(&error)) {
+        std::fprintf(stderr, "gfxdemo: %s\n", error.c_str());
+        return 1;
+    }
     if (!DDInit(d3d, 640, 480, depth, 0, fullScreen ? 0 : 1, 1, 60, 0, FixedSurface,
                 SurfaceFileTable, FIXED_SURFACE_COUNT)) {
         std::fprintf(stderr, "gfxdemo: the drawing layer did not start\n");
@@ -461,6 +464,7 @@ int Run(int argc, char** argv) {
     for (DDSURFACEDATA& sheet : DigitSheet) DDReleaseSurface(&sheet);
     DDRelease();
     platform::video::CloseWindow();
+    platform::QuitWindowSystem();
     return saved ? 0 : 1;
 }
 

@@ -4,8 +4,8 @@
 // the JSON itself when it starts with "{"; without it the text runs on a fresh stage's world.
 // Exit status: 0 the text ran, 1 it failed, 2 bad usage or world.
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -16,6 +16,7 @@
 #include "engine/code/run_code.h"
 #include "platform/file_io.h"
 #include "platform/text_encoding.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/json_text.h"
 #include "tools/qvcode/world_json.h"
@@ -75,18 +76,11 @@ nlohmann::json ParseWorld(const std::string& source) {
 }  // namespace
 
 static int Main(int argc, char** argv) {
-    if (tools::AsksForHelp(argc, argv)) return tools::ShowUsage(kUsage, tools::UsageFor::Help);
-    std::vector<std::string> args;
-    bool options = true;
-    for (int i = 1; i < argc; ++i) {
-        if (options && std::strcmp(argv[i], "--") == 0) {
-            options = false;
-        } else if (options && tools::LooksLikeOption(argv[i])) {
-            return tools::RefuseUnknownOption("qvcode", argv[i]);
-        } else {
-            args.push_back(argv[i]);
-        }
-    }
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("qvcode", kUsage, argc, argv, {}, line))
+        return *stop;
+    const std::vector<std::string>& args = line.operands;
     if (args.empty() || args.size() > 2) return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     const std::string& text = args[0];
 

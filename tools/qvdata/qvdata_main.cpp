@@ -8,9 +8,10 @@
 // repaired references, decoded replay progress). A relative FILE that is not in the current
 // folder is taken in DIR ("qvdata --project game dump data/stg4/a.stg4_000").
 #include <cstdio>
-#include <cstring>
 #include <filesystem>
+#include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/format_string.h"
@@ -19,6 +20,7 @@
 #include "platform/file_io.h"
 #include "platform/file_path.h"
 #include "platform/text_encoding.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/json_text.h"
 #include "tools/tool_main.h"
@@ -33,24 +35,21 @@ constexpr char kUsage[] =
     "       qvdata kinds\n"
     "  dump prints FILE's record as JSON; build writes FILE from the JSON; kinds lists the kinds\n"
     "  of file and how they are recognised (the file's name, or --kind K). --project DIR loads\n"
-    "  the game folder DIR first and dumps as the player reads.\n"
-    "exit status: 0 done, 1 a file cannot be read, does not load or cannot be written, 2 a wrong\n"
-    "command line or an unknown kind of file\n";
+    "  the game folder DIR first and dumps as the player reads. Each option at most once; after\n"
+    "  --, every argument is a name, one that starts with - too.\n"
+    "exit status: 0 done, 1 a file or the folder of --project cannot be read, does not load or\n"
+    "cannot be written, 2 a wrong command line or an unknown kind of file\n";
 
 // A reason the data layer gives (CP932, naming the file) as one line of this tool's.
 void PrintError(const std::string& cp932) {
     std::fprintf(stderr, "qvdata: %s\n", platform::Cp932ToUtf8(cp932).c_str());
 }
 
-// The player's records live relative to its game folder: load them from there, with the file
-// to dump found first where the user is, then in the game folder.
+// The player's records live relative to its game folder (one the command line found there):
+// load them from there, with the file to dump found first where the user is, then in the game
+// folder.
 int LoadProject(const std::string& dir, std::string& file) {
     namespace fs = std::filesystem;
-    const std::string problem = tools::FolderProblem(dir);
-    if (!problem.empty()) {
-        std::fprintf(stderr, "qvdata: --project %s: %s\n", dir.c_str(), problem.c_str());
-        return 1;
-    }
     std::error_code error;
     const fs::path here = fs::current_path(error);
     if (fs::path(file).is_relative() && !fs::exists(here / file, error)) {
@@ -107,7 +106,7 @@ int Dump(const std::string& file, const std::string& forced) {
     const DataFileKind* kind = ChooseKind(forced, file);
     if (!kind) return 2;
     rec::Json record;
-    const std::string name = platform::Utf8ToCp932(file);
+    const std::string name = platform::FileSystemNameToCp932(file);
     const LoadStatus status = kind->dump(bytes, name, record);
     if (!status.Ok()) {
         // The reason names the file: "a.stg4_000: data version 900 is newer than 842".
@@ -175,38 +174,53 @@ int Kinds() {
     return 0;
 }
 
+constexpr tools::OptionSpec kOptions[] = {
+    {"--kind", tools::OptionTakes::Text},
+    {"--project", tools::OptionTakes::Folder},
+};
+
+// The options each command reads: one given to a command that would not read it is refused,
+// never passed over.
+struct CommandRow {
+    const char* name;
+    size_t operands;  // after the command's name
+    bool kind;
+    bool project;
+};
+
+constexpr CommandRow kCommands[] = {
+    {"dump", 1, true, true},
+    {"build", 2, true, false},
+    {"kinds", 0, false, false},
+};
+
 }  // namespace
 }  // namespace qvdata
 
 static int Main(int argc, char** argv) {
-    if (tools::AsksForHelp(argc, argv))
-        return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Help);
-    std::vector<std::string> args;
-    std::string forced;
-    std::string project;
-    for (int i = 1; i < argc; ++i) {
-        const bool kind = std::strcmp(argv[i], "--kind") == 0;
-        if (kind || std::strcmp(argv[i], "--project") == 0) {
-            if (i + 1 == argc) {
-                std::fprintf(stderr, "qvdata: %s needs a value\n", argv[i]);
-                return 2;
-            }
-            (kind ? forced : project) = argv[++i];
-        } else if (tools::LooksLikeOption(argv[i])) {
-            return tools::RefuseUnknownOption("qvdata", argv[i]);
-        } else {
-            args.push_back(argv[i]);
-        }
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("qvdata", qvdata::kUsage, argc, argv, qvdata::kOptions, line))
+        return *stop;
+    std::vector<std::string>& args = line.operands;
+    const qvdata::CommandRow* command = nullptr;
+    for (const qvdata::CommandRow& row : qvdata::kCommands)
+        if (!args.empty() && args[0] == row.name && args.size() == row.operands + 1) command = &row;
+    if (!command) return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Error);
+    for (const auto& [option, read] :
+         {std::pair{"--kind", command->kind}, std::pair{"--project", command->project}}) {
+        if (read || !line.Has(option)) continue;
+        std::fprintf(stderr, "qvdata: %s %s: %s does not read it (see qvdata --help)\n", option,
+                     line.Value(option).c_str(), command->name);
+        return 2;
     }
-    if (args.size() == 1 && args[0] == "kinds") return qvdata::Kinds();
-    if (args.size() == 2 && args[0] == "dump") {
-        if (!project.empty()) {
-            if (const int failed = qvdata::LoadProject(project, args[1])) return failed;
-        }
-        return qvdata::Dump(args[1], forced);
+    const std::string forced = line.Value("--kind");
+    if (args[0] == "kinds") return qvdata::Kinds();
+    if (args[0] == "build") return qvdata::Build(args[1], args[2], forced);
+    if (line.Has("--project")) {
+        if (const int failed = qvdata::LoadProject(line.Value("--project"), args[1])) return failed;
     }
-    if (args.size() == 3 && args[0] == "build") return qvdata::Build(args[1], args[2], forced);
-    return tools::ShowUsage(qvdata::kUsage, tools::UsageFor::Error);
+    return qvdata::Dump(args[1], forced);
 }
 
 int main(int argc, char** argv) {

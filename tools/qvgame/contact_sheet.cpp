@@ -67,7 +67,7 @@ std::vector<std::string> SheetFiles() {
         std::sort(found.begin(), found.end());
         for (std::string f : found) {
             std::replace(f.begin(), f.end(), '/', '\\');
-            add(platform::Utf8ToCp932(f));
+            add(platform::FileSystemNameToCp932(f));
         }
     }
     return files;

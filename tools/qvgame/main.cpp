@@ -13,11 +13,13 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "platform/file_io.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/json_text.h"
 #include "tools/qvgame/blend_table.h"
@@ -46,7 +48,8 @@ constexpr char kUsage[] =
     "       qvgame contact GAME-DIR SHEET.bmp\n"
     "  builds the default game's bitmaps, sounds, music and System.ini from SOURCE-DIR into\n"
     "  GAME-DIR; expand turns a record source into the JSON qvdata builds from; contact lays\n"
-    "  every bitmap of a game folder on one sheet\n"
+    "  every bitmap of a game folder on one sheet; after --, every argument is a name, one that\n"
+    "  starts with - too\n"
     "exit status: 0 done, 1 a source is wrong or a file cannot be written, 2 a wrong command "
     "line\n";
 
@@ -189,31 +192,31 @@ bool IsGameSource(const fs::path& source) {
 }  // namespace qvgame
 
 static int Main(int argc, char** argv) {
-    if (tools::AsksForHelp(argc, argv))
-        return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Help);
-    for (int i = 1; i < argc; ++i)
-        if (tools::LooksLikeOption(argv[i])) return tools::RefuseUnknownOption("qvgame", argv[i]);
-    if (argc == 4 && std::string(argv[1]) == "expand")
-        return qvgame::ExpandCommand(argv[2], argv[3]);
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("qvgame", qvgame::kUsage, argc, argv, {}, line))
+        return *stop;
+    const std::vector<std::string>& args = line.operands;
+    if (args.size() == 3 && args[0] == "expand") return qvgame::ExpandCommand(args[1], args[2]);
     // A folder that is not there is said so before any part of the work blames something else.
-    const auto folderMissing = [](const char* what, const char* path) {
+    const auto folderMissing = [](const char* what, const std::string& path) {
         const std::string problem = tools::FolderProblem(path);
         if (problem.empty()) return false;
-        std::fprintf(stderr, "qvgame: %s%s: %s\n", what, path, problem.c_str());
+        std::fprintf(stderr, "qvgame: %s%s: %s\n", what, path.c_str(), problem.c_str());
         return true;
     };
-    if (argc == 4 && std::string(argv[1]) == "contact") {
-        if (folderMissing("contact ", argv[2])) return 1;
+    if (args.size() == 3 && args[0] == "contact") {
+        if (folderMissing("contact ", args[1])) return 1;
         std::string error;
-        if (!qvgame::WriteContactSheet(argv[2], argv[3], error)) {
+        if (!qvgame::WriteContactSheet(args[1], args[2], error)) {
             std::fprintf(stderr, "qvgame: %s\n", error.c_str());
             return 1;
         }
         return 0;
     }
-    if (argc != 3) return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Error);
-    if (folderMissing("", argv[1]) || !qvgame::IsGameSource(argv[1])) return 1;
-    const fs::path source = argv[1], game = argv[2];
+    if (args.size() != 2) return tools::ShowUsage(qvgame::kUsage, tools::UsageFor::Error);
+    if (folderMissing("", args[0]) || !qvgame::IsGameSource(args[0])) return 1;
+    const fs::path source = args[0], game = args[1];
     std::string error;
     if (!qvgame::BuildBitmaps(source, game, error) || !qvgame::BuildSounds(source, game, error) ||
         !qvgame::BuildMusic(source, game, error) || !qvgame::CopySystemIni(source, game, error)) {

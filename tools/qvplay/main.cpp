@@ -23,6 +23,7 @@
 #include "data/stage/stage_loader.h"
 #include "data/system/system_tables.h"
 #include "frontend/game_start.h"
+#include "platform/error_text.h"
 #include "platform/file_path.h"
 #include "play/play_frame_trace.h"
 #include "play/play_scene.h"
@@ -33,6 +34,7 @@
 #include "program/headless_run.h"
 #include "program/wiring.h"
 #include "tools/checked_number.h"
+#include "tools/command_line.h"
 #include "tools/file_checks.h"
 #include "tools/tool_main.h"
 #include "tools/tool_usage.h"
@@ -93,7 +95,8 @@ constexpr char kUsage[] =
     "told);\n"
     "  --trace FILE takes the trace (standard output unless told; - is standard output too);\n"
     "  each option at most once; --png-every and --png-frames exclude each other, as --replay\n"
-    "  and STAGE, --record or --as do\n"
+    "  and STAGE, --record or --as do; after --, every argument is a name, one that starts\n"
+    "  with - too\n"
     "exit status: 0 the run ended, 1 the stage, the replay or the game folder is missing or "
     "does not load, the run ended through an error, or a file of an option cannot be read or "
     "written (or a dump or a frame asked for was not written), 2 a wrong command line, 3 the "
@@ -284,45 +287,31 @@ std::string AsGiven(const std::string& name, const std::optional<std::string>& v
     return value ? name + " " + *value : name;
 }
 
-enum class ParseResult { Run, Help, Wrong };
-
-ParseResult Parse(int argc, char** argv, Options& o) {
-    const ParseResult wrong = ParseResult::Wrong;
-    // Every option given, with its value: a second one is refused, never taken over the first.
-    std::map<std::string, std::optional<std::string>> given;
-    for (int i = 1; i < argc; ++i) {
-        const std::string a = argv[i];
-        if (tools::IsHelpOption(a.c_str())) return ParseResult::Help;
-        const OptionRow* row = nullptr;
-        for (const OptionRow& option : kOptions)
-            if (a == option.name) row = &option;
-        if (!row && !a.empty() && a[0] == '-') {
-            std::fprintf(stderr, "qvplay: unknown option %s\n", a.c_str());
-            return wrong;
-        }
-        const std::string name = row ? row->name : kStageName;
-        std::optional<std::string> value;
-        if (!row || row->takesValue) {
-            if (row && i + 1 == argc) {
-                std::fprintf(stderr, "qvplay: %s needs a value\n", a.c_str());
-                return wrong;
-            }
-            value = row ? argv[++i] : a;
-        }
-        if (const auto first = given.find(name); first != given.end()) {
-            const std::string both =
-                value ? " (" + first->second.value_or("") + " and " + *value + ")" : "";
-            std::fprintf(stderr, "qvplay: %s given twice%s: give it once\n", name.c_str(),
-                         both.c_str());
-            return wrong;
-        }
-        given.emplace(name, value);
-        if (!row) {
-            o.stage = a;
-        } else if (!row->take(o, row->name, value.value_or(""))) {
-            return wrong;
-        }
+// Reads the command line into `o`; nothing when the run goes on, else the exit status, said.
+std::optional<int> Parse(int argc, char** argv, Options& o) {
+    constexpr int wrong = 2;
+    std::vector<tools::OptionSpec> specs;
+    for (const OptionRow& row : kOptions)
+        specs.push_back(
+            {row.name, row.takesValue ? tools::OptionTakes::Text : tools::OptionTakes::Nothing});
+    tools::CommandLine line;
+    if (const std::optional<int> stop =
+            tools::ReadCommandLine("qvplay", kUsage, argc, argv, specs, line))
+        return stop;
+    // Every option given, with its value, the stage among them: a second stage is refused as a
+    // second option is, never taken over the first.
+    std::map<std::string, std::optional<std::string>> given = line.options;
+    if (line.operands.size() > 1) {
+        std::fprintf(stderr, "qvplay: %s given twice (%s and %s): give it once\n", kStageName,
+                     line.operands[0].c_str(), line.operands[1].c_str());
+        return wrong;
     }
+    if (!line.operands.empty()) {
+        o.stage = line.operands[0];
+        given.emplace(kStageName, o.stage);
+    }
+    for (const OptionRow& row : kOptions)
+        if (line.Has(row.name) && !row.take(o, row.name, line.Value(row.name))) return wrong;
     for (const ExclusiveRow& pair : kExclusive) {
         const auto first = given.find(pair.first), second = given.find(pair.second);
         if (first == given.end() || second == given.end()) continue;
@@ -342,9 +331,9 @@ ParseResult Parse(int argc, char** argv, Options& o) {
         if (PastTheLastFrame("--png-frames", frame, o.frames)) return wrong;
     if (o.stage.empty() && o.replay.empty()) {
         std::fprintf(stderr, "qvplay: no stage given\n");
-        return wrong;
+        return tools::ShowUsage(kUsage, tools::UsageFor::Error);
     }
-    return ParseResult::Run;
+    return std::nullopt;
 }
 
 // The stage's rates for the header line: of the stage file, or of the stage a replay holds.
@@ -353,13 +342,13 @@ void StageRates(const Options& o, uint32_t& seed, int& fps, int& steps) {
     bool read = false;
     if (o.as == StartAs::Replay) {
         cReplayFile file;
-        read = file.LoadFromFile(o.replay);
+        read = file.LoadFromFile(platform::FileSystemNameToCp932(o.replay));
         if (read) {
             stage = file.stage;
             seed = static_cast<uint32_t>(file.log.nSeed);
         }
     } else {
-        read = ReadStageFile(o.stage, stage).Ok();
+        read = ReadStageFile(platform::FileSystemNameToCp932(o.stage), stage).Ok();
     }
     if (!read) return;
     SetSpeedLevel(stage, stage.nHitLevel);
@@ -373,14 +362,14 @@ bool EnterPlay(const Options& o) {
     if (o.as == StartAs::Free) {
         SetGameType(GAMETYPE_FREE);
         SceneManager.m_nTitleChoice = TITLE_FREE;
-        if (!StartStageFile(o.stage, false)) {
+        if (!StartStageFile(platform::FileSystemNameToCp932(o.stage), false)) {
             std::fprintf(stderr, "qvplay: %s does not load\n", o.stage.c_str());
             return false;
         }
     } else {
         SetGameType(GAMETYPE_REPLAY);
         SceneManager.m_nTitleChoice = TITLE_REPLAY;
-        if (!StartReplayFile(o.replay)) {
+        if (!StartReplayFile(platform::FileSystemNameToCp932(o.replay))) {
             std::fprintf(stderr, "qvplay: the replay %s does not load\n", o.replay.c_str());
             return false;
         }
@@ -402,20 +391,23 @@ bool CheckFiles(const Options& o) {
                      "default folder (run qvplay in a game's folder, e.g. build/game)\n");
         return false;
     }
-    // A name that is there but is no file (a folder, a pipe) is said to be what it is.
-    const auto refuse = [](const std::string& given, const std::string& path, const char* what) {
-        std::string problem = tools::InputFileProblem(path);
-        if (problem.empty() || problem == "no such file") problem = std::string("no such ") + what;
+    // A name that is there but is no file (a folder, a pipe) is said to be what it is, and one
+    // that cannot be read or reached with the system's reason.
+    const auto readable = [](const std::string& given, const std::string& programPath,
+                             const char* what) {
+        std::string problem = tools::InputFileProblem(platform::ResolvePath(programPath));
+        if (problem.empty()) return true;
+        if (problem == "no such file") problem = std::string("no such ") + what;
         std::fprintf(stderr, "qvplay: %s: %s\n", given.c_str(), problem.c_str());
         return false;
     };
     if (o.as == StartAs::Replay)
-        return platform::FileExists(o.replay) || refuse(o.replay, o.replay, "replay file");
+        return readable(o.replay, platform::FileSystemNameToCp932(o.replay), "replay file");
     // A stage name stands for its newest numbered file, as on the player's command line.
-    std::string path = o.stage;
+    std::string path = platform::FileSystemNameToCp932(o.stage);
     std::string numbered;
     if (FindNumberedFile(numbered, path, ExtTable[EXT_STAGE])) path = numbered;
-    return platform::FileExists(path) || refuse(o.stage, path, "stage file");
+    return readable(o.stage, path, "stage file");
 }
 
 // The files the run reads and writes beside the stage, each named by its option: a run whose
@@ -447,7 +439,7 @@ bool CheckOptionFiles(const Options& o) {
     return (o.input.empty() ||
             fine("--input", o.input, "cannot be read", tools::InputFileProblem(o.input))) &&
            traceWritable() && writable("--record", o.record, tools::WriteKind::Beside) &&
-           (o.dumpFrame == 0 || writable("--dump", o.dumpFile, tools::WriteKind::InPlace)) &&
+           (o.dumpFrame == 0 || writable("--dump", o.dumpFile, tools::WriteKind::Beside)) &&
            (o.png.empty() ||
             fine("--png", o.png, "cannot take the frames", tools::MakeOutputFolder(o.png)));
 }
@@ -518,7 +510,7 @@ int SaveRecording(const std::string& path) {
     if (!SaveReplayBuffer(0, path)) {
         const int error = errno;
         std::string why = tools::OutputFileProblem(path, tools::WriteKind::Beside);
-        if (why.empty()) why = error != 0 ? std::strerror(error) : "the write failed";
+        if (why.empty()) why = error != 0 ? platform::ErrorText(error) : "the write failed";
         std::fprintf(stderr, "qvplay: --record %s: cannot be written: %s\n", path.c_str(),
                      why.c_str());
         return 1;
@@ -528,14 +520,7 @@ int SaveRecording(const std::string& path) {
 
 int Main(int argc, char** argv) {
     Options o;
-    switch (Parse(argc, argv, o)) {
-        case ParseResult::Run:
-            break;
-        case ParseResult::Help:
-            return tools::ShowUsage(kUsage, tools::UsageFor::Help);
-        case ParseResult::Wrong:
-            return tools::ShowUsage(kUsage, tools::UsageFor::Error);
-    }
+    if (const std::optional<int> stop = Parse(argc, argv, o)) return *stop;
     g_seed = o.seed;
     if (!CheckFiles(o) || !CheckOptionFiles(o)) return 1;
     setenv("SDL_VIDEODRIVER", "dummy", 0);
@@ -569,7 +554,9 @@ int Main(int argc, char** argv) {
         GetFrameTrace().WriteLine(HeaderLine(name, o.mode, seed, fps, steps));
     };
     // Only a stage named on the command line starts by itself; the others as the title would.
-    const std::string commandLine = o.as == StartAs::Direct ? o.stage : std::string();
+    // The names are the file system's bytes, read as the player reads its command line.
+    const std::string commandLine =
+        o.as == StartAs::Direct ? platform::FileSystemNameToCp932(o.stage) : std::string();
     const HeadlessResult result =
         RunPlayerHeadless(commandLine, o.frames, header, [&] { return EnterPlay(o); });
     const std::string heldIn = TestHooksHeldIn();

@@ -34,7 +34,7 @@ cEdCommand LoopCmd(int repeat, int covered) {
     return loop;
 }
 
-class PlayCommandBound : public PlayStageFlows {
+class PlayFlowStateBound : public PlayStageFlows {
 protected:
     void TearDown() override {
         CommonPalette().charas = m_savedCharas;
@@ -88,7 +88,7 @@ protected:
     std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
 };
 
-TEST_F(PlayCommandBound, LoopingCharactersRunTheirLoopsWholeAndHoldLittle) {
+TEST_F(PlayFlowStateBound, LoopingCharactersRunTheirLoopsWholeAndHoldLittle) {
     // 70 placed characters of "ループ 9999 × 2" (one definition placed 70 times, as a stage's
     // characters of one palette entry are): every one runs the 19,998 commands, sharing their
     // expansion, and holds its instance and the command it runs.
@@ -118,7 +118,7 @@ TEST_F(PlayCommandBound, LoopingCharactersRunTheirLoopsWholeAndHoldLittle) {
     EXPECT_EQ(LinesWith("flow state"), 0u);
 }
 
-TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
+TEST_F(PlayFlowStateBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
     // Common character 0 summons common character 1, one a frame (its flow of one summon
     // restarts every frame), into the cell to its right. Character 1 holds a sixtieth of the bound:
     // the summons go through until the next would pass the bound, and every later one makes
@@ -156,7 +156,7 @@ TEST_F(PlayCommandBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
     }
 }
 
-TEST_F(PlayCommandBound, PlacedCharactersPastTheBoundTakeNoFlows) {
+TEST_F(PlayFlowStateBound, PlacedCharactersPastTheBoundTakeNoFlows) {
     // 100 placed heavy characters: those the bound has room for take their flows, the rest
     // none, and the stage plays.
     Hero().flows = {};
