@@ -121,10 +121,6 @@ bool DisplayLost() {
     return g_lost.load();
 }
 
-void ForgetDisplayLoss() {
-    g_lost.store(false);
-}
-
 void WatchDisplay() {
 #if defined(SDL_VIDEO_DRIVER_X11)
     if (!OnX11()) return;

@@ -19,8 +19,7 @@ using DisplayTroubleHandler = void (*)(DisplayTrouble trouble, const char* what)
 // Installs the handler (null: none, a loss is only noted); returns the previous one.
 DisplayTroubleHandler SetDisplayTroubleHandler(DisplayTroubleHandler handler);
 
-// True once the display was lost in this run (for tests: `ForgetDisplayLoss` starts anew).
+// True once the display was lost in this run.
 bool DisplayLost();
-void ForgetDisplayLoss();
 
 }  // namespace platform

@@ -21,7 +21,7 @@ TEST(RecordBytes, ACommandHoldsItsParametersTextAndConditions) {
 
     cmd.params.reserve(12);
     cmd.params.assign(5, 1);
-    cmd.strText.assign(8192, 'x');
+    cmd.strText = std::string(8192, 'x');
     const int64_t own = 12 * static_cast<int64_t>(sizeof(int32_t)) + TextHeap(cmd.strText);
     EXPECT_EQ(cmd.HeapBytes(), own);
     EXPECT_EQ(state::HeapBytes(cmd), own) << "the walker reads a record through its layout";

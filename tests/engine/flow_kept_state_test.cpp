@@ -215,7 +215,7 @@ TEST_P(FacingRequestCarried, ToTheNextRunAndNothingElse) {
         EXPECT_EQ(flow.vCarried.Runs()[0].nTo, 1);
         EXPECT_EQ(flow.vCarried.Runs()[0].nValue, k.facingReq);
     }
-    EXPECT_EQ(flow.held.Held(), flow.HeldBytes());
+    EXPECT_EQ(flow.held.Held(), HolderBytes(flow));
     // Made again for its next run: what set-up gives, with the request carried.
     flow.nCur = 0;
     const cCmdInst again = *LiveCmd(flow, 0);

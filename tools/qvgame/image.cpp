@@ -77,18 +77,6 @@ void Image::CopyFrom(const Image& src, int sx, int sy, int w, int h, int dx, int
                 Set(dx + i, dy + j, src.At(sx + i, sy + j));
 }
 
-void Image::OutlineInside(uint8_t c) {
-    Image copy = *this;
-    for (int j = 0; j < height; ++j)
-        for (int i = 0; i < width; ++i) {
-            if (copy.At(i, j) == 0) continue;
-            bool edge = i == 0 || j == 0 || i == width - 1 || j == height - 1 ||
-                        copy.At(i - 1, j) == 0 || copy.At(i + 1, j) == 0 ||
-                        copy.At(i, j - 1) == 0 || copy.At(i, j + 1) == 0;
-            if (edge) Set(i, j, c);
-        }
-}
-
 Image Image::MirroredX() const {
     Image out(width, height);
     for (int j = 0; j < height; ++j)

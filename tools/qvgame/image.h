@@ -31,8 +31,6 @@ struct Image {
     void Stamp(const Image& src, int x, int y, int scale = 1);
     // Copies a region of `src` opaquely.
     void CopyFrom(const Image& src, int sx, int sy, int w, int h, int dx, int dy);
-    // Replaces every non-transparent pixel that touches a transparent one (4-neighbour) by c.
-    void OutlineInside(uint8_t c);
     Image MirroredX() const;
 };
 
