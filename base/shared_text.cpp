@@ -1,6 +1,7 @@
 #include "base/shared_text.h"
 
 void cSharedText::Assign(std::string text) {
+    m_bHolds = !text.empty();
     if (text.empty())
         m_text.reset();
     else
@@ -13,7 +14,7 @@ const std::string& cSharedText::Empty() {
 }
 
 int64_t cSharedText::OwnBytes() const {
-    if (!m_text || m_text.use_count() > 1) return 0;
+    if (!m_text || !m_bHolds) return 0;
     if (m_text->capacity() <= std::string().capacity()) return 0;
     return static_cast<int64_t>(m_text->capacity() + 1);
 }

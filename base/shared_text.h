@@ -10,6 +10,17 @@
 class cSharedText {
 public:
     cSharedText() = default;
+    // A copy shares the text and holds none of it: the one given the text (or moved from it)
+    // holds it. Who holds it is fixed until a text is given, so a count of what a record holds
+    // does not change while other copies come and go.
+    cSharedText(const cSharedText& other) : m_text(other.m_text) {}
+    cSharedText& operator=(const cSharedText& other) {
+        m_text = other.m_text;
+        m_bHolds = false;
+        return *this;
+    }
+    cSharedText(cSharedText&& other) noexcept = default;
+    cSharedText& operator=(cSharedText&& other) noexcept = default;
     // A text is given as a string (implicitly: `record.strText = text`).
     cSharedText(std::string text) {
         Assign(std::move(text));
@@ -26,11 +37,14 @@ public:
     const char* c_str() const { return Str().c_str(); }
     size_t size() const { return Str().size(); }
     bool empty() const { return !m_text; }
-    void clear() { m_text.reset(); }
-    // The bytes of the text this copy holds alone: none while another copy shares it, nor for
-    // a text short enough to live inside a string.
+    void clear() {
+        m_text.reset();
+        m_bHolds = false;
+    }
+    // The bytes of the text this copy holds: none for a copy that shares another's text, nor
+    // for a text short enough to live inside a string.
     int64_t OwnBytes() const;
-    // What the walker of held bytes (state_bytes.h) counts of it: what it holds alone.
+    // What the walker of held bytes (state_bytes.h) counts of it.
     int64_t HeapBytes() const { return OwnBytes(); }
 
     friend bool operator==(const cSharedText& a, const cSharedText& b) {
@@ -44,6 +58,7 @@ private:
     static const std::string& Empty();
 
     std::shared_ptr<const std::string> m_text;  // null: empty
+    bool m_bHolds = false;                      // given the text, not a copy sharing it
 };
 
 // A text is written without what follows a zero byte in it.
