@@ -156,9 +156,9 @@ cCmdInst* LiveCmd(cFlowInst& flow, int32_t i) {
     }
     // Not done: a command the walk reaches below the current one is one the run left.
     state.bDone = 0;
-    cCmdInst& live = *flow.vLive.insert(at, std::move(state));
-    Recount(flow);
-    return &live;
+    // The count already took `more`, exactly what joined: no walk of the live list, which a
+    // non-blocking loop fills with thousands of commands in one step.
+    return &*flow.vLive.insert(at, std::move(state));
 }
 
 bool SettleLive(cFlowInst& flow) {
