@@ -48,13 +48,12 @@ bool KeepCarried(cFlowInst& flow, const cCmdInst& finished) {
     if (before == value) return true;
     const bool setUp = value == SetUpCmd(flow, i).*carried;
     if (setUp && !before) return true;
-    if (!AskToGrow(flow, flow.vCarried.GrowthOfChange())) return false;
-    if (setUp)
-        flow.vCarried.Erase(i);
-    else
-        flow.vCarried.Put(i, value);
-    Recount(flow);
-    return true;
+    return GrowListOf(flow, flow.vCarried, flow.vCarried.GrowthOfChange(), [&] {
+        if (setUp)
+            flow.vCarried.Erase(i);
+        else
+            flow.vCarried.Put(i, value);
+    });
 }
 
 // Keeps what a command leaving the live list keeps: a running one its whole state, a finished
@@ -69,10 +68,7 @@ bool Keep(cFlowInst& flow, const cCmdInst& leaving) {
     const cCmdInst* there = flow.vKept.Find(state.nIndex);
     const int64_t more = cPlaceMap<cCmdInst>::EntryBytes(state) -
                          (there ? cPlaceMap<cCmdInst>::EntryBytes(*there) : 0);
-    if (!AskToGrow(flow, more)) return false;
-    flow.vKept.Put(std::move(state));
-    Recount(flow);
-    return true;
+    return GrowListOf(flow, flow.vKept, more, [&] { flow.vKept.Put(std::move(state)); });
 }
 
 // The state of finished command i: what set-up gives it, with the value its last run carried.
@@ -172,17 +168,17 @@ bool SettleLive(cFlowInst& flow) {
             continue;
         }
         kept = Keep(flow, *it) && kept;
+        // What it held goes with it (or with its kept state).
+        GiveBackLeaving(flow, *it);
     }
     flow.vLive.erase(keepLive, flow.vLive.end());
-    // What the commands that left held goes with them (or with their kept states).
-    Recount(flow);
     return kept;
 }
 
 bool SettleLastLive(cFlowInst& flow) {
     if (flow.vLive.empty() || !Keep(flow, flow.vLive.back())) return false;
+    GiveBackLeaving(flow, flow.vLive.back());
     flow.vLive.pop_back();
-    Recount(flow);
     return true;
 }
 
@@ -192,8 +188,7 @@ void ClearRests(cFlowInst& flow) {
     // The running states give back more than the values they carry take: each keeps its value
     // in the room its state leaves (one the bound refused leaves what its place had).
     std::vector<cCmdInst> finished(flow.vKept.begin(), flow.vKept.end());
-    flow.vKept.clear();
-    Recount(flow);
+    ChangeListOf(flow, flow.vKept, [&] { flow.vKept.clear(); });
     for (cCmdInst& state : finished) {
         state.nRest = 0;
         KeepCarried(flow, state);
@@ -202,15 +197,17 @@ void ClearRests(cFlowInst& flow) {
 
 cEdCommand* OwnRecord(cFlowInst& flow, cCmdInst& cmd) {
     cEdCommand* own = nullptr;
-    const bool there = flow.vEdits.Change(cmd.nIndex, [&](cCmdEdit& edit) {
-        // Shared with a copy of the character, which counts it as its own too: this one
-        // changes a copy of its own, which holds no more than it counted.
-        if (edit.record.use_count() > 1) edit.record = std::make_shared<cEdCommand>(*edit.record);
-        own = edit.record.get();
+    bool there = false;
+    ChangeListOf(flow, flow.vEdits, [&] {
+        there = flow.vEdits.Change(cmd.nIndex, [&](cCmdEdit& edit) {
+            // Shared with a copy of the character, which counts it as its own too: this one
+            // changes a copy of its own, which holds no more than it counted.
+            if (edit.record.use_count() > 1)
+                edit.record = std::make_shared<cEdCommand>(*edit.record);
+            own = edit.record.get();
+        });
     });
-    if (there)
-        Recount(flow);
-    else if (KeepRecord(flow, cmd, *RecordOf(flow, cmd.nIndex)))
+    if (!there && KeepRecord(flow, cmd, *RecordOf(flow, cmd.nIndex)))
         own = flow.vEdits.Find(cmd.nIndex)->record.get();
     if (own) cmd.pCmd = own;
     return own;
@@ -221,11 +218,10 @@ bool KeepRecord(cFlowInst& flow, cCmdInst& cmd, cEdCommand record) {
     const cCmdEdit* before = flow.vEdits.Find(cmd.nIndex);
     const int64_t more = cPlaceMap<cCmdEdit>::EntryBytes(edit) -
                          (before ? cPlaceMap<cCmdEdit>::EntryBytes(*before) : 0);
-    if (!AskToGrow(flow, more)) return false;
-    cmd.pCmd = edit.record.get();
-    flow.vEdits.Put(std::move(edit));
-    Recount(flow);
-    return true;
+    return GrowListOf(flow, flow.vEdits, more, [&] {
+        cmd.pCmd = edit.record.get();
+        flow.vEdits.Put(std::move(edit));
+    });
 }
 
 bool QueueChange(cFlowInst& flow, const cParamChange& change) {

@@ -18,6 +18,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "base/state_bytes.h"
@@ -88,6 +89,36 @@ bool AskToGrow(Holder& holder, int64_t more) {
 template <class Holder>
 void Recount(Holder& holder) {
     holder.held.Hold(HolderBytes(holder));
+}
+
+// The door for a change to one list of `holder` that may add up to `more` bytes: asks for them,
+// and when the bound has room makes the change (`change()`, which changes nothing else of the
+// holder) and counts it by what that list holds before and after. False, nothing changed, when
+// the bound has no room. The holder's other lists are not walked: a change to a list whose
+// count the walker reads at once (a tallied one, one of plain elements) costs O(1), however
+// many live commands the holder has.
+template <class Holder, class List, class Change>
+bool GrowListOf(Holder& holder, const List& list, int64_t more, Change&& change) {
+    const int64_t held = holder.held.Held();
+    const int64_t before = state::HeapBytes(list);
+    if (!AskToGrow(holder, more)) return false;
+    change();
+    holder.held.Hold(held + state::HeapBytes(list) - before);
+    return true;
+}
+
+// The same for a change that asks for nothing: one that gives back, or one that holds no more
+// than its list was counted for.
+template <class Holder, class List, class Change>
+void ChangeListOf(Holder& holder, const List& list, Change&& change) {
+    GrowListOf(holder, list, 0, std::forward<Change>(change));
+}
+
+// Counts what an element of a vector of `holder` gives back as it leaves: what it holds beyond
+// its place (the place stays in the vector's capacity). Called before it is erased.
+template <class Holder, class T>
+void GiveBackLeaving(Holder& holder, const T& leaving) {
+    holder.held.Hold(holder.held.Held() - state::HeapBytes(leaving));
 }
 
 // The bytes a vector grows by when one more element joins it: its capacity doubles when full.
