@@ -83,9 +83,9 @@ bool AskToGrow(Holder& holder, int64_t more) {
     return holder.held.Ask(holder.held.Held() + more);
 }
 
-// Counts what `holder` holds, walked, once a list of it changed (it gave back, or grew as
-// asked). The lists a holder may keep long are tallied (cPlaceMap): the walk costs what its
-// short lists hold.
+// Counts what `holder` holds, walked whole: at set-up, or once a list of a holder whose lists
+// are all short changed. The lists a holder may keep long are tallied (cPlaceMap), but a flow's
+// live list is walked: a flow that runs counts its changes with GrowListOf and ChangeListOf.
 template <class Holder>
 void Recount(Holder& holder) {
     holder.held.Hold(HolderBytes(holder));
