@@ -1,8 +1,10 @@
 #include "loop_stages.h"
 
 #include <algorithm>
+#include <cstdlib>
 #include <iterator>
 #include <stdexcept>
+#include <string_view>
 #include <utility>
 
 #include "support/sanitized_build.h"
@@ -604,7 +606,8 @@ long SanitizerFactor() {
     return QUORVEX_SANITIZED_BUILD ? 4 : 1;
 }
 
-StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more) {
+StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more,
+                    replaytest::TraceLines lines) {
     // A bound on the player's address space as the earlier loop tests set it; the sanitizers
     // reserve terabytes for their shadow memory and run without one.
     const uint64_t addressSpace = QUORVEX_SANITIZED_BUILD ? 0 : uint64_t{3} << 30;
@@ -614,14 +617,17 @@ StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::str
     std::string answers;
     for (int n = 0; n < 20; ++n) answers += "ok\n";
     StageRun out;
-    out.run = replaytest::RunQvplay(game, args, "trace.jsonl", answers, addressSpace);
+    out.run = replaytest::RunQvplay(game, args, "trace.jsonl", answers, addressSpace, lines);
     out.boxes = game.Dir().ReadFile("trace.jsonl.answers.transcript");
     for (size_t at = out.boxes.find("message-box"); at != std::string::npos;
          at = out.boxes.find("message-box", at + 1))
         ++out.boxCount;
-    for (const json& line : out.run.lines)
-        if (line.contains("playFrames"))
-            out.playFrames = std::max(out.playFrames, line["playFrames"].get<int>());
+    // Read from the text, parsed or not: a frame line carries the count as a top-level number.
+    constexpr std::string_view kKey = "\"playFrames\":";
+    for (size_t at = out.run.trace.find(kKey); at != std::string::npos;
+         at = out.run.trace.find(kKey, at + kKey.size()))
+        out.playFrames =
+            std::max(out.playFrames, std::atoi(out.run.trace.c_str() + at + kKey.size()));
     return out;
 }
 

@@ -184,7 +184,9 @@ struct StageRun {
     int boxCount = 0;
     int playFrames = 0;  // the last play frame of the trace
 };
-StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more = {});
+// `lines`: kTextOnly for a test that reads a dump, not the trace's frames.
+StageRun PlayMeadow(const GameCopy& game, int frames, const std::vector<std::string>& more = {},
+                    replaytest::TraceLines lines = replaytest::TraceLines::kParsed);
 using replaytest::PeakChildMegabytes;
 // Resident sizes are bounds of a normal build; the sanitizers' are some four times larger.
 long SanitizerFactor();

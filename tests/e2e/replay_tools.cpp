@@ -54,7 +54,8 @@ GameCopy::GameCopy() : dir_(false) {
 }
 
 ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
-                  const std::string& traceName, const std::string& answers, uint64_t addressSpace) {
+                  const std::string& traceName, const std::string& answers, uint64_t addressSpace,
+                  TraceLines lines) {
     if (!answers.empty()) game.Dir().WriteFile(traceName + ".answers", answers);
     std::vector<std::string> all = {"--trace", traceName};
     all.insert(all.end(), args.begin(), args.end());
@@ -67,8 +68,9 @@ ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
                  {"QUORVEX_DIALOG_SCRIPT", answers.empty() ? "" : traceName + ".answers"}},
                 addressSpace);
     run.trace = game.Dir().ReadFile(traceName);
-    for (const std::string& line : quorvex::test::SplitLines(run.trace))
-        run.lines.push_back(json::parse(line));
+    if (lines == TraceLines::kParsed)
+        for (const std::string& line : quorvex::test::SplitLines(run.trace))
+            run.lines.push_back(json::parse(line));
     run.stderrText = game.Dir().ReadFile(traceName + ".stderr");
     return run;
 }

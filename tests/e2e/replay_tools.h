@@ -40,11 +40,15 @@ struct ToolRun {
     std::string stderrText;
 };
 
+// Whether a run's trace is parsed into ToolRun::lines or kept as text only: a crowd's trace
+// of a few thousand frames is tens of MB, which a test that reads a dump has no use for.
+enum class TraceLines : uint8_t { kParsed, kTextOnly };
+
 // qvplay in the game folder with `args`; its trace goes to `traceName` there. `answers` are
 // the dialog script's lines (empty: no dialog script); `addressSpace` as for RunTool.
 ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
                   const std::string& traceName, const std::string& answers = {},
-                  uint64_t addressSpace = 0);
+                  uint64_t addressSpace = 0, TraceLines lines = TraceLines::kParsed);
 
 // qvdata in the game folder with `args`, its standard output into `out` there; its exit code.
 int RunQvdata(const GameCopy& game, const std::vector<std::string>& args, const std::string& out);

@@ -64,7 +64,8 @@ Held HeldIn(const json& dump) {
 json DumpAt(const GameCopy& game, int frames) {
     const std::string file = "at" + std::to_string(frames) + ".json";
     const loopstages::StageRun run =
-        loopstages::PlayMeadow(game, frames, {"--dump", std::to_string(frames) + "," + file});
+        loopstages::PlayMeadow(game, frames, {"--dump", std::to_string(frames) + "," + file},
+                               replaytest::TraceLines::kTextOnly);
     EXPECT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
     std::ifstream in(game / file);
@@ -289,7 +290,8 @@ TEST_P(ArrangedTextCrowd, HoldsTheChangedNumbersAndSharesTheText) {
     const loopstages::StageRun run = loopstages::PlayMeadow(
         game, kFrames,
         a.dump ? std::vector<std::string>{"--dump", std::to_string(kFrames) + ",at.json"}
-               : std::vector<std::string>{});
+               : std::vector<std::string>{},
+        replaytest::TraceLines::kTextOnly);
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
     std::ifstream report(game / "Report_Game.txt");
