@@ -8,10 +8,11 @@
 #
 # The stages are written by the e2e tests of --stages-from (default: this checkout's build/,
 # which must hold these tests; PLAYER_BUILD may be any other build, e.g. one of an older
-# commit). CASE names a stage (all unless given); --frames N plays each N frames (600; the Coin
-# stage 3,600 unless given). --idiom adds a run of the twenty "ループ 9999 × 2" definitions to
-# play frame 100,000 (step 100,000 at the Meadow's one step a frame), with the counts each must
-# show then, worked out by hand.
+# commit). CASE names a stage (the hostile ones unless given; `kinds` stands for every
+# kind_<name>, a crowd looping one command kind of the kinds' table); --frames N plays each N
+# frames (600; the Coin stage 3,600 unless given). --idiom adds a run of the twenty
+# "ループ 9999 × 2" definitions to play frame 100,000 (step 100,000 at the Meadow's one step a
+# frame), with the counts each must show then, worked out by hand.
 #
 # Each row: exit status; peak RSS (the player's largest resident size, /usr/bin/time -v); wall
 # time; boxes shown (message boxes, answered "ok" by a dialog script; headless without one they
@@ -142,7 +143,14 @@ play() {
   grep -a '^message-box' "$game/answers.txt.transcript" 2>/dev/null | sort | uniq -c | head -3 | sed 's/^/    box: /' || true
 }
 
-cases=("$@")
+cases=()
+for case in "$@"; do
+  if [ "$case" = kinds ]; then
+    for dir in "$work"/kind_*; do cases+=("$(basename "$dir")"); done
+  else
+    cases+=("$case")
+  fi
+done
 if [ ${#cases[@]} -eq 0 ]; then
   cases=(twenty_loop_definitions crowd_of_a_loop_definition long_flow_bats coin_flow_changes
          summoned_looping_bats looping_slimes six_nested_loops looping_coin)

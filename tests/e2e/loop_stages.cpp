@@ -513,22 +513,23 @@ bool FortyArrangedTextBats(const GameCopy& game, json& palette, json& stage, int
 
 constexpr int kHomingKind = 6;
 
-bool HomingCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel, int tenths,
-                 int flows) {
+// 300 Bats of `flows` flows each "ループ 9999 × [command]".
+bool LoopedCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel,
+                 const json& command, int flows) {
     const Commands c(palette);
-    json defFlows = json::array();
-    for (int n = 0; n < flows; ++n)
-        defFlows.push_back(c.Flow({c.Loop(9999, 1), c.OfKind(kHomingKind, tenths)}));
-    const int def = AddCharaDef(palette, kBatDef, defFlows);
+    const json flow = c.Flow({c.Loop(9999, 1), command});
+    const int def = AddCharaDef(palette, kBatDef, json(std::vector<json>(flows, flow)));
     MakeQuiet(stage, hitLevel, Crowd(stage, def, 300));
     return WriteGame(game, palette, stage);
 }
 
 bool HomingPatrolCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel) {
-    return HomingCrowd(game, palette, stage, hitLevel, 2, 1);
+    const json homing = Commands(palette).OfKind(kHomingKind, 2);
+    return LoopedCrowd(game, palette, stage, hitLevel, homing, 1);
 }
 bool HomingTimeZeroCrowd(const GameCopy& game, json& palette, json& stage, int hitLevel) {
-    return HomingCrowd(game, palette, stage, hitLevel, 0, 2);
+    const json homing = Commands(palette).OfKind(kHomingKind, 0);
+    return LoopedCrowd(game, palette, stage, hitLevel, homing, 2);
 }
 
 bool MillionMovesBat(const GameCopy& game, json& palette, json& stage, int hitLevel) {
@@ -540,35 +541,77 @@ bool MillionMovesBat(const GameCopy& game, json& palette, json& stage, int hitLe
     return WriteGame(game, palette, stage);
 }
 
+constexpr int kKindTenths = 2;
+
+json OfKind(const Commands& c, int kind) {
+    return c.OfKind(kind, kKindTenths);
+}
+
+const KindLoop kKindLoops[] = {
+    {"wait", [](const Commands& c) { return c.Wait(kKindTenths); }, false},
+    {"straight_move", [](const Commands& c) { return c.Move(kRight, kKindTenths); }, false},
+    {"ground_turn_move", [](const Commands& c) { return OfKind(c, 3); }, false},
+    {"circle_move", [](const Commands& c) { return OfKind(c, 4); }, false},
+    {"charge_move", [](const Commands& c) { return OfKind(c, 5); }, false},
+    {"homing_move", [](const Commands& c) { return OfKind(c, kHomingKind); }, true},
+    {"avoid_edges_move", [](const Commands& c) { return OfKind(c, 7); }, false},
+    {"cancel_move", [](const Commands& c) { return OfKind(c, 8); }, false},
+    {"turn", [](const Commands& c) { return OfKind(c, 9); }, false},
+    {"jump", [](const Commands& c) { return c.Jump(2); }, false},
+    {"status_op", [](const Commands& c) { return c.AddToStageVar(1); }, false},
+};
+
+bool KindLooped(const GameCopy& game, json& palette, json& stage, int hitLevel,
+                const KindLoop& kind) {
+    return LoopedCrowd(game, palette, stage, hitLevel, kind.command(Commands(palette)), 1);
+}
+
 }  // namespace
 
+std::span<const KindLoop> KindLoops() {
+    return kKindLoops;
+}
+
+void PrintTo(const KindLoop& k, std::ostream* os) {
+    *os << k.name;
+}
+
 const std::vector<StageInfo>& AllStages() {
-    static const std::vector<StageInfo> stages = {
-        {Stage::TwentyLoopDefinitions, "twenty_loop_definitions", 11},
-        {Stage::CrowdOfALoopDefinition, "crowd_of_a_loop_definition", 11},
-        {Stage::LongFlowBats, "long_flow_bats", 11},
-        {Stage::CoinFlowChanges, "coin_flow_changes", 11},
-        {Stage::SummonedLoopingBats, "summoned_looping_bats", 11},
-        {Stage::LoopingSlimes, "looping_slimes", 11},
-        {Stage::SixNestedLoops, "six_nested_loops", 11},
-        {Stage::LoopingCoin, "looping_coin", 11},
-        {Stage::TwentyPatrolBats, "twenty_patrol_bats", 11},
-        {Stage::PatrolCrowd, "patrol_crowd", 11},
-        {Stage::NonBlockingMoves9999, "non_blocking_moves_9999", 11},
-        {Stage::NonBlockingMoves19998, "non_blocking_moves_19998", 11},
-        {Stage::NonBlockingMoves99999, "non_blocking_moves_99999", 11},
-        {Stage::ArrangedTextBats, "arranged_text_bats", 11},
-        {Stage::ArrangedTextBat, "arranged_text_bat", 11},
-        {Stage::FortyArrangedTextBats, "forty_arranged_text_bats", 11},
-        {Stage::HomingPatrolCrowd, "homing_patrol_crowd", 11},
-        {Stage::HomingTimeZeroCrowd, "homing_time_zero_crowd", 11},
-        {Stage::MillionMovesBat, "million_moves_bat", 11},
-    };
+    static const std::vector<StageInfo> stages = [] {
+        std::vector<StageInfo> named = {
+            {Stage::TwentyLoopDefinitions, "twenty_loop_definitions", 11},
+            {Stage::CrowdOfALoopDefinition, "crowd_of_a_loop_definition", 11},
+            {Stage::LongFlowBats, "long_flow_bats", 11},
+            {Stage::CoinFlowChanges, "coin_flow_changes", 11},
+            {Stage::SummonedLoopingBats, "summoned_looping_bats", 11},
+            {Stage::LoopingSlimes, "looping_slimes", 11},
+            {Stage::SixNestedLoops, "six_nested_loops", 11},
+            {Stage::LoopingCoin, "looping_coin", 11},
+            {Stage::TwentyPatrolBats, "twenty_patrol_bats", 11},
+            {Stage::PatrolCrowd, "patrol_crowd", 11},
+            {Stage::NonBlockingMoves9999, "non_blocking_moves_9999", 11},
+            {Stage::NonBlockingMoves19998, "non_blocking_moves_19998", 11},
+            {Stage::NonBlockingMoves99999, "non_blocking_moves_99999", 11},
+            {Stage::ArrangedTextBats, "arranged_text_bats", 11},
+            {Stage::ArrangedTextBat, "arranged_text_bat", 11},
+            {Stage::FortyArrangedTextBats, "forty_arranged_text_bats", 11},
+            {Stage::HomingPatrolCrowd, "homing_patrol_crowd", 11},
+            {Stage::HomingTimeZeroCrowd, "homing_time_zero_crowd", 11},
+            {Stage::MillionMovesBat, "million_moves_bat", 11},
+        };
+        for (const KindLoop& kind : kKindLoops)
+            named.push_back({Stage::KindLooped, std::string("kind_") + kind.name, 11, &kind});
+        return named;
+    }();
     return stages;
 }
 
 bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOut,
                 json* meadowOut) {
+    return WriteStage(game, StageInfo{stage, "", hitLevel}, paletteOut, meadowOut);
+}
+
+bool WriteStage(const GameCopy& game, const StageInfo& info, json* paletteOut, json* meadowOut) {
     json palette = replaytest::DumpRecord(game, kPalette);
     json meadow = replaytest::DumpRecord(game, kMeadow);
     if (!palette.contains("record") || !meadow.contains("record")) return false;
@@ -594,9 +637,11 @@ bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* paletteOu
         {Stage::HomingTimeZeroCrowd, HomingTimeZeroCrowd},
         {Stage::MillionMovesBat, MillionMovesBat}};
     const auto writer = std::find_if(std::begin(kWriters), std::end(kWriters),
-                                     [&](const auto& row) { return row.first == stage; });
+                                     [&](const auto& row) { return row.first == info.stage; });
     const bool written =
-        writer != std::end(kWriters) && writer->second(game, palette, meadow, hitLevel);
+        info.stage == Stage::KindLooped
+            ? info.kind && KindLooped(game, palette, meadow, info.hitLevel, *info.kind)
+            : writer != std::end(kWriters) && writer->second(game, palette, meadow, info.hitLevel);
     if (paletteOut) *paletteOut = palette;
     if (meadowOut) *meadowOut = meadow;
     return written;

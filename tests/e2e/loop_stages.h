@@ -10,6 +10,8 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdint>
+#include <ostream>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -165,14 +167,35 @@ enum class Stage {
     HomingTimeZeroCrowd,
     // One Bat of 1,000,000 non-blocking moves a step (two nested loops of 1,000).
     MillionMovesBat,
+    // 300 Bats each "ループ 9999 × [the command of a row of KindLoops()]".
+    KindLooped,
 };
+
+// The command kinds a crowd can loop for ever without making objects or ending the stage, one
+// row each, each run for 0.2 s (the status operation takes no time): the tests' table and the
+// figures' cases "kind_" + name. The homing move's row is the stage HomingPatrolCrowd.
+struct KindLoop {
+    const char* name;
+    json (*command)(const Commands&);
+    // Its finished state keeps a value that its next run reads (the homing move's facing
+    // request); every other kind's next run writes all it reads.
+    bool carries;
+};
+std::span<const KindLoop> KindLoops();
+void PrintTo(const KindLoop& k, std::ostream* os);
+
 struct StageInfo {
     Stage stage;
-    const char* name;  // a file name: the figures' case name
+    std::string name;  // a file name: the figures' case name
     int hitLevel;      // as played by the figures (the Meadow's own: one step a frame)
+    const KindLoop* kind = nullptr;  // the looped command of Stage::KindLooped
 };
+// Every stage above, KindLooped once for each row of KindLoops().
 const std::vector<StageInfo>& AllStages();
 // The palette and the stage written go to `palette` and `meadow` when given.
+bool WriteStage(const GameCopy& game, const StageInfo& info, json* palette = nullptr,
+                json* meadow = nullptr);
+// Any stage but KindLooped, which needs its row.
 bool WriteStage(const GameCopy& game, Stage stage, int hitLevel, json* palette = nullptr,
                 json* meadow = nullptr);
 

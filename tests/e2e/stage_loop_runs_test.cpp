@@ -219,7 +219,7 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
         const GameCopy game;
         json palette;
         json stage;
-        ASSERT_TRUE(loopstages::WriteStage(game, info.stage, info.hitLevel, &palette, &stage));
+        ASSERT_TRUE(loopstages::WriteStage(game, info, &palette, &stage));
         std::map<int, int> placed;  // by definition
         for (const json& chara : stage["record"]["charas"]) ++placed[chara["inheritIndex"]];
         const json& charas = palette["record"]["charas"];
@@ -230,6 +230,11 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
             return n;
         };
         const int last = static_cast<int>(charas.size()) - 1;
+        // `count` placed of the last definition, whose flows expand to `length` commands.
+        const auto crowdOfLast = [&](int count, int64_t length) {
+            EXPECT_EQ(placed[last], count);
+            EXPECT_EQ(expanded(last), length);
+        };
         switch (info.stage) {
             case loopstages::Stage::TwentyLoopDefinitions:
                 ASSERT_EQ(charas.size(), 8u + 20u);
@@ -239,12 +244,10 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
                 }
                 break;
             case loopstages::Stage::CrowdOfALoopDefinition:
-                EXPECT_EQ(placed[last], 300);
-                EXPECT_EQ(expanded(last), 79993);
+                crowdOfLast(300, 79993);
                 break;
             case loopstages::Stage::LongFlowBats:
-                EXPECT_EQ(placed[last], 300);
-                EXPECT_EQ(expanded(last), 16000);
+                crowdOfLast(300, 16000);
                 break;
             case loopstages::Stage::CoinFlowChanges: {
                 const json& coin = palette["record"]["items"][loopstages::kCoinItem]["commands"];
@@ -272,8 +275,7 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
             }
             case loopstages::Stage::TwentyPatrolBats:
             case loopstages::Stage::PatrolCrowd:
-                EXPECT_EQ(placed[last], info.stage == loopstages::Stage::PatrolCrowd ? 300 : 20);
-                EXPECT_EQ(expanded(last), 19998);
+                crowdOfLast(info.stage == loopstages::Stage::PatrolCrowd ? 300 : 20, 19998);
                 break;
             case loopstages::Stage::NonBlockingMoves9999:
                 EXPECT_EQ(expanded(last), 9999 + 1);
@@ -287,22 +289,29 @@ TEST(StageLoopRuns, TheFiguresStagesHoldWhatTheyAreNamedFor) {
             case loopstages::Stage::ArrangedTextBats:
             case loopstages::Stage::ArrangedTextBat:
             case loopstages::Stage::FortyArrangedTextBats:
-                EXPECT_EQ(placed[last], info.stage == loopstages::Stage::ArrangedTextBats  ? 305
-                                        : info.stage == loopstages::Stage::ArrangedTextBat ? 1
-                                                                                           : 40);
-                EXPECT_EQ(expanded(last), 999 * 2);
+                crowdOfLast(info.stage == loopstages::Stage::ArrangedTextBats  ? 305
+                            : info.stage == loopstages::Stage::ArrangedTextBat ? 1
+                                                                               : 40,
+                            999 * 2);
                 break;
             case loopstages::Stage::HomingPatrolCrowd:
-                EXPECT_EQ(placed[last], 300);
-                EXPECT_EQ(expanded(last), 9999);
+                crowdOfLast(300, 9999);
                 break;
             case loopstages::Stage::HomingTimeZeroCrowd:
-                EXPECT_EQ(placed[last], 300);
-                EXPECT_EQ(expanded(last), 2 * 9999);
+                crowdOfLast(300, 2 * 9999);
                 break;
             case loopstages::Stage::MillionMovesBat:
                 EXPECT_EQ(expanded(last), 1000000 + 1);
                 break;
+            case loopstages::Stage::KindLooped: {
+                // One flow "ループ 9999 × 1" over the row's command.
+                crowdOfLast(300, 9999);
+                const json& flows = charas[last]["flows"];
+                ASSERT_EQ(flows.size(), 1u);
+                ASSERT_EQ(flows[0]["commands"].size(), 2u);
+                EXPECT_EQ(flows[0]["commands"][1], info.kind->command(Commands(palette)));
+                break;
+            }
         }
         if (keep && *keep) {
             const std::filesystem::path to = std::filesystem::path(keep) / info.name;

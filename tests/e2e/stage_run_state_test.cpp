@@ -76,6 +76,19 @@ json DumpAt(const GameCopy& game, int frames) {
     return json::parse(in);
 }
 
+// No flow was ended by the stage's flow bound.
+void ExpectNoFlowEnded(const GameCopy& game) {
+    std::ifstream report(game / "Report_Game.txt");
+    const std::string lines((std::istreambuf_iterator<char>(report)), {});
+    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
+}
+
+// A case of a table is named by its row.
+template <class Row>
+std::string RowName(const ::testing::TestParamInfo<Row>& info) {
+    return info.param.name;
+}
+
 struct Shape {
     const char* name;
     // Writes the palette's definitions and the stage's placements.
@@ -177,65 +190,27 @@ TEST_P(StageRunState, StaysWhatLaterRunsReadAsPlayGoesOn) {
         EXPECT_EQ(at.edits, shape.want.edits) << at.each;
     }
     EXPECT_EQ(late.flows, early.flows);
-    // No flow was ended by the stage's flow bound.
-    std::ifstream report(m.game / "Report_Game.txt");
-    const std::string lines((std::istreambuf_iterator<char>(report)), {});
-    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
+    ExpectNoFlowEnded(m.game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Shapes, StageRunState, ::testing::ValuesIn(kShapes),
-                         [](const ::testing::TestParamInfo<Shape>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Shapes, StageRunState, ::testing::ValuesIn(kShapes), RowName<Shape>);
 
-// Every command kind a crowd can loop for ever without making objects or ending the stage:
-// 300 Bats each "ループ 9999 × [the command, 0.2 s]", played to play frames 240 and 1,800 (20
-// and 150 copies run). Worked out by hand: a finished command of these kinds keeps nothing of
-// its state (its next run writes all it reads), but the homing move, whose facing request is
-// kept where it is not set-up's 0; a Bat after the hero asks to face the hero's side at every
-// step, the same side for a stretch of copies while it does not pass the hero, so a Bat keeps
-// a few stretches whatever the number of copies run. No flow ends at the stage's bound.
-struct KindLoop {
-    const char* name;
-    std::function<json(const Commands&)> command;
-    bool carries;
-};
-
-void PrintTo(const KindLoop& k, std::ostream* os) {
-    *os << k.name;
-}
-
-json OfKind(const Commands& c, int kind) {
-    return c.OfKind(kind, 2);
-}
-
-const KindLoop kKindLoops[] = {
-    {"wait", [](const Commands& c) { return c.Wait(2); }, false},
-    {"straight_move", [](const Commands& c) { return c.Move(kRight, 2); }, false},
-    {"ground_turn_move", [](const Commands& c) { return OfKind(c, 3); }, false},
-    {"circle_move", [](const Commands& c) { return OfKind(c, 4); }, false},
-    {"charge_move", [](const Commands& c) { return OfKind(c, 5); }, false},
-    {"homing_move", [](const Commands& c) { return OfKind(c, 6); }, true},
-    {"avoid_edges_move", [](const Commands& c) { return OfKind(c, 7); }, false},
-    {"cancel_move", [](const Commands& c) { return OfKind(c, 8); }, false},
-    {"turn", [](const Commands& c) { return OfKind(c, 9); }, false},
-    {"jump", [](const Commands& c) { return c.Jump(2); }, false},
-    {"status_op", [](const Commands& c) { return c.AddToStageVar(1); }, false},
-};
-
-class EveryKindLooped : public ::testing::TestWithParam<KindLoop> {};
+// Every command kind a crowd can loop for ever (loopstages::KindLoops(), the figures' stages
+// "kind_*"): 300 Bats each "ループ 9999 × [the command, 0.2 s]", played to play frames 240 and
+// 1,800 (20 and 150 copies run). Worked out by hand: a finished command of these kinds keeps
+// nothing of its state (its next run writes all it reads), but the homing move, whose facing
+// request is kept where it is not set-up's 0; a Bat after the hero asks to face the hero's side
+// at every step, the same side for a stretch of copies while it does not pass the hero, so a Bat
+// keeps a few stretches whatever the number of copies run. No flow ends at the stage's bound.
+class EveryKindLooped : public ::testing::TestWithParam<loopstages::KindLoop> {};
 
 TEST_P(EveryKindLooped, KeepsAFewStretchesAtMostOverPlay) {
-    const KindLoop& k = GetParam();
+    const loopstages::KindLoop& k = GetParam();
     const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
-    const int def = loopstages::AddCharaDef(palette, loopstages::kBatDef,
-                                            json::array({c.Flow({c.Loop(9999, 1), k.command(c)})}));
-    loopstages::MakeQuiet(stage, kOneStepAFrame, loopstages::Crowd(stage, def, 300));
-    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
+    ASSERT_TRUE(loopstages::WriteStage(game, {.stage = loopstages::Stage::KindLooped,
+                                              .name = k.name,
+                                              .hitLevel = kOneStepAFrame,
+                                              .kind = &k}));
     const Held early = HeldIn(DumpAt(game, 240));
     const Held late = HeldIn(DumpAt(game, 1800));
     for (const Held& at : {early, late}) {
@@ -247,15 +222,11 @@ TEST_P(EveryKindLooped, KeepsAFewStretchesAtMostOverPlay) {
             EXPECT_EQ(at.carried, 0u) << at.each;
     }
     EXPECT_EQ(late.flows, early.flows);
-    std::ifstream report(game / "Report_Game.txt");
-    const std::string lines((std::istreambuf_iterator<char>(report)), {});
-    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
+    ExpectNoFlowEnded(game);
 }
 
-INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindLooped, ::testing::ValuesIn(kKindLoops),
-                         [](const ::testing::TestParamInfo<KindLoop>& info) {
-                             return std::string(info.param.name);
-                         });
+INSTANTIATE_TEST_SUITE_P(Kinds, EveryKindLooped, ::testing::ValuesIn(loopstages::KindLoops()),
+                         RowName<loopstages::KindLoop>);
 
 // Bats each "ループ 999 × [アレンジ, 移動 carrying an 8 KB text]", both non-blocking, the move's
 // target X of 5 blocks arranged to stage variable 1 (0: nothing sets it). Worked out by hand:
@@ -294,9 +265,7 @@ TEST_P(ArrangedTextCrowd, HoldsTheChangedNumbersAndSharesTheText) {
         replaytest::TraceLines::kTextOnly);
     ASSERT_EQ(run.run.exitCode, 0) << run.run.stderrText;
     EXPECT_EQ(run.boxCount, 0) << run.boxes;
-    std::ifstream report(game / "Report_Game.txt");
-    const std::string lines((std::istreambuf_iterator<char>(report)), {});
-    EXPECT_EQ(lines.find("flow state"), std::string::npos) << lines;
+    ExpectNoFlowEnded(game);
     if (!a.dump) return;
     std::ifstream in(game / "at.json");
     ASSERT_TRUE(in) << "no dump";
@@ -322,9 +291,7 @@ TEST_P(ArrangedTextCrowd, HoldsTheChangedNumbersAndSharesTheText) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Crowds, ArrangedTextCrowd, ::testing::ValuesIn(kArrangedCrowds),
-                         [](const ::testing::TestParamInfo<ArrangedCrowd>& info) {
-                             return std::string(info.param.name);
-                         });
+                         RowName<ArrangedCrowd>);
 
 // The hero's x in the trace at the last play frame of a run.
 double HeroXAtEnd(const loopstages::StageRun& run) {
