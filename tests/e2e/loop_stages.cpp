@@ -90,6 +90,7 @@ int64_t LengthOf(const json& commands, size_t from, size_t to) {
 
 Commands::Commands(const json& palette) {
     if (!palette.contains("record")) return;
+    palette_ = palette;
     const json& charas = palette["record"]["charas"];
     // The Bat's second flow waits, then shoots; the Red slime's first flow ends with a jump.
     wait_ = charas[kBatDef]["flows"][1]["commands"][0];
@@ -160,6 +161,22 @@ json Commands::OfKind(int kind, int tenths, bool parallel) const {
     cmd["move"]["targetSlot"] = 0;
     cmd["move"]["homing"] = 0;
     return cmd;
+}
+
+json Commands::AsWritten(int kind, int tenths) const {
+    for (const json& chara : palette_["record"]["charas"]) {
+        for (const json& flow : chara["flows"]) {
+            for (const json& written : flow["commands"]) {
+                if (written["kind"] != kind) continue;
+                json cmd = written;
+                cmd["time"] = tenths;
+                cmd["parallel"] = 0;
+                cmd["flows"] = json::array();
+                return cmd;
+            }
+        }
+    }
+    return OfKind(kind, tenths);
 }
 
 json Commands::Loop(int repeat, int covered) const {
@@ -559,6 +576,42 @@ const KindLoop kKindLoops[] = {
     {"turn", [](const Commands& c) { return OfKind(c, 9); }, false},
     {"jump", [](const Commands& c) { return c.Jump(2); }, false},
     {"status_op", [](const Commands& c) { return c.AddToStageVar(1); }, false},
+    // The kinds that act on the stage, the character or what it shows, as the default game's
+    // makers wrote them where its flows hold one, with the parameters 0 otherwise.
+    // The hero's shot without its animation: with one, each Bat's flow has a cue for each of its
+    // 9,999 copies, shared by the crowd but written out with each Bat's dump (some 300 MB).
+    {"shot",
+     [](const Commands& c) {
+         json cmd = c.AsWritten(11, kKindTenths);
+         cmd["anime"] = 0;
+         return cmd;
+     },
+     false},
+    {"game_wait", [](const Commands& c) { return c.AsWritten(18, kKindTenths); }, false},
+    {"warp", [](const Commands& c) { return c.AsWritten(20, kKindTenths); }, false},
+    {"set_target", [](const Commands& c) { return c.AsWritten(21, kKindTenths); }, false},
+    {"status_op2", [](const Commands& c) { return c.AsWritten(23, kKindTenths); }, false},
+    {"change_graphic", [](const Commands& c) { return c.AsWritten(26, kKindTenths); }, false},
+    {"change_anime_set", [](const Commands& c) { return c.AsWritten(27, kKindTenths); }, false},
+    {"run_anime", [](const Commands& c) { return c.AsWritten(28, kKindTenths); }, false},
+    {"effect", [](const Commands& c) { return c.AsWritten(29, kKindTenths); }, false},
+    {"chara_effect", [](const Commands& c) { return c.AsWritten(30, kKindTenths); }, false},
+    {"screen_effect", [](const Commands& c) { return c.AsWritten(31, kKindTenths); }, false},
+    // With an ID, so that each run shows the one picture again: without one, each run adds a
+    // picture that shows until the stage ends, and the crowd's pictures pile up as written.
+    {"picture",
+     [](const Commands& c) {
+         json cmd = c.AsWritten(32, kKindTenths);
+         cmd["params"][12] = 1;
+         cmd["params"][13] = 1;
+         return cmd;
+     },
+     false},
+    {"screen_colour", [](const Commands& c) { return c.AsWritten(33, kKindTenths); }, false},
+    {"background", [](const Commands& c) { return c.AsWritten(34, kKindTenths); }, false},
+    {"sound", [](const Commands& c) { return c.AsWritten(35, kKindTenths); }, false},
+    {"bgm", [](const Commands& c) { return c.AsWritten(36, kKindTenths); }, false},
+    {"code", [](const Commands& c) { return c.AsWritten(37, kKindTenths); }, false},
 };
 
 bool KindLooped(const GameCopy& game, json& palette, json& stage, int hitLevel,

@@ -57,6 +57,9 @@ public:
     // A command of character kind `kind` made from the Bat's move (its move record and no
     // parameters but zeros) lasting `tenths`: the homing move ("誘導移動", 6) at target slot 0.
     json OfKind(int kind, int tenths, bool parallel = false) const;
+    // The first command of character kind `kind` in the palette's own flows, as its maker wrote
+    // it (its records and parameters), lasting `tenths` and blocking; OfKind when there is none.
+    json AsWritten(int kind, int tenths) const;
     // "アイテムの取得": item `item` of the common palette (`palette` 0) or of the stage's (1) run
     // on the hero.
     json GetItem(int item, int palette = 0) const;
@@ -76,6 +79,7 @@ public:
     json Flow(const json& commands) const;
 
 private:
+    json palette_;
     json wait_;
     json jump_;
     json move_;
@@ -171,9 +175,13 @@ enum class Stage {
     KindLooped,
 };
 
-// The command kinds a crowd can loop for ever without making objects or ending the stage, one
-// row each, each run for 0.2 s (the status operation takes no time): the tests' table and the
-// figures' cases "kind_" + name. The homing move's row is the stage HomingPatrolCrowd.
+// Every command kind a crowd can loop for ever on its own, one row each, each run for 0.2 s (the
+// status operation takes no time): the tests' table and the figures' cases "kind_" + name. The
+// homing move's row is the stage HomingPatrolCrowd. Left out, each tried in its own shapes: the
+// summons, which make a character or an item a run (summoned_looping_bats, the chain tests);
+// "フローの操作" (the start chains); "アイテムの取得" and "アレンジ" (the run-state shapes);
+// "ステージクリア" and "消滅", which end the stage or the character; "メッセージ", which holds
+// play for a key; "ソード", whose record the default game does not hold.
 struct KindLoop {
     const char* name;
     json (*command)(const Commands&);
