@@ -150,11 +150,14 @@ int64_t HeapOf(const T& value) {
     } else if constexpr (CountedRecord<T>) {
         return value.HeapBytes();
     } else if constexpr (Described<T>) {
+        // The list made once, at compile time: a walk of a crowd's live commands reads the one
+        // member of each that may hold heap, not a list of 25 made anew for each.
+        static constexpr auto kFields = T::Fields();
         return std::apply(
             [&](const auto&... field) {
                 return (int64_t{0} + ... + FieldHeap<kWalk>(value, field));
             },
-            T::Fields());
+            kFields);
     } else if constexpr (std::is_same_v<T, std::string>) {
         // A short text lives inside the string itself.
         return value.capacity() > std::string().capacity()
