@@ -66,42 +66,23 @@ concept CountedRecord = requires(const T& t) {
     { t.HeapBytes() } -> std::convertible_to<int64_t>;
 };
 
-template <class T>
-inline constexpr bool kIsVector = false;
-template <class T, class A>
-inline constexpr bool kIsVector<std::vector<T, A>> = true;
+// Whether T is a specialisation of the class template `Of` (one of type parameters only).
+template <class T, template <class...> class Of>
+inline constexpr bool kIsSpecialisationOf = false;
+template <template <class...> class Of, class... Args>
+inline constexpr bool kIsSpecialisationOf<Of<Args...>, Of> = true;
 
+// The standard containers whose elements each lie in a node of their own.
 template <class T>
-inline constexpr bool kIsNodeList = false;
-template <class T, class A>
-inline constexpr bool kIsNodeList<std::list<T, A>> = true;
-
+inline constexpr bool kIsNodeList = kIsSpecialisationOf<T, std::list>;
 template <class T>
-inline constexpr bool kIsTree = false;
-template <class K, class V, class C, class A>
-inline constexpr bool kIsTree<std::map<K, V, C, A>> = true;
-template <class K, class C, class A>
-inline constexpr bool kIsTree<std::set<K, C, A>> = true;
+inline constexpr bool kIsTree =
+    kIsSpecialisationOf<T, std::map> || kIsSpecialisationOf<T, std::set>;
 
 template <class T>
 inline constexpr bool kIsArray = false;
 template <class T, size_t N>
 inline constexpr bool kIsArray<std::array<T, N>> = true;
-
-template <class T>
-inline constexpr bool kIsPair = false;
-template <class A, class B>
-inline constexpr bool kIsPair<std::pair<A, B>> = true;
-
-template <class T>
-inline constexpr bool kIsUniquePointer = false;
-template <class T, class D>
-inline constexpr bool kIsUniquePointer<std::unique_ptr<T, D>> = true;
-
-template <class T>
-inline constexpr bool kIsSharedPointer = false;
-template <class T>
-inline constexpr bool kIsSharedPointer<std::shared_ptr<T>> = true;
 
 // A container of our own whose entries lie in nodes of `kEntryBytes` each (value and links).
 template <class T>
@@ -163,7 +144,7 @@ int64_t HeapOf(const T& value) {
         return value.capacity() > std::string().capacity()
                    ? static_cast<int64_t>(value.capacity() + 1)
                    : 0;
-    } else if constexpr (kIsVector<T>) {
+    } else if constexpr (kIsSpecialisationOf<T, std::vector>) {
         return static_cast<int64_t>(value.capacity() * sizeof(typename T::value_type)) +
                ElementsHeap<kWalk>(value);
     } else if constexpr (kIsNodeList<T> || kIsTree<T>) {
@@ -175,14 +156,14 @@ int64_t HeapOf(const T& value) {
         return static_cast<int64_t>(value.size()) * T::kEntryBytes + ElementsHeap<kWalk>(value);
     } else if constexpr (kIsArray<T>) {
         return ElementsHeap<kWalk>(value);
-    } else if constexpr (kIsPair<T>) {
+    } else if constexpr (kIsSpecialisationOf<T, std::pair>) {
         return HeapOf<kWalk>(value.first) + HeapOf<kWalk>(value.second);
     } else if constexpr (kIsOptional<T>) {
         return value ? HeapOf<kWalk>(*value) : 0;
-    } else if constexpr (kIsUniquePointer<T> || kIsSharedPointer<T>) {
+    } else if constexpr (kIsSmartPointer<T>) {
         using Pointee = std::remove_cv_t<typename T::element_type>;
         if (!value) return 0;
-        const int64_t counts = kIsSharedPointer<T> ? kSharedCountBytes : 0;
+        const int64_t counts = kIsSpecialisationOf<T, std::shared_ptr> ? kSharedCountBytes : 0;
         return counts + static_cast<int64_t>(sizeof(Pointee)) + HeapOf<kWalk>(*value);
     } else {
         static_assert(sizeof(T) == 0, "the byte walker does not know what this type holds");

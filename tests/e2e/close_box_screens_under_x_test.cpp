@@ -3,14 +3,13 @@
 // (the focus given to a window of the test's own). The title ends at once; a screen of a game
 // asks "Would you like to quit?" (answered Yes by the dialog script); a dialog in the window
 // takes it as its own close and the game goes on. Then the frames made in the background after
-// a dialog and while the quit question is up: none. The waits before the action are generous
-// (a busy machine); only the time from it to the answer is tight.
+// a dialog and while the quit question is up: none (x_fixture.h: the display and the waits).
 #include <gtest/gtest.h>
-#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,27 +18,14 @@
 
 #include "built_game.h"
 #include "front_project.h"
-#include "support/sanitized_build.h"
 #include "support/temp_dir.h"
-#include "x_client.h"
-#include "x_display.h"
-#include "x_player.h"
+#include "x_fixture.h"
 
+namespace xtest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using quorvex::test::TempDir;
-using xtest::PlayerStart;
-using xtest::PlayerUnderX;
 
-#if QUORVEX_SANITIZED_BUILD
-constexpr double kAnswerSeconds = 3.0;  // the sanitizers' shut-down is slower
-#else
-constexpr double kAnswerSeconds = 1.0;
-#endif
-constexpr double kStartSeconds = 60;  // from the start to the screen: a busy machine is slow
-constexpr uint32_t kBoxFace = 0xD4D0C8;
-constexpr int kBoxUpPixels = 5000;  // a box or dialog shows some 300 x 100 pixels of face
 // How long the frames are counted in the background: a frame loop that runs on makes hundreds.
 constexpr auto kQuietTime = std::chrono::seconds(2);
 
@@ -54,31 +40,24 @@ enum class Screen {
     Pause,
     EndScreen
 };
+constexpr const char* kScreenNames[] = {"Title",       "WorldMap",    "Options",
+                                        "RankingList", "FileChooser", "NameDialog",
+                                        "Message",     "Pause",       "EndScreen"};
+static_assert(std::size(kScreenNames) == static_cast<size_t>(Screen::EndScreen) + 1);
 const char* NameOf(Screen screen) {
-    switch (screen) {
-        case Screen::Title:
-            return "Title";
-        case Screen::WorldMap:
-            return "WorldMap";
-        case Screen::Options:
-            return "Options";
-        case Screen::RankingList:
-            return "RankingList";
-        case Screen::FileChooser:
-            return "FileChooser";
-        case Screen::NameDialog:
-            return "NameDialog";
-        case Screen::Message:
-            return "Message";
-        case Screen::Pause:
-            return "Pause";
-        case Screen::EndScreen:
-            return "EndScreen";
-    }
-    return "?";
+    return kScreenNames[static_cast<size_t>(screen)];
 }
 
-// What the close box does there.
+// A screen, with the game's window focused or in the background.
+struct ScreenAndFocus {
+    Screen screen;
+    bool background;
+};
+void PrintTo(const ScreenAndFocus& c, std::ostream* out) {
+    *out << NameOf(c.screen) << (c.background ? "_Background" : "_Focused");
+}
+
+// What the close box does on a screen.
 enum class Answer {
     Ends,           // at once, no question (the title)
     AsksToQuit,     // the quit question; Yes ends the program
@@ -154,12 +133,6 @@ Way WayTo(Screen screen) {
     return way;
 }
 
-bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 // A game folder and the player started in it on the way to a screen.
 class PlayerOnAScreen {
 public:
@@ -195,41 +168,15 @@ private:
     std::unique_ptr<PlayerUnderX> player_;
 };
 
-class CloseBoxUnderX : public ::testing::Test {
+class CloseBoxUnderX : public UnderX {
 protected:
-    void SetUp() override {
-        if (display.Name().empty()) GTEST_SKIP() << display.Error();
-        client = std::make_unique<xtest::XClient>(display.Name());
-        ASSERT_TRUE(client->Connected());
-    }
-
-    bool BoxUp() const { return display.PixelsOfColour(kBoxFace) >= kBoxUpPixels; }
-
     // Waits until the player shows the screen; its game window.
     std::optional<unsigned long> ReachScreen(PlayerUnderX& player, const Way& way) const {
-        const bool there = player.WaitUntil(
-            [&] { return way.mark.empty() ? BoxUp() : AnyLineHas(player.TraceLines(), way.mark); },
-            kStartSeconds);
+        const bool there = way.mark.empty()
+                               ? player.WaitUntil([&] { return BoxUp(); }, kStartSeconds)
+                               : player.WaitForTraceLineWith(way.mark, kStartSeconds);
         if (!there) return std::nullopt;
-        std::vector<unsigned long> windows;
-        player.WaitUntil(
-            [&] {
-                windows = client->WindowsOf(player.Pid());
-                return !windows.empty();
-            },
-            kStartSeconds);
-        if (windows.empty()) return std::nullopt;
-        return windows.front();
-    }
-
-    // The focus to the game's window, and, for the background, then away to a window of the
-    // client's own. SDL passes a focus change on some 200 ms after X tells it.
-    void PlaceTheFocus(unsigned long window, bool background) const {
-        client->Focus(window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        if (!background) return;
-        client->FocusAWindowOfItsOwn();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        return GameWindowOf(player);
     }
 
     // The frames the player makes in kQuietTime.
@@ -238,25 +185,7 @@ protected:
         std::this_thread::sleep_for(kQuietTime);
         return player.TraceLines().size() - before;
     }
-
-    static void EndWithASignal(PlayerUnderX& player) {
-        const Clock::time_point sent = Clock::now();
-        ::kill(player.Pid(), SIGTERM);
-        EXPECT_GE(player.WaitForEnd(sent, 10), 0);
-        EXPECT_EQ(player.ExitCode(), 0) << "killed by " << player.KilledBy();
-    }
-
-    xtest::XvfbDisplay display;
-    std::unique_ptr<xtest::XClient> client;
 };
-
-struct ScreenAndFocus {
-    Screen screen;
-    bool background;
-};
-void PrintTo(const ScreenAndFocus& c, std::ostream* out) {
-    *out << NameOf(c.screen) << (c.background ? "_Background" : "_Focused");
-}
 
 class EachScreen : public CloseBoxUnderX, public ::testing::WithParamInterface<ScreenAndFocus> {};
 
@@ -287,10 +216,7 @@ TEST_P(EachScreen, AnswersTheCloseBox) {
         EndWithASignal(player);
         return;
     }
-    const double seconds = player.WaitForEnd(pressed, 10);
-    EXPECT_GE(seconds, 0) << "still running 10 s after the close box";
-    EXPECT_LT(seconds, kAnswerSeconds);
-    EXPECT_EQ(player.ExitCode(), 0) << "killed by " << player.KilledBy();
+    const double seconds = ExpectEndsInTime(player, pressed);
     EXPECT_FALSE(player.GroupLeft());
     const std::string transcript = player.Transcript();
     const bool asked = transcript.find("End confirmation") != std::string::npos ||
@@ -310,9 +236,7 @@ std::vector<ScreenAndFocus> AllScreensBothWays() {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EachScreen, ::testing::ValuesIn(AllScreensBothWays()),
-                         [](const ::testing::TestParamInfo<ScreenAndFocus>& info) {
-                             return ::testing::PrintToString(info.param);
-                         });
+                         PrintedName());
 
 // The ranking's name the last answer of the dialog script: the quit question then finds none
 // and the quit the player asked for goes ahead, as with a box nobody saw. Before, the question
@@ -327,10 +251,7 @@ TEST_F(CloseBoxUnderX, TheRankingListQuitsWhenTheDialogScriptHasNoAnswerLeft) {
     PlaceTheFocus(*window, true);
     const Clock::time_point pressed = Clock::now();
     client->PressCloseBox(*window);
-    const double seconds = player.WaitForEnd(pressed, 10);
-    EXPECT_GE(seconds, 0) << "still running 10 s after the close box";
-    EXPECT_LT(seconds, kAnswerSeconds);
-    EXPECT_EQ(player.ExitCode(), 0) << "killed by " << player.KilledBy();
+    ExpectEndsInTime(player, pressed);
     EXPECT_NE(player.Transcript().find("(unexpected: script exhausted)"), std::string::npos)
         << player.Transcript();
 }
@@ -343,24 +264,13 @@ enum class Quiet {
     QuitQuestion,          // the quit question on the Meadow's guide message
     QuitQuestionOnTheRankingList,
 };
+constexpr const char* kQuietNames[] = {"AfterTheFileChooser", "AfterTheNameDialog",
+                                       "QuitQuestionScripted", "QuitQuestion",
+                                       "QuitQuestionOnTheRankingList"};
+static_assert(std::size(kQuietNames) ==
+              static_cast<size_t>(Quiet::QuitQuestionOnTheRankingList) + 1);
 void PrintTo(Quiet quiet, std::ostream* out) {
-    switch (quiet) {
-        case Quiet::AfterTheFileChooser:
-            *out << "AfterTheFileChooser";
-            return;
-        case Quiet::AfterTheNameDialog:
-            *out << "AfterTheNameDialog";
-            return;
-        case Quiet::QuitQuestionScripted:
-            *out << "QuitQuestionScripted";
-            return;
-        case Quiet::QuitQuestion:
-            *out << "QuitQuestion";
-            return;
-        case Quiet::QuitQuestionOnTheRankingList:
-            *out << "QuitQuestionOnTheRankingList";
-            return;
-    }
+    *out << kQuietNames[static_cast<size_t>(quiet)];
 }
 
 class EachQuietTime : public CloseBoxUnderX, public ::testing::WithParamInterface<Quiet> {};
@@ -400,8 +310,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EachQuietTime,
                          ::testing::Values(Quiet::AfterTheFileChooser, Quiet::AfterTheNameDialog,
                                            Quiet::QuitQuestionScripted, Quiet::QuitQuestion,
                                            Quiet::QuitQuestionOnTheRankingList),
-                         [](const ::testing::TestParamInfo<Quiet>& info) {
-                             return ::testing::PrintToString(info.param);
-                         });
+                         PrintedName());
 
 }  // namespace
+}  // namespace xtest

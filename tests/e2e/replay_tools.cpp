@@ -16,6 +16,18 @@ namespace fs = std::filesystem;
 using nlohmann::json;
 using quorvex::test::ToolBinary;
 
+namespace {
+
+// The environment of a tool run with no display, no sound and `dialogScript` (empty: none).
+std::vector<std::pair<std::string, std::string>> Headless(const std::string& dialogScript) {
+    return {{"SDL_VIDEODRIVER", "dummy"},
+            {"SDL_AUDIODRIVER", "dummy"},
+            {"QUORVEX_SOUNDFONT", "/nonexistent.sf2"},
+            {"QUORVEX_DIALOG_SCRIPT", dialogScript}};
+}
+
+}  // namespace
+
 int RunTool(const fs::path& folder, const char* name, const std::vector<std::string>& args,
             const std::string& out, const std::string& err,
             const std::vector<std::pair<std::string, std::string>>& env, uint64_t addressSpace) {
@@ -49,6 +61,17 @@ int RunTool(const fs::path& folder, const char* name, const std::vector<std::str
     return -1;
 }
 
+ToolAnswer RunToolHeadless(const fs::path& folder, const char* name,
+                           const std::vector<std::string>& args) {
+    const quorvex::test::TempDir streams(false);
+    ToolAnswer answer;
+    answer.exitCode =
+        RunTool(folder, name, args, streams / "out.txt", streams / "err.txt", Headless(""));
+    answer.out = streams.ReadFile("out.txt");
+    answer.err = streams.ReadFile("err.txt");
+    return answer;
+}
+
 GameCopy::GameCopy() : dir_(false) {
     builtgame::CopyGameFiles(dir_.Path());
 }
@@ -60,13 +83,8 @@ ToolRun RunQvplay(const GameCopy& game, const std::vector<std::string>& args,
     std::vector<std::string> all = {"--trace", traceName};
     all.insert(all.end(), args.begin(), args.end());
     ToolRun run;
-    run.exitCode =
-        RunTool(game.Dir().Path(), "qvplay", all, "", traceName + ".stderr",
-                {{"SDL_VIDEODRIVER", "dummy"},
-                 {"SDL_AUDIODRIVER", "dummy"},
-                 {"QUORVEX_SOUNDFONT", "/nonexistent.sf2"},
-                 {"QUORVEX_DIALOG_SCRIPT", answers.empty() ? "" : traceName + ".answers"}},
-                addressSpace);
+    run.exitCode = RunTool(game.Dir().Path(), "qvplay", all, "", traceName + ".stderr",
+                           Headless(answers.empty() ? "" : traceName + ".answers"), addressSpace);
     run.trace = game.Dir().ReadFile(traceName);
     if (lines == TraceLines::kParsed)
         for (const std::string& line : quorvex::test::SplitLines(run.trace))
@@ -130,6 +148,12 @@ bool SetEnglish(const GameCopy& game, bool english) {
     ini.replace(at, 9, english ? "English=1" : "English=0");  // "English=N"
     game.Dir().WriteFile("System.ini", ini);
     return true;
+}
+
+int Occurrences(const std::string& text, const std::string& part) {
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
+    return n;
 }
 
 long PeakChildMegabytes() {

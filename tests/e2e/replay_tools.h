@@ -33,6 +33,18 @@ int RunTool(const std::filesystem::path& folder, const char* name,
             const std::vector<std::string>& args, const std::string& out, const std::string& err,
             const std::vector<std::pair<std::string, std::string>>& env, uint64_t addressSpace = 0);
 
+// What a tool said, on each of its streams, and its exit code (-1 when it did not exit).
+struct ToolAnswer {
+    int exitCode = -1;
+    std::string out;
+    std::string err;
+};
+
+// Runs a tool of this build in `folder` with `args` as a user would with no display, no sound
+// and no dialog script.
+ToolAnswer RunToolHeadless(const std::filesystem::path& folder, const char* name,
+                           const std::vector<std::string>& args);
+
 struct ToolRun {
     int exitCode = -1;
     std::string trace;
@@ -57,6 +69,9 @@ nlohmann::json DumpRecord(const GameCopy& game, const std::string& file);
 bool BuildRecord(const GameCopy& game, const nlohmann::json& record, const std::string& file);
 // Sets the game's language: the "English" line of its System.ini. False when it has none.
 bool SetEnglish(const GameCopy& game, bool english);
+
+// How many times `part` stands in `text`, overlapping ones included.
+int Occurrences(const std::string& text, const std::string& part);
 
 // The largest resident size of any program this test process has waited for, in MB.
 long PeakChildMegabytes();

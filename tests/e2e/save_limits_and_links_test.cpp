@@ -123,6 +123,36 @@ std::vector<std::string> Temporaries(const fs::path& folder) {
     return found;
 }
 
+// What every save leaves: no temporary anywhere in the game copy.
+void ExpectNoTemporaries(const GameCopy& game) {
+    EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
+        << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+}
+
+// A whole-file write refused: status 1 and a line that says `says`, the file saved before
+// (`file`; empty: none) left holding `before`, and no temporary left.
+void ExpectWriteRefused(const GameCopy& game, const Ended& run, const std::string& says,
+                        const std::string& file, const std::string& before) {
+    EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
+    EXPECT_TRUE(Contains(run.output, says)) << run.output;
+    if (!file.empty()) {
+        EXPECT_EQ(game.Dir().ReadFile(file), before);
+    }
+    ExpectNoTemporaries(game);
+}
+
+// A session of the player whose keys and dialog answers come from these scripts, its frames run
+// as fast as they are made.
+Launch Scripted(const GameCopy& game, const std::string& keys, const std::string& answers) {
+    game.Dir().WriteFile("keys.qvin", keys);
+    game.Dir().WriteFile("answers.txt", answers);
+    Launch launch;
+    launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
+                  {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
+                  {"QUORVEX_FRAME_CLOCK", "fast"}};
+    return launch;
+}
+
 std::string Text(const std::vector<uint8_t>& bytes) {
     return std::string(bytes.begin(), bytes.end());
 }
@@ -154,13 +184,8 @@ const std::string kMusicOn =
 
 // The session above; its boxes (a damaged file, where it was kept) are answered OK.
 Ended PlayOptionsSession(const GameCopy& game, bool asNobody = false) {
-    game.Dir().WriteFile("keys.qvin", kMusicOn);
-    game.Dir().WriteFile("answers.txt", "\n\n\n");
-    Launch launch;
+    Launch launch = Scripted(game, kMusicOn, "\n\n\n");
     launch.asNobody = asNobody;
-    launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
-                  {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
-                  {"QUORVEX_FRAME_CLOCK", "fast"}};
     return RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
 }
 
@@ -204,21 +229,15 @@ TEST(SaveLimits, ThePlayersSavePastTheFileSizeLimitIsRefusedWithItsBox) {
     const std::string before = Text(earlier.ToFileBytes());
     ASSERT_GT(before.size(), 4096u);
     game.Dir().WriteFile("user_data/story/Story02.dat", before);
-    game.Dir().WriteFile("keys.qvin", kSaveIntoSlotTwo);
-    game.Dir().WriteFile("answers.txt", "\n");
-    Launch launch;
+    Launch launch = Scripted(game, kSaveIntoSlotTwo, "\n");
     launch.fileSize = 4096;
-    launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
-                  {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
-                  {"QUORVEX_FRAME_CLOCK", "fast"}};
     const Ended run = RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
     EXPECT_EQ(run.exitCode, 0) << "signal " << run.signal << "\n" << run.output;
     EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"),
               "message-box [OK] Error: user_data\\story\\Story02.dat could not be saved!\n"
               "The file is too large.\nAny file saved before is left as it was.\n-> \n");
     EXPECT_EQ(game.Dir().ReadFile("user_data/story/Story02.dat"), before) << "byte for byte";
-    EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
-        << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+    ExpectNoTemporaries(game);
 }
 
 struct ToolCase {
@@ -282,13 +301,7 @@ TEST(SaveLimits, EveryWritingToolFailsPastTheLimitAsOnAFullDisk) {
         launch.stdoutFile = c.stdoutFile;
         const Ended run =
             RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(c.tool), c.args, launch);
-        EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
-        EXPECT_TRUE(Contains(run.output, c.says)) << run.output;
-        if (!c.file.empty()) {
-            EXPECT_EQ(game.Dir().ReadFile(c.file), before);
-        }
-        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
-            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+        ExpectWriteRefused(game, run, c.says, c.file, before);
     }
 }
 
@@ -354,8 +367,7 @@ TEST(SaveLinks, APlayersSaveThroughALinkWritesTheFileItNames) {
         } else {
             EXPECT_EQ(transcript, "");
         }
-        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
-            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
+        ExpectNoTemporaries(game);
     }
 }
 
@@ -371,7 +383,7 @@ TEST(SaveLinks, AToolsBuildThroughALinkWritesTheFileItNames) {
     EXPECT_EQ(Kind(game / "System.dat"), "link");
     EXPECT_TRUE(game.Dir().ReadFile("mine/System.dat") == game.Dir().ReadFile("data/System.dat"))
         << "the file the link names holds the build";
-    EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+    ExpectNoTemporaries(game);
 }
 
 namespace {
@@ -443,6 +455,122 @@ std::string PutName(const GameCopy& game, const std::string& folder, NameKind ki
     return {};
 }
 
+// What a save to a name that stands on disk as `kind` comes to.
+struct SaveOutcome {
+    std::string landsIn;             // the file that takes the new save; empty: none
+    std::vector<std::string> boxes;  // the boxes shown, in order
+};
+
+// `at`: the save's name in the game copy; `shown`: as a box names it.
+SaveOutcome SaveOutcomeOf(NameKind kind, const std::string& at, const std::string& shown) {
+    switch (kind) {
+        case NameKind::Plain:
+            return {at, {}};
+        case NameKind::Cp932:
+            return {"mine/" + kCp932Name + ".dat", {}};
+        case NameKind::Utf8:
+            return {"mine/" + kUtf8Name + ".dat", {}};
+        case NameKind::Dangling:
+            return {"mine/New.dat", {}};
+        case NameKind::Loop:
+            return {"",
+                    {shown + " cannot be read!\n" + kLoopReason +
+                         "\nIt is left as it is; nothing can be saved under this name until "
+                         "it is mended.",
+                     shown + " could not be saved!\n" + kLoopReason +
+                         "\nAny file saved before is left as it was."}};
+        case NameKind::Folder:
+            return {"",
+                    {shown + " cannot be read!\nA folder named " + shown +
+                         " is in the way.\nThe folder is left as it is; nothing can be saved "
+                         "under this name until it is moved.",
+                     shown + " could not be saved!\nA folder named " + shown +
+                         " is in the way.\nAny file saved before is left as it was."}};
+        case NameKind::NoPermission:
+            return {at,
+                    {shown + " cannot be read!\nThe file cannot be read.\nThe file will not be "
+                             "overwritten; it will be kept under another name.",
+                     "The file that could not be read was kept under another name.\n" + shown +
+                         "\nkept as " + shown + ".damaged-1"}};
+    }
+    return {};
+}
+
+// The save name `at` (in the game copy) put on disk as `kind` stands, `bytes` in the file
+// read: the file itself; a link by a relative path to `landsIn` or to nothing in "mine"; a loop
+// of two links; a folder; a file of mode 0.
+void PutSaveName(const GameCopy& game, NameKind kind, const fs::path& at,
+                 const std::string& landsIn, const std::string& bytes) {
+    const fs::path folder = at.parent_path();
+    std::string up;  // from the name's folder back to the game copy
+    for ([[maybe_unused]] const fs::path& part : folder) up += "../";
+    const std::string loop = at.stem().string() + ".loop";
+    switch (kind) {
+        case NameKind::Plain:
+            game.Dir().WriteFile(at.string(), bytes);
+            break;
+        case NameKind::Cp932:
+        case NameKind::Utf8:
+            game.Dir().WriteFile(landsIn, bytes);
+            Link(up + landsIn, game / at.string());
+            break;
+        case NameKind::Dangling:
+            game.Dir().MakeDir("mine");
+            Link(up + "mine/New.dat", game / at.string());
+            break;
+        case NameKind::Loop:
+            Link(loop, game / at.string());
+            Link(at.filename().string(), game / (folder / loop).string());
+            break;
+        case NameKind::Folder:
+            game.Dir().MakeDir(at.string());
+            break;
+        case NameKind::NoPermission:
+            game.Dir().WriteFile(at.string(), bytes);
+            ::chmod((game / at.string()).c_str(), 0);
+            break;
+    }
+}
+
+// A save of the player's to the name `at`, a file there held `before`, in each way the name can
+// stand on disk (kNameRows) through a session `play` that saves there: the session ends
+// normally, the file the save comes to takes it (`check` reads it), a name that cannot be read
+// or saved is told in boxes and left as it stands, and no temporary is left.
+void SaveToEveryNameKind(
+    const std::string& at, const std::string& before,
+    const std::function<Ended(const GameCopy&, bool asNobody)>& play,
+    const std::function<void(const GameCopy&, NameKind, const std::string& landsIn)>& check) {
+    std::string shown = at;
+    std::replace(shown.begin(), shown.end(), '/', '\\');
+    for (const NameRow& row : kNameRows) {
+        SCOPED_TRACE(row.what);
+        const SaveOutcome expect = SaveOutcomeOf(row.kind, at, shown);
+        GameCopy game;
+        game.Dir().MakeDir(fs::path(at).parent_path().string());
+        // Root reads every file: a file nobody may read is met as nobody.
+        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
+        if (asNobody) OpenToEverybody(game.Dir().Path());
+        PutSaveName(game, row.kind, at, expect.landsIn, before);
+        const Ended run = play(game, asNobody);
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        std::string boxes;
+        for (const std::string& box : expect.boxes)
+            boxes += "message-box [OK] Error: " + box + "\n-> \n";
+        EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"), boxes);
+        if (!expect.landsIn.empty()) {
+            SCOPED_TRACE(run.output);
+            check(game, row.kind, expect.landsIn);
+        }
+        if (row.kind == NameKind::Loop) {
+            const fs::path loop =
+                fs::path(at).parent_path() / (fs::path(at).stem().string() + ".loop");
+            EXPECT_EQ(Kind(game / at), "link");
+            EXPECT_EQ(Kind(game / loop.string()), "link");
+        }
+        ExpectNoTemporaries(game);
+    }
+}
+
 }  // namespace
 
 // A stage named on the command line, in each way a name can stand on disk, given to the player
@@ -494,14 +622,10 @@ TEST(NamesOnDisk, ACommandLineStageIsOpenedByTheBytesOfItsName) {
         if (row.kind == NameKind::Cp932) shown = "data\\stg4\\" + kUtf8Name + ".stg4_000";
 
         const bool toTitle = expect.outcome == Outcome::Title;
-        game.Dir().WriteFile("keys.qvin", std::string("wait scene ") +
-                                              (toTitle ? "title" : "play") + " max 600\nquit\n");
-        game.Dir().WriteFile("answers.txt", "\n\n");
-        Launch launch;
+        Launch launch = Scripted(
+            game, std::string("wait scene ") + (toTitle ? "title" : "play") + " max 600\nquit\n",
+            "\n\n");
         launch.asNobody = asNobody;
-        launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
-                      {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
-                      {"QUORVEX_FRAME_CLOCK", "fast"}};
         const Ended run =
             RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {name}, launch);
         const std::string transcript = game.Dir().ReadFile("answers.txt.transcript");
@@ -541,100 +665,18 @@ TEST(NamesOnDisk, ACommandLineStageIsOpenedByTheBytesOfItsName) {
 // and the save that follows fails saying why in words (once, "will be kept under another name"
 // and "(error 40)"); a folder likewise. A file nobody may read is kept aside.
 TEST(NamesOnDisk, TheOptionsFileIsToldAsItStandsOnDisk) {
-    struct Expect {
-        std::string landsIn;  // the file that holds the new options; empty: none
-        int musicThen = 0;
-        std::vector<std::string> boxes;  // the transcript's boxes, in order
-    };
-    const std::string name = "user_data\\Option.dat";
-    const auto expectFor = [&](NameKind kind) -> Expect {
-        switch (kind) {
-            case NameKind::Plain:
-                return {"user_data/Option.dat", 1, {}};
-            case NameKind::Cp932:
-                return {"mine/" + kCp932Name + ".dat", 1, {}};
-            case NameKind::Utf8:
-                return {"mine/" + kUtf8Name + ".dat", 1, {}};
-            case NameKind::Dangling:
-                return {"mine/New.dat", 0, {}};
-            case NameKind::Loop:
-                return {"",
-                        0,
-                        {name + " cannot be read!\n" + kLoopReason +
-                             "\nIt is left as it is; nothing can be saved under this name until "
-                             "it is mended.",
-                         name + " could not be saved!\n" + kLoopReason +
-                             "\nAny file saved before is left as it was."}};
-            case NameKind::Folder:
-                return {"",
-                        0,
-                        {name + " cannot be read!\nA folder named " + name +
-                             " is in the way.\nThe folder is left as it is; nothing can be saved "
-                             "under this name until it is moved.",
-                         name + " could not be saved!\nA folder named " + name +
-                             " is in the way.\nAny file saved before is left as it was."}};
-            case NameKind::NoPermission:
-                return {"user_data/Option.dat",
-                        0,
-                        {name + " cannot be read!\nThe file cannot be read.\nThe file will not be "
-                                "overwritten; it will be kept under another name.",
-                         "The file that could not be read was kept under another name.\n" + name +
-                             "\nkept as " + name + ".damaged-1"}};
-        }
-        return {};
-    };
-    for (const NameRow& row : kNameRows) {
-        SCOPED_TRACE(row.what);
-        const Expect expect = expectFor(row.kind);
-        GameCopy game;
-        game.Dir().MakeDir("user_data");
-        // Root reads every file: a file nobody may read is met as nobody.
-        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
-        if (asNobody) OpenToEverybody(game.Dir().Path());
-        const std::string at = game / "user_data/Option.dat";
-        switch (row.kind) {
-            case NameKind::Plain:
-                game.Dir().WriteFile("user_data/Option.dat", OptionsBefore());
-                break;
-            case NameKind::Cp932:
-            case NameKind::Utf8:
-                game.Dir().WriteFile(expect.landsIn, OptionsBefore());
-                Link("../" + expect.landsIn, at);
-                break;
-            case NameKind::Dangling:
-                game.Dir().MakeDir("mine");
-                Link("../mine/New.dat", at);
-                break;
-            case NameKind::Loop:
-                Link("Option.loop", at);
-                Link("Option.dat", game / "user_data/Option.loop");
-                break;
-            case NameKind::Folder:
-                game.Dir().MakeDir("user_data/Option.dat");
-                break;
-            case NameKind::NoPermission:
-                game.Dir().WriteFile("user_data/Option.dat", OptionsBefore());
-                ::chmod(at.c_str(), 0);
-                break;
-        }
-        const Ended run = PlayOptionsSession(game, asNobody);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::string boxes;
-        for (const std::string& box : expect.boxes)
-            boxes += "message-box [OK] Error: " + box + "\n-> \n";
-        EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"), boxes);
-        if (!expect.landsIn.empty()) {
+    SaveToEveryNameKind(
+        "user_data/Option.dat", OptionsBefore(),
+        [](const GameCopy& game, bool asNobody) { return PlayOptionsSession(game, asNobody); },
+        [](const GameCopy& game, NameKind kind, const std::string& landsIn) {
+            // The music switched over: on from the options read before, off from the defaults
+            // where none were read.
+            const bool read =
+                kind == NameKind::Plain || kind == NameKind::Cp932 || kind == NameKind::Utf8;
             cOptionData saved;
-            ASSERT_TRUE(saved.LoadFromFile(game / expect.landsIn)) << run.output;
-            EXPECT_EQ(saved.bBgm, expect.musicThen);
-        }
-        if (row.kind == NameKind::Loop) {
-            EXPECT_EQ(Kind(at), "link");
-            EXPECT_EQ(Kind(game / "user_data/Option.loop"), "link");
-        }
-        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
-            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
-    }
+            ASSERT_TRUE(saved.LoadFromFile(game / landsIn));
+            EXPECT_EQ(saved.bBgm, read ? 1 : 0);
+        });
 }
 
 namespace {
@@ -698,6 +740,10 @@ TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
     const std::string before = "saved before";
     for (const OutputRow& row : OutputRows()) {
         SCOPED_TRACE(::testing::PrintToString(row));
+        const auto run = [&](const GameCopy& game, const Launch& launch) {
+            return RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool), row.args,
+                              launch);
+        };
         {
             SCOPED_TRACE("past the file-size limit");
             GameCopy game;
@@ -705,12 +751,7 @@ TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
             game.Dir().WriteFile(row.file, before);
             Launch launch;
             launch.fileSize = 1024;
-            const Ended run = RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool),
-                                         row.args, launch);
-            EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
-            EXPECT_TRUE(Contains(run.output, "File too large")) << run.output;
-            EXPECT_EQ(game.Dir().ReadFile(row.file), before);
-            EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+            ExpectWriteRefused(game, run(game, launch), "File too large", row.file, before);
         }
         {
             SCOPED_TRACE("in a folder the user may not write");
@@ -728,13 +769,9 @@ TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
             } else {
                 fs::permissions(game / "out", fs::perms::owner_read | fs::perms::owner_exec);
             }
-            const Ended run = RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool),
-                                         row.args, launch);
+            const Ended refused = run(game, launch);
             fs::permissions(game / "out", fs::perms::owner_all);
-            EXPECT_EQ(run.exitCode, 1) << "signal " << run.signal << "\n" << run.output;
-            EXPECT_TRUE(Contains(run.output, "Permission denied")) << run.output;
-            EXPECT_EQ(game.Dir().ReadFile(row.file), before);
-            EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+            ExpectWriteRefused(game, refused, "Permission denied", row.file, before);
         }
         {
             SCOPED_TRACE("through a symbolic link");
@@ -743,13 +780,12 @@ TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
             game.Dir().WriteFile("mine/kept", before);
             game.Dir().MakeDir("out");
             Link("../mine/kept", game / row.file);
-            const Ended run =
-                RunProgram(game.Dir().Path(), quorvex::test::ToolBinary(row.tool), row.args, {});
-            EXPECT_EQ(run.exitCode, 0) << run.output;
+            const Ended written = run(game, {});
+            EXPECT_EQ(written.exitCode, 0) << written.output;
             EXPECT_EQ(Kind(game / row.file), "link");
             EXPECT_EQ(Kind(game / "mine/kept"), "file");
             EXPECT_NE(game.Dir().ReadFile("mine/kept"), before);
-            EXPECT_TRUE(Temporaries(game.Dir().Path()).empty());
+            ExpectNoTemporaries(game);
         }
     }
 }
@@ -759,102 +795,19 @@ TEST(OutputWrites, EveryWholeFileOfEveryToolIsWrittenWholeOrNotAtAll) {
 // nothing makes the file it names; a loop of links and a folder are told as they stand, and the
 // save to them fails saying why; a file nobody may read is kept aside first.
 TEST(NamesOnDisk, AStorySaveIsToldAsItsNameStandsOnDisk) {
-    struct Expect {
-        std::string landsIn;             // the file that holds the new save; empty: none
-        std::vector<std::string> boxes;  // the transcript's boxes, in order
-    };
-    const std::string name = "user_data\\story\\Story02.dat";
-    const auto expectFor = [&](NameKind kind) -> Expect {
-        switch (kind) {
-            case NameKind::Plain:
-                return {"user_data/story/Story02.dat", {}};
-            case NameKind::Cp932:
-                return {"mine/" + kCp932Name + ".dat", {}};
-            case NameKind::Utf8:
-                return {"mine/" + kUtf8Name + ".dat", {}};
-            case NameKind::Dangling:
-                return {"mine/New.dat", {}};
-            case NameKind::Loop:
-                return {"",
-                        {name + " cannot be read!\n" + kLoopReason +
-                             "\nIt is left as it is; nothing can be saved under this name until "
-                             "it is mended.",
-                         name + " could not be saved!\n" + kLoopReason +
-                             "\nAny file saved before is left as it was."}};
-            case NameKind::Folder:
-                return {"",
-                        {name + " cannot be read!\nA folder named " + name +
-                             " is in the way.\nThe folder is left as it is; nothing can be saved "
-                             "under this name until it is moved.",
-                         name + " could not be saved!\nA folder named " + name +
-                             " is in the way.\nAny file saved before is left as it was."}};
-            case NameKind::NoPermission:
-                return {"user_data/story/Story02.dat",
-                        {name + " cannot be read!\nThe file cannot be read.\nThe file will not be "
-                                "overwritten; it will be kept under another name.",
-                         "The file that could not be read was kept under another name.\n" + name +
-                             "\nkept as " + name + ".damaged-1"}};
-        }
-        return {};
-    };
     cUserData earlier;
     earlier.nTotalScore = 4321;
     const std::string before = Text(earlier.ToFileBytes());
-    for (const NameRow& row : kNameRows) {
-        SCOPED_TRACE(row.what);
-        const Expect expect = expectFor(row.kind);
-        GameCopy game;
-        game.Dir().MakeDir("user_data/story");
-        const bool asNobody = row.kind == NameKind::NoPermission && RunsAsRoot();
-        if (asNobody) OpenToEverybody(game.Dir().Path());
-        const std::string at = game / "user_data/story/Story02.dat";
-        switch (row.kind) {
-            case NameKind::Plain:
-                game.Dir().WriteFile("user_data/story/Story02.dat", before);
-                break;
-            case NameKind::Cp932:
-            case NameKind::Utf8:
-                game.Dir().WriteFile(expect.landsIn, before);
-                Link("../../" + expect.landsIn, at);
-                break;
-            case NameKind::Dangling:
-                game.Dir().MakeDir("mine");
-                Link("../../mine/New.dat", at);
-                break;
-            case NameKind::Loop:
-                Link("Story02.loop", at);
-                Link("Story02.dat", game / "user_data/story/Story02.loop");
-                break;
-            case NameKind::Folder:
-                game.Dir().MakeDir("user_data/story/Story02.dat");
-                break;
-            case NameKind::NoPermission:
-                game.Dir().WriteFile("user_data/story/Story02.dat", before);
-                ::chmod(at.c_str(), 0);
-                break;
-        }
-        game.Dir().WriteFile("keys.qvin", kSaveIntoSlotTwo);
-        game.Dir().WriteFile("answers.txt", "\n\n\n");
-        Launch launch;
-        launch.asNobody = asNobody;
-        launch.env = {{"QUORVEX_INPUT_SCRIPT", game / "keys.qvin"},
-                      {"QUORVEX_DIALOG_SCRIPT", game / "answers.txt"},
-                      {"QUORVEX_FRAME_CLOCK", "fast"}};
-        const Ended run = RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
-        EXPECT_EQ(run.exitCode, 0) << run.output;
-        std::string boxes;
-        for (const std::string& box : expect.boxes)
-            boxes += "message-box [OK] Error: " + box + "\n-> \n";
-        EXPECT_EQ(game.Dir().ReadFile("answers.txt.transcript"), boxes);
-        if (!expect.landsIn.empty()) {
+    SaveToEveryNameKind(
+        "user_data/story/Story02.dat", before,
+        [](const GameCopy& game, bool asNobody) {
+            Launch launch = Scripted(game, kSaveIntoSlotTwo, "\n\n\n");
+            launch.asNobody = asNobody;
+            return RunProgram(game.Dir().Path(), quorvex::test::PlayerBinary(), {}, launch);
+        },
+        [&](const GameCopy& game, NameKind, const std::string& landsIn) {
             cUserData saved;
-            ASSERT_TRUE(saved.LoadFromFile(game / expect.landsIn)) << run.output;
+            ASSERT_TRUE(saved.LoadFromFile(game / landsIn));
             EXPECT_NE(Text(saved.ToFileBytes()), before) << "the session's own save";
-        }
-        if (row.kind == NameKind::Loop) {
-            EXPECT_EQ(Kind(at), "link");
-        }
-        EXPECT_TRUE(Temporaries(game.Dir().Path()).empty())
-            << ::testing::PrintToString(Temporaries(game.Dir().Path()));
-    }
+        });
 }

@@ -21,23 +21,19 @@
 #include <string>
 #include <vector>
 
+#include "data/behaviour/command_kinds.h"
 #include "data/behaviour/flow_limits.h"
+#include "data/behaviour/trigger_kinds.h"
 #include "loop_stages.h"
+#include "replay_tools.h"
 
 namespace {
 
 using loopstages::Commands;
-using loopstages::GameCopy;
 using loopstages::json;
 
-constexpr int kStageStart = 21;
-constexpr int kFlowOpKind = 16;
-constexpr int kSetTargetKind = 21;
 constexpr int kCheckFrame = 5;
 constexpr int kTotalVar = 999;  // every run of the shape counted once more
-constexpr const char* kCycleText = "互いに開始し合い";
-constexpr const char* kFanOutText = "枝分かれして増え続け";
-constexpr const char* kBoundText = "上限（1048576 回）";
 
 // The commands a shape is made of, non-blocking and of no time.
 class Parts {
@@ -53,7 +49,7 @@ public:
     // on every side.
     json TargetChara(int charaId) const {
         json cmd = NonBlocking(c_.Wait(0));
-        cmd["kind"] = kSetTargetKind;
+        cmd["kind"] = CCMD_SET_TARGET;
         std::vector<int> params(16, 0);
         params[1] = 3;  // by the criteria
         params[3] = 1;  // every side
@@ -64,7 +60,7 @@ public:
     }
     json StageStartFlow(int id, const json& commands) const {
         json flow = Always(commands);
-        flow["trigger"] = kStageStart;
+        flow["trigger"] = TRIG_STAGE_START;
         flow["flowId"] = id;
         return flow;
     }
@@ -87,14 +83,18 @@ private:
     }
     json FlowOp(const std::vector<int>& params) const {
         json cmd = NonBlocking(c_.Wait(0));
-        cmd["kind"] = kFlowOpKind;
+        cmd["kind"] = CCMD_FLOW_OP;
         cmd["params"] = params;
         return cmd;
     }
     const Commands& c_;
 };
 
+// The box of the bound met, if any, and what it says of a cycle and of a fan-out.
 enum class Box { kNone, kCycle, kFanOut };
+constexpr const char* kBoundText = "上限（1048576 回）";
+constexpr const char* kCycleText = "互いに開始し合い";
+constexpr const char* kFanOutText = "枝分かれして増え続け";
 
 struct Shape {
     const char* name;
@@ -237,27 +237,17 @@ const Shape kShapes[] = {
     {"FanOutOf21Levels", FanOutOf21Levels, FanOutCounts(), Box::kFanOut},
 };
 
-int Occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
-}
-
 class StartChains : public ::testing::TestWithParam<Shape> {};
 
 TEST_P(StartChains, RunWholeUnlessARunawayMeetsTheBound) {
     const Shape& shape = GetParam();
-    const GameCopy game;
-    json palette = replaytest::DumpRecord(game, loopstages::kPalette);
-    json stage = replaytest::DumpRecord(game, loopstages::kMeadow);
-    ASSERT_TRUE(palette.contains("record") && stage.contains("record"));
-    const Commands c(palette);
-    const Parts parts(c);
-    const std::vector<json> placed = shape.build(parts, palette, stage);
-    loopstages::MakeQuiet(stage, 11, placed);
-    ASSERT_TRUE(loopstages::WriteGame(game, palette, stage));
+    loopstages::MeadowGame meadow;
+    ASSERT_TRUE(meadow.Read());
+    const std::vector<json> placed = shape.build(Parts(meadow.c), meadow.palette, meadow.stage);
+    loopstages::MakeQuiet(meadow.stage, 11, placed);
+    ASSERT_TRUE(meadow.Write());
 
-    const loopstages::StageRun run = loopstages::PlayMeadow(game, 250);
+    const loopstages::StageRun run = loopstages::PlayMeadow(meadow.game, 250);
     ASSERT_TRUE(run.run.exitCode == 0 || run.run.exitCode == 3)
         << run.run.exitCode << run.run.stderrText;
     EXPECT_GE(run.playFrames, 20) << "the stage plays on";
@@ -289,9 +279,12 @@ TEST_P(StartChains, RunWholeUnlessARunawayMeetsTheBound) {
         case Box::kCycle:
         case Box::kFanOut:
             EXPECT_EQ(run.boxCount, 1) << boxes;
-            EXPECT_EQ(Occurrences(boxes, kBoundText), 1) << boxes;
-            EXPECT_EQ(Occurrences(boxes, kCycleText), shape.box == Box::kCycle ? 1 : 0) << boxes;
-            EXPECT_EQ(Occurrences(boxes, kFanOutText), shape.box == Box::kFanOut ? 1 : 0) << boxes;
+            EXPECT_EQ(replaytest::Occurrences(boxes, kBoundText), 1) << boxes;
+            EXPECT_EQ(replaytest::Occurrences(boxes, kCycleText), shape.box == Box::kCycle ? 1 : 0)
+                << boxes;
+            EXPECT_EQ(replaytest::Occurrences(boxes, kFanOutText),
+                      shape.box == Box::kFanOut ? 1 : 0)
+                << boxes;
             break;
     }
 }

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "data/behaviour/command_kinds.h"
+#include "data/behaviour/trigger_kinds.h"
 #include "replay_tools.h"
 #include "support/temp_dir.h"
 
@@ -13,6 +15,7 @@ namespace {
 
 using nlohmann::json;
 using replaytest::GameCopy;
+using replaytest::Occurrences;
 using replaytest::RunQvplay;
 
 constexpr int kSlime = 2;
@@ -29,7 +32,7 @@ void GiveTheSlimeAStorm(const GameCopy& game) {
     json& slime = palette["record"]["charas"][kSlime];
     json flow = slime["flows"][0];
     json start = flow["commands"][0];
-    start["kind"] = 16;  // flow operation
+    start["kind"] = CCMD_FLOW_OP;
     start["params"] = {0, 1};
     start["parallel"] = 1;
     start["time"] = 0;
@@ -38,7 +41,7 @@ void GiveTheSlimeAStorm(const GameCopy& game) {
     start["text"] = "";
     start["anime"] = 0;
     start["flows"] = json::array();
-    flow["trigger"] = 21;  // stage start
+    flow["trigger"] = TRIG_STAGE_START;
     flow["conds"] = json::array();
     flow["keySteps"] = json::array();
     flow["commands"] = json::array({start});
@@ -54,12 +57,6 @@ int PlacedSlimes(const GameCopy& game) {
     for (const json& c : stage["record"]["charas"])
         if (c["inheritIndex"] == kSlime) ++slimes;
     return slimes;
-}
-
-int Occurrences(const std::string& text, const std::string& part) {
-    int n = 0;
-    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + 1)) ++n;
-    return n;
 }
 
 }  // namespace

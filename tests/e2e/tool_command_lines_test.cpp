@@ -12,13 +12,13 @@
 #include <vector>
 
 #include "replay_tools.h"
-#include "support/temp_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using quorvex::test::TempDir;
 using replaytest::GameCopy;
+using replaytest::RunToolHeadless;
+using replaytest::ToolAnswer;
 
 constexpr const char* kMeadow = "data/stg4/Meadow.stg4_000";
 // A copy of the Meadow whose name starts with "-": only "--" lets a tool take it as a name.
@@ -26,28 +26,16 @@ constexpr const char* kDashMeadow = "-meadow.stg4_000";
 
 enum class Stream { Out, Err };
 
-// The wrong uses a command line can hold.
-enum class Use { Twice, MissingFolder, NameAfterEnd, Unknown, NotRead };
-
-const char* UseName(Use use) {
-    switch (use) {
-        case Use::Twice:
-            return "an option given twice";
-        case Use::MissingFolder:
-            return "a folder that is not there";
-        case Use::NameAfterEnd:
-            return "a name starting with - after --";
-        case Use::Unknown:
-            return "an unknown option";
-        case Use::NotRead:
-            return "an option its command does not read";
-    }
-    return "";
-}
+// The wrong uses a command line can hold, by name.
+constexpr const char* kTwice = "an option given twice";
+constexpr const char* kMissingFolder = "a folder that is not there";
+constexpr const char* kNameAfterEnd = "a name starting with - after --";
+constexpr const char* kUnknown = "an unknown option";
+constexpr const char* kNotRead = "an option its command does not read";
 
 struct Row {
     const char* tool;
-    Use use;
+    const char* use;
     std::vector<std::string> args;
     int exitCode;
     Stream stream;                   // where the answer goes
@@ -55,30 +43,31 @@ struct Row {
     const char* leavesNo = nullptr;  // a file the run must not have written
 };
 
-struct Output {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-const std::vector<std::pair<std::string, std::string>> kHeadless = {
-    {"SDL_VIDEODRIVER", "dummy"},
-    {"SDL_AUDIODRIVER", "dummy"},
-    {"QUORVEX_SOUNDFONT", "/nonexistent.sf2"},
-    {"QUORVEX_DIALOG_SCRIPT", ""}};
-
-Output RunToolIn(const fs::path& folder, const char* tool, const std::vector<std::string>& args) {
-    TempDir streams(false);
-    Output output;
-    output.exitCode = replaytest::RunTool(folder, tool, args, streams / "out.txt",
-                                          streams / "err.txt", kHeadless);
-    output.out = streams.ReadFile("out.txt");
-    output.err = streams.ReadFile("err.txt");
-    return output;
+// A command line the tool refuses (status 2), saying why on standard error.
+Row Refused(const char* tool, const char* use, std::vector<std::string> args, std::string says,
+            const char* leavesNo = nullptr) {
+    return {tool, use, std::move(args), 2, Stream::Err, std::move(says), leavesNo};
+}
+// A command line the tool takes, failing at what it names (status 1).
+Row Failed(const char* tool, const char* use, std::vector<std::string> args, std::string says,
+           const char* leavesNo = nullptr) {
+    return {tool, use, std::move(args), 1, Stream::Err, std::move(says), leavesNo};
+}
+// A command line the tool runs to its end (status 0).
+Row Ran(const char* tool, const char* use, std::vector<std::string> args, Stream stream,
+        std::string says) {
+    return {tool, use, std::move(args), 0, stream, std::move(says)};
+}
+// An option the tool does not know: refused, naming it and the tool's help.
+Row UnknownOption(const char* tool, const std::string& option, std::vector<std::string> args,
+                  const char* leavesNo = nullptr) {
+    return Refused(tool, kUnknown, std::move(args),
+                   std::string(tool) + ": unknown option " + option + " (see " + tool + " --help)",
+                   leavesNo);
 }
 
 std::string Describe(const Row& row) {
-    std::string line = std::string(UseName(row.use)) + ": " + row.tool;
+    std::string line = std::string(row.use) + ": " + row.tool;
     for (const std::string& arg : row.args) line += " '" + arg + "'";
     return line;
 }
@@ -91,191 +80,64 @@ TEST(ToolCommandLines, EveryToolReadsItsCommandLineOneWay) {
     game.Dir().WriteFile("in.json", "{}");
     const std::vector<Row> rows = {
         // qvplay
-        {"qvplay",
-         Use::Twice,
-         {"--seed", "1", "--seed", "2", kMeadow},
-         2,
-         Stream::Err,
-         "qvplay: --seed given twice (1 and 2): give it once"},
-        {"qvplay",
-         Use::Twice,
-         {"--digest", "--digest", kMeadow},
-         2,
-         Stream::Err,
-         "qvplay: --digest given twice: give it once"},
-        {"qvplay",
-         Use::MissingFolder,
-         {"--frames", "3", "--trace", "nowhere/t.jsonl", kMeadow},
-         1,
-         Stream::Err,
-         "qvplay: --trace nowhere/t.jsonl: cannot be written: no such folder nowhere"},
-        {"qvplay",
-         Use::NameAfterEnd,
-         {"--frames", "3", "--trace", "t.jsonl", "--", kDashMeadow},
-         0,
-         Stream::Err,
-         ""},
-        {"qvplay",
-         Use::NameAfterEnd,
-         {"--frames", "3", "--", "-h"},
-         1,
-         Stream::Err,
-         "qvplay: -h: no such stage file"},
-        {"qvplay",
-         Use::Unknown,
-         {"--speed", "2", kMeadow},
-         2,
-         Stream::Err,
-         "qvplay: unknown option --speed"},
+        Refused("qvplay", kTwice, {"--seed", "1", "--seed", "2", kMeadow},
+                "qvplay: --seed given twice (1 and 2): give it once"),
+        Refused("qvplay", kTwice, {"--digest", "--digest", kMeadow},
+                "qvplay: --digest given twice: give it once"),
+        Failed("qvplay", kMissingFolder, {"--frames", "3", "--trace", "nowhere/t.jsonl", kMeadow},
+               "qvplay: --trace nowhere/t.jsonl: cannot be written: no such folder nowhere"),
+        Ran("qvplay", kNameAfterEnd, {"--frames", "3", "--trace", "t.jsonl", "--", kDashMeadow},
+            Stream::Err, ""),
+        Failed("qvplay", kNameAfterEnd, {"--frames", "3", "--", "-h"},
+               "qvplay: -h: no such stage file"),
+        Refused("qvplay", kUnknown, {"--speed", "2", kMeadow}, "qvplay: unknown option --speed"),
         // qvdata
-        {"qvdata",
-         Use::Twice,
-         {"--kind", "stage", "--kind", "world", "dump", kMeadow},
-         2,
-         Stream::Err,
-         "qvdata: --kind given twice (stage and world): give it once"},
-        {"qvdata",
-         Use::Twice,
-         {"--project", ".", "--project", "data", "dump", kMeadow},
-         2,
-         Stream::Err,
-         "qvdata: --project given twice (. and data): give it once"},
-        {"qvdata",
-         Use::MissingFolder,
-         {"--project", "/nonexistent", "dump", kMeadow},
-         1,
-         Stream::Err,
-         "qvdata: --project /nonexistent: no such folder"},
-        {"qvdata",
-         Use::MissingFolder,
-         {"--project", "/nonexistent", "build", "in.json", "o.dat"},
-         1,
-         Stream::Err,
-         "qvdata: --project /nonexistent: no such folder",
-         "o.dat"},
-        {"qvdata",
-         Use::MissingFolder,
-         {"--project", "/nonexistent", "kinds"},
-         1,
-         Stream::Err,
-         "qvdata: --project /nonexistent: no such folder"},
-        {"qvdata",
-         Use::NameAfterEnd,
-         {"dump", "--", kDashMeadow},
-         0,
-         Stream::Out,
-         "\"kind\": \"stage\""},
-        {"qvdata",
-         Use::NameAfterEnd,
-         {"dump", "--", "--help"},
-         1,
-         Stream::Err,
-         "qvdata: --help: no such file"},
-        {"qvdata",
-         Use::Unknown,
-         {"dump", kMeadow, "--frames", "5"},
-         2,
-         Stream::Err,
-         "qvdata: unknown option --frames (see qvdata --help)"},
-        {"qvdata",
-         Use::NotRead,
-         {"--project", ".", "build", "in.json", "o.dat"},
-         2,
-         Stream::Err,
-         "qvdata: --project .: build does not read it",
-         "o.dat"},
-        {"qvdata",
-         Use::NotRead,
-         {"--kind", "stage", "kinds"},
-         2,
-         Stream::Err,
-         "qvdata: --kind stage: kinds does not read it"},
+        Refused("qvdata", kTwice, {"--kind", "stage", "--kind", "world", "dump", kMeadow},
+                "qvdata: --kind given twice (stage and world): give it once"),
+        Refused("qvdata", kTwice, {"--project", ".", "--project", "data", "dump", kMeadow},
+                "qvdata: --project given twice (. and data): give it once"),
+        Failed("qvdata", kMissingFolder, {"--project", "/nonexistent", "dump", kMeadow},
+               "qvdata: --project /nonexistent: no such folder"),
+        Failed("qvdata", kMissingFolder, {"--project", "/nonexistent", "build", "in.json", "o.dat"},
+               "qvdata: --project /nonexistent: no such folder", "o.dat"),
+        Failed("qvdata", kMissingFolder, {"--project", "/nonexistent", "kinds"},
+               "qvdata: --project /nonexistent: no such folder"),
+        Ran("qvdata", kNameAfterEnd, {"dump", "--", kDashMeadow}, Stream::Out,
+            "\"kind\": \"stage\""),
+        Failed("qvdata", kNameAfterEnd, {"dump", "--", "--help"}, "qvdata: --help: no such file"),
+        UnknownOption("qvdata", "--frames", {"dump", kMeadow, "--frames", "5"}),
+        Refused("qvdata", kNotRead, {"--project", ".", "build", "in.json", "o.dat"},
+                "qvdata: --project .: build does not read it", "o.dat"),
+        Refused("qvdata", kNotRead, {"--kind", "stage", "kinds"},
+                "qvdata: --kind stage: kinds does not read it"),
         // qvcode: its world file stands in for a folder
-        {"qvcode",
-         Use::MissingFolder,
-         {"C1 = 1", "nowhere/w.json"},
-         2,
-         Stream::Err,
-         "qvcode: world: nowhere/w.json: no such file"},
-        {"qvcode", Use::NameAfterEnd, {"--", "-h"}, 0, Stream::Out, "\"value\""},
-        {"qvcode",
-         Use::NameAfterEnd,
-         {"--", "C1 = 1", "--help"},
-         2,
-         Stream::Err,
-         "qvcode: world: --help: no such file"},
-        {"qvcode",
-         Use::Unknown,
-         {"--seed", "1", "C1 = 1"},
-         2,
-         Stream::Err,
-         "qvcode: unknown option --seed (see qvcode --help)"},
+        Refused("qvcode", kMissingFolder, {"C1 = 1", "nowhere/w.json"},
+                "qvcode: world: nowhere/w.json: no such file"),
+        Ran("qvcode", kNameAfterEnd, {"--", "-h"}, Stream::Out, "\"value\""),
+        Refused("qvcode", kNameAfterEnd, {"--", "C1 = 1", "--help"},
+                "qvcode: world: --help: no such file"),
+        UnknownOption("qvcode", "--seed", {"--seed", "1", "C1 = 1"}),
         // qvgame
-        {"qvgame",
-         Use::MissingFolder,
-         {"nowhere", "out"},
-         1,
-         Stream::Err,
-         "qvgame: nowhere: no such folder",
-         "out"},
-        {"qvgame",
-         Use::NameAfterEnd,
-         {"--", "-src", "out"},
-         1,
-         Stream::Err,
-         "qvgame: -src: no such folder",
-         "out"},
-        {"qvgame",
-         Use::Unknown,
-         {"--out", "a", "b"},
-         2,
-         Stream::Err,
-         "qvgame: unknown option --out (see qvgame --help)"},
+        Failed("qvgame", kMissingFolder, {"nowhere", "out"}, "qvgame: nowhere: no such folder",
+               "out"),
+        Failed("qvgame", kNameAfterEnd, {"--", "-src", "out"}, "qvgame: -src: no such folder",
+               "out"),
+        UnknownOption("qvgame", "--out", {"--out", "a", "b"}),
         // dialogdemo: "-name" after "--" is a dialog it does not have, no option
-        {"dialogdemo",
-         Use::NameAfterEnd,
-         {"--", "-name", "en", "shot"},
-         2,
-         Stream::Err,
-         "usage: dialogdemo"},
-        {"dialogdemo",
-         Use::Unknown,
-         {"name", "en", "--shots"},
-         2,
-         Stream::Err,
-         "dialogdemo: unknown option --shots (see dialogdemo --help)"},
+        Refused("dialogdemo", kNameAfterEnd, {"--", "-name", "en", "shot"}, "usage: dialogdemo"),
+        UnknownOption("dialogdemo", "--shots", {"name", "en", "--shots"}),
         // gfxdemo
-        {"gfxdemo",
-         Use::Twice,
-         {"DD8", "card.bmp", "--text", "--text"},
-         2,
-         Stream::Err,
-         "gfxdemo: --text given twice: give it once",
-         "card.bmp"},
-        {"gfxdemo",
-         Use::MissingFolder,
-         {"DD8", "nowhere/card.bmp"},
-         1,
-         Stream::Err,
-         "/nowhere/card.bmp: cannot be written: no such folder"},
-        {"gfxdemo",
-         Use::NameAfterEnd,
-         {"--", "-DD8", "card.bmp"},
-         2,
-         Stream::Err,
-         "gfxdemo: unknown mode -DD8",
-         "card.bmp"},
-        {"gfxdemo",
-         Use::Unknown,
-         {"DD8", "card.bmp", "--txt"},
-         2,
-         Stream::Err,
-         "gfxdemo: unknown option --txt (see gfxdemo --help)",
-         "card.bmp"},
+        Refused("gfxdemo", kTwice, {"DD8", "card.bmp", "--text", "--text"},
+                "gfxdemo: --text given twice: give it once", "card.bmp"),
+        Failed("gfxdemo", kMissingFolder, {"DD8", "nowhere/card.bmp"},
+               "/nowhere/card.bmp: cannot be written: no such folder"),
+        Refused("gfxdemo", kNameAfterEnd, {"--", "-DD8", "card.bmp"}, "gfxdemo: unknown mode -DD8",
+                "card.bmp"),
+        UnknownOption("gfxdemo", "--txt", {"DD8", "card.bmp", "--txt"}, "card.bmp"),
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(Describe(row));
-        const Output run = RunToolIn(game.Dir().Path(), row.tool, row.args);
+        const ToolAnswer run = RunToolHeadless(game.Dir().Path(), row.tool, row.args);
         EXPECT_EQ(run.exitCode, row.exitCode) << run.err;
         const std::string& answer = row.stream == Stream::Out ? run.out : run.err;
         EXPECT_NE(answer.find(row.says), std::string::npos) << answer;
@@ -296,8 +158,8 @@ TEST(ToolCommandLines, EveryToolReadsItsCommandLineOneWay) {
 TEST(ToolCommandLines, ThePlayersStartUpInsideQvplaySpeaksAsQvplay) {
     GameCopy game;
     game.Dir().MakeDir("Report_Game.txt");
-    const Output run =
-        RunToolIn(game.Dir().Path(), "qvplay", {"--frames", "3", "--trace", "-", kMeadow});
+    const ToolAnswer run =
+        RunToolHeadless(game.Dir().Path(), "qvplay", {"--frames", "3", "--trace", "-", kMeadow});
     EXPECT_EQ(run.exitCode, 1) << run.err;
     EXPECT_EQ(run.err.rfind("qvplay: cannot create ", 0), 0u) << run.err;
     EXPECT_NE(run.err.find("/Report_Game.txt: "), std::string::npos) << run.err;

@@ -17,6 +17,7 @@ namespace {
 
 using quorvex::test::TempDir;
 using replaytest::GameCopy;
+using replaytest::ToolAnswer;
 
 constexpr const char* kMeadow = "data/stg4/Meadow.stg4_000";
 constexpr const char* kCave = "data/stg4/Cave.stg4_000";
@@ -34,27 +35,6 @@ struct ToolCase {
     std::string says;  // a part of the answer
 };
 
-struct Output {
-    int exitCode = -1;
-    std::string out;
-    std::string err;
-};
-
-const std::vector<std::pair<std::string, std::string>> kHeadless = {
-    {"SDL_VIDEODRIVER", "dummy"},
-    {"SDL_AUDIODRIVER", "dummy"},
-    {"QUORVEX_SOUNDFONT", "/nonexistent.sf2"},
-    {"QUORVEX_DIALOG_SCRIPT", ""}};
-
-Output RunCase(const std::filesystem::path& folder, const ToolCase& c, const TempDir& streams) {
-    Output output;
-    output.exitCode = replaytest::RunTool(folder, c.tool, c.args, streams / "out.txt",
-                                          streams / "err.txt", kHeadless);
-    output.out = streams.ReadFile("out.txt");
-    output.err = streams.ReadFile("err.txt");
-    return output;
-}
-
 std::string Describe(const ToolCase& c) {
     std::string line = c.tool;
     for (const std::string& arg : c.args) line += " " + arg;
@@ -65,11 +45,10 @@ void ExpectAnswers(const std::vector<ToolCase>& cases) {
     GameCopy game;
     game.Dir().WriteFile(kBroken, "not a stage");
     TempDir empty(false);
-    TempDir streams(false);
     for (const ToolCase& c : cases) {
         SCOPED_TRACE(Describe(c));
-        const Output run =
-            RunCase(c.folder == Folder::Game ? game.Dir().Path() : empty.Path(), c, streams);
+        const ToolAnswer run = replaytest::RunToolHeadless(
+            c.folder == Folder::Game ? game.Dir().Path() : empty.Path(), c.tool, c.args);
         EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
         const std::string& answer = c.stream == Stream::Out ? run.out : run.err;
         const std::string& other = c.stream == Stream::Out ? run.err : run.out;
@@ -661,14 +640,12 @@ TEST(ToolExitCodes, TheDemosAnswerHelp) {
 
 TEST(ToolExitCodes, QvcodeTakesBackTheWorldItWrote) {
     // Every field of the written world is one the reader knows, the characters' gauges too.
-    TempDir streams(false);
-    const ToolCase first{"qvcode", {"C1 = 1"}, Folder::Empty, 0, Stream::Out, ""};
-    const Output ran = RunCase(streams.Path(), first, streams);
+    TempDir empty(false);
+    const ToolAnswer ran = replaytest::RunToolHeadless(empty.Path(), "qvcode", {"C1 = 1"});
     ASSERT_EQ(ran.exitCode, 0) << ran.err;
     const nlohmann::json world = nlohmann::json::parse(ran.out)["world"];
-    const ToolCase again{"qvcode", {"C1 = C1 + 1", world.dump()}, Folder::Empty, 0, Stream::Out,
-                         ""};
-    const Output rerun = RunCase(streams.Path(), again, streams);
+    const ToolAnswer rerun =
+        replaytest::RunToolHeadless(empty.Path(), "qvcode", {"C1 = C1 + 1", world.dump()});
     EXPECT_EQ(rerun.exitCode, 0) << rerun.err;
     EXPECT_EQ(nlohmann::json::parse(rerun.out)["world"]["common"]["1"], 2);
 }

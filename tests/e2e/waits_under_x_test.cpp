@@ -4,8 +4,8 @@
 // signals (SIGTERM, SIGINT, SIGHUP) and the window's close box, as a window manager sends it.
 // Then a second start that restarts the game while the first waits in the background, the
 // display taken away under a waiting player (its window destroyed by another client, its
-// connection killed), and the close box pressed while a dialog is open in the window. The waits
-// before the action are generous (a busy machine); only the time from it to the end is tight.
+// connection killed), and the close box pressed while a dialog is open in the window
+// (x_fixture.h: the display and the waits).
 #include <gtest/gtest.h>
 #include <signal.h>
 
@@ -20,27 +20,13 @@
 #include "built_game.h"
 #include "front_project.h"
 #include "support/built_programs.h"
-#include "support/sanitized_build.h"
 #include "support/temp_dir.h"
-#include "x_client.h"
-#include "x_display.h"
-#include "x_player.h"
+#include "x_fixture.h"
 
+namespace xtest {
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using quorvex::test::TempDir;
-using xtest::PlayerStart;
-using xtest::PlayerUnderX;
-
-#if QUORVEX_SANITIZED_BUILD
-constexpr double kEndSeconds = 3.0;  // the sanitizers' shut-down is slower
-#else
-constexpr double kEndSeconds = 1.0;
-#endif
-constexpr double kStartSeconds = 60;  // from the start to the wait: a busy machine is slow
-constexpr uint32_t kBoxFace = 0xD4D0C8;
-constexpr int kBoxUpPixels = 5000;  // a box or dialog shows some 300 x 100 pixels of face
 
 // Where the player waits when the close comes.
 enum class Wait {
@@ -69,12 +55,6 @@ int SignalOf(Close close) {
     return close == Close::Term ? SIGTERM : close == Close::Interrupt ? SIGINT : SIGHUP;
 }
 
-bool AnyLineHas(const std::vector<std::string>& lines, const std::string& text) {
-    for (const std::string& line : lines)
-        if (line.find(text) != std::string::npos) return true;
-    return false;
-}
-
 // The trace line of a frame of that wait.
 std::string TraceMarkOf(Wait wait) {
     return wait == Wait::Title ? "\"scene\":0,\"state\":1," : "\"modal\":1";
@@ -99,14 +79,8 @@ std::vector<std::string> DamagedSaves(const std::filesystem::path& folder) {
     return damaged;
 }
 
-class WaitsUnderX : public ::testing::Test {
+class WaitsUnderX : public UnderX {
 protected:
-    void SetUp() override {
-        if (display.Name().empty()) GTEST_SKIP() << display.Error();
-        client = std::make_unique<xtest::XClient>(display.Name());
-        ASSERT_TRUE(client->Connected());
-    }
-
     PlayerStart StartIn(const std::filesystem::path& folder) const {
         PlayerStart start;
         start.display = display.Name();
@@ -114,36 +88,14 @@ protected:
         return start;
     }
 
-    // The player's game window, once it shows.
-    std::optional<unsigned long> GameWindowOf(PlayerUnderX& player) const {
-        std::vector<unsigned long> windows;
-        player.WaitUntil(
-            [&] {
-                windows = client->WindowsOf(player.Pid());
-                return !windows.empty();
-            },
-            kStartSeconds);
-        if (windows.empty()) return std::nullopt;
-        return windows.front();
-    }
-
     // Gives the game's window the focus, then takes it away to a window of the client's own,
     // and checks that the game then makes no frame: the wait rests as it should.
-    // SDL passes a focus change on some 200 ms after X tells it.
     void TakeTheFocusAway(PlayerUnderX& player, unsigned long window) const {
-        client->Focus(window);
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
-        client->FocusAWindowOfItsOwn();
-        std::this_thread::sleep_for(std::chrono::milliseconds(400));
+        PlaceTheFocus(window, true);
         const size_t frames = player.TraceLines().size();
         std::this_thread::sleep_for(std::chrono::milliseconds(300));
         ASSERT_EQ(player.TraceLines().size(), frames) << "frames went on without the focus";
     }
-
-    bool BoxUp() const { return display.PixelsOfColour(kBoxFace) >= kBoxUpPixels; }
-
-    xtest::XvfbDisplay display;
-    std::unique_ptr<xtest::XClient> client;
 };
 
 struct WaitAndClose {
@@ -169,8 +121,7 @@ TEST_P(EachWaitAndClose, EndsWithinASecondWithTheFocusAway) {
     // The close box outside the title asks whether to quit: the answer is Yes.
     if (c.close == Close::CloseBox) start.dialogScript = "yes\n";
     PlayerUnderX player(start);
-    ASSERT_TRUE(player.WaitUntil(
-        [&] { return AnyLineHas(player.TraceLines(), TraceMarkOf(c.wait)); }, kStartSeconds))
+    ASSERT_TRUE(player.WaitForTraceLineWith(TraceMarkOf(c.wait), kStartSeconds))
         << "the wait never came";
     const std::optional<unsigned long> window = GameWindowOf(player);
     ASSERT_TRUE(window);
@@ -183,10 +134,7 @@ TEST_P(EachWaitAndClose, EndsWithinASecondWithTheFocusAway) {
     } else {
         ::kill(player.Pid(), SignalOf(c.close));
     }
-    const double seconds = player.WaitForEnd(closed, 10);
-    EXPECT_GE(seconds, 0) << "still running 10 s after the close";
-    EXPECT_LT(seconds, kEndSeconds);
-    EXPECT_EQ(player.ExitCode(), 0) << "killed by " << player.KilledBy();
+    const double seconds = ExpectEndsInTime(player, closed);
     EXPECT_FALSE(player.GroupLeft());
     std::printf("%s: ended %.3f s after the close\n", ::testing::PrintToString(c).c_str(), seconds);
 }
@@ -200,9 +148,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EachWaitAndClose,
                                            WaitAndClose{Wait::Message, Close::Interrupt},
                                            WaitAndClose{Wait::Message, Close::Hangup},
                                            WaitAndClose{Wait::Message, Close::CloseBox}),
-                         [](const ::testing::TestParamInfo<WaitAndClose>& info) {
-                             return ::testing::PrintToString(info.param);
-                         });
+                         PrintedName());
 
 // A second start in the same game folder while the first waits in the background: Yes to the
 // restart question ends the first copy as the system's close does (exit 0, its window placement
@@ -218,8 +164,7 @@ TEST_F(WaitsUnderX, RestartingEndsTheWaitingCopyCleanlyAndShowsTheNewOne) {
     start.arguments = ArgumentsOf(Wait::Message);
     start.instanceLock = lockFolder / "instance.lock";
     PlayerUnderX first(start);
-    ASSERT_TRUE(first.WaitUntil(
-        [&] { return AnyLineHas(first.TraceLines(), TraceMarkOf(Wait::Message)); }, kStartSeconds));
+    ASSERT_TRUE(first.WaitForTraceLineWith(TraceMarkOf(Wait::Message), kStartSeconds));
     const std::optional<unsigned long> firstWindow = GameWindowOf(first);
     ASSERT_TRUE(firstWindow);
     TakeTheFocusAway(first, *firstWindow);
@@ -241,12 +186,8 @@ TEST_F(WaitsUnderX, RestartingEndsTheWaitingCopyCleanlyAndShowsTheNewOne) {
     const std::optional<unsigned long> secondWindow = GameWindowOf(second);
     ASSERT_TRUE(secondWindow) << "the new copy shows no window";
     EXPECT_FALSE(client->TitleOf(*secondWindow).empty());
-    ASSERT_TRUE(second.WaitUntil(
-        [&] { return AnyLineHas(second.TraceLines(), TraceMarkOf(Wait::Title)); }, kStartSeconds));
-    const Clock::time_point closed = Clock::now();
-    ::kill(second.Pid(), SIGTERM);
-    EXPECT_GE(second.WaitForEnd(closed, 10), 0);
-    EXPECT_EQ(second.ExitCode(), 0);
+    ASSERT_TRUE(second.WaitForTraceLineWith(TraceMarkOf(Wait::Title), kStartSeconds));
+    EndWithASignal(second);
     const std::string report = game.ReadFile("Report_Game.txt");
     EXPECT_NE(report.find("Video driver : x11"), std::string::npos) << report;
 }
@@ -263,7 +204,7 @@ TEST(StartWhereTheDisplayDoesNotAnswer, EndsWithALineThatSaysWhy) {
         "ASAN_OPTIONS=detect_leaks=0 QUORVEX_SOUNDFONT=/nonexistent.sf2 QUORVEX_INSTANCE_LOCK='" +
         (game / "instance.lock") + "' '" + quorvex::test::PlayerBinary() +
         "' 2>&1; echo \"status $?\"";
-    const std::string output = xtest::CommandOutput(command);
+    const std::string output = CommandOutput(command);
     EXPECT_NE(output.find("status 1\n"), std::string::npos) << output;
     EXPECT_NE(output.find("the video driver x11 does not start on the display \":9876\""),
               std::string::npos)
@@ -305,9 +246,7 @@ TEST_P(EachLoss, EndsThePlayerAsACloseDoes) {
     if (c.wait == LossWait::Message) {
         start.arguments = ArgumentsOf(Wait::Message);
         player = std::make_unique<PlayerUnderX>(start);
-        ASSERT_TRUE(player->WaitUntil(
-            [&] { return AnyLineHas(player->TraceLines(), TraceMarkOf(Wait::Message)); },
-            kStartSeconds));
+        ASSERT_TRUE(player->WaitForTraceLineWith(TraceMarkOf(Wait::Message), kStartSeconds));
         window = GameWindowOf(*player);
         ASSERT_TRUE(window);
         TakeTheFocusAway(*player, *window);
@@ -331,11 +270,8 @@ TEST_P(EachLoss, EndsThePlayerAsACloseDoes) {
     } else {
         client->KillClientOf(*window);
     }
-    const double seconds = player->WaitForEnd(lost, 10);
-    EXPECT_GE(seconds, 0);
-    EXPECT_LT(seconds, kEndSeconds);
+    const double seconds = ExpectEndsInTime(*player, lost);
     EXPECT_EQ(player->KilledBy(), 0);
-    EXPECT_EQ(player->ExitCode(), 0);
     EXPECT_FALSE(player->GroupLeft());
     EXPECT_EQ(DamagedSaves(game.Path()), std::vector<std::string>{});
     const std::string report = game.ReadFile("Report_Game.txt");
@@ -352,9 +288,7 @@ INSTANTIATE_TEST_SUITE_P(Table, EachLoss,
                                            LossCase{LossWait::Message, Loss::ConnectionKilled},
                                            LossCase{LossWait::BoxInWindow, Loss::WindowDestroyed},
                                            LossCase{LossWait::BoxInWindow, Loss::ConnectionKilled}),
-                         [](const ::testing::TestParamInfo<LossCase>& info) {
-                             return ::testing::PrintToString(info.param);
-                         });
+                         PrintedName());
 
 // A dialog open in the game's window.
 enum class Dialog { FileChooser, NameDialog };
@@ -391,7 +325,7 @@ TEST_P(EachDialog, TheCloseBoxEndsIt) {
 
     const Clock::time_point pressed = Clock::now();
     client->PressCloseBox(*window);
-    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kEndSeconds))
+    EXPECT_TRUE(player.WaitUntil([&] { return !BoxUp(); }, kAnswerSeconds))
         << "the dialog is still open";
     std::printf("%s: gone %.3f s after the close box\n",
                 ::testing::PrintToString(GetParam()).c_str(),
@@ -399,16 +333,11 @@ TEST_P(EachDialog, TheCloseBoxEndsIt) {
     // Only the dialog ended: the game goes on, and ends as ever.
     std::this_thread::sleep_for(std::chrono::milliseconds(300));
     EXPECT_FALSE(player.Ended());
-    const Clock::time_point closed = Clock::now();
-    ::kill(player.Pid(), SIGTERM);
-    EXPECT_GE(player.WaitForEnd(closed, 10), 0);
-    EXPECT_EQ(player.ExitCode(), 0);
+    EndWithASignal(player);
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, EachDialog,
-                         ::testing::Values(Dialog::FileChooser, Dialog::NameDialog),
-                         [](const ::testing::TestParamInfo<Dialog>& info) {
-                             return ::testing::PrintToString(info.param);
-                         });
+                         ::testing::Values(Dialog::FileChooser, Dialog::NameDialog), PrintedName());
 
 }  // namespace
+}  // namespace xtest

@@ -97,6 +97,16 @@ bool PlayerUnderX::WaitUntil(const std::function<bool()>& condition, double seco
     return condition();
 }
 
+bool PlayerUnderX::WaitForTraceLineWith(const std::string& text, double seconds) {
+    return WaitUntil(
+        [&] {
+            for (const std::string& line : TraceLines())
+                if (line.find(text) != std::string::npos) return true;
+            return false;
+        },
+        seconds);
+}
+
 double PlayerUnderX::WaitForEnd(Clock::time_point from, double seconds) {
     const auto until = from + std::chrono::duration<double>(seconds);
     while (!Ended()) {

@@ -37,6 +37,8 @@ public:
     std::string Transcript() const;
     // Waits up to `seconds` for `condition`, false when the player ended or time ran out first.
     bool WaitUntil(const std::function<bool()>& condition, double seconds);
+    // Waits as WaitUntil for a line of its frame trace that holds `text`.
+    bool WaitForTraceLineWith(const std::string& text, double seconds);
     // Waits up to `seconds` for the end; the seconds from `from` to the end, -1 when it did not
     // end in time.
     double WaitForEnd(std::chrono::steady_clock::time_point from, double seconds);

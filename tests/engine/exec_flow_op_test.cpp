@@ -37,6 +37,14 @@ protected:
         EngineFlowTest::TearDown();
     }
     cFlowInst& OtherFlow(int i) { return other.flow.vFlowInsts[static_cast<size_t>(i)]; }
+    // The one box shown says each of `says` and none of `never`.
+    void ExpectOneBox(const std::vector<std::string>& says,
+                      const std::vector<std::string>& never = {}) {
+        ASSERT_EQ(host.errors.size(), 1u);
+        const std::string box = platform::Cp932ToUtf8(host.errors[0]);
+        for (const std::string& part : says) EXPECT_NE(box.find(part), std::string::npos) << box;
+        for (const std::string& part : never) EXPECT_EQ(box.find(part), std::string::npos) << box;
+    }
 };
 
 TEST_F(FlowOpTest, StartOnTheRunningFlowRestartsItAndSkipsTheRestOfItsStep) {
@@ -278,12 +286,9 @@ TEST_F(FlowOpTest, StageStartFlowsStartingEachOtherRunEveryOrderUpToABound) {
         const int32_t cut = host.stageVars[1];
         EXPECT_GT(cut, kMaxNestedStarts / 19);  // a run starts 19 flows at most
         EXPECT_LE(cut, 1 + kMaxNestedStarts);
-        ASSERT_EQ(host.errors.size(), 1u);
-        const std::string box = platform::Cp932ToUtf8(host.errors[0]);
-        EXPECT_NE(box.find("キャラクター「ゴブリン」の "), std::string::npos) << box;
-        EXPECT_NE(box.find("フローの 2 番目のコマンドで"), std::string::npos) << box;
-        EXPECT_NE(box.find("互いに開始し合い"), std::string::npos) << box;
-        EXPECT_NE(box.find("上限（1048576 回）"), std::string::npos) << box;
+        ASSERT_NO_FATAL_FAILURE(
+            ExpectOneBox({"キャラクター「ゴブリン」の ", "フローの 2 番目のコマンドで",
+                          "互いに開始し合い", "上限（1048576 回）"}));
 
         // Every run from outside has the whole count again; the box shows once per stage.
         StartFlow(chara, Flow(0));
@@ -308,8 +313,7 @@ TEST_F(FlowOpTest, NestedStartsOnOtherCharactersShareTheBound) {
     other.SetTarget(0, &chara);
     StartFlow(chara, Flow(0));
     EXPECT_LE(host.stageVars[1], 1 + kMaxNestedStarts);
-    ASSERT_EQ(host.errors.size(), 1u);
-    EXPECT_NE(platform::Cp932ToUtf8(host.errors[0]).find("互いに開始し合い"), std::string::npos);
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBox({"互いに開始し合い"}));
     other.SetTarget(0, nullptr);
     ResetCommandErrorBoxes();
 }
@@ -456,11 +460,7 @@ TEST_F(FlowOpTest, AFanOutMeetsTheBoundAndSaysSo) {
         }
     }
     EXPECT_EQ(total, 1 + kMaxNestedStarts);
-    ASSERT_EQ(host.errors.size(), 1u);
-    const std::string box = platform::Cp932ToUtf8(host.errors[0]);
-    EXPECT_EQ(box.find("互いに開始し合"), std::string::npos) << box;
-    EXPECT_NE(box.find("枝分かれ"), std::string::npos) << box;
-    EXPECT_NE(box.find("上限（1048576 回）"), std::string::npos) << box;
+    ASSERT_NO_FATAL_FAILURE(ExpectOneBox({"枝分かれ", "上限（1048576 回）"}, {"互いに開始し合"}));
     ResetCommandErrorBoxes();
 }
 

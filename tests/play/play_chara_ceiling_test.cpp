@@ -12,24 +12,15 @@
 
 namespace {
 
-constexpr int kFloating = 1;       // movement type: flies through walls, so no place blocks it
-constexpr int kWholeMap = 3;       // appearance "全範囲": acts wherever it is
-constexpr int kTriggerAlways = 0;  // the flow starts again whenever it is not running
-
 const std::string kCeilingLine =
     "10000 characters are on the stage: summons of further characters make nothing";
 
-class PlayCharaCeiling : public PlayStageFlows {
+class PlayCharaCeiling : public PlayStageCommonCharas {
 protected:
-    void TearDown() override {
-        CommonPalette().charas = m_savedCharas;
-        PlayStageFlows::TearDown();
-    }
     size_t CeilingLines() const {
         const std::vector<std::string> lines = folder_.ReportLines();
         return static_cast<size_t>(std::count(lines.begin(), lines.end(), kCeilingLine));
     }
-    std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
 };
 
 TEST_F(PlayCharaCeiling, ASummonThatSummonsItselfStopsAtTheCeiling) {
@@ -44,24 +35,11 @@ TEST_F(PlayCharaCeiling, ASummonThatSummonsItselfStopsAtTheCeiling) {
     // in each stage; a stage played again starts with its own line.
     const int kCeiling = static_cast<int>(cPlayScene::kMaxLiveCharas);
     ASSERT_EQ(kCeiling, 10000);
-    const cEdCommand summon = SummonRight(0);
-    cEdChara slime = Hero();
-    slime.nOperator = 1;
-    slime.nSide = 1;
-    slime.nFlight = kFloating;
-    slime.nActiveRange = kWholeMap;
-    slime.nCellX = 1;
-    slime.nCellY = 2;
-    slime.flows = {Flow({summon}, kTriggerAlways)};
+    const cEdChara slime = Floater({Flow({SummonRight(0)}, TRIG_ALWAYS)}, 1, 2);
     CommonPalette().charas = {slime};
     LoadedStage().charas = {Hero(), slime};
 
-    for (size_t attempt = 1; attempt <= 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        cPlayScene& scene = Start();
-        ASSERT_TRUE(scene.SetStage(1, 1));
-        scene.m_nState = PLAY_PLAY;
-        ASSERT_EQ(scene.Charas().LiveCount(), 1u);
+    PlayTwiceFromTheStart([&](cPlayScene& scene, size_t attempt) {
         for (int frame = 1; frame <= 13; ++frame) {
             Play(scene, 1);
             ASSERT_EQ(scene.Charas().LiveCount(), size_t{1} << frame) << "frame " << frame;
@@ -73,7 +51,7 @@ TEST_F(PlayCharaCeiling, ASummonThatSummonsItselfStopsAtTheCeiling) {
         Play(scene, 3);
         EXPECT_EQ(scene.Charas().LiveCount(), static_cast<size_t>(kCeiling));
         EXPECT_EQ(CeilingLines(), attempt);
-    }
+    });
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // expand to, so looping ones run whole and cost little; past the bound a summon makes nothing
 // and a placed character takes no flows, with one report line a stage.
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,11 +18,6 @@
 
 namespace {
 
-constexpr int kFloating = 1;       // movement type: flies through walls, so no place blocks it
-constexpr int kWholeMap = 3;       // appearance "全範囲": acts wherever it is
-constexpr int kTriggerAlways = 0;  // the flow starts again whenever it is not running
-constexpr int kSummonable = 1;     // a definition summons may make
-
 // 9999 x 2: 19,998 commands expanded, past the 16,384 loops were once cut at.
 constexpr int kLoopingCommands = 19998;
 // A heavy definition holds so many flows that some 60 such characters fill the stage's bound.
@@ -34,29 +30,12 @@ cEdCommand LoopCmd(int repeat, int covered) {
     return loop;
 }
 
-class PlayFlowStateBound : public PlayStageFlows {
+class PlayFlowStateBound : public PlayStageCommonCharas {
 protected:
-    void TearDown() override {
-        CommonPalette().charas = m_savedCharas;
-        PlayStageFlows::TearDown();
-    }
-    // A character that floats, acts anywhere and runs `flows`.
-    cEdChara Floater(std::vector<cEdFlow> flows, int cellX, int cellY) {
-        cEdChara c = Hero();
-        c.nOperator = 1;
-        c.nSide = 1;
-        c.nFlight = kFloating;
-        c.nActiveRange = kWholeMap;
-        c.nSettingB0 = kSummonable;
-        c.nCellX = static_cast<int16_t>(cellX);
-        c.nCellY = static_cast<int16_t>(cellY);
-        c.flows = std::move(flows);
-        return c;
-    }
     cEdChara Looping(int cellX, int cellY) {
         return Floater({Flow({LoopCmd(9999, 2), Chara(CCMD_WAIT, {}, false, 10),
                               Chara(CCMD_WAIT, {}, false, 20)},
-                             kTriggerAlways)},
+                             TRIG_ALWAYS)},
                        cellX, cellY);
     }
     // Flows that only a flow operation starts: they cost what a flow costs held, and no time.
@@ -85,20 +64,26 @@ protected:
             if (auto* c = static_cast<cChara*>(scene.Charas().At(i))) live.push_back(c);
         return live;
     }
-    std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
+    // The hero, with no flows, and `count` characters `make` puts at cells 20 a row from row 1,
+    // one definition placed `count` times: all share the first one's flows, as a stage's
+    // characters of one palette entry do.
+    std::vector<cEdChara> HeroAndOneDefinition(
+        int count, const std::function<cEdChara(int cellX, int cellY)>& make) {
+        Hero().flows = {};
+        std::vector<cEdChara> placed = {Hero()};
+        for (int n = 0; n < count; ++n) {
+            placed.push_back(make(n % 20, 1 + n / 20));
+            if (n > 0) placed.back().flows = placed[1].flows;
+        }
+        return placed;
+    }
 };
 
 TEST_F(PlayFlowStateBound, LoopingCharactersRunTheirLoopsWholeAndHoldLittle) {
     // 70 placed characters of "ループ 9999 × 2" (one definition placed 70 times, as a stage's
     // characters of one palette entry are): every one runs the 19,998 commands, sharing their
     // expansion, and holds its instance and the command it runs.
-    Hero().flows = {};
-    std::vector<cEdChara> placed = {Hero()};
-    for (int n = 0; n < 70; ++n) {
-        placed.push_back(Looping(n % 20, 1 + n / 20));
-        if (n > 0) placed.back().flows = placed[1].flows;
-    }
-    LoadedStage().charas = placed;
+    LoadedStage().charas = HeroAndOneDefinition(70, [&](int x, int y) { return Looping(x, y); });
     cPlayScene& scene = Start();
     ASSERT_TRUE(scene.SetStage(1, 1));
     scene.m_nState = PLAY_PLAY;
@@ -124,7 +109,7 @@ TEST_F(PlayFlowStateBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
     // the summons go through until the next would pass the bound, and every later one makes
     // nothing. One report line says so in each stage.
     const cEdCommand summon = SummonRight(1);
-    const cEdChara summoner = Floater({Flow({summon}, kTriggerAlways)}, 1, 2);
+    const cEdChara summoner = Floater({Flow({summon}, TRIG_ALWAYS)}, 1, 2);
     const cEdChara heavy = Heavy(0, 0);
     CommonPalette().charas = {summoner, heavy};
     Hero().flows = {};
@@ -132,12 +117,7 @@ TEST_F(PlayFlowStateBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
     const int64_t cost = FlowsCost(heavy.flows.List());
     const std::string line = "summons of characters that hold " + std::to_string(cost);
 
-    for (size_t attempt = 1; attempt <= 2; ++attempt) {
-        SCOPED_TRACE(attempt);
-        cPlayScene& scene = Start();
-        ASSERT_TRUE(scene.SetStage(1, 1));
-        scene.m_nState = PLAY_PLAY;
-        ASSERT_EQ(scene.Charas().LiveCount(), 1u);
+    PlayTwiceFromTheStart([&](cPlayScene& scene, size_t attempt) {
         size_t last = 0;
         int frames = 0;
         while (scene.Charas().LiveCount() != last && frames < 400) {
@@ -153,19 +133,13 @@ TEST_F(PlayFlowStateBound, SummonsCountAndStopAtTheBoundWithOneLineAStage) {
         Play(scene, 5);
         EXPECT_EQ(scene.Charas().LiveCount(), summoned + 1) << "a summon makes nothing";
         EXPECT_EQ(LinesWith(line), attempt) << "one line a stage";
-    }
+    });
 }
 
 TEST_F(PlayFlowStateBound, PlacedCharactersPastTheBoundTakeNoFlows) {
     // 100 placed heavy characters: those the bound has room for take their flows, the rest
     // none, and the stage plays.
-    Hero().flows = {};
-    std::vector<cEdChara> placed = {Hero()};
-    for (int n = 0; n < 100; ++n) {
-        placed.push_back(Heavy(n % 20, 1 + n / 20));
-        if (n > 0) placed.back().flows = placed[1].flows;
-    }
-    LoadedStage().charas = placed;
+    LoadedStage().charas = HeroAndOneDefinition(100, [&](int x, int y) { return Heavy(x, y); });
     const std::string line = "did not gain its " + std::to_string(HeavyFlows()) + " flows";
     cPlayScene& scene = Start();
     const size_t before = LinesWith(line);  // the scene's own set-up of the stage

@@ -18,35 +18,18 @@
 namespace {
 
 constexpr int kDirLeft = 2, kDirRight = 3, kDirUp = 6;  // direction choices "左", "右", "上"
-constexpr int kFloating = 1;                            // movement type: flies through walls
 constexpr int kFloatingStopped = 2;                     // movement type: flies, walls stop it
 
 double Dot(int cell) {
     return (cell + 10) * 32.0;
 }
 
-// A computer character of side 1 on stage cell (column, row).
-cEdChara Enemy(const cEdChara& hero, int column, int row, int flight = 0) {
-    cEdChara c = hero;
-    c.nOperator = 1;
-    c.nSide = 1;
-    c.nCellX = static_cast<int16_t>(column);
-    c.nCellY = static_cast<int16_t>(row);
-    c.nFlight = static_cast<uint8_t>(flight);
-    return c;
-}
-
-class PlaySpawnPlace : public PlayStageFlows {
+class PlaySpawnPlace : public PlayStageCommonCharas {
 protected:
-    void TearDown() override {
-        CommonPalette().charas = m_savedCharas;
-        PlayStageFlows::TearDown();
-    }
     // The stage's character added last (the summoner or the warper) and the scene's list.
     cChara& Last(cPlayScene& scene) {
         return *static_cast<cChara*>(scene.Charas().At(scene.Charas().Size() - 1));
     }
-    std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
 };
 
 TEST_F(PlaySpawnPlace, SummonedCharactersStandInTheCellAtTheirFormationsDot) {

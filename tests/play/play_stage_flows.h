@@ -3,12 +3,14 @@
 // hero stands on a floor along row 6 at cell (2, 5), one logic step a frame (hit level 1), and
 // tests give the hero or added characters flows built from the helpers below.
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "actors/flow_runner.h"
 #include "blank_stage_test.h"
 #include "data/behaviour/command_kinds.h"
 #include "data/behaviour/move_shot.h"
+#include "data/stage/palette.h"
 #include "data/stage/stage_loader.h"
 #include "engine/engine_flow_runner.h"
 #include "play/play_scene.h"
@@ -68,6 +70,18 @@ inline cEdFlow OnceFlow(std::vector<cEdCommand> commands) {
     return f;
 }
 
+// A computer character of side 1 on stage cell (column, row), of movement type `flight`, made
+// from `hero`.
+inline cEdChara Enemy(const cEdChara& hero, int column, int row, int flight = 0) {
+    cEdChara c = hero;
+    c.nOperator = 1;
+    c.nSide = 1;
+    c.nCellX = static_cast<int16_t>(column);
+    c.nCellY = static_cast<int16_t>(row);
+    c.nFlight = static_cast<uint8_t>(flight);
+    return c;
+}
+
 class PlayStageFlows : public PlayFlowTest {
 protected:
     void SetUp() override {
@@ -100,4 +114,43 @@ protected:
 private:
     // The engine runs the flows (without it a character's flows never start).
     quorvex::test::ScopedOverride m_engineFlows{SetFlowRunner, &EngineFlows()};
+};
+
+// The same stages with common palette characters of a test's own: the palette's are put back
+// after each test.
+class PlayStageCommonCharas : public PlayStageFlows {
+protected:
+    // Movement type: flies through walls, so no place blocks it.
+    static constexpr int kFloating = 1;
+    // Appearance "全範囲": acts wherever it is.
+    static constexpr int kWholeMap = 3;
+
+    void TearDown() override {
+        CommonPalette().charas = m_savedCharas;
+        PlayStageFlows::TearDown();
+    }
+    // A character that floats, acts anywhere, may be summoned and runs `flows`.
+    cEdChara Floater(std::vector<cEdFlow> flows, int cellX, int cellY) {
+        cEdChara c = Enemy(Hero(), cellX, cellY, kFloating);
+        c.nActiveRange = kWholeMap;
+        c.nSettingB0 = 1;  // a definition summons may make
+        c.flows = std::move(flows);
+        return c;
+    }
+    // Plays the stage from its start twice (a stage played again starts afresh), its one
+    // placed character live: `play` takes it on from there.
+    void PlayTwiceFromTheStart(const std::function<void(cPlayScene&, size_t attempt)>& play) {
+        for (size_t attempt = 1; attempt <= 2; ++attempt) {
+            SCOPED_TRACE(attempt);
+            cPlayScene& scene = Start();
+            ASSERT_TRUE(scene.SetStage(1, 1));
+            scene.m_nState = PLAY_PLAY;
+            ASSERT_EQ(scene.Charas().LiveCount(), 1u);
+            play(scene, attempt);
+            if (HasFatalFailure()) return;
+        }
+    }
+
+private:
+    std::vector<cEdChara> m_savedCharas = CommonPalette().charas;
 };
