@@ -587,7 +587,6 @@ const KindLoop kKindLoops[] = {
          return cmd;
      },
      false},
-    {"game_wait", [](const Commands& c) { return c.AsWritten(18, kKindTenths); }, false},
     {"warp", [](const Commands& c) { return c.AsWritten(20, kKindTenths); }, false},
     {"set_target", [](const Commands& c) { return c.AsWritten(21, kKindTenths); }, false},
     {"status_op2", [](const Commands& c) { return c.AsWritten(23, kKindTenths); }, false},

@@ -181,7 +181,8 @@ enum class Stage {
 // summons, which make a character or an item a run (summoned_looping_bats, the chain tests);
 // "フローの操作" (the start chains); "アイテムの取得" and "アレンジ" (the run-state shapes);
 // "ステージクリア" and "消滅", which end the stage or the character; "メッセージ", which holds
-// play for a key; "ソード", whose record the default game does not hold.
+// play for a key, and "ゲームウエイト", which holds it for its time (a crowd of them leaves play
+// at its third frame); "ソード", whose record the default game does not hold.
 struct KindLoop {
     const char* name;
     json (*command)(const Commands&);
