@@ -301,8 +301,8 @@ void EndFlowPass(cCharaBase& chara) {
         }
         fs.bFlowDeletePending = 0;
     }
-    // The animation requests that ended gave back what they held.
-    Recount(fs);
+    // No count here: each place that ends or drops animation requests counts what they gave
+    // back as it does, so a pass of a crowd does not walk every character's requests again.
     if (fs.bGroupEnded) {
         for (size_t g = 0; g < fs.vGroupEnded.size() && g < fs.vGroupRunning.size(); ++g) {
             if (fs.vGroupEnded[g]) {
