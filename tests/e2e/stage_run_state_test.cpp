@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "loop_stages.h"
+#include "support/sanitized_build.h"
 
 namespace {
 
@@ -202,6 +203,10 @@ INSTANTIATE_TEST_SUITE_P(Shapes, StageRunState, ::testing::ValuesIn(kShapes), Ro
 // request is kept where it is not set-up's 0; a Bat after the hero asks to face the hero's side
 // at every step, the same side for a stretch of copies while it does not pass the hero, so a Bat
 // keeps a few stretches whatever the number of copies run. No flow ends at the stage's bound.
+// Under the sanitizers, which run the 300 Bats some four times slower, the second look is at
+// play frame 600 (50 copies): what is kept is the same at any number of copies.
+constexpr int kKindLateFrame = QUORVEX_SANITIZED_BUILD ? 600 : 1800;
+
 class EveryKindLooped : public ::testing::TestWithParam<loopstages::KindLoop> {};
 
 TEST_P(EveryKindLooped, KeepsAFewStretchesAtMostOverPlay) {
@@ -212,7 +217,7 @@ TEST_P(EveryKindLooped, KeepsAFewStretchesAtMostOverPlay) {
                                               .hitLevel = kOneStepAFrame,
                                               .kind = &k}));
     const Held early = HeldIn(DumpAt(game, 240));
-    const Held late = HeldIn(DumpAt(game, 1800));
+    const Held late = HeldIn(DumpAt(game, kKindLateFrame));
     for (const Held& at : {early, late}) {
         EXPECT_EQ(at.kept, 0u) << at.each;
         EXPECT_EQ(at.edits, 0u) << at.each;
